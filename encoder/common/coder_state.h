@@ -1,0 +1,116 @@
+// The encoder's process-wide settings, set once from the command line, and the picture
+// record that the picture coders read and update. Tests reset both with ResetCoderState.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "encoder/common/types.h"
+
+namespace qorv {
+
+constexpr int FREE_RUNNING = 0;
+constexpr int RECTANGULAR = 1;
+constexpr int SEQUENTIAL = 0;
+constexpr int ARBITRARY = 1;
+
+// The one picture-level record of the run.
+struct Pict {
+  // Fixed by the command line.
+  int temporal_reference = 0;
+  int bit_rate = 0;
+  int source_rate = 0;
+  float target_rate = 10.0f;
+  int source_format = QCIF;
+  int search_window = 15;
+  int sync_interval = 0;
+  int ufep = 1;
+  int unrestricted_mv = 0;
+  int custom_pcf = 0;
+  int reference_selection = 0;
+  int rtype = 0;
+  int pei = 0;
+  // Per picture.
+  int coding_type = PICTURE_INTRA;
+  int quant = 10;
+  int dquant = 0;
+  int mb_number = 0;
+  float mean_quant = 0.0f;
+};
+
+// Settings outside Pict.
+struct CoderSettings {
+  std::string input_file;
+  std::string stream_file = "./stream.263";
+  std::string trace_file;
+  int start_frame = 0;
+  int stop_frame = 0;
+  int frame_step = 3;
+  int source_step = 1;
+  int header_bytes = 0;
+  int inter_quant = 10;
+  int intra_quant = 10;
+  float reference_rate = 30.0f;
+  float source_period = 0.0f;
+  float encoding_rate = 0.0f;
+  int intra_refresh = 0;
+  bool isd_mode = false;
+  bool hec_mode = false;
+  bool slice_mode = false;
+  int slice_shape = FREE_RUNNING;
+  int slice_order = SEQUENTIAL;
+  int slice_bit_limit = 0;
+  std::string sds_file;
+  std::string ord_file;
+  bool dp_mode = false;
+  int dp_submode = 0;
+  bool rvlc_mode = false;
+  bool custom_error_mode = false;
+  bool extended_ptype = false;
+  // H.263 modes no option turns on; kept so the header writers state them as off.
+  bool advanced_prediction = false;
+  bool advanced_intra = false;
+  bool deblocking_filter = false;
+  bool alternative_inter_vlc = false;
+  bool modified_quantization = false;
+  bool reference_resampling = false;
+  bool reduced_resolution = false;
+  bool unlimited_unrestricted_mv = false;
+  // Derived from source_format.
+  int pels = 176;
+  int lines = 144;
+  int chroma_pels = 88;
+  int chroma_lines = 72;
+  int mb_columns = 11;
+  int mb_rows = 9;
+  // Sequence position (owned by the sequence loop).
+  int frame_number = 0;
+  int coded_count = 0;
+};
+
+// Quantizer state and neighbour flags shared by the picture scans, the slice walks and the
+// macroblock layer, and the segment window of independent segment decoding (luminance samples).
+struct ScanState {
+  int requested_quant = 0;
+  int previous_quant = 0;
+  int current_quant = 0;
+  bool first_in_row = false;
+  bool last_in_row = false;
+  bool new_segment = false;
+  int segment_left = 0;
+  int segment_right = 0;
+  int segment_top = 0;
+  int segment_bottom = 0;
+};
+
+extern CoderSettings settings;
+extern Pict pict;
+extern ScanState scan;
+
+// Back to the defaults of a fresh process (the picture sizes of QCIF included).
+void ResetCoderState();
+
+// Sets pels, lines, chroma and macroblock sizes from a format code 1..5; false otherwise.
+bool SetPictureSize(int source_format);
+
+}  // namespace qorv

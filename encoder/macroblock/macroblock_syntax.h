@@ -1,0 +1,22 @@
+// Macroblock layer: coded block pattern, header, vector difference, block data, and the
+// bit statistics they fill.
+#pragma once
+
+#include <cstdint>
+
+#include "encoder/common/types.h"
+
+namespace qorv {
+
+void ClearBits(Bits& bits);
+void AddBits(Bits& sum, const Bits& bits);
+void ComputeTotal(Bits& bits);
+
+int ComputeCbp(const MacroblockCoefficients& levels, int type);
+void WriteMacroblockHeader(int type, int cod, int cbp, Bits& bits);
+void PredictVector(int field_column, int field_row, int* px, int* py);
+void WriteVectorDifference(Bits& bits, int column, int row);
+void WriteBlocks(const MacroblockCoefficients& levels, int type, int cbp, Bits& bits);
+int WriteBlock(int type, const std::int32_t levels[64], int block);
+
+}  // namespace qorv

@@ -1,0 +1,29 @@
+// Syntax-targeted error injection of option -1.
+#pragma once
+
+#include <cstdint>
+
+namespace qorv {
+
+struct ErrorInjectionState {
+  bool err_pict_head = false;
+  bool err_gob_head = false;
+  bool err_cod_mcbp = false;
+  bool err_cbpy = false;
+  bool err_mvect = false;
+  bool err_dct = false;
+  bool single_error = false;
+  int first_damaged_gob = 0;
+  int error_seed = 0;
+  int error_probability = 0;
+  std::uint32_t random_state = 0;
+};
+extern ErrorInjectionState error_injection;
+
+void ResetErrorInjection();
+void SeedErrorRandom(std::uint32_t seed);
+int ErrorRandom();  // 0..32767
+// Damages the leading bits of an element of n bits; returns the value to write.
+std::uint32_t InjectErrors(std::uint32_t value, int n);
+
+}  // namespace qorv

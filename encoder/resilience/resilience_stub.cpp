@@ -1,0 +1,27 @@
+// Placeholders until data partitioning, error injection and the slice walks land; each is
+// removed as its real one arrives.
+#include "encoder/resilience/error_injection.h"
+#include "encoder/resilience/packet_assembler.h"
+#include "encoder/resilience/slice_scheme.h"
+#include "encoder/syntax/bit_writer.h"
+
+namespace qorv {
+
+void ResetPacketAssembler() {}
+void WriteBitsPartitioned(int count, std::uint32_t value, int, int) { WriteBitsPlain(count, value); }
+void EndPicturePacket() {}
+void SetAssemblerStage(int) {}
+int PacketCount() { return 0; }
+
+ErrorInjectionState error_injection;
+void ResetErrorInjection() { error_injection = ErrorInjectionState{}; }
+void SeedErrorRandom(std::uint32_t seed) { error_injection.random_state = seed; }
+
+SliceState slice_state;
+void ReadSliceDivisionScheme(const std::string&) {}
+void ReadSliceOrder(const std::string&) {}
+void SetSequentialSliceOrder() {}
+void ScanSlices(const Image&, Bits&, Image&) {}
+void CodeIntraSlices(const Image&, int, Bits&, Image&) {}
+
+}  // namespace qorv
