@@ -5,11 +5,13 @@ namespace qorv {
 CoderSettings settings;
 Pict pict;
 ScanState scan;
+RunFiles run_files;
 
 void ResetCoderState() {
   settings = CoderSettings{};
   pict = Pict{};
   scan = ScanState{};
+  run_files = RunFiles{};
 }
 
 bool SetPictureSize(int source_format) {

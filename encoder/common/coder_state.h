@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "encoder/common/types.h"
@@ -103,9 +104,16 @@ struct ScanState {
   int segment_bottom = 0;
 };
 
+// The run's open output files: the trace file (null when none) and whether the stream file is open.
+struct RunFiles {
+  std::FILE* trace = nullptr;
+  bool stream_open = false;
+};
+
 extern CoderSettings settings;
 extern Pict pict;
 extern ScanState scan;
+extern RunFiles run_files;
 
 // Back to the defaults of a fresh process (the picture sizes of QCIF included).
 void ResetCoderState();
