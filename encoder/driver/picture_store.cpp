@@ -1,0 +1,61 @@
+// Picture allocation and on-demand reading of raw 4:2:0 pictures (Y, then Cb, then Cr).
+#include "encoder/driver/picture_store.h"
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <new>
+
+#include "encoder/common/coder_state.h"
+#include "encoder/common/report_error.h"
+
+namespace qorv {
+
+namespace {
+
+// Closes the input file on every path, fatal ones included.
+struct InputFile {
+  std::FILE* file;
+  ~InputFile() {
+    if (file) std::fclose(file);
+  }
+};
+
+bool ReadPlane(std::FILE* file, std::vector<std::uint8_t>& plane) {
+  return std::fread(plane.data(), 1, plane.size(), file) == plane.size();
+}
+
+}  // namespace
+
+ImagePtr InitImage(int luminance_size) {
+  if (luminance_size < 0) ReportError("Fail to allocate memory InitImage()\n");
+  try {
+    ImagePtr image = std::make_unique<Image>();
+    image->lum.resize(static_cast<std::size_t>(luminance_size));
+    image->cr.resize(static_cast<std::size_t>(luminance_size / 4));
+    image->cb.resize(static_cast<std::size_t>(luminance_size / 4));
+    return image;
+  } catch (const std::bad_alloc&) {
+    ReportError("Fail to allocate memory InitImage()\n");
+  }
+}
+
+void FreeImage(ImagePtr& image) { image.reset(); }
+
+ImagePtr ReadImage(const std::string& file_name, int number, int header_bytes) {
+  const int size = settings.pels * settings.lines;
+  ImagePtr image = InitImage(size);
+  InputFile input{std::fopen(file_name.c_str(), "rb")};
+  if (!input.file) ReportError("Unable to open image_file: %s\n", file_name.c_str());
+  const std::int64_t picture_bytes = static_cast<std::int64_t>(size) + 2 * (size / 4);
+  const std::int64_t offset = header_bytes + static_cast<std::int64_t>(number) * picture_bytes;
+  if (std::fseek(input.file, 0, SEEK_SET) != 0 || fseeko(input.file, static_cast<off_t>(offset), SEEK_SET) != 0)
+    ReportError("Error in seeking image no: %d\nFrom file: %s\n", number, file_name.c_str());
+  std::printf("Reading image no: %d\n", number);
+  if (!ReadPlane(input.file, image->lum) || !ReadPlane(input.file, image->cb) || !ReadPlane(input.file, image->cr))
+    ReportError("Error in reading image no: %d\nFrom file: %s\n", number, file_name.c_str());
+  return image;
+}
+
+}  // namespace qorv
