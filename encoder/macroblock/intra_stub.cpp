@@ -7,9 +7,6 @@
 namespace qorv {
 
 void InitInverseDct() {}
-void ClearBits(Bits& bits) { bits = Bits{}; }
-void AddBits(Bits&, const Bits&) {}
-void ComputeTotal(Bits&) {}
 
 ImagePtr CodeIntraPicture(const Image& source, int, Bits& bits) {
   bits = Bits{};
