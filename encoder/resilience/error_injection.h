@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace qorv {
 
@@ -20,9 +21,17 @@ struct ErrorInjectionState {
 };
 extern ErrorInjectionState error_injection;
 
+// The six classes an element can be damaged under, in the order of the -1 mask characters.
+enum class ErrorClass : int { PICT_HEAD, GOB_HEAD, COD_MCBP, CBPY, MVECT, DCT };
+
 void ResetErrorInjection();
 void SeedErrorRandom(std::uint32_t seed);
 int ErrorRandom();  // 0..32767
+
+// Switches the six class flags from the first six characters of a -1 mask ("1" is on).
+void SetErrorMask(std::string_view mask);
+bool ErrorClassOn(ErrorClass error_class);
+
 // Damages the leading bits of an element of n bits; returns the value to write.
 std::uint32_t InjectErrors(std::uint32_t value, int n);
 

@@ -13,10 +13,6 @@ void EndPicturePacket() {}
 void SetAssemblerStage(int) {}
 int PacketCount() { return 0; }
 
-ErrorInjectionState error_injection;
-void ResetErrorInjection() { error_injection = ErrorInjectionState{}; }
-void SeedErrorRandom(std::uint32_t seed) { error_injection.random_state = seed; }
-
 SliceState slice_state;
 void ReadSliceDivisionScheme(const std::string&) {}
 void ReadSliceOrder(const std::string&) {}
