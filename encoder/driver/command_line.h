@@ -1,0 +1,25 @@
+// Start-up of the coder: defaults, the option scan and the settings derived from it.
+#pragma once
+
+#include <string>
+
+namespace qorv {
+
+// Resets data partitioning, error injection and every setting to its default, seeds the
+// error generator with the time and builds the bit writer's, motion search's and inverse
+// transform's tables.
+void InitializeCoder();
+
+// Applies the options, derives sizes and rates, checks the mode combination and reads the
+// slice files. Fatal errors end the process through ReportError; -h and -H exit with 0.
+void ParseCommandLine(int argc, const char* const* argv);
+
+// True when the name's text from its last "." is exactly ".sds" (".ord").
+bool HasSdsExtension(const std::string& name);
+bool HasOrdExtension(const std::string& name);
+
+// Slice files used when -K names none.
+extern const char* const kDefaultSdsFile;
+extern const char* const kDefaultOrdFile;
+
+}  // namespace qorv

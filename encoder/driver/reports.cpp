@@ -1,0 +1,75 @@
+#include "encoder/driver/reports.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "encoder/common/coder_state.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr double kPeakSquared = 65025.0;  // 255 x 255
+constexpr double kLosslessSnr = 99.99;
+
+// 64-bit sum: large pictures with large errors overflow 32 bits.
+double PlaneSnr(const std::vector<std::uint8_t>& source, const std::vector<std::uint8_t>& reconstruction) {
+  std::int64_t sum = 0;
+  const std::size_t count = source.size() < reconstruction.size() ? source.size() : reconstruction.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const int difference = source[i] - reconstruction[i];
+    sum += difference * difference;
+  }
+  if (count == 0 || sum == 0) return kLosslessSnr;
+  const double error = static_cast<double>(sum) / static_cast<double>(count);
+  return 10.0 * std::log10(kPeakSquared / error);
+}
+
+}  // namespace
+
+void ComputeSnr(const Image& source, const Image& reconstruction, Results& results) {
+  results.snr_y = PlaneSnr(source.lum, reconstruction.lum);
+  results.snr_cr = PlaneSnr(source.cr, reconstruction.cr);
+  results.snr_cb = PlaneSnr(source.cb, reconstruction.cb);
+  PrintSnr(results, 1);
+}
+
+void PrintSnr(const Results& results, int n) {
+  std::printf("SNR_Y: %.2f\n", results.snr_y / n);
+  std::printf("SNR_Cb: %.2f\n", results.snr_cb / n);
+  std::printf("SNR_Cr: %.2f\n", results.snr_cr / n);
+  std::printf("****************\n");
+}
+
+void PrintBits(const char* title, const Bits& bits, int a, int b) {
+  std::printf("%s", title);
+  std::printf("# intra: %d\n", bits.no_intra / a);
+  std::printf("# inter: %d\n", bits.no_inter / a);
+  std::printf("# inter4v: %d\n", bits.no_inter4v / a);
+  std::printf("--------------\n");
+  std::printf("Coeff_Y: %d\n", bits.coeff_y / b);
+  std::printf("Coeff_C: %d\n", bits.coeff_c / b);
+  std::printf("Vectors: %d\n", bits.vectors / b);
+  std::printf("CBPY: %d\n", bits.cbpy / b);
+  std::printf("MCBPC: %d\n", bits.mcbpc / b);
+  std::printf("MODB: %d\n", bits.modb / b);
+  std::printf("COD: %d\n", bits.cod / b);
+  std::printf("DQUANT: %d\n", bits.dquant_bits / b);
+  std::printf("header: %d\n", bits.header / b);
+  std::printf("***************\n");
+  std::printf("Total: %d\n", bits.total / b);
+  std::printf("\n");
+}
+
+void ClearResults(Results& results) { results = Results{}; }
+
+void AddResults(Results& sum, const Results& picture) {
+  sum.snr_y += picture.snr_y;
+  sum.snr_cr += picture.snr_cr;
+  sum.snr_cb += picture.snr_cb;
+  sum.quant_sum += pict.mean_quant;
+}
+
+}  // namespace qorv

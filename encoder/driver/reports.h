@@ -1,0 +1,19 @@
+// SNR measurement and the per-picture and final report blocks, on standard output.
+#pragma once
+
+#include "encoder/common/types.h"
+
+namespace qorv {
+
+// Fills the three SNRs of source against reconstruction and prints them.
+void ComputeSnr(const Image& source, const Image& reconstruction, Results& results);
+// Prints the SNR sums divided by n.
+void PrintSnr(const Results& results, int n);
+// Prints the title, the macroblock counts divided by a and the bit counts divided by b.
+void PrintBits(const char* title, const Bits& bits, int a, int b);
+
+void ClearResults(Results& results);
+// Adds the picture's SNRs and the mean quantizer of the picture just coded.
+void AddResults(Results& sum, const Results& picture);
+
+}  // namespace qorv

@@ -1,0 +1,93 @@
+#include "encoder/driver/sequence_loop.h"
+
+#include <cstdio>
+
+#include "encoder/common/coder_state.h"
+#include "encoder/driver/picture_store.h"
+#include "encoder/driver/rate_control.h"
+#include "encoder/driver/reports.h"
+#include "encoder/macroblock/macroblock_syntax.h"
+#include "encoder/macroblock/picture_coders.h"
+#include "encoder/resilience/packet_assembler.h"
+#include "encoder/syntax/bit_writer.h"
+
+namespace qorv {
+
+namespace {
+
+ImagePtr ReadSource() { return ReadImage(settings.input_file, settings.frame_number, settings.header_bytes); }
+
+int NextStep(SequenceTotals& totals) {
+  if (pict.bit_rate == 0) return settings.frame_step;
+  return ComputeFrameSkip(totals.buffer_bits, totals.picture_bits.total);
+}
+
+ImagePtr CodeFirstPicture(SequenceTotals& totals) {
+  settings.frame_number = settings.start_frame;
+  ImagePtr source = ReadSource();
+  pict.coding_type = PICTURE_INTRA;
+  pict.quant = settings.intra_quant;
+  ImagePtr reconstruction = CodeIntraPicture(*source, pict.quant, totals.picture_bits);
+  if (settings.dp_mode) EndPicturePacket();
+  ComputeSnr(*source, *reconstruction, totals.picture_results);
+  FreeImage(source);
+  // Handing each finished picture to the file keeps it there should a later picture fail.
+  totals.picture_bits.header += FlushBits();
+  FlushStream();
+  ComputeTotal(totals.picture_bits);
+  PrintBits("Finished INTRA\n", totals.picture_bits, 1, 1);
+  totals.first_bits = totals.picture_bits;
+  ClearBits(totals.running_bits);
+  ClearResults(totals.running_results);
+  totals.step = NextStep(totals);
+  totals.first_skip = totals.step;
+  pict.coding_type = PICTURE_INTER;
+  pict.quant = settings.inter_quant;
+  settings.frame_number = settings.start_frame + totals.step;
+  return reconstruction;
+}
+
+ImagePtr CodeNextPicture(SequenceTotals& totals, const Image& source, const Image& reference) {
+  const int qp = pict.quant;
+  const bool refresh = settings.intra_refresh != 0 && settings.coded_count % settings.intra_refresh == 0;
+  if (refresh) {
+    pict.coding_type = PICTURE_INTRA;
+    return CodeIntraPicture(source, qp, totals.picture_bits);
+  }
+  ImagePtr reconstruction = InitImage(settings.pels * settings.lines);
+  pict.coding_type = PICTURE_INTER;
+  SetReferencePicture(&reference);
+  CodeInterPicture(source, qp, totals.picture_bits, *reconstruction);
+  return reconstruction;
+}
+
+}  // namespace
+
+void CodeSequence(SequenceTotals& totals) {
+  ImagePtr reconstruction = CodeFirstPicture(totals);
+  while (settings.frame_number <= settings.stop_frame) {
+    ++settings.coded_count;
+    ImagePtr reference = std::move(reconstruction);
+    ImagePtr source = ReadSource();
+    pict.temporal_reference += (totals.step * settings.source_step) % 256;
+    reconstruction = CodeNextPicture(totals, *source, *reference);
+    SetReferencePicture(nullptr);
+    if (settings.dp_mode) EndPicturePacket();
+    if (pict.bit_rate != 0) std::printf("Inter QP: %d\n", pict.quant);
+    totals.picture_bits.header += FlushBits();
+    FlushStream();
+    ComputeTotal(totals.picture_bits);
+    AddBits(totals.running_bits, totals.picture_bits);
+    if (pict.bit_rate != 0) SetLastPictureBits(totals.picture_bits.total);
+    totals.step = NextStep(totals);
+    ComputeSnr(*source, *reconstruction, totals.picture_results);
+    AddResults(totals.running_results, totals.picture_results);
+    PrintBits("Results for P-frame:\n", totals.picture_bits, 1, 1);
+    FreeImage(reference);
+    FreeImage(source);
+    settings.frame_number += totals.step;
+  }
+  FreeImage(reconstruction);
+}
+
+}  // namespace qorv

@@ -1,0 +1,32 @@
+// The program entry and the one pass over the sequence: first picture INTRA, then P
+// pictures (or INTRA refresh pictures) at the fixed or rate-controlled step.
+#pragma once
+
+#include <cstdint>
+
+#include "encoder/common/types.h"
+
+namespace qorv {
+
+// Statistics of the run, kept for the final report.
+struct SequenceTotals {
+  Bits picture_bits;
+  Bits running_bits;  // all pictures after the first
+  Bits first_bits;
+  Results picture_results;
+  Results running_results;
+  int step = 0;
+  int first_skip = 0;
+  int buffer_bits = 0;
+};
+
+// Runs the whole encoder; returns the exit status of a complete run (0).
+int RunEncoder(int argc, const char* const* argv);
+
+// Codes every selected picture; the stream sink and trace file are already set up.
+void CodeSequence(SequenceTotals& totals);
+
+// The "==== TOTAL ====" block.
+void PrintFinalReport(const SequenceTotals& totals);
+
+}  // namespace qorv

@@ -1,0 +1,91 @@
+// Help texts. The defaults shown are the historic help figures: -S and -O show the number
+// of skipped pictures (2 and 0), not the stored steps.
+#include "encoder/driver/usage.h"
+
+#include <cstdio>
+
+namespace qorv {
+
+namespace {
+
+constexpr const char* kDefaultStream = "./stream.263";
+constexpr int kDefaultStart = 0;
+constexpr int kDefaultStop = 0;
+constexpr int kDefaultFormat = 2;
+constexpr int kDefaultQuant = 10;
+constexpr int kDefaultSkip = 2;
+constexpr int kDefaultSearch = 15;
+constexpr float kDefaultTargetRate = 10.0f;
+constexpr float kDefaultReferenceRate = 30.0f;
+
+void PrintHead() {
+  std::printf("Usage:\tqorv [options] -i <filename> [more options]\n");
+  std::printf("Options:\n");
+  std::printf("\t-i <filename> original sequence [required parameter]\n");
+  std::printf("\t-B <filename> filename for bitstream [%s]\n", kDefaultStream);
+  std::printf("\t-a <n> image to start at [%d]\n", kDefaultStart);
+  std::printf("\t-b <n> image to stop at [%d]\n", kDefaultStop);
+  std::printf("\t-x <n> coding format [%d]\n", kDefaultFormat);
+}
+
+void PrintQuantAndRate() {
+  std::printf("\t-q <n> (1..31) quantization parameter QP [%d]\n", kDefaultQuant);
+  std::printf("\t-I <n> (1..31) QP for first frame [%d]\n", kDefaultQuant);
+  std::printf("\t-r <n> target bitrate in bits/s, default is variable bitrate\n");
+}
+
+void PrintSkip() { std::printf("\t-S <n> frames to skip between each encoded frame [%d]\n", kDefaultSkip); }
+
+void PrintResilienceModes() {
+  std::printf("\t-Y use Independent Segment Decoding mode (annex R) [%s]\n", "OFF");
+  std::printf("\t-C use Header Extension Code mode [%s]\n", "OFF");
+  std::printf("\t-K use Slise mode (annex K) [%s]\n", "OFF");
+}
+
+void PrintTail() {
+  std::printf("\t-h Prints simple help\n");
+  std::printf("\t-H Prints advanced help\n");
+  std::printf("\n\tDefault filenames and other options in square brackets \n\tare chosen in config.h\n");
+}
+
+}  // namespace
+
+void PrintUsage() {
+  PrintHead();
+  PrintQuantAndRate();
+  PrintSkip();
+  PrintResilienceModes();
+  PrintTail();
+  std::printf("DATA PARTITIONING MODES :\n");
+  std::printf("\t-9 <n> use DP-mode (n - DP submode) [0,3-6]\n");
+}
+
+void PrintAdvancedUsage() {
+  PrintHead();
+  std::printf("\t\tn=1: SQCIF\tn=2: QCIF\tn=3: CIF\tn=4:4CIF\tn=5: 16CIF\n");
+  std::printf("\t\t128x96\t\t176x144\t\t352x288\t\t704x576\t\t1408x1152\n");
+  std::printf("\t-s <n> (0..15) integer pel search window [%d]\n", kDefaultSearch);
+  PrintQuantAndRate();
+  std::printf("\t-R <f> target frame rate [%.2f]\n", kDefaultTargetRate);
+  PrintSkip();
+  std::printf("\t-Z <n> reference frame rate (25 or 30 fps) [%.1f]\n", kDefaultReferenceRate);
+  std::printf("\t-O <n> frames skipped in original compared to reference frame rate [%d]\n", 0);
+  std::printf("\t-e <n> original sequence has n bytes header [%d]\n", 0);
+  std::printf("\t-g <n> insert sync after each n GOB (slice) [%d]\n", 0);
+  std::printf("\t zero above means no extra syncs inserted\n");
+  PrintResilienceModes();
+  std::printf("\t   There are two sub mode:\n");
+  std::printf("\t\t  slice_shape can be either FREE_RUNNING or RECTANGULAR\n");
+  std::printf("\t\t  slice_order can be either SEQUENTIAL or ARBITRARY\n");
+  std::printf("\t   Now, two sub mode combinations are implemented\n");
+  std::printf("\t   and two kinds of command line are possible:\n");
+  std::printf("\t   -K rs ..\\common\\Slice_data\\sds0.sds\n");
+  std::printf("\t\t   (slice_shape == RECTANGULAR  && slice_order == SEQUENTIAL)\n");
+  std::printf("\t\t   3rd parameter is a file name for slice division scheme\n");
+  std::printf("\t   -K fs 1000\n");
+  std::printf("\t\t   (slice_shape == FREE_RUNNING && slice_order == SEQUENTIAL)\n");
+  std::printf("\t\t   3rd parameter is a bit limit value for one slice packet\n");
+  PrintTail();
+}
+
+}  // namespace qorv
