@@ -13,11 +13,5 @@ void EndPicturePacket() {}
 void SetAssemblerStage(int) {}
 int PacketCount() { return 0; }
 
-SliceState slice_state;
-void ReadSliceDivisionScheme(const std::string&) {}
-void ReadSliceOrder(const std::string&) {}
-void SetSequentialSliceOrder() {}
-void ScanSlices(const Image&, Bits&, Image&) {}
-void CodeIntraSlices(const Image&, int, Bits&, Image&) {}
 
 }  // namespace qorv

@@ -1,0 +1,13 @@
+// The coding of one P-picture macroblock inside a slice walk, as the GOB scan codes it.
+#pragma once
+
+#include "encoder/common/types.h"
+
+namespace qorv {
+
+// Quantizer change, type with quantizer and macroblock coding of (column, row) from the
+// type motion estimation chose; returns the quantizer the macroblock was coded with.
+int CodeSliceMacroblock(int column, int row, const Image& source, Bits& bits,
+                        Image& reconstruction);
+
+}  // namespace qorv
