@@ -6,8 +6,6 @@
 
 namespace qorv {
 
-void InitInverseDct() {}
-
 ImagePtr CodeIntraPicture(const Image& source, int, Bits& bits) {
   bits = Bits{};
   return std::make_unique<Image>(source);
