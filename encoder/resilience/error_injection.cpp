@@ -25,13 +25,6 @@ constexpr ErrorClass kAllClasses[] = {ErrorClass::PICT_HEAD, ErrorClass::GOB_HEA
 
 }  // namespace
 
-void SetErrorMask(std::string_view mask) {
-  for (ErrorClass error_class : kAllClasses) {
-    std::size_t index = static_cast<std::size_t>(error_class);
-    *ClassFlag(error_class) = index < mask.size() && mask[index] == '1';
-  }
-}
-
 bool ErrorClassOn(ErrorClass error_class) { return *ClassFlag(error_class); }
 
 std::uint32_t InjectErrors(std::uint32_t value, int n) {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 namespace qorv {
 
@@ -28,8 +27,6 @@ void ResetErrorInjection();
 void SeedErrorRandom(std::uint32_t seed);
 int ErrorRandom();  // 0..32767
 
-// Switches the six class flags from the first six characters of a -1 mask ("1" is on).
-void SetErrorMask(std::string_view mask);
 bool ErrorClassOn(ErrorClass error_class);
 
 // Damages the leading bits of an element of n bits; returns the value to write.

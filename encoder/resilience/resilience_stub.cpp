@@ -7,11 +7,5 @@
 
 namespace qorv {
 
-void ResetPacketAssembler() {}
-void WriteBitsPartitioned(int count, std::uint32_t value, int, int) { WriteBitsPlain(count, value); }
-void EndPicturePacket() {}
-void SetAssemblerStage(int) {}
-int PacketCount() { return 0; }
-
 
 }  // namespace qorv

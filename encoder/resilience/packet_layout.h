@@ -1,0 +1,12 @@
+// The order in which a packet's kept segments are written: macroblock order in submode 0,
+// four partitions between two markers in every other submode.
+#pragma once
+
+#include "encoder/resilience/packet_emitter.h"
+#include "encoder/resilience/packet_store.h"
+
+namespace qorv {
+
+void EmitPacket(EmitterState& emitter, const PacketStore& store, int submode);
+
+}  // namespace qorv

@@ -1,0 +1,13 @@
+// The two fixed markers between the partitions of a partitioned packet, each sent most
+// significant bit first.
+#pragma once
+
+#include <cstdint>
+
+namespace qorv {
+
+constexpr int MARKER_BITS = 13;
+inline constexpr std::uint32_t first_marker = 0x802;   // 0 1000 0000 0010
+inline constexpr std::uint32_t second_marker = 0x020;  // 0 0000 0010 0000
+
+}  // namespace qorv
