@@ -5,15 +5,6 @@
 
 namespace qorv {
 
-void SetStreamSink(ByteSink*) {}
-void PutStreamByte(std::uint8_t) {}
-void FlushStream() {}
-std::int64_t StreamPosition() { return 0; }
-void InitBitWriter() {}
-void WriteBits(int, std::uint32_t, int, int) {}
-void WriteBitsPlain(int, std::uint32_t) {}
-int FlushBits() { return 0; }
-
 int WritePictureHeader() { return 0; }
 int WritePictureExtension() { return 0; }
 int WriteGobHeader(int, int) { return 0; }

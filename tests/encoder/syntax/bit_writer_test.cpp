@@ -1,0 +1,153 @@
+#include "encoder/syntax/bit_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "encoder/common/coder_state.h"
+#include "encoder/resilience/error_injection.h"
+#include "support/bit_capture.h"
+
+namespace {
+
+using qorv::FlushBits;
+using qorv::WriteBits;
+using qorv_test::BitCapture;
+
+TEST(BitWriter, SeventeenFiveEightThenFlush) {
+  BitCapture capture;
+  WriteBits(17, 1, -1, 1);
+  WriteBits(5, 0, -1, -1);
+  WriteBits(8, 0x12, -1, -1);
+  EXPECT_EQ(capture.Bytes(), (std::vector<std::uint8_t>{0x00, 0x00, 0x80}));
+  EXPECT_EQ(qorv::StreamPosition(), 3);
+  std::uint8_t pending = 0;
+  ASSERT_EQ(qorv::PeekPendingBits(&pending), 6);
+  EXPECT_EQ(pending, 0b010010);
+
+  EXPECT_EQ(FlushBits(), 2);
+  EXPECT_EQ(capture.Bytes(), (std::vector<std::uint8_t>{0x00, 0x00, 0x80, 0x48}));
+  EXPECT_EQ(qorv::PeekPendingBits(&pending), 0);
+  EXPECT_EQ(qorv::StreamPosition(), 4);
+}
+
+TEST(BitWriter, FlushOnEmptyByteAndCountZeroWriteNothing) {
+  BitCapture capture;
+  EXPECT_EQ(FlushBits(), 0);
+  WriteBits(0, 0xFFFFFFFFu, -1, -1);
+  EXPECT_EQ(capture.Bits(), "");
+  WriteBits(3, 0b101, -1, -1);
+  WriteBits(0, 0xFFFFFFFFu, -1, -1);
+  EXPECT_EQ(capture.Bits(), "101");
+  EXPECT_EQ(FlushBits(), 5);
+  EXPECT_EQ(FlushBits(), 0);
+  EXPECT_EQ(capture.Bits(), "10100000");
+}
+
+TEST(BitWriter, OnlyTheLowCountBitsOfAValueAreWritten) {
+  BitCapture capture;
+  WriteBits(8, 300, -1, -1);  // a temporal reference past 255
+  EXPECT_EQ(capture.Bytes(), (std::vector<std::uint8_t>{44}));
+  WriteBits(32, 0xDEADBEEFu, -1, -1);
+  WriteBits(1, 0xFFFFFFFEu, -1, -1);
+  EXPECT_EQ(capture.Bits(), "00101100" + qorv_test::BitText(0xDEADBEEFu, 32) + "0");
+}
+
+TEST(BitWriter, LabelsHaveNoEffectWithoutDataPartitioning) {
+  std::string plain;
+  {
+    BitCapture capture;
+    WriteBits(13, 0x1234, -1, -1);
+    WriteBits(7, 0x55, -1, 21);
+    plain = capture.Bits();
+  }
+  BitCapture capture;
+  qorv::error_injection.err_pict_head = true;
+  WriteBits(13, 0x1234, 1, 1);
+  WriteBits(7, 0x55, 1, 43);
+  EXPECT_EQ(capture.Bits(), plain);
+}
+
+// The definition of the plain path, one bit at a time.
+struct BitByBitWriter {
+  std::uint8_t current = 0;
+  int free_bits = 8;
+  std::vector<std::uint8_t> bytes;
+  void Write(int count, std::uint32_t value) {
+    for (int i = count - 1; i >= 0; --i) {
+      current = static_cast<std::uint8_t>((current << 1) | ((value >> i) & 1));
+      if (--free_bits == 0) {
+        bytes.push_back(current);
+        free_bits = 8;
+      }
+    }
+  }
+};
+
+TEST(BitWriter, PackedPathEqualsBitByBitDefinition) {
+  BitCapture capture;
+  BitByBitWriter reference;
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<int> counts(0, 32);
+  for (int call = 0; call < 100000; ++call) {  // more than the stream buffer holds
+    const int count = counts(random);
+    const std::uint32_t value = static_cast<std::uint32_t>(random());
+    qorv::WriteBitsPlain(count, value);
+    reference.Write(count, value);
+  }
+  EXPECT_EQ(capture.Bytes(), reference.bytes);
+  EXPECT_EQ(qorv::StreamPosition(), static_cast<std::int64_t>(reference.bytes.size()));
+  std::uint8_t pending = 0;
+  ASSERT_EQ(qorv::PeekPendingBits(&pending), 8 - reference.free_bits);
+  EXPECT_EQ(pending, reference.current & ((1u << (8 - reference.free_bits)) - 1));
+}
+
+TEST(BitWriter, TakePendingBitsEmptiesTheAccumulator) {
+  BitCapture capture;
+  WriteBits(11, 0b10110011101, -1, -1);
+  std::uint8_t pending = 0;
+  EXPECT_EQ(qorv::TakePendingBits(&pending), 3);
+  EXPECT_EQ(pending, 0b101);
+  EXPECT_EQ(FlushBits(), 0);
+  EXPECT_EQ(capture.Bits(), "10110011");
+}
+
+TEST(StreamOutput, PositionCountsBufferedBytesAndNoSinkDropsThem) {
+  qorv::ResetStreamOutput();
+  qorv::InitBitWriter();
+  qorv::PutStreamByte(1);
+  qorv::PutStreamByte(2);
+  EXPECT_EQ(qorv::StreamPosition(), 2);
+  qorv::FlushStream();
+
+  qorv::MemorySink first;
+  qorv::MemorySink second;
+  qorv::SetStreamSink(&first);
+  qorv::PutStreamByte(3);
+  qorv::SetStreamSink(&second);  // the buffered byte still reaches the first sink
+  qorv::PutStreamByte(4);
+  qorv::FlushStream();
+  EXPECT_EQ(first.bytes, std::vector<std::uint8_t>{3});
+  EXPECT_EQ(second.bytes, std::vector<std::uint8_t>{4});
+  EXPECT_EQ(qorv::StreamPosition(), 4);
+  qorv::ResetStreamOutput();
+}
+
+TEST(StreamOutput, FileSinkWritesTheBytesInOrder) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  qorv::ResetStreamOutput();
+  qorv::FileSink sink(file);
+  qorv::SetStreamSink(&sink);
+  for (int i = 0; i < 40000; ++i) qorv::PutStreamByte(static_cast<std::uint8_t>(i));
+  qorv::FlushStream();
+  qorv::ResetStreamOutput();
+  std::rewind(file);
+  std::vector<std::uint8_t> read(40001);
+  ASSERT_EQ(std::fread(read.data(), 1, read.size(), file), 40000u);
+  for (int i = 0; i < 40000; ++i) ASSERT_EQ(read[i], static_cast<std::uint8_t>(i)) << i;
+  std::fclose(file);
+}
+
+}  // namespace
