@@ -9,23 +9,19 @@
 #include <vector>
 
 #include "encoder/common/coder_state.h"
-#include "encoder/common/report_error.h"
 #include "encoder/resilience/slice_scheme.h"
 #include "support/program_run.h"
+#include "support/throwing_fatal_handler.h"
 
 namespace qorv {
 namespace {
-
-struct FatalExit {};
 
 class SliceReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetCoderState();
     ResetSliceState();
-    fatal_handler = [](int) { throw FatalExit{}; };
   }
-  void TearDown() override { fatal_handler = nullptr; }
 
   std::string WriteFile(const std::string& name, const std::string& text) {
     const std::filesystem::path path = scratch_ / name;
@@ -38,7 +34,7 @@ class SliceReaderTest : public ::testing::Test {
     ::testing::internal::CaptureStdout();
     try {
       action();
-    } catch (const FatalExit&) {
+    } catch (const qorv_test::FatalError&) {
       return ::testing::internal::GetCapturedStdout();
     }
     ::testing::internal::GetCapturedStdout();
@@ -63,6 +59,7 @@ class SliceReaderTest : public ::testing::Test {
     return FatalMessage([&] { ReadSliceOrder(path); });
   }
 
+  qorv_test::ThrowingFatalHandler fatal_handler_;
   qorv_test::ScratchDir scratch_;
 };
 
