@@ -1,0 +1,72 @@
+#include "errgen/run.h"
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include "errgen/arguments.h"
+#include "errgen/streams.h"
+#include "errgen/transfer.h"
+#include "errgen/uniform_random.h"
+
+namespace zekra {
+namespace {
+
+constexpr const char* DEFAULT_PROGRAM_NAME = "zekra";
+
+}  // namespace
+
+int RunZekra(int argc, const char* const* argv) {
+  const std::string program = argc > 0 && argv[0] != nullptr ? argv[0] : DEFAULT_PROGRAM_NAME;
+  const ParseResult parsed = ParseArguments(argc > 0 ? argc - 1 : 0, argc > 0 ? argv + 1 : argv);
+  if (parsed.usage) {
+    std::fputs(UsageText(program).c_str(), stderr);
+    return EXIT_FAILED;
+  }
+  if (!parsed.ok) {
+    std::fprintf(stderr, "%s\n", parsed.error.c_str());
+    return EXIT_FAILED;
+  }
+  const Arguments& arguments = parsed.arguments;
+
+#ifdef SIGPIPE
+  // A reader that went away must show up as a write error, not as a silent kill.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+
+  Stream input;
+  const bool copying = arguments.input_kind != InputKind::ERROR_PATTERN;
+  if (copying && !OpenInput(arguments, input)) return EXIT_FAILED;
+  if (OutputIsInput(arguments)) {
+    std::fprintf(stderr, "%s: output is the input file\n",
+                 arguments.output_kind == OutputKind::STANDARD_OUTPUT ? "standard output"
+                                                                      : arguments.output_name.c_str());
+    CloseInput(input);
+    return EXIT_FAILED;
+  }
+  Stream output;
+  if (!OpenOutput(arguments, output)) {
+    CloseInput(input);
+    return EXIT_FAILED;
+  }
+
+  RandomState state = MakeRandomState(arguments.iseed);
+  const TransferOutcome outcome =
+      copying ? CopyWithErrors(input.file, output.file, state, arguments.ber)
+              : WriteErrorPattern(output.file, arguments.pattern_bytes, state, arguments.ber);
+  CloseInput(input);
+
+  if (outcome.status == TransferStatus::WRITE_FAILED) {
+    ReportStreamError(output.name, outcome.error_number);
+    AbandonOutput(output);
+    return EXIT_FAILED;
+  }
+  const bool finished = FinishOutput(output);
+  if (outcome.status == TransferStatus::READ_FAILED) {
+    ReportStreamError(input.name, outcome.error_number);
+    return EXIT_FAILED;
+  }
+  return finished ? EXIT_DONE : EXIT_FAILED;
+}
+
+}  // namespace zekra
