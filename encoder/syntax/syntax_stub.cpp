@@ -13,17 +13,5 @@ int WriteFirstSliceHeader(int) { return 0; }
 int MbaWidth() { return 0; }
 int SwiWidth() { return 0; }
 
-int WriteMcbpcIntra(int, int) { return 0; }
-int WriteMcbpcInter(int, int) { return 0; }
-int WriteCbpy(int, int) { return 0; }
-int WriteMvd(int) { return 0; }
-int WriteTcoef(int, int, int) { return 0; }
-int WriteTcoefEscape(int, int, bool, int) { return 0; }
-int WriteUniversal(int, int, int) { return 0; }
-int WriteSignedUniversal(int, int, int) { return 0; }
-int WriteTcoefRvlc(int, int, int, bool) { return 0; }
-int WriteTcoefRvlcEscape(int, int, bool, int) { return 0; }
-int TcoefRank(int, int, int) { return 0; }
-int JointModeCode(int, int, int, int) { return 0; }
 
 }  // namespace qorv
