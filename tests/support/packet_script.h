@@ -1,0 +1,92 @@
+// Synthetic element sequences for the packet assembler: a script of WriteBits calls and
+// macroblock starts, fed either to the assembler or to the plain writer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "encoder/common/coder_state.h"
+#include "encoder/resilience/error_injection.h"
+#include "encoder/resilience/packet_assembler.h"
+#include "encoder/syntax/bit_writer.h"
+#include "encoder/syntax/syntax_element.h"
+#include "support/stream_capture.h"
+
+namespace qorv_test {
+
+constexpr int MACROBLOCK_START = -100;  // script step: WriteMacroblockHeader begins
+
+struct ScriptStep {
+  int count;
+  std::uint32_t value;
+  int element;
+  int error_flag = -1;
+};
+
+class PacketScript {
+ public:
+  PacketScript& Add(int count, std::uint32_t value, int element, int error_flag = -1) {
+    steps.push_back({count, value, element, error_flag});
+    return *this;
+  }
+  // PSC prefix, then `header_bits` more header bits (picture header fields, class -1).
+  PacketScript& PictureHeader(int header_bits, std::uint32_t pattern = 0x2B5, int error_flag = -1) {
+    Add(17, 1, qorv::SE_PSC, error_flag);
+    for (int left = header_bits; left > 0; left -= 10) Add(left < 10 ? left : 10, pattern, qorv::SE_NONE, error_flag);
+    return *this;
+  }
+  PacketScript& GobHeader(int gn, int quant) {
+    return Add(17, 1, qorv::SE_START_CODE).Add(5, gn, qorv::SE_GN).Add(2, 0, qorv::SE_GFID)
+        .Add(5, quant, qorv::SE_GQUANT).Add(1, 0, qorv::SE_HEC_FLAG);
+  }
+  PacketScript& Macroblock() { return Add(0, 0, MACROBLOCK_START); }
+  PacketScript& EndPicture() { return Add(0, 0, qorv::SE_PSC); }
+
+  // The stream of the script through the packet assembler (dp_mode on).
+  std::vector<std::uint8_t> Assemble() const {
+    CapturedStream stream;
+    for (const ScriptStep& step : steps) {
+      if (step.element == MACROBLOCK_START) {
+        qorv::SetAssemblerStage(2);
+      } else if (step.element == qorv::SE_PSC && step.count == 0) {
+        qorv::EndPicturePacket();
+      } else {
+        qorv::WriteBitsPartitioned(step.count, step.value, step.error_flag, step.element);
+      }
+    }
+    return stream.Bytes();
+  }
+
+  // The stream of the same elements through the plain writer, each picture padded.
+  std::vector<std::uint8_t> WritePlain() const {
+    CapturedStream stream;
+    for (const ScriptStep& step : steps) {
+      if (step.element == MACROBLOCK_START) continue;
+      if (step.element == qorv::SE_PSC && step.count == 0) {
+        qorv::FlushBits();
+      } else {
+        qorv::WriteBitsPlain(step.count, step.value);
+      }
+    }
+    return stream.Bytes();
+  }
+
+  std::vector<ScriptStep> steps;
+};
+
+inline std::string Bits(std::uint32_t value, int count) { return BitString(value, count); }
+
+// A fresh encoder state with data partitioning in the given submode.
+inline void ResetForPartitioning(int submode) {
+  qorv::ResetCoderState();
+  qorv::ResetPacketAssembler();
+  qorv::ResetErrorInjection();
+  qorv::ResetStreamOutput();
+  qorv::InitBitWriter();
+  qorv::settings.dp_mode = true;
+  qorv::settings.dp_submode = submode;
+  qorv::settings.rvlc_mode = submode == 5;
+}
+
+}  // namespace qorv_test
