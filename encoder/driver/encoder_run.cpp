@@ -6,7 +6,6 @@
 #include "encoder/common/report_error.h"
 #include "encoder/driver/command_line.h"
 #include "encoder/driver/sequence_loop.h"
-#include "encoder/driver/stream_file_sink.h"
 #include "encoder/syntax/bit_writer.h"
 
 namespace qorv {
@@ -53,7 +52,7 @@ int RunEncoder(int argc, const char* const* argv) {
   ParseCommandLine(argc, argv);
 
   std::FILE* stream = OpenStreamFile();
-  StreamFileSink sink(stream);
+  FileSink sink(stream);
   SetStreamSink(&sink);
   run_files.stream_open = true;
   run_files.trace = OpenTraceFile();
