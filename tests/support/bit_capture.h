@@ -46,10 +46,11 @@ class BitCapture {
     return sink_.bytes;
   }
 
-  // Forgets what was written so far; the writer must be byte-aligned.
+  // Forgets what was written so far, pending bits included.
   void Clear() {
     qorv::FlushStream();
     sink_.bytes.clear();
+    qorv::InitBitWriter();
   }
 
  private:
