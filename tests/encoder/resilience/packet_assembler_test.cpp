@@ -72,15 +72,10 @@ std::string ExpectedPartitioned() {
   return Padded(kPictureStart + gob0 + gob1);
 }
 
-// Progress marks go to standard output; the fixture keeps them out of the test log.
 class PacketAssemblerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetForPartitioning(0);
-    testing::internal::CaptureStdout();
-  }
+  void SetUp() override { ResetForPartitioning(0); }
   void TearDown() override {
-    testing::internal::GetCapturedStdout();
     ResetForPartitioning(0);
     settings.dp_mode = false;
   }
@@ -186,13 +181,11 @@ TEST_F(PacketAssemblerTest, ConsecutiveCodAndIntraDcElementsAlternateTheirStored
 }
 
 TEST_F(PacketAssemblerTest, FlushesAreCountedAndMarked) {
-  testing::internal::GetCapturedStdout();
   testing::internal::CaptureStdout();
   PacketScript s = TwoGobPicture();  // flushes at GOB 1 and at the picture's end
   s.PictureHeader(42);               // an empty flush at the next start code
   const std::vector<std::uint8_t> bytes = s.Assemble();
   const std::string marks = testing::internal::GetCapturedStdout();
-  testing::internal::CaptureStdout();
   // Five records in GOB 0 (A one buffer, D six, F one), one in GOB 1 (six).
   EXPECT_EQ(marks, ":.:::......:.*:......**");
   EXPECT_EQ(PacketCount(), 3);
