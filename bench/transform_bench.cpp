@@ -1,0 +1,70 @@
+// Block arithmetic per 8x8 block (forward DCT with quantizer, inverse quantizer with inverse
+// DCT) and a whole CIF INTRA picture with its stream counted and dropped.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "encoder/common/coder_state.h"
+#include "encoder/macroblock/picture_coders.h"
+#include "encoder/macroblock/transform.h"
+#include "encoder/syntax/bit_writer.h"
+
+namespace {
+
+void FillBlock(std::int32_t block[64]) {
+  for (int k = 0; k < 64; ++k) block[k] = (k * 37 + (k >> 3) * 11) & 255;
+}
+
+void BM_ForwardBlock(benchmark::State& bench) {
+  std::int32_t block[64];
+  std::int32_t coefficients[64];
+  std::int32_t levels[64];
+  FillBlock(block);
+  for (auto _ : bench) {
+    qorv::ForwardDct(block, coefficients);
+    qorv::Quantize(coefficients, 8, qorv::INTRA, levels);
+    benchmark::DoNotOptimize(levels);
+  }
+}
+BENCHMARK(BM_ForwardBlock);
+
+void BM_InverseBlock(benchmark::State& bench) {
+  qorv::InitInverseDct();
+  std::int32_t block[64];
+  std::int32_t coefficients[64];
+  std::int32_t levels[64];
+  FillBlock(block);
+  qorv::ForwardDct(block, coefficients);
+  qorv::Quantize(coefficients, 8, qorv::INTRA, levels);
+  for (auto _ : bench) {
+    qorv::Dequantize(levels, 8, qorv::INTRA, coefficients);
+    qorv::InverseDct(coefficients, block);
+    benchmark::DoNotOptimize(block);
+  }
+}
+BENCHMARK(BM_InverseBlock);
+
+void BM_IntraPictureCif(benchmark::State& bench) {
+  qorv::ResetCoderState();
+  qorv::SetPictureSize(qorv::CIF);
+  qorv::pict.source_format = qorv::CIF;
+  qorv::InitBitWriter();
+  qorv::InitInverseDct();
+  qorv::SetStreamSink(nullptr);
+  qorv::Image source;
+  source.lum.resize(352 * 288);
+  source.cr.resize(176 * 144);
+  source.cb.resize(176 * 144);
+  for (std::size_t k = 0; k < source.lum.size(); ++k) source.lum[k] = static_cast<std::uint8_t>(k * 7 + (k / 352) * 3);
+  for (std::size_t k = 0; k < source.cr.size(); ++k) source.cr[k] = source.cb[k] = static_cast<std::uint8_t>(k * 5);
+  qorv::Bits bits;
+  for (auto _ : bench) {
+    qorv::ImagePtr reconstruction = qorv::CodeIntraPicture(source, 10, bits);
+    benchmark::DoNotOptimize(reconstruction->lum.data());
+  }
+}
+BENCHMARK(BM_IntraPictureCif);
+
+}  // namespace
+
+BENCHMARK_MAIN();
