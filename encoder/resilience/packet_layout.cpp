@@ -43,6 +43,8 @@ void EmitPartition(EmitterState& emitter, const PacketStore& store, int partitio
 
 void EmitPacket(EmitterState& emitter, const PacketStore& store, int submode) {
   EmitHeader(emitter, store);
+  // The flush at a picture start code finds nothing stored: no partitions, no markers.
+  if (store.records.empty()) return;
   if (submode == 0) {
     for (const MacroblockRecord& record : store.records) {
       EmitSlots(emitter, record, ALL_SLOTS);

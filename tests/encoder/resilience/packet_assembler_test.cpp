@@ -184,15 +184,25 @@ TEST_F(PacketAssemblerTest, FlushesAreCountedAndMarked) {
   testing::internal::CaptureStdout();
   PacketScript s = TwoGobPicture();  // flushes at GOB 1 and at the picture's end
   s.PictureHeader(42);               // an empty flush at the next start code
-  const std::vector<std::uint8_t> bytes = s.Assemble();
+  s.Assemble();
   const std::string marks = testing::internal::GetCapturedStdout();
   // Five records in GOB 0 (A one buffer, D six, F one), one in GOB 1 (six).
   EXPECT_EQ(marks, ":.:::......:.*:......**");
   EXPECT_EQ(PacketCount(), 3);
-  // The empty flush wrote nothing: the next picture's header follows the first picture.
-  ResetForPartitioning(0);
-  settings.dp_mode = false;
-  EXPECT_EQ(BitString(bytes), BitString(s.WritePlain()));
+}
+
+// The empty flush at the next picture's start code writes nothing, markers included: the
+// next picture header follows the padded picture at once.
+TEST_F(PacketAssemblerTest, NextPictureFollowsThePaddedPicture) {
+  for (int submode : {0, 4}) {
+    SCOPED_TRACE(submode);
+    ResetForPartitioning(submode);
+    const std::string picture = BitString(TwoGobPicture().Assemble());
+    ResetForPartitioning(submode);
+    PacketScript s = TwoGobPicture();
+    s.PictureHeader(42);
+    EXPECT_EQ(BitString(s.Assemble()), picture + kPictureStart.substr(0, 56));
+  }
 }
 
 // More macroblocks than one GOB of the largest format and a coefficient segment longer than
