@@ -86,11 +86,12 @@ TEST(IntraStreamTest, ReportOfAQcifPictureWithGobHeaders) {
   EXPECT_EQ(ReportValue(coded.out, "COD"), 0);
   EXPECT_EQ(ReportValue(coded.out, "DQUANT"), 0);
   EXPECT_EQ(ReportValue(coded.out, "Vectors"), 0);
-  const double header = ReportValue(coded.out, "header");
-  EXPECT_GE(header, 50 + 8 * 30);
-  EXPECT_LE(header, 50 + 8 * 30 + 7);  // plus the stuffing to the byte
+  // The picture header, eight GOB headers, and the stuffing that completes the last byte.
+  const int total = static_cast<int>(ReportValue(coded.out, "Total"));
+  const int stuffing = static_cast<int>(ReportValue(coded.out, "header")) - (50 + 8 * 30);
+  EXPECT_EQ(stuffing, (8 - (total - stuffing) % 8) % 8);
   // Every bit of the file is counted once.
-  EXPECT_EQ(ReportValue(coded.out, "Total"), 8.0 * std::filesystem::file_size(stream));
+  EXPECT_EQ(total, 8 * static_cast<int>(std::filesystem::file_size(stream)));
 }
 
 }  // namespace
