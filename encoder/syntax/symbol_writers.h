@@ -17,7 +17,8 @@ int WriteTcoefRvlcEscape(int run, int level, bool negative, int last);
 
 // Rank 1..102 of a TCOEF event among the table's events, 0 when it has none.
 int TcoefRank(int last, int run, int level);
-// Code number of the joint COD/MCBPC symbol with reversible codes.
+// Code number of the joint COD/MCBPC symbol with reversible codes: 0 for a skipped
+// macroblock, the H.263 numbers up to 16, and 17 + CBPC for INTRA_Q in a P picture.
 int JointModeCode(int coding_type, int type, int cbpc, int cod);
 
 }  // namespace qorv
