@@ -75,7 +75,7 @@ void WarnAboutRates() {
 
 void PrintFrameRates() {
   settings.encoding_rate =
-      settings.reference_rate / static_cast<float>(settings.source_step * settings.frame_step);
+      settings.reference_rate / (static_cast<float>(settings.source_step) * static_cast<float>(settings.frame_step));
   if (pict.bit_rate != 0)
     std::printf("Encoding frame rate: variable\n");
   else

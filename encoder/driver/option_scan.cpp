@@ -2,6 +2,7 @@
 // option's arguments are taken whatever they look like; words without a dash are skipped.
 #include "encoder/driver/option_scan.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -53,6 +54,12 @@ int ReadQuant(const char* text) {
     quant = quant < 0 ? 0 : kMaxQuant;
   }
   return quant;
+}
+
+// -S and -O give the number of pictures skipped; the stored step is one more.
+int ReadStep(const char* text) {
+  const int skipped = ReadInteger(text);
+  return skipped == INT_MAX ? INT_MAX : skipped + 1;
 }
 
 int ReadSliceShape(char letter) {
@@ -128,9 +135,9 @@ void ScanOption(char letter, ArgumentCursor& args) {
     case 'r': pict.bit_rate = ReadInteger(args.TakeNext(letter)); break;
     case 'R': pict.target_rate = ReadFloat(args.TakeNext(letter)); break;
     // Kept as given; negative skips are refused once the scan is over.
-    case 'S': settings.frame_step = ReadInteger(args.TakeNext(letter)) + 1; break;
+    case 'S': settings.frame_step = ReadStep(args.TakeNext(letter)); break;
     case 'Z': settings.reference_rate = static_cast<float>(ReadInteger(args.TakeNext(letter))); break;
-    case 'O': settings.source_step = ReadInteger(args.TakeNext(letter)) + 1; break;
+    case 'O': settings.source_step = ReadStep(args.TakeNext(letter)); break;
     case 'e': settings.header_bytes = ReadInteger(args.TakeNext(letter)); break;
     case 'g': pict.sync_interval = ReadInteger(args.TakeNext(letter)); break;
     case 'U': settings.intra_refresh = ReadInteger(args.TakeNext(letter)); break;

@@ -74,7 +74,7 @@ int ComputeFrameSkip(int& buffer_bits, int picture_bits) {
     step += drained;
   }
   if (step > 256) std::fprintf(stderr, "Warning: frameskip > 256\n");
-  buffer_bits = static_cast<int>(buffer);
+  buffer_bits = buffer < INT_MIN ? INT_MIN : static_cast<int>(buffer);
   return step > INT_MAX ? INT_MAX : static_cast<int>(step);
 }
 

@@ -69,7 +69,7 @@ void CodeSequence(SequenceTotals& totals) {
     ++settings.coded_count;
     ImagePtr reference = std::move(reconstruction);
     ImagePtr source = ReadSource();
-    pict.temporal_reference += (totals.step * settings.source_step) % 256;
+    pict.temporal_reference += static_cast<int>(static_cast<long long>(totals.step) * settings.source_step % 256);
     reconstruction = CodeNextPicture(totals, *source, *reference);
     SetReferencePicture(nullptr);
     if (settings.dp_mode) EndPicturePacket();
