@@ -1,12 +1,15 @@
-// Throughput of the bit error generator on a 10 MB buffer at BER 1e-4, for the block path
-// that the program uses and for the plain byte-at-a-time reference.
+// Throughput of the bit error generator at BER 1e-4 on 10 MB: the whole copy from file to
+// file as the program does it, the block path on a buffer, and the plain byte-at-a-time
+// reference.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "errgen/block_errors.h"
 #include "errgen/error_mask.h"
+#include "errgen/transfer.h"
 #include "errgen/uniform_random.h"
 
 namespace {
@@ -20,6 +23,32 @@ std::vector<uint8_t> SampleStream() {
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 131 + (i >> 9));
   return data;
 }
+
+void BM_FileCopy(benchmark::State& bench) {
+  const std::vector<uint8_t> data = SampleStream();
+  std::FILE* input = std::tmpfile();
+  std::FILE* output = std::tmpfile();
+  if (input == nullptr || output == nullptr ||
+      std::fwrite(data.data(), 1, data.size(), input) != data.size()) {
+    bench.SkipWithError("cannot create the temporary files");
+    return;
+  }
+  for (auto _ : bench) {
+    std::rewind(input);
+    std::rewind(output);
+    zekra::RandomState state = zekra::MakeRandomState(kSeed);
+    const zekra::TransferOutcome outcome = zekra::CopyWithErrors(input, output, state, kBer);
+    std::fflush(output);
+    if (outcome.status != zekra::TransferStatus::DONE || outcome.bytes != kStreamBytes) {
+      bench.SkipWithError("copy failed");
+      break;
+    }
+  }
+  std::fclose(input);
+  std::fclose(output);
+  bench.SetBytesProcessed(static_cast<int64_t>(bench.iterations()) * kStreamBytes);
+}
+BENCHMARK(BM_FileCopy)->Unit(benchmark::kMillisecond);
 
 void BM_BlockPath(benchmark::State& bench) {
   std::vector<uint8_t> data = SampleStream();
