@@ -1,0 +1,53 @@
+// Runs the encoder's sequence loop in this process over the sample video with a command
+// line, and keeps the stream, every call handed to the packet assembler and a copy of
+// every complete packet store.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "encoder/common/coder_state.h"
+#include "encoder/driver/command_line.h"
+#include "encoder/driver/sequence_loop.h"
+#include "encoder/resilience/packet_assembler.h"
+#include "encoder/syntax/syntax_element.h"
+#include "support/stream_capture.h"
+
+namespace qorv_test {
+
+inline const char* const kSampleQcif = QORV_SOURCE_DIR "/samples/vtest.qcif";
+
+struct EncodedRun {
+  std::vector<WriteCall> calls;
+  std::vector<int> open_codes;            // the open segment's code as each call arrived
+  std::vector<qorv::PacketStore> packets;  // each packet as its successor's start code closed
+  std::vector<std::uint8_t> bytes;
+};
+
+// Options after "-i <sample>". The output of the coder (reports, marks) goes to stdout.
+inline EncodedRun EncodeInProcess(const std::vector<std::string>& options) {
+  std::vector<std::string> args = {"qorv", "-i", kSampleQcif};
+  args.insert(args.end(), options.begin(), options.end());
+  std::vector<const char*> argv;
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  qorv::InitializeCoder();
+  qorv::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+
+  EncodedRun run;
+  CapturedStream stream;
+  int previous = 0;
+  qorv::packet_assembler.tap = [&run, &previous](int count, std::uint32_t value, int flag, int element) {
+    // The element after a start code closes it, and with it the packet before is complete.
+    if (previous == qorv::SE_START_CODE && element != qorv::SE_START_CODE) run.packets.push_back(qorv::packet_assembler.store);
+    previous = element;
+    run.calls.push_back({count, value, flag, element});
+    run.open_codes.push_back(qorv::packet_assembler.segment.code);
+  };
+  qorv::SequenceTotals totals;
+  qorv::CodeSequence(totals);
+  qorv::packet_assembler.tap = nullptr;
+  run.bytes = stream.Bytes();
+  return run;
+}
+
+}  // namespace qorv_test
