@@ -9,8 +9,11 @@ trap 'rm -rf "$work"' EXIT
 input="$top/samples/vtest.qcif"
 head -c 1000000 "$input" > "$work/clean.bin"
 "$bin/zekra" 1234 64000 1e-4 "$work/clean.bin" "$work/damaged.bin"
-changed=$(cmp -l "$work/clean.bin" "$work/damaged.bin" 2>/dev/null | awk '
-  { a = strtonum("0" $2); b = strtonum("0" $3); x = xor(a, b)
-    while (x) { n += x % 2; x = int(x / 2) } }
+# cmp -l lists each differing byte as octal values; exit status 1 only means "they differ".
+# Plain POSIX awk (Debian's default is mawk): no strtonum or xor.
+changed=$({ cmp -l "$work/clean.bin" "$work/damaged.bin" || [ $? -eq 1 ]; } | awk '
+  function octal(text,   i, v) { v = 0; for (i = 1; i <= length(text); i++) v = v * 8 + substr(text, i, 1); return v }
+  { a = octal($2); b = octal($3)
+    for (bit = 1; bit < 256; bit *= 2) if (int(a / bit) % 2 != int(b / bit) % 2) n++ }
   END { print n + 0 }')
 echo "zekra: $changed of $((1000000 * 8)) bits changed at BER 1e-4"
