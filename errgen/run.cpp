@@ -38,9 +38,7 @@ int RunZekra(int argc, const char* const* argv) {
   const bool copying = arguments.input_kind != InputKind::ERROR_PATTERN;
   if (copying && !OpenInput(arguments, input)) return EXIT_FAILED;
   if (OutputIsInput(arguments)) {
-    std::fprintf(stderr, "%s: output is the input file\n",
-                 arguments.output_kind == OutputKind::STANDARD_OUTPUT ? "standard output"
-                                                                      : arguments.output_name.c_str());
+    std::fprintf(stderr, "%s: output is the input file\n", OutputName(arguments).c_str());
     CloseInput(input);
     return EXIT_FAILED;
   }

@@ -39,6 +39,11 @@ bool OpenInput(const Arguments& arguments, Stream& input) {
   return true;
 }
 
+std::string OutputName(const Arguments& arguments) {
+  return arguments.output_kind == OutputKind::STANDARD_OUTPUT ? STANDARD_OUTPUT_NAME
+                                                              : arguments.output_name;
+}
+
 bool OutputIsInput(const Arguments& arguments) {
   if (arguments.input_kind == InputKind::ERROR_PATTERN) return false;
   std::error_code error;
@@ -53,7 +58,7 @@ bool OutputIsInput(const Arguments& arguments) {
 
 bool OpenOutput(const Arguments& arguments, Stream& output) {
   if (arguments.output_kind == OutputKind::STANDARD_OUTPUT) {
-    output = Stream{stdout, STANDARD_OUTPUT_NAME, false};
+    output = Stream{stdout, OutputName(arguments), false};
     return true;
   }
   std::FILE* file = std::fopen(arguments.output_name.c_str(), "wb");

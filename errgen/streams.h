@@ -21,6 +21,9 @@ void ReportStreamError(const std::string& name, int error_number);
 // Opens the input named by the arguments (standard input for "-"); false after a message.
 bool OpenInput(const Arguments& arguments, Stream& input);
 
+// The output as shown in messages.
+std::string OutputName(const Arguments& arguments);
+
 // True when the output would be the input file itself, so opening it would truncate the data
 // before it is read (or, appended to, make the copy grow without end).
 bool OutputIsInput(const Arguments& arguments);
