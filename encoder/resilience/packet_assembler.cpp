@@ -78,7 +78,9 @@ void ResetPacketAssembler() { packet_assembler = PacketAssemblerState{}; }
 void WriteBitsPartitioned(int count, std::uint32_t value, int error_flag, int element) {
   PacketAssemblerState& a = packet_assembler;
   if (a.tap) a.tap(count, value, error_flag, element);
-  if (error_flag > 0) value = InjectErrors(value, count);
+  // The picture-header flag is read afresh here as well, so a single error that switched the
+  // classes off stops the damage even within a header whose writer took the flag earlier.
+  if (error_flag > 0 && ErrorClassOn(ErrorClass::PICT_HEAD)) value = InjectErrors(value, count);
   if (element == SE_NONE) {
     WriteBitsPlain(count, value);
     a.after_direct_write = true;

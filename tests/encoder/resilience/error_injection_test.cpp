@@ -174,6 +174,20 @@ TEST_F(ErrorInjectionTest, PictureHeaderDamageSparesTheStartCode) {
   EXPECT_EQ(BitString(s.Assemble()), expected);
 }
 
+// The PSC prefix takes the single error without changing (17 bits, outside the window); the
+// header's later fields, still passed with the flag set, stay clean.
+TEST_F(ErrorInjectionTest, SingleErrorOnTheStartCodeEndsTheDamageUnseen) {
+  error_injection.error_probability = 1005;
+  error_injection.single_error = true;
+  error_injection.err_pict_head = error_injection.err_dct = true;
+  PacketScript s;
+  s.PictureHeader(0, 0, 1).Add(5, 0, SE_NONE, 1).Add(8, 0x12, SE_NONE, 1);
+  s.Macroblock().Add(4, 0b0011, SE_MCBPC).Add(8, 0x81, SE_INTRADC).EndPicture();
+  std::string expected = Bits(1, 17) + Bits(0, 5) + Bits(0x12, 8) + "0011" + Bits(0x81, 8);
+  while (expected.size() % 8 != 0) expected += '0';
+  EXPECT_EQ(BitString(s.Assemble()), expected);
+}
+
 TEST_F(ErrorInjectionTest, ClassesThatAreOffDrawNothing) {
   error_injection.error_probability = 1005;
   SeedErrorRandom(77);
