@@ -112,30 +112,32 @@ TEST(ErrorInjectionStreamTest, EveryVectorSegmentLosesItsLeadingBits) {
   const EncodedRun damaged = EncodeInProcess({"-a", "0", "-b", "9", "-9", "0", "-1", "000010", "0", "0", "1", "1005"});
   ASSERT_EQ(damaged.calls.size(), clean.calls.size());  // the coder saw the clean values
   std::string expected;
-  int segments = 0;
-  for (std::size_t i = 0; i < clean.calls.size(); ++i) {
-    const WriteCall& call = clean.calls[i];
+  std::vector<std::size_t> segment_starts;
+  std::vector<std::size_t> segment_lengths;
+  int previous = 0;
+  for (const WriteCall& call : clean.calls) {
     if (call.element == SE_PSC && call.count == 0) {
       while (expected.size() % 8 != 0) expected += '0';
     }
-    std::string bits = BitString(call.value, call.count);
-    if (call.element == SE_MVD && (i == 0 || clean.calls[i - 1].element != SE_MVD)) {
-      ++segments;
-      // The segment may run on into further calls of the same class.
-      std::size_t length = 0;
-      for (std::size_t j = i; j < clean.calls.size() && clean.calls[j].element == SE_MVD; ++j) length += clean.calls[j].count;
-      const std::size_t start = expected.size();
-      expected += bits;
-      for (std::size_t j = i + 1; j < clean.calls.size() && clean.calls[j].element == SE_MVD; ++j) {
-        expected += BitString(clean.calls[j].value, clean.calls[j].count);
-        i = j;
+    if (call.element == SE_MVD) {
+      // Consecutive vector calls form one segment.
+      if (previous != SE_MVD) {
+        segment_starts.push_back(expected.size());
+        segment_lengths.push_back(0);
       }
-      for (std::size_t b = start; b < start + std::min<std::size_t>(length, 8); ++b) expected[b] = expected[b] == '0' ? '1' : '0';
-      continue;
+      segment_lengths.back() += call.count;
     }
-    expected += bits;
+    previous = call.element;
+    expected += BitString(call.value, call.count);
   }
-  EXPECT_GT(segments, 0);
+  for (std::size_t k = 0; k < segment_starts.size(); ++k) {
+    for (std::size_t b = 0; b < std::min<std::size_t>(segment_lengths[k], 8); ++b) {
+      char& bit = expected[segment_starts[k] + b];
+      bit = bit == '0' ? '1' : '0';
+    }
+  }
+  const std::size_t segments = segment_starts.size();
+  EXPECT_GT(segments, 0u);
   EXPECT_EQ(BitString(damaged.bytes), expected);
 }
 
