@@ -1,0 +1,99 @@
+// The motion search over rectangular slices: with independent segment decoding every vector
+// stays inside its own slice, whatever the sending order, while without it vectors cross
+// slice borders freely.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "encoder/common/coder_state.h"
+#include "encoder/macroblock/motion_estimation.h"
+#include "encoder/macroblock/prediction.h"
+#include "encoder/macroblock/vector_field.h"
+#include "encoder/resilience/slice_scheme.h"
+
+namespace qorv {
+namespace {
+
+const std::filesystem::path kSlices = std::filesystem::path(QORV_SOURCE_DIR) / "data" / "slices";
+
+// Luminance of the first picture of the QCIF sample.
+std::vector<std::uint8_t> SampleLuminance() {
+  std::ifstream file(std::filesystem::path(QORV_SOURCE_DIR) / "samples" / "vtest.qcif", std::ios::binary);
+  std::vector<std::uint8_t> lum(176 * 144);
+  file.read(reinterpret_cast<char*>(lum.data()), static_cast<std::streamsize>(lum.size()));
+  return lum;
+}
+
+class SliceSegmentWindowTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    ResetCoderState();
+    ResetSliceState();
+    InitMotionEstimation();
+    settings.slice_mode = true;
+    settings.slice_shape = RECTANGULAR;
+    ReadSliceDivisionScheme((kSlices / GetParam()).string());
+    SetSequentialSliceOrder();
+    reference_ = SampleLuminance();
+    // The whole picture moves by (6, 4): a vector near a slice border wants to cross it.
+    source_.resize(reference_.size());
+    for (int y = 0; y < 144; ++y) {
+      for (int x = 0; x < 176; ++x) {
+        source_[y * 176 + x] = reference_[std::min(y + 4, 143) * 176 + std::min(x + 6, 175)];
+      }
+    }
+    interpolated_ = InterpolateImage(reference_.data(), 176, 144);
+  }
+  void TearDown() override { FreeVectorField(); }
+
+  // Counts the macroblocks whose vector reaches outside their slice.
+  int VectorsLeavingTheirSlice() {
+    PrepareMV();
+    MotionEstimatePicture(source_.data(), reference_.data(), interpolated_.data());
+    int leaving = 0;
+    for (const SliceRect& s : slice_state.slices) {
+      for (int row = s.first_row; row < s.first_row + s.height; ++row) {
+        for (int column = s.first_column; column < s.first_column + s.width; ++column) {
+          const MotionVector& v = vector_field.At(row + 1, column + 1);
+          // Block position in half-pel units against the slice edges.
+          const int hx = 2 * (16 * column + v.dx) + v.half_dx;
+          const int hy = 2 * (16 * row + v.dy) + v.half_dy;
+          const bool inside = hx >= 32 * s.first_column && hx <= 32 * (s.first_column + s.width - 1) &&
+                              hy >= 32 * s.first_row && hy <= 32 * (s.first_row + s.height - 1);
+          if (!inside) ++leaving;
+        }
+      }
+    }
+    return leaving;
+  }
+
+  std::vector<std::uint8_t> reference_, source_, interpolated_;
+};
+
+TEST_P(SliceSegmentWindowTest, IndependentSegmentsKeepVectorsInTheirSlice) {
+  settings.isd_mode = true;
+  EXPECT_EQ(VectorsLeavingTheirSlice(), 0);
+  // Sending order does not change the search: each slice sets its own window.
+  std::reverse(slice_state.slice_queue.begin(), slice_state.slice_queue.end());
+  settings.slice_order = ARBITRARY;
+  EXPECT_EQ(VectorsLeavingTheirSlice(), 0);
+}
+
+TEST_P(SliceSegmentWindowTest, WithoutIndependentSegmentsVectorsCrossSlices) {
+  EXPECT_GT(VectorsLeavingTheirSlice(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, SliceSegmentWindowTest,
+                         ::testing::Values("qcif_columns.sds", "qcif_rings.sds", "qcif_half_rows.sds",
+                                           "qcif_heavy_centre.sds"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           return name.substr(0, name.find('.'));
+                         });
+
+}  // namespace
+}  // namespace qorv
