@@ -1,4 +1,4 @@
-// What a rectangular slice tells the motion search and the vector prediction.
+// What a slice tells the motion search and the vector prediction about its neighbours.
 #include "encoder/common/coder_state.h"
 #include "encoder/resilience/slice_scheme.h"
 
