@@ -13,6 +13,7 @@
 #include "encoder/macroblock/half_pel_directions.h"
 #include "encoder/macroblock/motion_estimation.h"
 #include "encoder/macroblock/sad_kernels.h"
+#include "encoder/macroblock/vector_field.h"
 
 namespace qorv {
 
@@ -43,8 +44,10 @@ inline __m128i Load8(const std::uint16_t* p) { return _mm_loadu_si128(reinterpre
 
 // Lower bounds of all window positions into `bounds`, and the spiral ranks of those whose
 // bound is below `best` into the bit set `ranks`.
+// (`bottoms` gets the part of each bound from the lower two blocks.)
 void BoundCandidates(int x, int y, const SourceSums& s, std::int32_t best,
-                     std::uint16_t bounds[SPIRAL_SIDE * kBoundPitch], std::uint64_t ranks[kRankWords]) {
+                     std::uint16_t bounds[SPIRAL_SIDE * kBoundPitch],
+                     std::uint16_t bottoms[SPIRAL_SIDE * kBoundPitch], std::uint64_t ranks[kRankWords]) {
   const ReferenceViews& views = motion_search.views;
   const SearchWindow& w = motion_search.window;
   const int pels = views.pels;
@@ -59,12 +62,14 @@ void BoundCandidates(int x, int y, const SourceSums& s, std::int32_t best,
     const std::uint16_t* bottom = top + 8 * pels;
     const int row = j - y + MAX_SEARCH_WINDOW;
     for (int i = w.x_low; i <= w.x_high; i += 8) {
-      __m128i bound = AbsoluteDifference16(Load8(top + i), s00);
-      bound = _mm_adds_epu16(bound, AbsoluteDifference16(Load8(top + i + 8), s10));
-      bound = _mm_adds_epu16(bound, AbsoluteDifference16(Load8(bottom + i), s01));
-      bound = _mm_adds_epu16(bound, AbsoluteDifference16(Load8(bottom + i + 8), s11));
+      const __m128i upper = _mm_adds_epu16(AbsoluteDifference16(Load8(top + i), s00),
+                                           AbsoluteDifference16(Load8(top + i + 8), s10));
+      const __m128i lower = _mm_adds_epu16(AbsoluteDifference16(Load8(bottom + i), s01),
+                                           AbsoluteDifference16(Load8(bottom + i + 8), s11));
+      const __m128i bound = _mm_adds_epu16(upper, lower);
       const int column = i - x + MAX_SEARCH_WINDOW;
       _mm_storeu_si128(reinterpret_cast<__m128i*>(bounds + row * kBoundPitch + column), bound);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(bottoms + row * kBoundPitch + column), lower);
       // Lanes where best - bound saturates to 0 cannot win.
       const __m128i hopeless = _mm_cmpeq_epi16(_mm_subs_epu16(limit, bound), zero);
       unsigned lanes = ~static_cast<unsigned>(_mm_movemask_epi8(hopeless)) & 0xAAAAu;
@@ -97,9 +102,34 @@ void FastFullSearch(const std::uint8_t* source, const std::uint8_t* reference, i
   // Sums of absolute differences are never negative, so nothing beats a best of 0 or less.
   if (v.sad <= 0 || w.area_width == 0) return;
 
+  // The spiral keeps the first candidate with the smallest error, so the search may look at
+  // candidates in any order as long as it keeps the smallest (error, rank) pair. The vectors of
+  // the neighbours already searched are tried first: a good early best makes the bounds bite.
+  int best_rank = 0;
+  auto consider = [&](int dx, int dy, std::int32_t sad, int rank) {
+    if (sad < v.sad || (sad == v.sad && rank < best_rank)) {
+      v.dx = dx;
+      v.dy = dy;
+      v.sad = sad;
+      best_rank = rank;
+    }
+  };
+  const MotionVector* hints[2] = {&vector_field.At(y / 16 + 1, x / 16), &vector_field.At(y / 16, x / 16 + 1)};
+  for (const MotionVector* hint : hints) {
+    const int i = x + hint->dx;
+    const int j = y + hint->dy;
+    if ((hint->dx == 0 && hint->dy == 0) || i < w.x_low || i > w.x_high || j < w.y_low || j > w.y_high)
+      continue;
+    const int rank = motion_search.spiral_rank[(hint->dy + MAX_SEARCH_WINDOW) * SPIRAL_SIDE + hint->dx +
+                                               MAX_SEARCH_WINDOW];
+    consider(hint->dx, hint->dy, SadFullSse2(reference + j * pels + i, pels, block), rank);
+  }
+
   std::uint16_t bounds[SPIRAL_SIDE * kBoundPitch];
+  std::uint16_t bottoms[SPIRAL_SIDE * kBoundPitch];
   std::uint64_t ranks[kRankWords] = {};
-  BoundCandidates(x, y, SumsOfSource(block), v.sad, bounds, ranks);
+  // A bound equal to the best may still tie it at an earlier rank.
+  BoundCandidates(x, y, SumsOfSource(block), v.sad + 1, bounds, bottoms, ranks);
   ranks[0] &= ~std::uint64_t{1};  // the zero vector is already counted
 
   for (int word = 0; word < kRankWords; ++word) {
@@ -107,18 +137,18 @@ void FastFullSearch(const std::uint8_t* source, const std::uint8_t* reference, i
     while (bits != 0) {
       const int rank = word * 64 + __builtin_ctzll(bits);
       bits &= bits - 1;
+      if (rank == best_rank) continue;
+      // Before the best's rank an equal error wins, after it only a smaller one.
+      const std::int32_t limit = rank < best_rank ? v.sad + 1 : v.sad;
       const int offset = motion_search.spiral_offset[rank];
       const int row = offset / SPIRAL_SIDE;
       const int column = offset % SPIRAL_SIDE;
-      if (bounds[row * kBoundPitch + column] >= v.sad) continue;
+      const int at = row * kBoundPitch + column;
+      if (bounds[at] >= limit) continue;
       const int i = x + column - MAX_SEARCH_WINDOW;
       const int j = y + row - MAX_SEARCH_WINDOW;
-      const std::int32_t sad = SadSse2(reference + j * pels + i, pels, block, 16, v.sad);
-      if (sad < v.sad) {
-        v.dx = i - x;
-        v.dy = j - y;
-        v.sad = sad;
-      }
+      const std::int32_t sad = SadBoundedSse2(reference + j * pels + i, pels, block, limit, bottoms[at]);
+      if (sad != SAD_GIVE_UP) consider(i - x, j - y, sad, rank);
     }
   }
 }

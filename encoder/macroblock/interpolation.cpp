@@ -1,10 +1,35 @@
-// The 2x2 half-pel interpolation of the reference luminance, halves rounding upward.
+// The 2x2 half-pel interpolation of the reference luminance, halves rounding upward. The last
+// column and the last row repeat their edge samples, which is the bilinear average with the
+// edge sample standing in for its missing neighbour.
 #include <new>
 
 #include "encoder/common/report_error.h"
 #include "encoder/macroblock/prediction.h"
 
 namespace qorv {
+
+namespace {
+
+// One source line and the line below it (the same line at the bottom edge) to two output lines.
+void InterpolateLine(const std::uint8_t* line, const std::uint8_t* below, int w, std::uint8_t* even,
+                     std::uint8_t* odd) {
+  for (int x = 0; x < w - 1; ++x) {
+    const int a = line[x];
+    const int b = line[x + 1];
+    const int c = below[x];
+    const int d = below[x + 1];
+    even[2 * x] = static_cast<std::uint8_t>(a);
+    even[2 * x + 1] = static_cast<std::uint8_t>((a + b + 1) >> 1);
+    odd[2 * x] = static_cast<std::uint8_t>((a + c + 1) >> 1);
+    odd[2 * x + 1] = static_cast<std::uint8_t>((a + b + c + d + 2) >> 2);
+  }
+  const int a = line[w - 1];
+  const int c = below[w - 1];
+  even[2 * w - 2] = even[2 * w - 1] = static_cast<std::uint8_t>(a);
+  odd[2 * w - 2] = odd[2 * w - 1] = static_cast<std::uint8_t>((a + c + 1) >> 1);
+}
+
+}  // namespace
 
 std::vector<std::uint8_t> InterpolateImage(const std::uint8_t* lum, int w, int h) {
   std::vector<std::uint8_t> out;
@@ -13,38 +38,13 @@ std::vector<std::uint8_t> InterpolateImage(const std::uint8_t* lum, int w, int h
   } catch (const std::bad_alloc&) {
     ReportError("Memory allocation is failed: InterpolateImage()\n");
   }
-  const int stride = 2 * w;
-  auto in = [&](int y, int x) { return static_cast<int>(lum[y * w + x]); };
-  auto put = [&](int y, int x, int v) { out[static_cast<std::size_t>(y) * stride + x] = static_cast<std::uint8_t>(v); };
-  for (int y = 0; y < h - 1; ++y) {
-    for (int x = 0; x < w - 1; ++x) {
-      put(2 * y, 2 * x, in(y, x));
-      put(2 * y, 2 * x + 1, (in(y, x) + in(y, x + 1) + 1) >> 1);
-      put(2 * y + 1, 2 * x, (in(y, x) + in(y + 1, x) + 1) >> 1);
-      put(2 * y + 1, 2 * x + 1, (in(y, x) + in(y, x + 1) + in(y + 1, x) + in(y + 1, x + 1) + 2) >> 2);
-    }
-    // The last column has no right neighbour: its samples repeat to the right.
-    const int last = in(y, w - 1);
-    const int below = (last + in(y + 1, w - 1) + 1) >> 1;
-    put(2 * y, 2 * w - 2, last);
-    put(2 * y, 2 * w - 1, last);
-    put(2 * y + 1, 2 * w - 2, below);
-    put(2 * y + 1, 2 * w - 1, below);
+  const std::size_t stride = 2 * static_cast<std::size_t>(w);
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* line = lum + static_cast<std::size_t>(y) * w;
+    const std::uint8_t* below = y + 1 < h ? line + w : line;
+    std::uint8_t* even = out.data() + 2 * static_cast<std::size_t>(y) * stride;
+    InterpolateLine(line, below, w, even, even + stride);
   }
-  // The last row has no row below: it repeats downward.
-  for (int x = 0; x < w - 1; ++x) {
-    const int left = in(h - 1, x);
-    const int half = (left + in(h - 1, x + 1) + 1) >> 1;
-    put(2 * h - 2, 2 * x, left);
-    put(2 * h - 1, 2 * x, left);
-    put(2 * h - 2, 2 * x + 1, half);
-    put(2 * h - 1, 2 * x + 1, half);
-  }
-  const int corner = in(h - 1, w - 1);
-  put(2 * h - 2, 2 * w - 2, corner);
-  put(2 * h - 2, 2 * w - 1, corner);
-  put(2 * h - 1, 2 * w - 2, corner);
-  put(2 * h - 1, 2 * w - 1, corner);
   return out;
 }
 
