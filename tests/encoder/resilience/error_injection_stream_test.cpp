@@ -105,9 +105,18 @@ TEST(ErrorInjectionStreamTest, PictureHeaderDamageNeverTouchesTheStartCode) {
   }
 }
 
+// In-process runs leave the coder's records as the run left them; later tests get defaults.
+class ErrorInjectionInProcessTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    ResetForPartitioning(0);
+    settings.dp_mode = false;
+  }
+};
+
 // With every trial a hit, each vector segment's first min(length, 8) bits are inverted. In
 // submode 0 the segments are written in the order of the calls, which gives their places.
-TEST(ErrorInjectionStreamTest, EveryVectorSegmentLosesItsLeadingBits) {
+TEST_F(ErrorInjectionInProcessTest, EveryVectorSegmentLosesItsLeadingBits) {
   const EncodedRun clean = EncodeInProcess({"-a", "0", "-b", "9", "-9", "0"});
   const EncodedRun damaged = EncodeInProcess({"-a", "0", "-b", "9", "-9", "0", "-1", "000010", "0", "0", "1", "1005"});
   ASSERT_EQ(damaged.calls.size(), clean.calls.size());  // the coder saw the clean values
