@@ -290,6 +290,21 @@ TEST_F(SequenceRunTest, HeaderBytesAreSkipped) {
   EXPECT_EQ(ReadWholeFile(dir_ / "headed/stream.263"), ReadWholeFile(dir_ / "plain/stream.263"));
 }
 
+// -9 sets GOB sync 1; a later -g replaces it, an earlier one does not.
+TEST_F(SequenceRunTest, PartitioningAndSyncIntervalLastOneWins) {
+  const std::vector<std::string> base{"-i", kSample, "-b", "3"};
+  const auto stream_of = [&](const std::string& name, std::vector<std::string> extra) {
+    std::vector<std::string> args = base;
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.insert(args.end(), {"-B", name});
+    EXPECT_EQ(Run(args).status, 0);
+    return ReadWholeFile(dir_ / name);
+  };
+  const std::string partitioned = stream_of("dp.263", {"-9", "5"});
+  EXPECT_EQ(stream_of("g_then_dp.263", {"-g", "3", "-9", "5"}), partitioned);
+  EXPECT_NE(stream_of("dp_then_g.263", {"-9", "5", "-g", "3"}), partitioned);
+}
+
 TEST_F(SequenceRunTest, IntraRefreshPicturesReportAsPFrames) {
   const ProgramResult result = Run({"-i", kSample, "-b", "4", "-S", "0", "-U", "2"});
   ASSERT_EQ(result.status, 0);
