@@ -1,0 +1,143 @@
+// Half-pel interpolation, chrominance vectors and the motion-compensated predictions.
+#include "encoder/macroblock/prediction.h"
+
+#include <gtest/gtest.h>
+
+#include "encoder/common/coder_state.h"
+#include "encoder/macroblock/vector_field.h"
+#include "support/picture_fixture.h"
+
+namespace qorv {
+namespace {
+
+TEST(InterpolateImage, InteriorAveragesRoundUpAndEdgesRepeat) {
+  // 3 x 2 picture: every position class (interior, last column, last row, corner) occurs.
+  const std::uint8_t in[6] = {10, 21, 40,  //
+                              13, 30, 90};
+  const std::vector<std::uint8_t> j = InterpolateImage(in, 3, 2);
+  const std::vector<std::uint8_t> expected = {
+      10, 16, 21, 31, 40, 40,  // (10+21+1)>>1, last column repeats 40
+      12, 19, 26, 45, 65, 65,  // (10+13+1)>>1, (10+21+13+30+2)>>2, ...
+      13, 22, 30, 60, 90, 90,  // last row: horizontal averages only
+      13, 22, 30, 60, 90, 90,  // ... repeated downward, corner 90
+  };
+  EXPECT_EQ(j, expected);
+}
+
+class PredictionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetCoderState();
+    PrepareMV();
+    reference_ = qorv_test::NoiseImage(7);
+    interpolated_ = InterpolateImage(reference_.lum.data(), settings.pels, settings.lines);
+  }
+  void TearDown() override { FreeVectorField(); }
+
+  // Sets the vector of the macroblock at (column, row) in half-pel units.
+  void SetVector(int column, int row, int hx, int hy, int type = INTER) {
+    MotionVector& v = vector_field.At(row + 1, column + 1);
+    v.dx = hx >> 1;  // floor, so the half offset is 0 or +1
+    v.half_dx = hx & 1;
+    v.dy = hy >> 1;
+    v.half_dy = hy & 1;
+    v.type = type;
+  }
+  int Luma(int x, int y) const { return reference_.lum[y * settings.pels + x]; }
+  int Cr(int x, int y) const { return reference_.cr[y * settings.chroma_pels + x]; }
+  int Cb(int x, int y) const { return reference_.cb[y * settings.chroma_pels + x]; }
+
+  Image reference_;
+  std::vector<std::uint8_t> interpolated_;
+};
+
+TEST_F(PredictionTest, ChromaVectorRounding) {
+  // Luminance half-pel units -> chrominance half-sample units.
+  const int cases[][2] = {{0, 0},  {1, 1},   {2, 1},   {3, 1},   {4, 2},   {6, 3},
+                          {-1, -1}, {-2, -1}, {-3, -1}, {-4, -2}, {-5, -3}, {-6, -3}};
+  for (const auto& c : cases) {
+    SetVector(2, 3, c[0], c[0]);
+    int cvx = 99;
+    int cvy = 99;
+    ChromaVector(3, 4, &cvx, &cvy);
+    EXPECT_EQ(cvx, c[1]) << "vx " << c[0];
+    EXPECT_EQ(cvy, c[1]) << "vy " << c[0];
+  }
+}
+
+TEST_F(PredictionTest, ChromaVectorOfIntraMacroblockWarnsAndUsesZero) {
+  SetVector(0, 0, 5, 3, INTRA);
+  int cvx = 7;
+  int cvy = 7;
+  ::testing::internal::CaptureStderr();
+  ChromaVector(1, 1, &cvx, &cvy);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Illegal Mode in Predict_MB (pred.c)\n");
+  EXPECT_EQ(cvx, 0);
+  EXPECT_EQ(cvy, 0);
+}
+
+TEST_F(PredictionTest, ZeroVectorGivesColocatedSamples) {
+  SetVector(4, 2, 0, 0);
+  MacroblockSamples p{};
+  PredictLuma(64, 32, interpolated_.data(), p.data());
+  PredictChroma(64, 32, reference_, p);
+  for (int r = 0; r < 16; ++r)
+    for (int k = 0; k < 16; ++k) ASSERT_EQ(p[r * 16 + k], Luma(64 + k, 32 + r));
+  for (int r = 0; r < 8; ++r) {
+    for (int k = 0; k < 8; ++k) {
+      ASSERT_EQ(p[256 + r * 8 + k], Cr(32 + k, 16 + r));
+      ASSERT_EQ(p[320 + r * 8 + k], Cb(32 + k, 16 + r));
+    }
+  }
+}
+
+TEST_F(PredictionTest, HalfPelRightAveragesHorizontallyInBothComponents) {
+  SetVector(4, 2, 1, 0);  // +0.5 pel: cvx = 1
+  MacroblockSamples p{};
+  PredictLuma(64, 32, interpolated_.data(), p.data());
+  PredictChroma(64, 32, reference_, p);
+  for (int r = 0; r < 16; ++r)
+    for (int k = 0; k < 16; ++k)
+      ASSERT_EQ(p[r * 16 + k], (Luma(64 + k, 32 + r) + Luma(65 + k, 32 + r) + 1) >> 1);
+  for (int r = 0; r < 8; ++r)
+    for (int k = 0; k < 8; ++k)
+      ASSERT_EQ(p[256 + r * 8 + k], (Cr(32 + k, 16 + r) + Cr(33 + k, 16 + r) + 1) >> 1);
+}
+
+TEST_F(PredictionTest, MinusOneAndAHalfPelStartsChromaOneSampleLeft) {
+  SetVector(4, 2, -3, 0);  // vx = -3: luminance at -1.5, cvx = -1
+  MacroblockSamples p{};
+  PredictLuma(64, 32, interpolated_.data(), p.data());
+  PredictChroma(64, 32, reference_, p);
+  EXPECT_EQ(p[0], (Luma(62, 32) + Luma(63, 32) + 1) >> 1);
+  for (int r = 0; r < 8; ++r)
+    for (int k = 0; k < 8; ++k)
+      ASSERT_EQ(p[320 + r * 8 + k], (Cb(31 + k, 16 + r) + Cb(32 + k, 16 + r) + 1) >> 1);
+}
+
+TEST_F(PredictionTest, DiagonalHalfSampleInChromaAveragesFour) {
+  SetVector(1, 1, 2, 2);  // one pel right and down: cv = (1, 1)
+  MacroblockSamples p{};
+  PredictChroma(16, 16, reference_, p);
+  EXPECT_EQ(p[256], (Cr(8, 8) + Cr(9, 8) + Cr(8, 9) + Cr(9, 9) + 2) >> 2);
+}
+
+TEST_F(PredictionTest, ErrorPlusPredictionRebuildsTheSource) {
+  const Image source = qorv_test::NoiseImage(99);
+  SetVector(10, 8, -5, -7);  // last column and row, pointing up and left
+  MacroblockSamples error{};
+  Predict_MB(source, reference_, interpolated_.data(), 160, 128, error);
+  MacroblockSamples rebuilt{};
+  ReconstructInterMacroblock(reference_, interpolated_.data(), error, 160, 128, rebuilt);
+  for (int r = 0; r < 16; ++r)
+    for (int k = 0; k < 16; ++k) ASSERT_EQ(rebuilt[r * 16 + k], source.lum[(128 + r) * 176 + 160 + k]);
+  for (int r = 0; r < 8; ++r) {
+    for (int k = 0; k < 8; ++k) {
+      ASSERT_EQ(rebuilt[256 + r * 8 + k], source.cr[(64 + r) * 88 + 80 + k]);
+      ASSERT_EQ(rebuilt[320 + r * 8 + k], source.cb[(64 + r) * 88 + 80 + k]);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qorv

@@ -1,0 +1,53 @@
+// Pictures for in-process coder tests: QCIF-sized images filled with chosen content, and the
+// raw pictures of the sample sequences.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "encoder/common/coder_state.h"
+#include "encoder/common/types.h"
+
+namespace qorv_test {
+
+// An image of the current picture size with every sample set to `value`.
+inline qorv::Image FlatImage(int value) {
+  qorv::Image image;
+  const int luma = qorv::settings.pels * qorv::settings.lines;
+  image.lum.assign(luma, static_cast<std::uint8_t>(value));
+  image.cr.assign(luma / 4, static_cast<std::uint8_t>(value));
+  image.cb.assign(luma / 4, static_cast<std::uint8_t>(value));
+  return image;
+}
+
+// Deterministic noise-like content (a small linear congruential generator).
+inline qorv::Image NoiseImage(std::uint32_t seed) {
+  qorv::Image image = FlatImage(0);
+  auto fill = [&seed](std::vector<std::uint8_t>& plane) {
+    for (std::uint8_t& sample : plane) {
+      seed = seed * 1664525u + 1013904223u;
+      sample = static_cast<std::uint8_t>(seed >> 24);
+    }
+  };
+  fill(image.lum);
+  fill(image.cr);
+  fill(image.cb);
+  return image;
+}
+
+// Picture `number` of a raw 4:2:0 sample file of the current picture size; empty planes when
+// the file cannot be read.
+inline qorv::Image SamplePicture(const std::string& name, int number) {
+  qorv::Image image = FlatImage(0);
+  const std::size_t luma = image.lum.size();
+  std::ifstream file(std::string(QORV_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
+  file.seekg(static_cast<std::streamoff>(number) * static_cast<std::streamoff>(luma * 3 / 2));
+  file.read(reinterpret_cast<char*>(image.lum.data()), static_cast<std::streamsize>(luma));
+  file.read(reinterpret_cast<char*>(image.cb.data()), static_cast<std::streamsize>(luma / 4));
+  file.read(reinterpret_cast<char*>(image.cr.data()), static_cast<std::streamsize>(luma / 4));
+  if (!file) image = qorv::Image{};
+  return image;
+}
+
+}  // namespace qorv_test
