@@ -260,8 +260,9 @@ TEST_F(PacketAssemblerTest, CodesWithoutAPlaceAreDropped) {
     s.PictureHeader(42);
     s.Macroblock().Add(1, 0, SE_COD).Add(3, 0b100, SE_MCBPC).Add(2, 0b01, SE_MVD).Add(4, 0b1111, 15);
     const std::string written = BitString(s.EndPicture().Assemble());
-    const std::string expected = submode == 0 ? "0" + Bits(0b100, 3) + "01" + "1111"
-                                              : "0" + Bits(0b100, 3) + kFirst + "01" + kSecond;
+    const std::string macroblock = Bits(0, 1) + Bits(0b100, 3);
+    const std::string expected = submode == 0 ? macroblock + Bits(0b01, 2) + Bits(0b1111, 4)
+                                              : macroblock + kFirst + Bits(0b01, 2) + kSecond;
     EXPECT_EQ(written, Padded(kPictureStart + expected));
   }
 }
