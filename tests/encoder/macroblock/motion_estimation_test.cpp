@@ -1,0 +1,302 @@
+// Motion search: windows, the spiral's bias and ties, the half-pel refinement against the
+// biased zero vector, the INTRA test, segment windows, and the fast path against the plain one.
+#include "encoder/macroblock/motion_estimation.h"
+
+#include <gtest/gtest.h>
+
+#include "encoder/common/coder_state.h"
+#include "encoder/macroblock/half_pel_directions.h"
+#include "encoder/macroblock/prediction.h"
+#include "encoder/macroblock/sad_kernels.h"
+#include "encoder/macroblock/vector_field.h"
+#include "support/picture_fixture.h"
+
+namespace qorv {
+namespace {
+
+const SearchKernel kKernels[] = {SearchKernel::kPlain, SearchKernel::kFast};
+
+class MotionSearchTest : public ::testing::TestWithParam<SearchKernel> {
+ protected:
+  void SetUp() override {
+    ResetCoderState();
+    InitMotionEstimation();
+    motion_search.kernel = GetParam();
+    source_ = qorv_test::NoiseImage(1);
+    reference_ = qorv_test::NoiseImage(2);
+  }
+  void TearDown() override { FreeVectorField(); }
+
+  // Runs the whole estimation of one macroblock on the current planes.
+  MotionVector Estimate(int column, int row) {
+    interpolated_ = InterpolateImage(reference_.lum.data(), settings.pels, settings.lines);
+    PrepareMV();
+    PrepareReferenceViews(reference_.lum.data(), interpolated_.data());
+    MotionEstimateMacroblock(row, column, source_.lum.data(), reference_.lum.data(), interpolated_.data());
+    return vector_field.At(row + 1, column + 1);
+  }
+  std::uint8_t& Src(int x, int y) { return source_.lum[y * settings.pels + x]; }
+  std::uint8_t& Ref(int x, int y) { return reference_.lum[y * settings.pels + x]; }
+  // Copies the source block at (x, y) into the reference at (x + dx, y + dy).
+  void PlaceMatch(int x, int y, int dx, int dy) {
+    for (int r = 0; r < 16; ++r)
+      for (int k = 0; k < 16; ++k) Ref(x + dx + k, y + dy + r) = Src(x + k, y + r);
+  }
+
+  Image source_;
+  Image reference_;
+  std::vector<std::uint8_t> interpolated_;
+};
+
+TEST_P(MotionSearchTest, ExactMatchIsFoundAnywhereInTheWindow) {
+  PlaceMatch(64, 64, -15, 11);
+  const MotionVector v = Estimate(4, 4);
+  EXPECT_EQ(v.dx, -15);
+  EXPECT_EQ(v.dy, 11);
+  EXPECT_EQ(v.half_dx, 0);
+  EXPECT_EQ(v.half_dy, 0);
+  EXPECT_EQ(v.sad, 0);
+  EXPECT_EQ(v.type, INTER);
+}
+
+TEST_P(MotionSearchTest, WindowAboveFifteenSearchesLikeFifteen) {
+  PlaceMatch(64, 64, 16, 0);  // just outside a window of 15
+  pict.search_window = 20;
+  const MotionVector wide = Estimate(4, 4);
+  EXPECT_EQ(motion_search.window.x_high, 64 + 15);
+  pict.search_window = 15;
+  const MotionVector fifteen = Estimate(4, 4);
+  EXPECT_EQ(wide.dx, fifteen.dx);
+  EXPECT_EQ(wide.dy, fifteen.dy);
+  EXPECT_EQ(wide.sad, fifteen.sad);
+  EXPECT_NE(wide.dx, 16);
+}
+
+TEST_P(MotionSearchTest, WindowZeroSearchesOnlyTheZeroVectorButStillRefines) {
+  // The source is the reference half a pel to the right: only the refinement finds it.
+  for (int y = 0; y < settings.lines; ++y)
+    for (int x = 0; x + 1 < settings.pels; ++x) Src(x, y) = static_cast<std::uint8_t>((Ref(x, y) + Ref(x + 1, y) + 1) >> 1);
+  PlaceMatch(64, 64, 1, 0);  // an exact integer match one pel away must stay unseen
+  pict.search_window = 0;
+  const MotionVector v = Estimate(3, 3);
+  EXPECT_EQ(motion_search.window.x_low, 48);
+  EXPECT_EQ(motion_search.window.x_high, 48);
+  EXPECT_EQ(v.dx, 0);
+  EXPECT_EQ(v.dy, 0);
+  EXPECT_EQ(v.half_dx, 1);
+  EXPECT_EQ(v.half_dy, 0);
+  EXPECT_EQ(v.sad, 0);
+}
+
+TEST_P(MotionSearchTest, TopLeftCornerWindowAndRefinementStayInside) {
+  const MotionVector v = Estimate(0, 0);
+  EXPECT_EQ(motion_search.window.x_low, 0);
+  EXPECT_EQ(motion_search.window.y_low, 0);
+  EXPECT_EQ(motion_search.window.x_high, 15);
+  const HalfPelDirections d = AllowedDirections(0, 0);
+  EXPECT_FALSE(d.left);
+  EXPECT_FALSE(d.up);
+  EXPECT_TRUE(d.right);
+  EXPECT_TRUE(d.down);
+  EXPECT_GE(2 * v.dx + v.half_dx, 0);
+  EXPECT_GE(2 * v.dy + v.half_dy, 0);
+}
+
+TEST_P(MotionSearchTest, LastColumnHasNoRightwardHalfPel) {
+  // The source is the reference half a pel to the right of the last column's block; at the
+  // edge that candidate is refused.
+  for (int y = 0; y < settings.lines; ++y)
+    for (int x = 0; x + 1 < settings.pels; ++x) Src(x, y) = static_cast<std::uint8_t>((Ref(x, y) + Ref(x + 1, y) + 1) >> 1);
+  const MotionVector v = Estimate(10, 4);
+  EXPECT_EQ(motion_search.window.x_high, settings.pels - 16);
+  EXPECT_FALSE(AllowedDirections(settings.pels - 16, 64).right);
+  EXPECT_LE(v.half_dx, 0);
+  EXPECT_LE(2 * v.dx + v.half_dx, 0);
+}
+
+// A static region whose reference repeats every 5 columns: the positions (5k, 0) match as
+// well as the zero vector. Raising the error of the zero vector's own columns by `gain` makes
+// (5, 0) better by that much; it wins only beyond the bias.
+TEST_P(MotionSearchTest, StaticRegionKeepsZeroVectorAgainstEqualOrSlightlyBetterMatch) {
+  const struct {
+    int gain;
+    bool zero_wins;
+  } cases[] = {{0, true}, {50, true}, {100, true}, {101, false}, {160, false}};
+  for (const auto& c : cases) {
+    SetUp();
+    for (int y = 0; y < settings.lines; ++y)
+      for (int x = 0; x < settings.pels; ++x) Ref(x, y) = static_cast<std::uint8_t>(Ref(x % 5, y) % 250);
+    source_.lum = reference_.lum;
+    // Columns 64..68 belong to the zero vector's block but not to the block at (5, 0).
+    for (int n = 0; n < c.gain / 2; ++n) Ref(64 + n % 5, 64 + n / 5) += 2;
+    if (c.gain % 2 != 0) Ref(68, 79) += 1;
+    int sad0 = 0;
+    for (int y = 64; y < 80; ++y)
+      for (int x = 64; x < 80; ++x) sad0 += std::abs(Src(x, y) - Ref(x, y));
+    ASSERT_EQ(sad0, c.gain);
+    const MotionVector v = Estimate(4, 4);
+    SCOPED_TRACE(::testing::Message() << "gain " << c.gain);
+    if (c.zero_wins) {
+      EXPECT_EQ(v.dx, 0);
+      EXPECT_EQ(v.dy, 0);
+      EXPECT_EQ(v.half_dx, 0);
+      EXPECT_EQ(v.half_dy, 0);
+    } else {
+      EXPECT_EQ(v.dx, 5);
+      EXPECT_EQ(v.dy, 0);
+      EXPECT_EQ(v.sad, 0);
+    }
+  }
+}
+
+TEST_P(MotionSearchTest, TiesKeepTheEarlierSpiralPosition) {
+  // Two exact copies on ring 5, placed so that they do not overlap.
+  PlaceMatch(64, 64, -5, 0);
+  PlaceMatch(64, 64, 5, -5);
+  const MotionVector v = Estimate(4, 4);
+  // (5, -5) is the top-right corner of ring 5, visited before (-5, 0) on its left side.
+  EXPECT_EQ(v.dx, 5);
+  EXPECT_EQ(v.dy, -5);
+}
+
+TEST_P(MotionSearchTest, HalfPelVectorMustBeatBiasedZero) {
+  // A horizontal ramp of 2 per sample: the half-pel position (+1, 0) predicts ramp + 1. The
+  // source is ramp + 1 except for k samples equal to the ramp: SAD0 = 256 - k (+ f), the
+  // half-pel error E = k (+ f for rows whose right neighbour repeats). The vector survives
+  // only while E <= SAD0 - 100.
+  struct Case {
+    int k;
+    int flat_rows;
+    bool half_pel_survives;
+  };
+  const Case cases[] = {{70, 0, true}, {78, 0, true}, {78, 1, false}, {79, 0, false}};
+  for (const Case& c : cases) {
+    SetUp();
+    for (int y = 64; y < 81; ++y)
+      for (int x = 64; x < 81; ++x) Ref(x, y) = static_cast<std::uint8_t>(20 + 2 * (x - 64) + 5 * (y - 64));
+    for (int r = 0; r < c.flat_rows; ++r) Ref(80, 64 + r) = Ref(79, 64 + r);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) Src(64 + x, 64 + y) = static_cast<std::uint8_t>(Ref(64 + x, 64 + y) + 1);
+    for (int n = 0; n < c.k; ++n) Src(64 + n % 15, 64 + n / 15) = Ref(64 + n % 15, 64 + n / 15);
+    int sad0 = 0;
+    int error = 0;
+    for (int y = 64; y < 80; ++y) {
+      for (int x = 64; x < 80; ++x) {
+        sad0 += std::abs(Src(x, y) - Ref(x, y));
+        error += std::abs(Src(x, y) - ((Ref(x, y) + Ref(x + 1, y) + 1) >> 1));
+      }
+    }
+    const MotionVector v = Estimate(4, 4);
+    const bool survived = v.half_dx != 0 || v.half_dy != 0;
+    EXPECT_EQ(survived, c.half_pel_survives) << "E " << error << " SAD0 " << sad0;
+    EXPECT_EQ(survived, error <= sad0 - zero_vector_bias) << "E " << error << " SAD0 " << sad0;
+    EXPECT_EQ(v.dx, 0);
+    EXPECT_EQ(v.dy, 0);
+  }
+}
+
+TEST_P(MotionSearchTest, FlatMacroblockGoesIntraWhenItsBestErrorExceeds500) {
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) Src(32 + x, 32 + y) = 128;
+  const MotionVector v = Estimate(2, 2);  // noise reference: every match is poor
+  EXPECT_EQ(v.type, INTRA);
+  EXPECT_EQ(v.dx, 0);
+  EXPECT_EQ(v.dy, 0);
+  EXPECT_EQ(v.half_dx, 0);
+  EXPECT_EQ(v.half_dy, 0);
+  EXPECT_GT(v.sad, 500);
+}
+
+TEST(ChooseMacroblockType, DeviationAgainstErrorMinus500) {
+  ResetCoderState();
+  InitMotionEstimation();
+  Image source = qorv_test::FlatImage(77);
+  source.lum[0] = 79;  // mean stays 77, deviation A = 2
+  const struct {
+    std::int32_t sad;
+    int type;
+  } cases[] = {{-200, INTER}, {502, INTER}, {503, INTRA}, {5000, INTRA}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChooseMacroblockType(source.lum.data(), 0, 0, c.sad), c.type) << c.sad;
+  }
+}
+
+TEST_P(MotionSearchTest, IndependentSegmentsOfTwoRowsConfineRowThree) {
+  settings.isd_mode = true;
+  pict.sync_interval = 2;
+  PlaceMatch(64, 48, 0, -15);  // a perfect match in row 2's segment neighbour above
+  const MotionVector v = Estimate(4, 3);
+  EXPECT_EQ(scan.segment_top, 32);
+  EXPECT_EQ(scan.segment_bottom, 64);
+  EXPECT_EQ(motion_search.window.y_low, 32);
+  EXPECT_EQ(motion_search.window.y_high, 48);
+  EXPECT_GE(2 * (48 + v.dy) + v.half_dy, 2 * 32);
+  EXPECT_LE(2 * (48 + v.dy) + v.half_dy, 2 * 48);
+  EXPECT_FALSE(AllowedDirections(64, 32).up);
+  EXPECT_FALSE(AllowedDirections(64, 48).down);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, MotionSearchTest, ::testing::ValuesIn(kKernels),
+                         [](const auto& info) { return info.param == SearchKernel::kPlain ? "Plain" : "Fast"; });
+
+TEST(SadKernels, Sse2EqualsPlainWithEarlyExit) {
+  InitMotionEstimation();
+  const Image a = qorv_test::NoiseImage(5);
+  const Image b = qorv_test::NoiseImage(6);
+  Image same = a;
+  for (int y = 0; y < 16; ++y) same.lum[y * 176 + 3] ^= 1;  // near match: no early exit
+  for (std::int32_t best : {-1, 0, 500, 2000, 20000, 40000, SAD_GIVE_UP}) {
+    for (const Image* ref : {&b, static_cast<const Image*>(&same)}) {
+      const std::uint8_t* r = ref->lum.data() + 3 * 176 + 5;
+      const std::uint8_t* s = a.lum.data() + 3 * 176 + 5;
+      EXPECT_EQ(SadSse2(r, 176, s, 176, best), SadPlain(r, 176, s, 176, best)) << best;
+    }
+  }
+}
+
+// The fast search over real pictures: the same vectors, errors and types as the plain one.
+void ExpectSameField(const std::string& what, int reference_number, int source_number) {
+  const Image reference = qorv_test::SamplePicture("vtest.qcif", reference_number);
+  const Image source = qorv_test::SamplePicture("vtest.qcif", source_number);
+  ASSERT_FALSE(source.lum.empty()) << "samples/vtest.qcif missing";
+  const std::vector<std::uint8_t> interpolated = InterpolateImage(reference.lum.data(), 176, 144);
+  std::vector<MotionVector> fields[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    InitMotionEstimation();
+    motion_search.kernel = kKernels[pass];
+    MotionEstimatePicture(source.lum.data(), reference.lum.data(), interpolated.data());
+    fields[pass] = vector_field.entries;
+  }
+  FreeVectorField();
+  for (int row = 1; row <= settings.mb_rows; ++row) {
+    for (int column = 1; column <= settings.mb_columns; ++column) {
+      const MotionVector& p = fields[0][row * VECTOR_FIELD_COLUMNS + column];
+      const MotionVector& f = fields[1][row * VECTOR_FIELD_COLUMNS + column];
+      SCOPED_TRACE(::testing::Message() << what << " macroblock " << column - 1 << "," << row - 1);
+      EXPECT_EQ(f.dx, p.dx);
+      EXPECT_EQ(f.dy, p.dy);
+      EXPECT_EQ(f.half_dx, p.half_dx);
+      EXPECT_EQ(f.half_dy, p.half_dy);
+      EXPECT_EQ(f.sad, p.sad);
+      EXPECT_EQ(f.type, p.type);
+    }
+  }
+}
+
+TEST(FastSearch, EqualsPlainSearchOnSamplePictures) {
+  const int pairs[][2] = {{0, 3}, {0, 12}, {150, 159}, {297, 299}};
+  for (const auto& pair : pairs) {
+    for (int window : {15, 7, 1, 0}) {
+      ResetCoderState();
+      pict.search_window = window;
+      ExpectSameField("window " + std::to_string(window), pair[0], pair[1]);
+    }
+    ResetCoderState();
+    settings.isd_mode = true;
+    pict.sync_interval = 2;
+    ExpectSameField("segments of 2 rows", pair[0], pair[1]);
+  }
+}
+
+}  // namespace
+}  // namespace qorv
