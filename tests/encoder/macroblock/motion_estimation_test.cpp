@@ -224,12 +224,13 @@ TEST(ChooseMacroblockType, DeviationAgainstErrorMinus500) {
 TEST_P(MotionSearchTest, IndependentSegmentsOfTwoRowsConfineRowThree) {
   settings.isd_mode = true;
   pict.sync_interval = 2;
-  PlaceMatch(64, 48, 0, -15);  // a perfect match in row 2's segment neighbour above
+  PlaceMatch(64, 48, 0, 8);  // a perfect match reaching into row 4, outside the segment
   const MotionVector v = Estimate(4, 3);
   EXPECT_EQ(scan.segment_top, 32);
   EXPECT_EQ(scan.segment_bottom, 64);
-  EXPECT_EQ(motion_search.window.y_low, 32);
+  EXPECT_EQ(motion_search.window.y_low, 48 - 15);
   EXPECT_EQ(motion_search.window.y_high, 48);
+  EXPECT_NE(v.dy, 8);
   EXPECT_GE(2 * (48 + v.dy) + v.half_dy, 2 * 32);
   EXPECT_LE(2 * (48 + v.dy) + v.half_dy, 2 * 48);
   EXPECT_FALSE(AllowedDirections(64, 32).up);
