@@ -1,0 +1,195 @@
+// P pictures in process: skipping, coded vectors without levels, DQUANT spreading and its
+// withdrawal by a skipped macroblock, GOB headers, the unknown-type guard.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "encoder/common/coder_state.h"
+#include "encoder/common/report_error.h"
+#include "encoder/macroblock/motion_estimation.h"
+#include "encoder/macroblock/picture_coders.h"
+#include "encoder/macroblock/prediction.h"
+#include "encoder/macroblock/transform.h"
+#include "encoder/macroblock/vector_field.h"
+#include "encoder/syntax/bit_writer.h"
+#include "support/bit_capture.h"
+#include "support/picture_fixture.h"
+
+namespace qorv {
+namespace {
+
+class InterPictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitMotionEstimation();
+    InitInverseDct();
+    pict.coding_type = PICTURE_INTER;
+    reference_ = qorv_test::NoiseImage(3);
+    reconstruction_ = qorv_test::FlatImage(0);
+    SetReferencePicture(&reference_);
+  }
+  void TearDown() override {
+    SetReferencePicture(nullptr);
+    FreeVectorField();
+    fatal_handler = nullptr;
+  }
+
+  void CodePicture(const Image& source, int qp = 10) {
+    ::testing::internal::CaptureStdout();
+    CodeInterPicture(source, qp, bits_, reconstruction_);
+    printed_ = ::testing::internal::GetCapturedStdout();
+  }
+  // Motion estimation only, leaving the field and the interpolated reference for macroblock calls.
+  void Estimate(const Image& source) {
+    inter_picture.interpolated = InterpolateImage(reference_.lum.data(), settings.pels, settings.lines);
+    MotionEstimatePicture(source.lum.data(), reference_.lum.data(), inter_picture.interpolated.data());
+  }
+  // Overwrites the luminance of macroblock (column, row) with noise, so that it must be coded.
+  static void Disturb(Image& image, int column, int row) {
+    const Image noise = qorv_test::NoiseImage(100 + column + 20 * row);
+    for (int r = 0; r < 16; ++r)
+      for (int k = 0; k < 16; ++k) {
+        const int at = (16 * row + r) * settings.pels + 16 * column + k;
+        image.lum[at] = noise.lum[at];
+      }
+  }
+
+  qorv_test::BitCapture capture_;  // first: it resets the coder state
+  Image reference_;
+  Image reconstruction_;
+  Bits bits_;
+  std::string printed_;
+};
+
+TEST_F(InterPictureTest, PictureEqualToItsReferenceSkipsEveryMacroblock) {
+  CodePicture(reference_);
+  EXPECT_EQ(printed_, "Coding P frame 0... done\n");
+  EXPECT_EQ(bits_.cod, settings.mb_columns * settings.mb_rows);
+  EXPECT_EQ(bits_.no_inter, 0);
+  EXPECT_EQ(bits_.no_intra, 0);
+  EXPECT_EQ(bits_.vectors + bits_.coeff_y + bits_.coeff_c + bits_.mcbpc + bits_.cbpy, 0);
+  EXPECT_EQ(bits_.dquant_bits, 0);
+  EXPECT_EQ(reconstruction_.lum, reference_.lum);
+  EXPECT_EQ(reconstruction_.cr, reference_.cr);
+  EXPECT_EQ(reconstruction_.cb, reference_.cb);
+  EXPECT_FLOAT_EQ(pict.mean_quant, 10.0f);
+  EXPECT_TRUE(vector_field.entries.empty());  // freed after the picture
+  EXPECT_TRUE(inter_picture.interpolated.empty());
+}
+
+TEST_F(InterPictureTest, VectorWithoutLevelsIsCoded) {
+  // The whole picture moved by (2, 2) pels, its chrominance by (1, 1): interior macroblocks
+  // predict exactly.
+  Image source = reference_;
+  auto shift = [](const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out, int w, int h, int d) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) out[y * w + x] = in[std::min(y + d, h - 1) * w + std::min(x + d, w - 1)];
+  };
+  shift(reference_.lum, source.lum, settings.pels, settings.lines, 2);
+  shift(reference_.cr, source.cr, settings.chroma_pels, settings.chroma_lines, 1);
+  shift(reference_.cb, source.cb, settings.chroma_pels, settings.chroma_lines, 1);
+  Estimate(source);
+  const MotionVector& v = vector_field.At(4, 4);
+  ASSERT_EQ(v.dx, 2);
+  ASSERT_EQ(v.dy, 2);
+  ASSERT_EQ(v.sad, 0);
+  scan.requested_quant = scan.previous_quant = scan.current_quant = 10;
+  capture_.Clear();
+  int cbp = -1;
+  CodeMacroblock(3, 3, INTER, source, bits_, reconstruction_, &cbp);
+  EXPECT_EQ(cbp, 0);
+  EXPECT_EQ(bits_.cod, 1);
+  EXPECT_EQ(bits_.no_inter, 1);
+  EXPECT_GT(bits_.vectors, 0);
+  EXPECT_EQ(bits_.coeff_y + bits_.coeff_c, 0);
+  EXPECT_EQ(capture_.Bits().substr(0, 1), "0");  // COD 0
+  for (int r = 0; r < 16; ++r)
+    for (int k = 0; k < 16; ++k) {
+      const int at = (48 + r) * settings.pels + 48 + k;
+      ASSERT_EQ(reconstruction_.lum[at], source.lum[at]);
+    }
+}
+
+TEST(QuantizerChange, LargeChangeIsSpreadOverCodedMacroblocks) {
+  ResetCoderState();
+  const struct {
+    int from, to;
+    int steps[4];
+  } cases[] = {{10, 15, {2, 2, 1, 0}}, {10, 5, {-2, -2, -1, 0}}, {10, 11, {1, 0, 0, 0}}, {7, 7, {0, 0, 0, 0}}};
+  for (const auto& c : cases) {
+    scan.previous_quant = scan.current_quant = c.from;
+    scan.requested_quant = c.to;
+    int quant = c.from;
+    for (int step : c.steps) {
+      pict.dquant = ComputeDquant(0, INTER);
+      quant += step;
+      EXPECT_EQ(pict.dquant, step) << c.from << " -> " << c.to;
+      EXPECT_EQ(scan.current_quant, quant);
+      EXPECT_EQ(ApplyQuantChange(INTER), step != 0 ? INTER_Q : INTER);
+      EXPECT_EQ(ApplyQuantChange(INTRA), step != 0 ? INTRA_Q : INTRA);
+      EXPECT_EQ(ApplyQuantChange(INTER4V), INTER4V);
+      scan.previous_quant = scan.current_quant;  // what coding the macroblock does
+    }
+  }
+}
+
+TEST_F(InterPictureTest, SkippedMacroblockWithdrawsItsStep) {
+  // Row 0: columns 0, 2, 3 must be coded, column 1 is static and skipped.
+  Image source = reference_;
+  for (int column : {0, 2, 3}) Disturb(source, column, 0);
+  Estimate(source);
+  scan.previous_quant = scan.current_quant = 10;
+  scan.requested_quant = 15;
+  const int expected_dquant[] = {2, 0, 2, 1};
+  const int expected_quant[] = {12, 12, 14, 15};
+  for (int column = 0; column < 4; ++column) {
+    MotionVector& v = vector_field.At(1, column + 1);
+    pict.dquant = ComputeDquant(column, v.type);
+    v.type = ApplyQuantChange(v.type);
+    int cbp = 0;
+    const int cod_before = bits_.cod;
+    CodeMacroblock(column, 0, v.type, source, bits_, reconstruction_, &cbp);
+    EXPECT_EQ(pict.dquant, expected_dquant[column]) << "column " << column;
+    EXPECT_EQ(scan.current_quant, expected_quant[column]) << "column " << column;
+    EXPECT_EQ(scan.previous_quant, expected_quant[column]) << "column " << column;
+    EXPECT_EQ(bits_.cod, cod_before + 1);
+    if (column == 1) {
+      EXPECT_EQ(v.type, INTER);  // treated as INTER once skipped
+    }
+  }
+  EXPECT_EQ(bits_.dquant_bits, 3 * 2);
+}
+
+// The GN field after every 17-bit start prefix (the picture start code shows as GN 0).
+std::vector<int> GroupNumbers(const std::string& bits) {
+  std::vector<int> numbers;
+  const std::string prefix = std::string(16, '0') + "1";
+  for (std::size_t at = bits.find(prefix); at != std::string::npos; at = bits.find(prefix, at + 1))
+    numbers.push_back(std::stoi(bits.substr(at + 17, 5), nullptr, 2));
+  return numbers;
+}
+
+TEST_F(InterPictureTest, GobHeadersEveryThirdRow) {
+  pict.sync_interval = 3;
+  CodePicture(reference_);
+  FlushBits();
+  EXPECT_EQ(GroupNumbers(capture_.Bits()), (std::vector<int>{0, 3, 6}));
+  pict.sync_interval = 0;
+  capture_.Clear();
+  CodePicture(reference_);
+  FlushBits();
+  EXPECT_EQ(GroupNumbers(capture_.Bits()), (std::vector<int>{0}));
+}
+
+TEST_F(InterPictureTest, UnknownTypeEndsTheRun) {
+  Estimate(reference_);
+  fatal_handler = [](int) { throw std::runtime_error("fatal"); };
+  int cbp = 0;
+  ::testing::internal::CaptureStdout();
+  EXPECT_THROW(CodeMacroblock(0, 0, INTER4V, reference_, bits_, reconstruction_, &cbp), std::runtime_error);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Unknown Mode: EncodeCurrentFrame().\n");
+}
+
+}  // namespace
+}  // namespace qorv
