@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+class QTabWidget;
+
+namespace qorv::ui {
+
+// The main window: five pages and the four start buttons along the bottom.
+// It accepts files dropped on it and tells of the first one.
+class MainWindow : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kClientWidth = 371;
+  static constexpr int kClientHeight = 461;
+
+  explicit MainWindow(QWidget* parent = nullptr);
+  QTabWidget* pages() const { return pages_; }
+
+ signals:
+  void fileDropped(const QString& path);
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  QTabWidget* pages_;
+};
+
+}  // namespace qorv::ui

@@ -1,0 +1,59 @@
+#include "launcher/ui/screenshots.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+
+#include "launcher/ui/launcher_windows.h"
+
+namespace qorv::ui {
+namespace {
+
+const char* const kPageFiles[] = {"page1_codec_version.png", "page2_encoder.png", "page3_decoder.png",
+                                  "page4_errors.png", "page5_error_resilience.png"};
+
+bool Save(QWidget& window, const QDir& folder, const QString& name, QStringList& written, QString* error) {
+  window.show();
+  QApplication::processEvents();
+  const QString path = folder.filePath(name);
+  if (!window.grab().save(path, "PNG")) {
+    *error = "cannot write " + path;
+    return false;
+  }
+  written << path;
+  return true;
+}
+
+}  // namespace
+
+QStringList WriteScreenshots(LauncherWindows& windows, const QString& folder, QString* error) {
+  if (!QDir().mkpath(folder)) {
+    *error = "cannot create folder " + folder;
+    return {};
+  }
+  const QDir dir(folder);
+  QStringList written;
+  QTabWidget* pages = windows.main.pages();
+  const int shown = pages->currentIndex();
+  for (int page = 0; page < pages->count(); ++page) {
+    pages->setCurrentIndex(page);
+    if (!Save(windows.main, dir, kPageFiles[page], written, error)) return {};
+  }
+  pages->setCurrentIndex(shown);
+  struct Window {
+    QWidget* window;
+    const char* file;
+  };
+  const Window others[] = {{&windows.packetOptions, "packet_error_options.png"},
+                           {&windows.commandLine, "command_line.png"},
+                           {&windows.sliceSchemes, "fixed_slice_schemas.png"},
+                           {&windows.compare, "compare_window.png"}};
+  for (const Window& other : others) {
+    const bool ok = Save(*other.window, dir, other.file, written, error);
+    other.window->hide();
+    if (!ok) return {};
+  }
+  return written;
+}
+
+}  // namespace qorv::ui
