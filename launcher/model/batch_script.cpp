@@ -1,0 +1,31 @@
+#include "launcher/model/batch_script.h"
+
+#include "launcher/model/command_words.h"
+
+namespace qorv::launcher {
+
+std::string BatchScript::Path(const std::string& path) const {
+  return style_.windows ? ParameterPath(style_, path) : ShellQuote(path);
+}
+
+std::string BatchScript::Words(const std::vector<std::string>& words) const {
+  std::string text;
+  for (const std::string& word : words) {
+    text += " " + (style_.windows ? ParameterPath(style_, word) : ShellWord(word));
+  }
+  return text;
+}
+
+std::string BatchScript::CopyLine(const std::string& from, const std::string& to) const {
+  if (style_.windows) return "copy \"" + from + "\"  \"" + to + "\"";
+  return "cp " + ShellQuote(from) + "  " + ShellQuote(to);
+}
+
+std::string BatchScript::Text() const {
+  const char* line_end = style_.windows ? "\r\n" : "\n";
+  std::string text = style_.windows ? "" : std::string("#!/bin/sh") + line_end;
+  for (const std::string& line : lines_) text += line + line_end;
+  return text;
+}
+
+}  // namespace qorv::launcher

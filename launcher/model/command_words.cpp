@@ -1,0 +1,98 @@
+#include "launcher/model/command_words.h"
+
+#include <cctype>
+
+namespace qorv::launcher {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool IsOption(const std::string& word) {
+  if (word.size() < 2 || word[0] != '-') return false;
+  for (size_t i = 1; i < word.size(); ++i) {
+    if (!std::isalnum(static_cast<unsigned char>(word[i]))) return false;
+  }
+  return true;
+}
+
+bool IsNumber(const std::string& word) {
+  if (word.empty() || !std::isdigit(static_cast<unsigned char>(word[0]))) return false;
+  for (char c : word) {
+    if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != 'e' && c != '-' &&
+        c != '+') {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCommandWords(const std::string& text, bool windows_rules) {
+  std::vector<std::string> words;
+  std::string word;
+  bool in_word = false;
+  size_t i = 0;
+  while (i < text.size()) {
+    char c = text[i];
+    if (IsBlank(c)) {
+      if (in_word) words.push_back(word);
+      word.clear();
+      in_word = false;
+      ++i;
+      continue;
+    }
+    in_word = true;
+    if (c == '\'' && !windows_rules) {
+      size_t end = text.find('\'', i + 1);
+      if (end == std::string::npos) end = text.size();
+      word.append(text, i + 1, end - i - 1);
+      i = end + 1;
+    } else if (c == '"') {
+      ++i;
+      while (i < text.size() && text[i] != '"') {
+        if (!windows_rules && text[i] == '\\' && i + 1 < text.size() &&
+            (text[i + 1] == '"' || text[i + 1] == '\\')) {
+          ++i;
+        }
+        word += text[i++];
+      }
+      ++i;  // the closing quote
+    } else if (c == '\\' && !windows_rules && i + 1 < text.size()) {
+      word += text[i + 1];
+      i += 2;
+    } else {
+      word += c;
+      ++i;
+    }
+  }
+  if (in_word) words.push_back(word);
+  return words;
+}
+
+bool NeedsQuoting(const std::string& word) {
+  if (word.empty()) return true;
+  for (char c : word) {
+    if (IsBlank(c) || c == '\'' || c == '"' || c == '\\') return true;
+  }
+  return false;
+}
+
+std::string ShellQuote(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+std::string ShellWord(const std::string& word) {
+  return IsOption(word) || IsNumber(word) ? word : ShellQuote(word);
+}
+
+}  // namespace qorv::launcher

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qorv::launcher {
+
+// Splits a parameter text into arguments the way a POSIX shell splits words,
+// without running a shell: blanks separate words, '...' keeps everything
+// literally, "..." keeps blanks and lets a backslash escape " and \, and a
+// backslash outside quotes escapes the next character. An unclosed quote runs
+// to the end of the text. With windows_rules a backslash is an ordinary
+// character (it separates folders there) and only double quotes group.
+std::vector<std::string> SplitCommandWords(const std::string& text, bool windows_rules = false);
+
+// True when the word would not come back unchanged from SplitCommandWords.
+bool NeedsQuoting(const std::string& word);
+
+// The word in single quotes for /bin/sh; a quote inside becomes '\''.
+std::string ShellQuote(const std::string& word);
+
+// A word of a shell batch line: options ("-x", "-PA") and numbers ("24000",
+// "1e-4", "100010") stay bare, every other word (paths, names) is quoted.
+std::string ShellWord(const std::string& word);
+
+}  // namespace qorv::launcher

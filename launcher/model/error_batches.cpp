@@ -1,0 +1,137 @@
+// Batch files of repeated error runs over random seeds, and the PSNR summary.
+
+#include <algorithm>
+#include <cmath>
+
+#include "launcher/model/batch_script.h"
+#include "launcher/model/command_words.h"
+#include "launcher/model/launcher.h"
+
+namespace qorv::launcher {
+
+namespace {
+
+// The " -1" arguments: flags, only-one, first GOB, seed, probability.
+constexpr size_t kCustomSeedOffset = 4;
+
+std::string WordAfter(const std::vector<std::string>& words, const std::string& option) {
+  auto at = std::find(words.begin(), words.end(), option);
+  return at != words.end() && at + 1 != words.end() ? *(at + 1) : std::string();
+}
+
+}  // namespace
+
+bool Launcher::AskPacketOptions() {
+  if (!ports_.dialogs.ShowPacketOptions()) return false;
+  if (state.errors.PSNR_out.empty()) {
+    ports_.messages.Show("Insert correct Output File NAME !");
+    return false;
+  }
+  // The seed draw needs From .. to to be a range.
+  if (state.packet.PE_From.value > state.packet.PE_End.value) {
+    ports_.messages.Show("Iseed value : From must not be greater than to !");
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// PE_From plus a draw from 0 .. r-1, r = to - From; From itself when r is 0.
+int DrawSeed(const PacketOptions& packet, RandomSource& random) {
+  int from = packet.PE_From.Rounded();
+  int range = static_cast<int>(std::lround(packet.PE_End.value - packet.PE_From.value));
+  return range > 0 ? from + random.Below(range) : from;
+}
+
+}  // namespace
+
+void Launcher::WriteErrorBatch(int tag) {
+  if (!AskPacketOptions()) return;
+  ports_.random.SeedFromClock();
+  const ErrorsPage& page = state.errors;
+  BatchScript batch(style_);
+  std::string generator =
+      ComposePath(style_, state.paths.Error_Folder,
+                  tag == 0 ? style_.ZekraProgram() : style_.VolmarProgram());
+  std::string rate = tag == 0 ? " " + page.EBR_Spin.Text() + "000 " + page.BER_Spin.Text() + "e-4"
+                              : " " + page.P_EBR_Spin.Text() + "000 " + page.P_BER_Spin.Text() + "e-4";
+  std::string decoder = ReferenceMode() ? state.paths.RDECODER_NAME : state.paths.DECODER_NAME;
+  std::string clean = CleanStream();
+  std::string damaged = DamagedStream();
+  std::string summary = SummaryFile();
+
+  if (auto error = ports_.files.WriteText(summary, "")) {
+    ports_.messages.Show(*error);
+    return;
+  }
+  for (int pass = 0; pass < state.packet.PE_REP.Rounded(); ++pass) {
+    batch.AddLine(batch.Path(generator) + " " + std::to_string(DrawSeed(state.packet, ports_.random)) +
+                  rate + " " + batch.Path(clean) + " " + batch.Path(damaged));
+    batch.AddLine(batch.CopyLine(clean + ".psnr", damaged + ".psnr"));
+    batch.AddLine(batch.Path(decoder) + "  -v1 -o6 -I " + batch.Path(damaged) + "   -PA " +
+                  batch.Path(summary));
+    batch.AddLine("");
+  }
+  std::string batch_file = BatchFile();
+  if (auto error = ports_.files.WriteText(batch_file, batch.Text())) {
+    ports_.messages.Show(*error);
+    return;
+  }
+  ShowState show = state.packet.PE_Win_Show ? ShowState::kNormal : ShowState::kMinimised;
+  ports_.programs.StartBatch(batch_file, state.paths.TEMP_Folder, show, state.paths.TEMP_Folder);
+}
+
+void Launcher::WriteCustomErrorBatch() {
+  if (!AskPacketOptions()) return;
+  ports_.random.SeedFromClock();
+  std::string encoder = ReferenceMode() ? state.paths.RENCODER_NAME : state.paths.ENCODER_NAME;
+  std::optional<std::string> parameters = BuildEncoderParams();
+  if (!parameters) return;
+  std::string decoder = ReferenceMode() ? state.paths.RDECODER_NAME : state.paths.DECODER_NAME;
+  std::string summary = SummaryFile();
+
+  std::vector<std::string> words = SplitCommandWords(*parameters, style_.windows);
+  // Each pass decodes the stream its encoder line writes.
+  std::string stream = WordAfter(words, "-B");
+  auto custom = std::find(words.begin(), words.end(), "-1");
+  size_t seed_at = custom == words.end() ? words.size()
+                                         : static_cast<size_t>(custom - words.begin()) +
+                                               kCustomSeedOffset;
+
+  if (auto error = ports_.files.WriteText(summary, "")) {
+    ports_.messages.Show(*error);
+    return;
+  }
+  BatchScript batch(style_);
+  for (int pass = 0; pass < state.packet.PE_REP.Rounded(); ++pass) {
+    std::string seed = std::to_string(DrawSeed(state.packet, ports_.random));
+    // The encoder reads its error seed from the " -1" arguments, so the drawn
+    // seed goes there; the trailing bare seed is kept as the original wrote it.
+    std::vector<std::string> pass_words = words;
+    if (seed_at < pass_words.size()) pass_words[seed_at] = seed;
+    batch.AddLine("echo " + std::to_string(pass) + "  pass");
+    batch.AddLine(batch.Path(encoder) + batch.Words(pass_words) + "   " + seed + " ");
+    batch.AddLine(batch.Path(decoder) + "  -v1 -o6 -I " + batch.Path(stream) + "   -PA " +
+                  batch.Path(summary));
+    batch.AddLine("");
+  }
+  std::string batch_file = BatchFile();
+  if (auto error = ports_.files.WriteText(batch_file, batch.Text())) {
+    ports_.messages.Show(*error);
+    return;
+  }
+  ShowState show = state.packet.PE_Win_Show ? ShowState::kNormal : ShowState::kMinimised;
+  ports_.programs.StartBatch(batch_file, state.paths.TEMP_Folder, show, state.paths.TEMP_Folder);
+}
+
+void Launcher::PSNR_UpdateClick() {
+  std::string summary = SummaryFile();
+  if (!ports_.files.Exists(summary)) return;
+  std::optional<std::vector<std::string>> lines = ports_.files.ReadLines(summary);
+  if (!lines) return;
+  std::string last = lines->empty() ? std::string() : lines->back();
+  state.errors.PSNR_L = last.substr(0, 8);
+}
+
+}  // namespace qorv::launcher

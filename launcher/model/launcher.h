@@ -1,0 +1,156 @@
+#pragma once
+
+// The launcher without windows. A window binds each control to a value of
+// `state` (named after the control), writes the value when the user edits it,
+// then calls the operation named after the control's event, and afterwards
+// asks View() for the enabled/visible state, caption and hint of every control
+// it shows. Controls whose events only change their own value (option
+// buttons, ticks without a rule) need no call.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "launcher/model/control_view.h"
+#include "launcher/model/launcher_state.h"
+#include "launcher/model/platform_style.h"
+#include "launcher/model/ports.h"
+
+namespace qorv::launcher {
+
+// The entries of the source filter list.
+struct SourceFilter {
+  const char* caption;
+  const char* mask;
+};
+inline constexpr SourceFilter kSourceFilters[] = {
+    {"DATA (*.sqcif;*.qcif;*.263)", "*.sqcif;*.qcif;*.263"},
+    {"Bit stream (*.263)", "*.263"},
+    {"All files (*.*)", "*.*"},
+};
+
+class Launcher {
+ public:
+  Launcher(LauncherPorts ports, PlatformStyle style);
+
+  LauncherState state;
+
+  bool ReferenceMode() const { return state.codec.R_Dax_Switch; }
+  const PlatformStyle& Style() const { return style_; }
+
+  // --- settings and source selection ---
+  // Start-up in the given working folder of the process.
+  void FormCreate(const std::string& working_folder);
+  // Each runs after its dialog closed; a confirmed name is stored and written
+  // to the settings file at once. The program handlers serve the edit of the
+  // current mode.
+  void ENCODER_NAMEAfterDialog(const std::string& name, bool confirmed);
+  void DECODER_NAMEAfterDialog(const std::string& name, bool confirmed);
+  void Error_FolderAfterDialog(const std::string& name, bool confirmed);
+  void Source_FolderAfterDialog(const std::string& name, bool confirmed);
+  void Stream_FolderAfterDialog(const std::string& name, bool confirmed);
+  void TEMP_FolderAfterDialog(const std::string& name, bool confirmed);
+  void SK_FNAMEAfterDialog(const std::string& name, bool confirmed);
+  void SK_FNAMEChange();
+
+  void R_Dax_SwitchOn();
+  void R_Dax_SwitchOff();
+
+  void SourceLineChange();
+  // The file list: a file picked, or the list changed with no file picked.
+  void FileListClick(const std::string& name);
+  void FileListChange();
+  void FilterComboChange(int index);
+  // Full names of the dropped files; only the first counts.
+  void DropFiles(const std::vector<std::string>& names);
+  void SOURCE_GOClick();
+  void Output_GOClick();
+  void Refresh_ButClick();
+  void CodingForm_BoxChange();
+  void BitStream_FNAMEChange();
+
+  // --- encoder and decoder ---
+  // The parameter text, or nothing after a message.
+  std::optional<std::string> BuildEncoderParams();
+  void StartEncoderClick();
+  void ReviewAndStart(const std::string& program, const std::string& parameters,
+                      const std::string& working_folder, ShowState show, bool review);
+  std::optional<std::string> BuildDecoderParams();
+  void StrDecoderClick();
+
+  // --- error runs ---
+  void BitBtn2Click();
+  bool AskPacketOptions();
+  void ER_MOREClick(int tag) { WriteErrorBatch(tag); }
+  void CE_MOREClick() { WriteCustomErrorBatch(); }
+  // tag 0: bit error generator, tag 1: packet-loss generator.
+  void WriteErrorBatch(int tag);
+  void WriteCustomErrorBatch();
+  void PSNR_UpdateClick();
+
+  // --- error resilience page ---
+  std::string DPArgument() const;
+  std::string CustomErrorArgument() const;
+  void DP_checkClick();
+  void DP_mode_0Click(DpRadio radio);  // shared by the three DP radios
+  // Selecting a radio from code runs its click rule too.
+  void SelectDpRadio(DpRadio radio);
+  void SSlice_ButClick();
+
+  // RS levels: setting a slider clamps it and runs its change rule only when
+  // the position changes.
+  void SetRxSlider(int position);
+  void RxSliderChange();
+  void RSA_2Click(int tag);  // shared by the six level labels
+  void SetRowSlider(int row, int position);
+  void RowSliderChange(int row);
+  void RowButtonClick(int row);
+  void RowCheckClick(int row);
+
+  // Row events by control name (rows in the order of kRsRows).
+  void Head_SliderChange() { RowSliderChange(0); }
+  void P1_SliderChange() { RowSliderChange(1); }
+  void P2_SliderChange() { RowSliderChange(2); }
+  void P3_SliderChange() { RowSliderChange(3); }
+  void DCT0_SliderChange() { RowSliderChange(4); }
+  void DCT1_SliderChange() { RowSliderChange(5); }
+  void Head_BClick() { RowButtonClick(0); }
+  void P1_BClick() { RowButtonClick(1); }
+  void P2_BClick() { RowButtonClick(2); }
+  void P3_BClick() { RowButtonClick(3); }
+  void DCT0_BClick() { RowButtonClick(4); }
+  void DCT1_BClick() { RowButtonClick(5); }
+  void RSA_HeadClick() { RowCheckClick(0); }
+  void RSA_1PClick() { RowCheckClick(1); }
+  void RSA_2PClick() { RowCheckClick(2); }
+  void RSA_3PClick() { RowCheckClick(3); }
+  void RSA_DCT0Click() { RowCheckClick(4); }
+  void RSA_DCT1Click() { RowCheckClick(5); }
+
+  // --- what the windows show ---
+  ControlView View(std::string_view control) const;
+
+  // --- files of the error runs ---
+  std::string SourcePath() const;
+  std::string StreamPath(const std::string& name) const;
+  std::string TempPath(const std::string& name) const;
+  std::string CleanStream() const;    // S
+  std::string DamagedStream() const;  // E
+  std::string SummaryFile() const;    // P
+  std::string BatchFile() const;      // B
+
+ private:
+  void StorePath(std::string ProgramPaths::*setting, const char* write_key,
+                 const std::string& name, bool confirmed);
+  void MoveBrowser(const std::string& folder);
+  void CopyTrace(const std::string& from_stream, const std::string& to_stream);
+  void RunPacketLoss();
+  std::string Arg(const std::string& path) const { return ParameterPath(style_, path); }
+  std::string ProgramFolder(const std::string& program) const;
+
+  LauncherPorts ports_;
+  PlatformStyle style_;
+};
+
+}  // namespace qorv::launcher
