@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <cstdio>
+
+#include "launcher/ui/file_browser.h"
 
 #include "launcher/ui/launcher_windows.h"
 #include "launcher/ui/screenshots.h"
@@ -24,6 +27,8 @@ int main(int argc, char** argv) {
   }
 
   qorv::ui::LauncherWindows windows;
+  // The browser starts in the working folder of the process.
+  if (auto* browser = windows.main.findChild<qorv::ui::FileBrowser*>("Browser")) browser->setFolder(QDir::currentPath());
   if (parser.isSet(screenshot)) {
     QString error;
     const QStringList written = qorv::ui::WriteScreenshots(windows, parser.value(screenshot), &error);

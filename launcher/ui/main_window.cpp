@@ -63,10 +63,13 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-  const QList<QUrl> urls = event->mimeData()->urls();
+  takeDroppedFiles(event->mimeData()->urls());
+  event->acceptProposedAction();
+}
+
+void MainWindow::takeDroppedFiles(const QList<QUrl>& urls) {
   // Only the first dropped file counts.
   if (!urls.isEmpty() && urls.first().isLocalFile()) emit fileDropped(urls.first().toLocalFile());
-  event->acceptProposedAction();
 }
 
 }  // namespace qorv::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QUrl>
 #include <QWidget>
 
 class QTabWidget;
@@ -16,6 +17,8 @@ class MainWindow : public QWidget {
 
   explicit MainWindow(QWidget* parent = nullptr);
   QTabWidget* pages() const { return pages_; }
+  // What a drop of these files does: tells of the first local file.
+  void takeDroppedFiles(const QList<QUrl>& urls);
 
  signals:
   void fileDropped(const QString& path);
