@@ -65,12 +65,14 @@ ImagePtr CodeNextPicture(SequenceTotals& totals, const Image& source, const Imag
 
 void CodeSequence(SequenceTotals& totals) {
   ImagePtr reconstruction = CodeFirstPicture(totals);
+  if (totals.reconstruction_tap) totals.reconstruction_tap(*reconstruction);
   while (settings.frame_number <= settings.stop_frame) {
     ++settings.coded_count;
     ImagePtr reference = std::move(reconstruction);
     ImagePtr source = ReadSource();
     pict.temporal_reference += static_cast<int>(static_cast<long long>(totals.step) * settings.source_step % 256);
     reconstruction = CodeNextPicture(totals, *source, *reference);
+    if (totals.reconstruction_tap) totals.reconstruction_tap(*reconstruction);
     SetReferencePicture(nullptr);
     if (settings.dp_mode) EndPicturePacket();
     if (pict.bit_rate != 0) std::printf("Inter QP: %d\n", pict.quant);

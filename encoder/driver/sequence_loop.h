@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "encoder/common/types.h"
 
@@ -18,6 +19,8 @@ struct SequenceTotals {
   int step = 0;
   int first_skip = 0;
   int buffer_bits = 0;
+  // Sees each finished reconstruction, in coding order (tests compare a decoder with it).
+  std::function<void(const Image&)> reconstruction_tap;
 };
 
 // Runs the whole encoder; returns the exit status of a complete run (0).

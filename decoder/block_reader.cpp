@@ -1,0 +1,131 @@
+#include "decoder/block_reader.h"
+
+#include <algorithm>
+
+#include "decoder/universal_code.h"
+#include "encoder/syntax/vlc_tables.h"
+
+namespace qorvdec {
+
+namespace {
+
+constexpr int INTRADC_OF_128 = 255;
+
+struct Event {
+  int last = 0;
+  int run = 0;
+  int level = 0;  // signed
+};
+
+// LEVEL of an escape: 8-bit two's complement without 0 and -128.
+bool EscapeLevel(std::uint32_t bits, int* level) {
+  if (bits == 0 || bits == 0x80) return false;
+  *level = bits > 127 ? static_cast<int>(bits) - 256 : static_cast<int>(bits);
+  return true;
+}
+
+bool EventFromRank(const CodeTables& tables, int signed_rank, Event* event) {
+  const int rank = signed_rank < 0 ? -signed_rank : signed_rank;
+  if (rank < 1 || rank > qorv::TCOEF_EVENTS) return false;
+  const qorv::TcoefEntry& e = qorv::TCOEF_CODES[tables.tcoef_by_rank[rank]];
+  *event = Event{e.last, e.run, signed_rank < 0 ? -e.level : e.level};
+  return true;
+}
+
+bool ReadEvent(BitReader& reader, const CodeTables& tables, bool reversible, Event* event) {
+  if (reversible) {
+    // The escape begins with 1, every rank code with 0 (rank 0 does not exist).
+    if (reader.Peek(1) == 1) {
+      const std::uint32_t bits = reader.Read(17);
+      event->last = static_cast<int>((bits >> 15) & 1);
+      event->run = static_cast<int>((bits >> 9) & 63);
+      return (bits & 1) != 0 && EscapeLevel((bits >> 1) & 0xFF, &event->level);
+    }
+    ForwardBits<BitReader> bits{reader};
+    int signed_rank = 0;
+    return ReadSignedUniversal(bits, false, &signed_rank) && EventFromRank(tables, signed_rank, event);
+  }
+  const int symbol = ReadVlc(tables.tcoef, reader);
+  if (symbol < 0) return false;
+  if (symbol == TCOEF_ESCAPE_SYMBOL) {
+    event->last = static_cast<int>(reader.Read(1));
+    event->run = static_cast<int>(reader.Read(6));
+    return EscapeLevel(reader.Read(8), &event->level);
+  }
+  const qorv::TcoefEntry& e = qorv::TCOEF_CODES[symbol];
+  const bool negative = reader.ReadFlag();
+  *event = Event{e.last, e.run, negative ? -e.level : e.level};
+  return true;
+}
+
+// One reversible event read backwards: the escape ends with 1, a rank code with 0.
+bool ReadEventBackwards(ReverseBitReader& reader, const CodeTables& tables, Event* event) {
+  const std::size_t end = reader.position();
+  if (reader.ReadBit() == 1) {
+    reader.Seek(end);
+    const std::uint32_t reversed = reader.Read(17);
+    std::uint32_t bits = 0;
+    for (int i = 0; i < 17; ++i) bits |= ((reversed >> i) & 1u) << (16 - i);
+    event->last = static_cast<int>((bits >> 15) & 1);
+    event->run = static_cast<int>((bits >> 9) & 63);
+    return (bits >> 16) == 1 && EscapeLevel((bits >> 1) & 0xFF, &event->level);
+  }
+  reader.Seek(end);
+  int signed_rank = 0;
+  return ReadSignedUniversal(reader, true, &signed_rank) && EventFromRank(tables, signed_rank, event);
+}
+
+}  // namespace
+
+bool ReadBlock(BitReader& reader, const CodeTables& tables, bool reversible, bool intra, bool coded,
+               std::int32_t levels[64]) {
+  std::fill(levels, levels + 64, 0);
+  int next = 0;
+  if (intra) {
+    const std::uint32_t dc = reader.Read(8);
+    if (dc == 0 || dc == 128) return false;
+    levels[0] = dc == INTRADC_OF_128 ? 128 : static_cast<int>(dc);
+    next = 1;
+  }
+  if (!coded) return true;
+  for (;;) {
+    Event event;
+    if (!ReadEvent(reader, tables, reversible, &event)) return false;
+    next += event.run;
+    if (next > 63 || reader.overrun()) return false;
+    levels[next++] = event.level;
+    if (event.last) return true;
+  }
+}
+
+bool ReadBlockBackwards(ReverseBitReader& reader, const CodeTables& tables, std::size_t begin,
+                        std::int32_t levels[64]) {
+  Event events[64];
+  int count = 0;
+  int span = 0;
+  for (;;) {
+    const std::size_t before = reader.position();
+    if (before <= begin) break;
+    Event event;
+    if (!ReadEventBackwards(reader, tables, &event) || reader.underrun()) return false;
+    // Only the first event read (the block's last) carries LAST; another one ends the block before.
+    if ((count == 0) != (event.last == 1)) {
+      if (count == 0) return false;
+      reader.Seek(before);
+      break;
+    }
+    span += event.run + 1;
+    if (span > 64 || count == 64) return false;
+    events[count++] = event;
+  }
+  if (count == 0) return false;
+  std::fill(levels, levels + 64, 0);
+  int next = 0;
+  for (int i = count - 1; i >= 0; --i) {
+    next += events[i].run;
+    levels[next++] = events[i].level;
+  }
+  return true;
+}
+
+}  // namespace qorvdec

@@ -1,0 +1,67 @@
+#include "decoder/code_tables.h"
+
+#include <algorithm>
+
+#include "encoder/common/types.h"
+#include "encoder/syntax/symbol_writers.h"
+#include "encoder/syntax/vlc_tables.h"
+
+namespace qorvdec {
+
+namespace {
+
+struct CodeAndSymbol {
+  qorv::VlcCode code;
+  int symbol;
+};
+
+// Every index whose leading bits are a code gets that code's symbol.
+VlcLookup BuildLookup(const std::vector<CodeAndSymbol>& codes) {
+  VlcLookup table;
+  for (const CodeAndSymbol& c : codes) table.width = std::max(table.width, int{c.code.length});
+  table.symbol.assign(std::size_t{1} << table.width, -1);
+  table.length.assign(std::size_t{1} << table.width, 0);
+  for (const CodeAndSymbol& c : codes) {
+    const int free_bits = table.width - c.code.length;
+    const std::size_t first = std::size_t{c.code.bits} << free_bits;
+    for (std::size_t i = 0; i < (std::size_t{1} << free_bits); ++i) {
+      table.symbol[first + i] = static_cast<std::int16_t>(c.symbol);
+      table.length[first + i] = c.code.length;
+    }
+  }
+  return table;
+}
+
+template <typename Entries>
+std::vector<CodeAndSymbol> ByIndex(const Entries& entries) {
+  std::vector<CodeAndSymbol> codes;
+  for (std::size_t i = 0; i < entries.size(); ++i) codes.push_back({entries[i].code, static_cast<int>(i)});
+  return codes;
+}
+
+}  // namespace
+
+CodeTables BuildCodeTables() {
+  CodeTables t;
+  t.mcbpc_intra = BuildLookup(ByIndex(qorv::MCBPC_INTRA_CODES));
+  t.mcbpc_inter = BuildLookup(ByIndex(qorv::MCBPC_INTER_CODES));
+  std::vector<CodeAndSymbol> cbpy;
+  for (const auto& e : qorv::CBPY_CODES) cbpy.push_back({e.code, e.cbpy});
+  t.cbpy = BuildLookup(cbpy);
+  std::vector<CodeAndSymbol> mvd;
+  for (const auto& e : qorv::MVD_CODES) mvd.push_back({e.code, e.magnitude});
+  t.mvd = BuildLookup(mvd);
+  std::vector<CodeAndSymbol> tcoef = ByIndex(qorv::TCOEF_CODES);
+  tcoef.push_back({qorv::TCOEF_ESCAPE, TCOEF_ESCAPE_SYMBOL});
+  t.tcoef = BuildLookup(tcoef);
+  for (std::size_t i = 0; i < qorv::TCOEF_CODES.size(); ++i) t.tcoef_by_rank[qorv::TCOEF_CODES[i].rank] = static_cast<int>(i);
+  for (int type = qorv::INTER; type <= qorv::INTRA_Q; ++type) {
+    for (int cbpc = 0; cbpc < 4; ++cbpc) {
+      t.joint_inter[qorv::JointModeCode(qorv::PICTURE_INTER, type, cbpc, 0)] = {type, cbpc};
+      if (type >= qorv::INTRA) t.joint_intra[qorv::JointModeCode(qorv::PICTURE_INTRA, type, cbpc, 0)] = {type, cbpc};
+    }
+  }
+  return t;
+}
+
+}  // namespace qorvdec

@@ -1,0 +1,31 @@
+// Everything one decoding run keeps from picture to picture, passed to every stage.
+#pragma once
+
+#include "decoder/code_tables.h"
+#include "decoder/picture_header.h"
+#include "encoder/common/types.h"
+
+namespace qorvdec {
+
+// Whether GOB and slice headers end with the header extension flag. The kit's encoder always
+// writes it; plain H.263 never does. A stream without the extension byte tells only by trial.
+enum class HeaderForm { kUnknown, kWithFlag, kPlain };
+
+struct DamageSummary {
+  int pictures = 0;            // pictures decoded
+  int lost_pictures = 0;       // picture data found but unusable
+  int recovered_headers = 0;   // picture headers taken from header extension copies
+  int damaged_segments = 0;    // GOBs, slices or packets where decoding failed
+  int concealed_macroblocks = 0;
+  bool Any() const { return lost_pictures + recovered_headers + damaged_segments + concealed_macroblocks > 0; }
+};
+
+struct DecoderContext {
+  CodeTables tables = BuildCodeTables();
+  StreamMode mode;  // of the last usable picture header
+  HeaderForm form = HeaderForm::kUnknown;
+  qorv::ImagePtr reference;  // the last decoded picture
+  DamageSummary damage;
+};
+
+}  // namespace qorvdec

@@ -1,0 +1,100 @@
+#include "decoder/macroblock_reconstruction.h"
+
+#include "encoder/macroblock/macroblock_syntax.h"
+#include "encoder/macroblock/prediction.h"
+#include "encoder/macroblock/transform.h"
+#include "encoder/macroblock/vector_field.h"
+
+namespace qorvdec {
+
+namespace {
+
+constexpr std::uint8_t GREY = 128;
+
+// Differences and vectors live in -32..31 half-pel units.
+int Fold(int v) {
+  if (v < -32) return v + 64;
+  if (v > 31) return v - 64;
+  return v;
+}
+
+qorv::MotionVector FromHalfPel(int vx, int vy, int type) {
+  qorv::MotionVector v;
+  v.dx = vx >> 1;  // arithmetic shift: floor
+  v.half_dx = vx - 2 * v.dx;
+  v.dy = vy >> 1;
+  v.half_dy = vy - 2 * v.dy;
+  v.type = type;
+  return v;
+}
+
+int ChromaComponent(int v) { return v % 4 == 0 ? v >> 1 : (v >> 1) | 1; }
+
+// The luminance and chrominance areas the prediction reads lie inside the reference.
+bool InsidePicture(const PictureGeometry& g, int x, int y, int vx, int vy) {
+  const int hx = 2 * x + vx;
+  const int hy = 2 * y + vy;
+  if (hx < 0 || hy < 0 || hx + 30 > 2 * g.pels - 1 || hy + 30 > 2 * g.lines - 1) return false;
+  const int cvx = ChromaComponent(vx);
+  const int cvy = ChromaComponent(vy);
+  const int cx = x / 2 + (cvx >> 1);
+  const int cy = y / 2 + (cvy >> 1);
+  return cx >= 0 && cy >= 0 && cx + 7 + (cvx & 1) < g.chroma_pels && cy + 7 + (cvy & 1) < g.chroma_lines;
+}
+
+}  // namespace
+
+bool SetMacroblockVector(const PictureGeometry& geometry, int column, int row, bool reversible, const MacroblockData& mb) {
+  qorv::MotionVector& entry = qorv::vector_field.At(row + 1, column + 1);
+  if (!HasVector(mb)) {
+    entry = FromHalfPel(0, 0, mb.skipped ? qorv::INTER : mb.type);
+    return true;
+  }
+  int px = 0;
+  int py = 0;
+  if (!reversible) qorv::PredictVector(column + 1, row + 1, &px, &py);
+  const int vx = Fold(px + mb.mvd_x);
+  const int vy = Fold(py + mb.mvd_y);
+  if (!InsidePicture(geometry, 16 * column, 16 * row, vx, vy)) {
+    entry = FromHalfPel(0, 0, qorv::INTER);
+    return false;
+  }
+  entry = FromHalfPel(vx, vy, mb.type);
+  return true;
+}
+
+void ReconstructMacroblock(const PredictionSource& source, int column, int row, int qp, const MacroblockData& mb,
+                           qorv::Image& picture) {
+  qorv::MacroblockSamples samples;
+  if (IsIntraType(mb.type) && !mb.skipped) {
+    qorv::DecodeMacroblock(mb.levels, qp, mb.type, samples);
+  } else {
+    qorv::MacroblockSamples residual;
+    if (!mb.skipped && mb.cbp != 0 && mb.blocks_known)
+      qorv::DecodeMacroblock(mb.levels, qp, mb.type, residual);
+    else
+      residual.fill(0);
+    qorv::ReconstructInterMacroblock(*source.reference, source.interpolated.data(), residual, 16 * column, 16 * row,
+                                     samples);
+  }
+  qorv::ClipMacroblock(samples);
+  qorv::StoreMacroblock(column, row, samples, picture);
+}
+
+void ConcealMacroblock(const PictureGeometry& s, const qorv::Image* reference, int column, int row,
+                       qorv::Image& picture) {
+  qorv::vector_field.At(row + 1, column + 1) = FromHalfPel(0, 0, qorv::INTER);
+  for (int r = 0; r < 16; ++r) {
+    const std::size_t at = static_cast<std::size_t>(16 * row + r) * s.pels + 16 * column;
+    for (int k = 0; k < 16; ++k) picture.lum[at + k] = reference ? reference->lum[at + k] : GREY;
+  }
+  for (int r = 0; r < 8; ++r) {
+    const std::size_t at = static_cast<std::size_t>(8 * row + r) * s.chroma_pels + 8 * column;
+    for (int k = 0; k < 8; ++k) {
+      picture.cb[at + k] = reference ? reference->cb[at + k] : GREY;
+      picture.cr[at + k] = reference ? reference->cr[at + k] : GREY;
+    }
+  }
+}
+
+}  // namespace qorvdec

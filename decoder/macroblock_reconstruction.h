@@ -1,0 +1,33 @@
+// Turns a macroblock read from the stream into samples of the picture being decoded, with the
+// encoder's own inverse path and prediction, so an undamaged stream decodes to exactly the
+// encoder's reconstruction.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "decoder/macroblock_data.h"
+#include "decoder/shared_state.h"
+#include "encoder/common/types.h"
+
+namespace qorvdec {
+
+// The pictures one P picture is predicted from.
+struct PredictionSource {
+  const qorv::Image* reference = nullptr;
+  std::vector<std::uint8_t> interpolated;  // half-pel luminance of the reference
+};
+
+// Vector from the difference and the prediction (reversible codes: none), stored in the
+// vector field; false when it points outside the reference.
+bool SetMacroblockVector(const PictureGeometry& geometry, int column, int row, bool reversible, const MacroblockData& mb);
+
+// Reconstructs a macroblock whose vector (for inter types) is already set, at quantizer qp.
+void ReconstructMacroblock(const PredictionSource& source, int column, int row, int qp, const MacroblockData& mb,
+                           qorv::Image& picture);
+
+// Copies a macroblock from the reference (grey without one) and leaves a zero vector.
+void ConcealMacroblock(const PictureGeometry& geometry, const qorv::Image* reference, int column, int row,
+                       qorv::Image& picture);
+
+}  // namespace qorvdec

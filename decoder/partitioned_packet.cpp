@@ -1,0 +1,193 @@
+#include "decoder/partitioned_packet.h"
+
+#include "decoder/macroblock_reader.h"
+#include "decoder/universal_code.h"
+#include "encoder/resilience/packet_markers.h"
+
+namespace qorvdec {
+
+namespace {
+
+bool AtMarker(const BitReader& reader, std::uint32_t marker) {
+  return reader.Peek(qorv::MARKER_BITS) == marker;
+}
+
+// Position of a marker at or after `from` and before `end`, or `end`.
+std::size_t FindMarker(const BitReader& reader, std::size_t from, std::size_t end, std::uint32_t marker) {
+  BitReader probe = reader;
+  for (std::size_t at = from; at + qorv::MARKER_BITS <= end; ++at) {
+    probe.Seek(at);
+    if (AtMarker(probe, marker)) return at;
+  }
+  return end;
+}
+
+// Reversible mode codes read backwards from the first marker: the last macroblocks' modes.
+int ReadModesBackwards(const BitReader& reader, const CodeTables& tables, const MacroblockSyntax& syntax,
+                       std::size_t begin, std::size_t marker, int count, std::vector<PacketMacroblock>& mbs) {
+  ReverseBitReader back(reader, marker, begin);
+  int found = 0;
+  for (int k = count - 1; k >= 0; --k) {
+    int n = 0;
+    if (!ReadUniversal(back, true, &n) || back.underrun()) break;
+    MacroblockData mb;
+    const bool inter = syntax.coding_type == qorv::PICTURE_INTER;
+    if (inter && n == 0) {
+      mb.skipped = true;
+    } else {
+      const ModeSymbol* symbol = nullptr;
+      if (inter && n < static_cast<int>(tables.joint_inter.size())) symbol = &tables.joint_inter[n];
+      if (!inter && n < static_cast<int>(tables.joint_intra.size())) symbol = &tables.joint_intra[n];
+      if (symbol == nullptr || symbol->type < 0) break;
+      mb.type = symbol->type;
+      mb.cbp = symbol->cbpc;
+    }
+    mbs[k].data = mb;
+    ++found;
+  }
+  return found;
+}
+
+// Reversible vector differences read backwards from the second marker, for the macroblocks
+// from `first` on; returns the first one whose vector was read.
+int ReadVectorsBackwards(const BitReader& reader, std::size_t begin, std::size_t marker, int first,
+                         std::vector<PacketMacroblock>& mbs, std::vector<bool>& vector_known) {
+  ReverseBitReader back(reader, marker, begin);
+  int reached = static_cast<int>(mbs.size());
+  for (int k = static_cast<int>(mbs.size()) - 1; k >= first; --k) {
+    if (!HasVector(mbs[k].data)) {
+      reached = k;
+      continue;
+    }
+    int y = 0;
+    int x = 0;
+    if (!ReadSignedUniversal(back, true, &y) || !ReadSignedUniversal(back, true, &x) || back.underrun()) break;
+    if (vector_known[k] && (mbs[k].data.mvd_x != x || mbs[k].data.mvd_y != y)) {
+      vector_known[k] = false;  // the two directions disagree: neither is trusted
+      break;
+    }
+    mbs[k].data.mvd_x = x;
+    mbs[k].data.mvd_y = y;
+    vector_known[k] = true;
+    reached = k;
+  }
+  return reached;
+}
+
+}  // namespace
+
+std::vector<PacketMacroblock> ReadPartitionedPacket(BitReader& reader, const CodeTables& tables,
+                                                    const MacroblockSyntax& syntax, const PacketLimits& limits,
+                                                    bool* damaged) {
+  *damaged = false;
+  std::vector<PacketMacroblock> mbs;
+  const std::size_t begin = reader.position();
+
+  // Modes, up to the first marker.
+  bool modes_ok = true;
+  while (!AtMarker(reader, qorv::first_marker)) {
+    MacroblockData mb;
+    if (static_cast<int>(mbs.size()) == limits.capacity || reader.position() >= limits.end ||
+        !ReadModeSymbol(reader, tables, syntax, &mb)) {
+      modes_ok = false;
+      break;
+    }
+    mbs.push_back({mb, Recovery::kComplete});
+  }
+  std::vector<bool> mode_known(mbs.size(), true);
+  if (!modes_ok) {
+    *damaged = true;
+    const std::size_t marker = FindMarker(reader, reader.position(), limits.end, qorv::first_marker);
+    const int count = limits.expected_count;
+    if (!syntax.reversible || marker == limits.end || count == 0 || count > limits.capacity) return {};
+    // Forward modes before the failure stand; the backward ones fill in from the end.
+    const int front = static_cast<int>(mbs.size());
+    mbs.resize(static_cast<std::size_t>(count));
+    mode_known.assign(static_cast<std::size_t>(count), false);
+    for (int k = 0; k < front && k < count; ++k) mode_known[k] = true;
+    std::vector<PacketMacroblock> back_modes = mbs;
+    const int found = ReadModesBackwards(reader, tables, syntax, begin, marker, count, back_modes);
+    for (int k = count - found; k < count; ++k) {
+      if (k < front && mode_known[k]) {
+        mode_known[k] = back_modes[k].data.skipped == mbs[k].data.skipped && back_modes[k].data.type == mbs[k].data.type &&
+                        back_modes[k].data.cbp == mbs[k].data.cbp;
+      } else {
+        mbs[k] = back_modes[k];
+        mode_known[k] = true;
+      }
+    }
+    reader.Seek(marker);
+  }
+  reader.Skip(qorv::MARKER_BITS);
+
+  // Vector differences, up to the second marker.
+  const int count = static_cast<int>(mbs.size());
+  std::vector<bool> vector_known(mbs.size(), false);
+  const std::size_t vectors_begin = reader.position();
+  int front_vectors = 0;
+  bool vectors_ok = modes_ok;
+  for (; front_vectors < count; ++front_vectors) {
+    PacketMacroblock& m = mbs[front_vectors];
+    if (!mode_known[front_vectors]) {
+      vectors_ok = false;
+      break;
+    }
+    if (!HasVector(m.data)) continue;
+    if (!ReadVectorDifference(reader, tables, syntax.reversible, &m.data)) {
+      vectors_ok = false;
+      break;
+    }
+    vector_known[front_vectors] = true;
+  }
+  if (vectors_ok && !AtMarker(reader, qorv::second_marker)) vectors_ok = false;
+  if (!vectors_ok) {
+    *damaged = true;
+    const std::size_t marker = FindMarker(reader, vectors_begin, limits.end, qorv::second_marker);
+    if (syntax.reversible && marker != limits.end) {
+      bool tail_modes_known = true;
+      for (int k = front_vectors; k < count; ++k) tail_modes_known = tail_modes_known && mode_known[k];
+      if (tail_modes_known) ReadVectorsBackwards(reader, vectors_begin, marker, front_vectors, mbs, vector_known);
+    }
+    if (marker == limits.end) {
+      for (int k = 0; k < count; ++k) vector_known[k] = vector_known[k] && k < front_vectors;
+    }
+    reader.Seek(marker);
+  }
+  reader.Skip(qorv::MARKER_BITS);
+
+  // CBPY and DQUANT of the coded macroblocks, then their blocks; both only forwards.
+  int described = 0;
+  for (; described < count; ++described) {
+    PacketMacroblock& m = mbs[described];
+    if (!mode_known[described]) break;
+    if (m.data.skipped) continue;
+    if (!ReadCbpyAndDquant(reader, tables, &m.data)) break;
+  }
+  int with_blocks = 0;
+  // The block data begins where the CBPY partition ends, which only a whole one tells.
+  if (described == count) {
+    for (; with_blocks < described; ++with_blocks) {
+      PacketMacroblock& m = mbs[with_blocks];
+      if (m.data.skipped) continue;
+      if (!ReadBlocks(reader, tables, syntax.reversible, &m.data) || reader.overrun()) break;
+    }
+  }
+  if (described < count || with_blocks < described) *damaged = true;
+
+  for (int k = 0; k < count; ++k) {
+    PacketMacroblock& m = mbs[k];
+    const bool vector_ok = !HasVector(m.data) || vector_known[k];
+    if (!mode_known[k] || !vector_ok) {
+      m.recovery = Recovery::kLost;
+    } else if (m.data.skipped || k < with_blocks) {
+      m.recovery = Recovery::kComplete;
+    } else {
+      // A quantizer change may be lost with the rest, which only the blocks would need.
+      m.recovery = IsIntraType(m.data.type) ? Recovery::kLost : Recovery::kPredictionOnly;
+      m.data.blocks_known = false;
+    }
+  }
+  return mbs;
+}
+
+}  // namespace qorvdec

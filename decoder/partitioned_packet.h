@@ -1,0 +1,35 @@
+// A data-partitioned video packet: modes of all its macroblocks, the first marker, their
+// vector differences, the second marker, CBPY and DQUANT, then the block data. With
+// reversible codes the mode and vector partitions are also read from their ends, so a
+// damaged partition still yields the macroblocks on both sides of the damage.
+#pragma once
+
+#include <vector>
+
+#include "decoder/bit_reader.h"
+#include "decoder/code_tables.h"
+#include "decoder/macroblock_data.h"
+
+namespace qorvdec {
+
+// How much of a macroblock a damaged packet still gave.
+enum class Recovery { kLost, kPredictionOnly, kComplete };
+
+struct PacketMacroblock {
+  MacroblockData data;
+  Recovery recovery = Recovery::kLost;
+};
+
+struct PacketLimits {
+  int capacity = 0;        // most macroblocks the packet can hold
+  int expected_count = 0;  // macroblocks in the packet when the next header tells, else 0
+  std::size_t end = 0;     // bit position where the packet ends (next start code or data end)
+};
+
+// Reads the packet at the reader. Returns the macroblocks found in order; `damaged` tells
+// whether anything failed. The reader ends after the block data.
+std::vector<PacketMacroblock> ReadPartitionedPacket(BitReader& reader, const CodeTables& tables,
+                                                    const MacroblockSyntax& syntax, const PacketLimits& limits,
+                                                    bool* damaged);
+
+}  // namespace qorvdec

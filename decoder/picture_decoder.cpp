@@ -1,0 +1,271 @@
+#include "decoder/picture_decoder.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "decoder/bit_reader.h"
+#include "decoder/macroblock_reader.h"
+#include "decoder/macroblock_reconstruction.h"
+#include "decoder/partitioned_packet.h"
+#include "decoder/segment_header.h"
+#include "decoder/segment_walk.h"
+#include "encoder/macroblock/prediction.h"
+
+namespace qorvdec {
+
+namespace {
+
+constexpr std::uint8_t GREY = 128;
+
+// The state of the picture being decoded.
+struct PictureRun {
+  DecoderContext& context;
+  BitReader reader;
+  PictureHeader header;
+  PictureGeometry geometry;
+  MacroblockSyntax syntax;
+  PredictionSource source;
+  qorv::Image& image;
+  std::vector<std::uint8_t> done;  // per macroblock: decoded
+};
+
+qorv::ImagePtr NewImage(const PictureGeometry& g, std::uint8_t fill) {
+  auto image = std::make_unique<qorv::Image>();
+  image->lum.assign(static_cast<std::size_t>(g.pels) * g.lines, fill);
+  image->cr.assign(static_cast<std::size_t>(g.chroma_pels) * g.chroma_lines, fill);
+  image->cb.assign(static_cast<std::size_t>(g.chroma_pels) * g.chroma_lines, fill);
+  return image;
+}
+
+// A segment ends at a start code or where only the stuffing before the next picture is left.
+bool AtSegmentEnd(const BitReader& reader) {
+  if (reader.Peek(START_CODE_BITS) == 1) return true;
+  const std::size_t left = reader.BitsLeft();
+  return left < 8 && reader.Peek(static_cast<int>(left)) == 0;
+}
+
+int FirstMacroblock(const PictureGeometry& g, const SegmentHeader& segment) {
+  return segment.slice ? segment.mba : segment.gob_number * g.mb_columns;
+}
+
+// The header at a start code, in the form given.
+bool ReadHeaderAt(const PictureRun& run, std::size_t at, bool with_flag, SegmentHeader* segment, std::size_t* after) {
+  BitReader reader = run.reader;
+  reader.Seek(at);
+  const bool ok = run.header.mode.slice_mode
+                      ? ReadSliceHeader(reader, run.header.mode, run.geometry, with_flag, segment)
+                      : ReadGobHeader(reader, run.geometry, with_flag, segment);
+  *after = reader.position();
+  return ok;
+}
+
+// Whether the macroblocks after a header parse cleanly up to the end of their segment.
+bool ParsesToSegmentEnd(const PictureRun& run, std::size_t from, const SegmentHeader& segment) {
+  if (run.header.mode.partitioned) return true;
+  BitReader reader = run.reader;
+  reader.Seek(from);
+  const SegmentWalk walk(run.geometry, FirstMacroblock(run.geometry, segment), segment.width);
+  WalkStep step;
+  int index = 0;
+  for (; walk.At(index, &step) && !AtSegmentEnd(reader); ++index) {
+    MacroblockData mb;
+    if (!ReadMacroblock(reader, run.context.tables, run.syntax, &mb)) return false;
+  }
+  return index > 0 && AtSegmentEnd(reader);
+}
+
+// Reads the GOB or slice header at a start code. Without the extension byte the header form
+// is settled by trial: the form after which the macroblocks parse is the stream's form.
+bool ReadSegmentHeader(PictureRun& run, std::size_t at, SegmentHeader* segment, std::size_t* after) {
+  HeaderForm& form = run.context.form;
+  if (run.header.mode.has_psupp || form == HeaderForm::kWithFlag) return ReadHeaderAt(run, at, true, segment, after);
+  if (form == HeaderForm::kPlain) return ReadHeaderAt(run, at, false, segment, after);
+  SegmentHeader plain;
+  std::size_t plain_after = 0;
+  const bool flag_ok = ReadHeaderAt(run, at, true, segment, after) && ParsesToSegmentEnd(run, *after, *segment);
+  const bool plain_ok = ReadHeaderAt(run, at, false, &plain, &plain_after) && ParsesToSegmentEnd(run, plain_after, plain);
+  if (flag_ok != plain_ok) form = flag_ok ? HeaderForm::kWithFlag : HeaderForm::kPlain;
+  if (plain_ok && !flag_ok) {
+    *segment = plain;
+    *after = plain_after;
+    return true;
+  }
+  return ReadHeaderAt(run, at, true, segment, after);
+}
+
+void Place(PictureRun& run, const WalkStep& step, int qp, const MacroblockData& mb) {
+  ReconstructMacroblock(run.source, step.column, step.row, qp, mb, run.image);
+  run.done[static_cast<std::size_t>(step.row * run.geometry.mb_columns + step.column)] = 1;
+}
+
+int DecodePlainSegment(PictureRun& run, const SegmentWalk& walk, int qp, bool* damaged) {
+  int index = 0;
+  WalkStep step;
+  for (; walk.At(index, &step) && !AtSegmentEnd(run.reader); ++index) {
+    UseNeighbourFlags(step.first_in_row, step.last_in_row, step.new_segment);
+    MacroblockData mb;
+    if (!ReadMacroblock(run.reader, run.context.tables, run.syntax, &mb) ||
+        !SetMacroblockVector(run.geometry, step.column, step.row, run.syntax.reversible, mb)) {
+      *damaged = true;
+      return index;
+    }
+    qp = std::clamp(qp + mb.dquant, 1, 31);
+    Place(run, step, qp, mb);
+  }
+  return index;
+}
+
+// Macroblocks in a packet, as the next header's address tells (0 when it does not).
+int ExpectedCount(const PictureRun& run, const SegmentWalk& walk, int first_mb, int width, std::size_t next) {
+  if (width != 0) return 0;
+  if (next >= run.reader.size()) return walk.Capacity();
+  SegmentHeader following;
+  std::size_t after = 0;
+  if (!ReadHeaderAt(run, next, true, &following, &after)) return 0;
+  const int count = FirstMacroblock(run.geometry, following) - first_mb;
+  return count > 0 && count <= walk.Capacity() ? count : 0;
+}
+
+int DecodePartitionedSegment(PictureRun& run, const SegmentWalk& walk, int first_mb, int width, int qp,
+                             bool* damaged) {
+  PacketLimits limits;
+  limits.capacity = walk.Capacity();
+  limits.end = FindStartCode(run.reader, run.reader.position());
+  limits.expected_count = ExpectedCount(run, walk, first_mb, width, limits.end);
+  const std::vector<PacketMacroblock> mbs =
+      ReadPartitionedPacket(run.reader, run.context.tables, run.syntax, limits, damaged);
+  int placed = 0;
+  WalkStep step;
+  for (int k = 0; k < static_cast<int>(mbs.size()) && walk.At(k, &step); ++k) {
+    UseNeighbourFlags(step.first_in_row, step.last_in_row, step.new_segment);
+    const PacketMacroblock& m = mbs[k];
+    if (m.recovery == Recovery::kLost ||
+        !SetMacroblockVector(run.geometry, step.column, step.row, run.syntax.reversible, m.data)) {
+      ConcealMacroblock(run.geometry, run.source.reference, step.column, step.row, run.image);
+      *damaged = true;
+      continue;
+    }
+    if (m.recovery == Recovery::kComplete) qp = std::clamp(qp + m.data.dquant, 1, 31);
+    Place(run, step, qp, m.data);
+    ++placed;
+  }
+  return placed;
+}
+
+// A damaged picture header: the first GOB or slice header with the extension copies stands
+// in, with the stream's mode from the pictures before. `resume` is that header's start code.
+bool RecoverHeader(DecoderContext& context, const BitReader& reader, PictureHeader* header, std::size_t* resume) {
+  const StreamMode& mode = context.mode;
+  if (mode.source_format == 0 || !mode.hec_mode) return false;
+  PictureRun probe{context, reader, PictureHeader{}, UseGeometry(mode.source_format), {}, {}, *context.reference, {}};
+  probe.header.mode = mode;
+  for (std::size_t at = FindStartCode(reader, PSC_BITS); at < reader.size(); at = FindStartCode(reader, at + 1)) {
+    SegmentHeader segment;
+    std::size_t after = 0;
+    if (!ReadHeaderAt(probe, at, true, &segment, &after) || !segment.extension) continue;
+    header->temporal_reference = segment.extension_tr;
+    header->coding_type = segment.extension_type;
+    header->quant = segment.extension_quant;
+    header->mode = mode;
+    *resume = at;
+    return true;
+  }
+  return false;
+}
+
+void DecodeSegments(PictureRun& run, bool recovered, std::size_t resume, DecodedPicture* picture) {
+  BitReader& reader = run.reader;
+  SegmentHeader segment;
+  bool have_segment = true;
+  if (recovered) {
+    std::size_t after = 0;
+    have_segment = ReadHeaderAt(run, resume, true, &segment, &after);
+    reader.Seek(after);
+  } else if (run.header.mode.slice_mode) {
+    have_segment = ReadFirstSliceHeader(reader, run.header.mode, run.geometry, &segment);
+  }
+  if (segment.quant == 0) segment.quant = run.header.quant;
+  std::size_t search_from = reader.position();
+  for (;;) {
+    if (have_segment) {
+      const std::size_t data_start = reader.position();
+      const int first_mb = FirstMacroblock(run.geometry, segment);
+      const SegmentWalk walk(run.geometry, first_mb, segment.width);
+      bool damaged = false;
+      const int count = run.header.mode.partitioned
+                            ? DecodePartitionedSegment(run, walk, first_mb, segment.width, segment.quant, &damaged)
+                            : DecodePlainSegment(run, walk, segment.quant, &damaged);
+      if (!damaged && !AtSegmentEnd(reader)) damaged = true;
+      picture->segments.push_back({segment.slice, segment.slice ? segment.mba : segment.gob_number, count, damaged});
+      if (damaged) ++run.context.damage.damaged_segments;
+      // After damage the next start code may lie anywhere past the header.
+      search_from = damaged ? data_start : reader.position();
+    }
+    const std::size_t at = FindStartCode(reader, search_from);
+    if (at >= reader.size()) return;
+    std::size_t after = 0;
+    have_segment = ReadSegmentHeader(run, at, &segment, &after);
+    // A copy of another picture's TR means this picture's data ended at a lost start code.
+    if (have_segment && segment.extension && segment.extension_tr != run.header.temporal_reference) return;
+    reader.Seek(have_segment ? after : at);
+    search_from = at + 1;
+  }
+}
+
+}  // namespace
+
+bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_t bytes, DecodedPicture* picture) {
+  *picture = DecodedPicture{};
+  BitReader reader(data, bytes);
+  PictureHeader header;
+  bool ok = ReadPictureHeader(reader, context.mode, &header);
+  // A P picture cannot change the picture size.
+  if (ok && context.reference && header.coding_type == qorv::PICTURE_INTER &&
+      header.mode.source_format != context.mode.source_format)
+    ok = false;
+  std::size_t resume = reader.position();
+  if (!ok) {
+    if (!context.reference || !RecoverHeader(context, reader, &header, &resume)) {
+      ++context.damage.lost_pictures;
+      return false;
+    }
+    picture->header_recovered = true;
+    ++context.damage.recovered_headers;
+  }
+  context.mode = header.mode;
+
+  picture->geometry = UseGeometry(header.mode.source_format);
+  const PictureGeometry& g = picture->geometry;
+  UseReversibleCodes(header.mode.reversible);
+  ClearVectorField();
+  picture->image = NewImage(g, GREY);
+  qorv::ImagePtr grey;
+  const qorv::Image* reference = context.reference.get();
+  if (reference == nullptr || reference->lum.size() != picture->image->lum.size()) {
+    grey = NewImage(g, GREY);
+    reference = grey.get();
+  }
+  PictureRun run{context, reader, header, g, {header.coding_type, header.mode.reversible}, {}, *picture->image, {}};
+  run.source.reference = reference;
+  if (header.coding_type == qorv::PICTURE_INTER) run.source.interpolated = qorv::InterpolateImage(reference->lum.data(), g.pels, g.lines);
+  run.done.assign(static_cast<std::size_t>(g.macroblocks()), 0);
+  run.reader.Seek(resume);
+
+  DecodeSegments(run, picture->header_recovered, resume, picture);
+
+  for (int mb = 0; mb < g.macroblocks(); ++mb) {
+    if (run.done[static_cast<std::size_t>(mb)]) continue;
+    ConcealMacroblock(g, reference, mb % g.mb_columns, mb / g.mb_columns, *picture->image);
+    ++picture->concealed;
+  }
+  context.damage.concealed_macroblocks += picture->concealed;
+  ++context.damage.pictures;
+  picture->temporal_reference = header.temporal_reference;
+  picture->coding_type = header.coding_type;
+  picture->quant = header.quant;
+  picture->bits = bytes * 8;
+  context.reference = std::make_unique<qorv::Image>(*picture->image);
+  return true;
+}
+
+}  // namespace qorvdec

@@ -1,0 +1,39 @@
+// One coded picture: its header (or the header extension copies that stand in for a damaged
+// one), its GOBs, slices or packets with resynchronisation at each start code, and the
+// concealment of every macroblock that could not be decoded.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "decoder/decoder_context.h"
+#include "decoder/shared_state.h"
+
+namespace qorvdec {
+
+// One GOB run, slice or packet as the log reports it.
+struct SegmentRecord {
+  bool slice = false;
+  int number = 0;  // GN, or the MBA of a slice
+  int macroblocks = 0;
+  bool damaged = false;
+};
+
+struct DecodedPicture {
+  qorv::ImagePtr image;
+  PictureGeometry geometry;
+  int temporal_reference = 0;
+  int coding_type = 0;
+  int quant = 0;
+  std::size_t bits = 0;
+  bool header_recovered = false;
+  int concealed = 0;  // macroblocks copied from the previous picture
+  std::vector<SegmentRecord> segments;
+};
+
+// Decodes the picture whose data (from its start code on) is `data`; the picture becomes the
+// context's reference. False when nothing usable was found (no header, nor a copy of one).
+bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_t bytes, DecodedPicture* picture);
+
+}  // namespace qorvdec

@@ -1,0 +1,39 @@
+// Picture layer: the baseline PTYPE or PLUSPTYPE header and the PEI/PSUPP block in which
+// this kit's encoder announces data partitioning and the header extension flag.
+#pragma once
+
+#include "decoder/bit_reader.h"
+
+namespace qorvdec {
+
+// What a picture header establishes for the pictures after it.
+struct StreamMode {
+  int source_format = 0;  // 1..5; 0 before the first good header
+  bool extended_ptype = false;
+  bool slice_mode = false;
+  bool rectangular_slices = false;
+  bool arbitrary_order = false;
+  bool isd_mode = false;
+  bool has_psupp = false;  // the kit's extension byte was present
+  int dp_submode = 0;
+  bool partitioned = false;  // submodes other than 0 regroup each packet into partitions
+  bool reversible = false;   // submode 5: reversible codes
+  bool hec_mode = false;
+};
+
+struct PictureHeader {
+  int temporal_reference = 0;
+  int coding_type = 0;  // PICTURE_INTRA or PICTURE_INTER
+  int quant = 0;
+  StreamMode mode;
+};
+
+// Reads the header at the reader (which stands on the picture start code). `previous` supplies
+// the fields a PLUSPTYPE header without UFEP leaves out. False for a header this decoder cannot
+// use: broken fixed bits, modes it does not implement, impossible values.
+bool ReadPictureHeader(BitReader& reader, const StreamMode& previous, PictureHeader* header);
+
+// Picture start code and GN 0: 22 bits.
+constexpr int PSC_BITS = 22;
+
+}  // namespace qorvdec
