@@ -17,7 +17,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "launcher/ui/control_views.h"
 #include "launcher/ui/launcher_windows.h"
+#include <QGroupBox>
 #include "launcher/ui/output_window.h"
 #include "launcher/ui/spin_edit.h"
 
@@ -171,6 +173,33 @@ TEST(Screenshot, WritesEveryPictureAndExits) {
   ASSERT_TRUE(refused.waitForFinished(30000));
   EXPECT_EQ(refused.exitCode(), 1);
   EXPECT_TRUE(refused.readAllStandardError().contains("cannot create folder"));
+}
+
+}  // namespace
+}  // namespace qorv::ui
+
+namespace qorv::ui {
+namespace {
+
+TEST_F(WindowsTest, ModelViewsReachTheNamedControls) {
+  ApplyControlViews(windows_.main, [](std::string_view name) {
+    launcher::ControlView view;
+    if (name == "IPS_Spin") view.window_colour = true;
+    if (name == "IPS_Spin") view.enabled = true;
+    if (name == "ER_MORE") view.enabled = true;
+    if (name == "Programs_Group") view.caption = "Programs for Dax CODEC";
+    if (name == "R_Dax_Switch") view.hint = "Dax CODEC is ON";
+    if (name == "RENCODER_NAME") view.visible = false;
+    if (name == "Y_Key_Check") view.enabled = false;
+    return view;
+  });
+  EXPECT_TRUE(Control<SpinEdit>("IPS_Spin")->isEnabled());
+  EXPECT_TRUE(Control<SpinEdit>("IPS_Spin")->windowColour());
+  EXPECT_TRUE(Control<QPushButton>("ER_MORE")->isEnabled());
+  EXPECT_EQ(Control<QGroupBox>("Programs_Group")->title(), "Programs for Dax CODEC");
+  EXPECT_EQ(Control<QWidget>("R_Dax_Switch")->toolTip(), "Dax CODEC is ON");
+  EXPECT_TRUE(Control<QWidget>("RENCODER_NAME")->isHidden());
+  EXPECT_EQ(Control<QPushButton>("StrEncoder")->text(), "&Encoder") << "no caption from the model keeps the layout's";
 }
 
 }  // namespace
