@@ -1,0 +1,225 @@
+// The encoder and decoder parameter texts and the review step.
+
+#include "support/launcher_fakes.h"
+
+namespace qorv_test {
+namespace {
+
+using EncoderParamsTest = LauncherTest;
+
+constexpr const char* kDefaults = " -i /seq/news.qcif -a 0 -b 1000 -B /out/STREAM.263 -x 2 -Z 30";
+
+TEST_F(EncoderParamsTest, DefaultsGiveTheShortestText) { EXPECT_EQ(Encoder(), kDefaults); }
+
+TEST_F(EncoderParamsTest, OptionsAppearInTheirOrder) {
+  EncoderPage& e = launcher.state.encoder;
+  e.IM_Start.Set(5);
+  e.IM_End.Set(2000);  // clamped to 1000
+  e.O_Key_Check = true;
+  e.CodingForm_Box = 0;
+  e.S_But = true;
+  e.Q_But = true;
+  e.QP_Spin.Set(12);
+  e.I_But = true;
+  e.R_But = true;
+  e.BitRate_Spin.Set(64);
+  e.SS_But = true;
+  e.Reference_Frame_Rate = FrameRateRadio::RFR_25;
+  e.F_But = true;
+  e.U_But = true;
+  e.U_key_Spin.Set(30);
+  e.G_But = true;
+  e.G_Key_Spin.Set(3);
+  e.W_Key_Check = true;
+  e.C_key_Check = true;
+  e.T_Key_Check = true;
+  EXPECT_EQ(Encoder(),
+            " -i /seq/news.qcif -a 5 -b 1000 -B /out/STREAM.263 -o /tmp/q/OUT.RAW -x 1 -s 15"
+            " -q 12 -I 10 -r 64000 -S 2 -Z 25 -F 10 -U 30 -g 3 -w /tmp/q/DIFF.RAW -C "
+            " -t /tmp/q/TRACE.INTRA");
+}
+
+TEST_F(EncoderParamsTest, ZeroBitRateEmitsNoRate) {
+  launcher.state.encoder.R_But = true;
+  EXPECT_EQ(Encoder(), kDefaults);
+}
+
+TEST_F(EncoderParamsTest, DataPartitioningForcesSyncAfterEveryGob) {
+  launcher.state.encoder.G_But = false;
+  launcher.state.encoder.G_Key_Spin.Set(7);
+  launcher.state.resilience.DP_check = true;
+  launcher.DP_checkClick();
+  EXPECT_EQ(launcher.state.encoder.G_Key_Spin.value, 1);
+  launcher.state.encoder.G_But = true;
+  launcher.state.encoder.G_Key_Spin.Set(9);
+  EXPECT_EQ(Encoder(), std::string(kDefaults) + " -g 1 -9 0 1");
+  EXPECT_FALSE(launcher.View("G_Key_Spin").enabled);
+}
+
+TEST_F(EncoderParamsTest, DaxModeNeverEmitsIntraUpdateButKeepsHeaderExtension) {
+  launcher.state.encoder.U_But = true;
+  launcher.state.encoder.C_key_Check = true;
+  launcher.R_Dax_SwitchOff();
+  EXPECT_EQ(Encoder(), std::string(kDefaults) + " -C ");
+}
+
+TEST_F(EncoderParamsTest, SourceMustExistAndBeQcifOrSqcif) {
+  struct Case {
+    const char* name;
+    bool exists;
+    bool accepted;
+  };
+  const Case cases[] = {{"NEWS.QCIF", true, true},  {"clip.sqcif", true, true},
+                        {"clip.263", true, false},  {"gone.qcif", false, false},
+                        {"*.sqcif;*.qcif;*.263", false, false}};
+  for (const Case& c : cases) {
+    messages.shown.clear();
+    if (c.exists) files.files[std::string("/seq/") + c.name] = "";
+    PickSource("/seq", c.name);
+    EXPECT_EQ(launcher.BuildEncoderParams().has_value(), c.accepted) << c.name;
+    EXPECT_EQ(messages.shown, c.accepted ? std::vector<std::string>{}
+                                         : std::vector<std::string>{"Select correct Filename.."})
+        << c.name;
+  }
+}
+
+TEST_F(EncoderParamsTest, SliceOptions) {
+  EncoderPage& e = launcher.state.encoder;
+  e.K_Key_Check = true;
+  EXPECT_EQ(Encoder(), std::string(kDefaults) + " -K fs 500");  // no file name needed
+  e.Slice_Shape = SliceShapeRadio::K_2_Switch;
+  EXPECT_EQ(Encoder(), "<failed>");
+  EXPECT_EQ(messages.shown,
+            std::vector<std::string>{"Missing NAME of Slice structure definition FILE!"});
+  e.SK_FNAME = "rings.sds";
+  EXPECT_EQ(Encoder(), std::string(kDefaults) + " -K rs /tmp/q/rings.sds");
+  e.Slice_Order = SliceOrderRadio::K22_Switch;
+  EXPECT_EQ(Encoder(), std::string(kDefaults) + " -K ra /tmp/q/rings.sds");
+  // Fixed slices disable Annex K slices.
+  launcher.state.resilience.SSlice = true;
+  EXPECT_FALSE(launcher.View("K_Key_Check").enabled);
+  EXPECT_EQ(Encoder().find(" -K"), std::string::npos);
+}
+
+TEST_F(EncoderParamsTest, CustomErrorsFollowTheDpArgument) {
+  launcher.state.resilience.DP_check = true;
+  launcher.state.custom.XXX_Check = true;
+  launcher.state.custom.X_PHEAD_mode = true;
+  EXPECT_EQ(Encoder(), std::string(kDefaults) + " -g 1 -9 0 1 -1 100000 0 0 10 1");
+}
+
+TEST_F(EncoderParamsTest, PathsWithSpacesAreQuoted) {
+  files.files["/my seq/it's.qcif"] = "";
+  PickSource("/my seq", "it's.qcif");
+  EXPECT_EQ(Encoder(), R"( -i '/my seq/it'\''s.qcif' -a 0 -b 1000 -B /out/STREAM.263 -x 2 -Z 30)");
+}
+
+TEST_F(EncoderParamsTest, StartUsesTheProgramOfTheModeAndItsFolder) {
+  launcher.StartEncoderClick();
+  launcher.R_Dax_SwitchOff();
+  launcher.state.encoder.EN_Win_show = false;
+  launcher.StartEncoderClick();
+  ASSERT_EQ(programs.started.size(), 2u);
+  EXPECT_EQ(programs.started[0].program, "/bin/renc");
+  EXPECT_EQ(programs.started[0].working_folder, "/bin/");
+  EXPECT_EQ(programs.started[0].parameters, kDefaults);
+  EXPECT_EQ(programs.started[0].show, ShowState::kNormal);
+  EXPECT_EQ(programs.started[1].program, "/bin/enc");
+  EXPECT_EQ(programs.started[1].show, ShowState::kMinimised);
+}
+
+TEST_F(EncoderParamsTest, FailedCompositionStartsNothing) {
+  PickSource("/seq", "missing.qcif");
+  launcher.StartEncoderClick();
+  EXPECT_TRUE(programs.started.empty());
+}
+
+TEST_F(EncoderParamsTest, ReviewLineDecidesTheParameters) {
+  struct Case {
+    std::optional<std::string> edited;
+    std::optional<std::string> started;
+  };
+  const Case cases[] = {
+      {"x >> -i a.qcif", " -i a.qcif"},
+      {">> -i a.qcif", kDefaults},
+      {"x>> -i a.qcif", kDefaults},  // ">>" at the second character
+      {"no separator", kDefaults},
+      {"ab>>", ""},
+      {std::nullopt, std::nullopt},  // closed without "Go!!!"
+  };
+  launcher.state.encoder.EN_Param_Show = true;
+  for (const Case& c : cases) {
+    programs.started.clear();
+    dialogs.reviewed.clear();
+    dialogs.review_answer = c.edited;
+    launcher.StartEncoderClick();
+    EXPECT_EQ(dialogs.reviewed, std::vector<std::string>{std::string("/bin/renc >> ") + kDefaults});
+    if (!c.started) {
+      EXPECT_TRUE(programs.started.empty());
+      continue;
+    }
+    ASSERT_EQ(programs.started.size(), 1u);
+    EXPECT_EQ(programs.started[0].program, "/bin/renc");
+    EXPECT_EQ(programs.started[0].parameters, *c.started) << c.edited.value_or("");
+  }
+}
+
+class DecoderParamsTest : public LauncherTest {
+ protected:
+  DecoderParamsTest() {
+    files.files["/out/STREAM.263"] = "";
+    PickSource("/out", "STREAM.263");
+  }
+  std::string Decoder() {
+    std::optional<std::string> text = launcher.BuildDecoderParams();
+    return text ? *text : "<failed>";
+  }
+};
+
+TEST_F(DecoderParamsTest, Texts) {
+  DecoderPage& d = launcher.state.decoder;
+  EXPECT_EQ(Decoder(), " -v2 -f99 -I /out/STREAM.263 -o6");  // level 0 is written as 2
+  d.Verbose = VerboseRadio::DV_1;
+  EXPECT_EQ(Decoder(), " -v1 -f99 -I /out/STREAM.263 -o6");
+  d.Frame_Rate = FrameRateChoice::DD_Check;
+  d.DD_Spin.Set(12);
+  d.DQ_Key_Check = d.DR_Key_Check = d.DT_Key_Check = d.DX_Key_Check = d.DL_Key_Check = true;
+  EXPECT_EQ(Decoder(), " -v1 -q -r -t -x -l -f12 -I /out/STREAM.263 -o6");
+  d.Frame_Rate = FrameRateChoice::F0_Check;
+  d.Verbose = VerboseRadio::DV_2;
+  d.DQ_Key_Check = d.DR_Key_Check = d.DT_Key_Check = d.DX_Key_Check = d.DL_Key_Check = false;
+  d.Output_Format = OutputFormatRadio::DO_2;
+  EXPECT_EQ(Decoder(), " -v2 -f0 -I /out/STREAM.263 -o2 /tmp/q/OUTPUT");
+  d.Output_Format = OutputFormatRadio::DO_1;
+  launcher.state.errors.PSNR_Check = true;
+  EXPECT_EQ(Decoder(), " -v2 -f0 -I /out/STREAM.263 -o1 /tmp/q/OUTPUT -PA /tmp/q/PSNR.TXT");
+}
+
+TEST_F(DecoderParamsTest, InputMustBeAnExistingBitstream) {
+  files.files["/out/X.263"] = "";
+  PickSource("/out", "X.263");
+  EXPECT_NE(Decoder(), "<failed>");
+  PickSource("/seq", "news.qcif");  // valid for the encoder only
+  EXPECT_EQ(Decoder(), "<failed>");
+  PickSource("/out", "gone.263");
+  EXPECT_EQ(Decoder(), "<failed>");
+  EXPECT_EQ(messages.shown,
+            (std::vector<std::string>{"Select correct Filename..", "Select correct Filename.."}));
+}
+
+TEST_F(DecoderParamsTest, StartUsesTheDecoderOfTheMode) {
+  launcher.state.decoder.DEC_Win_Show = false;
+  launcher.StrDecoderClick();
+  launcher.R_Dax_SwitchOff();
+  launcher.state.decoder.DEC_param_Show = true;
+  dialogs.review_answer = std::nullopt;
+  launcher.StrDecoderClick();
+  ASSERT_EQ(programs.started.size(), 1u);
+  EXPECT_EQ(programs.started[0].program, "/bin/rdec");
+  EXPECT_EQ(programs.started[0].show, ShowState::kMinimised);
+  EXPECT_EQ(dialogs.reviewed,
+            std::vector<std::string>{"/bin/dec >>  -v2 -f99 -I /out/STREAM.263 -o6"});
+}
+
+}  // namespace
+}  // namespace qorv_test
