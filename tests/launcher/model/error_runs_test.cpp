@@ -1,0 +1,274 @@
+// Single generator runs, batch files of repeated runs and the PSNR summary.
+
+#include <regex>
+
+#include "support/launcher_fakes.h"
+
+namespace qorv_test {
+namespace {
+
+using ErrorRunTest = LauncherTest;
+
+constexpr const char* kZekraParams = " 10 24000 1e-4 /out/STREAM.263 /out/STREAMx.263";
+constexpr const char* kVolmarParams = " 10 24000 10e-4 /out/STREAM.263o /out/STREAMx.263";
+
+TEST_F(ErrorRunTest, NeitherGeneratorDoesNothing) {
+  launcher.BitBtn2Click();
+  EXPECT_TRUE(programs.started.empty());
+  EXPECT_TRUE(files.log.empty());
+}
+
+TEST_F(ErrorRunTest, BitErrorRunCopiesTheTraceAndStartsZekraMinimised) {
+  launcher.state.errors.ZEKRA = true;
+  launcher.state.errors.BER_Spin.Set(0.5);
+  files.files["/out/STREAM.263.psnr"] = "trace";
+  launcher.BitBtn2Click();
+  ASSERT_EQ(programs.started.size(), 1u);
+  EXPECT_EQ(programs.started[0].program, "/err/zekra");
+  EXPECT_EQ(programs.started[0].parameters, " 10 24000 0.5e-4 /out/STREAM.263 /out/STREAMx.263");
+  EXPECT_EQ(programs.started[0].working_folder, "/err");
+  EXPECT_EQ(programs.started[0].show, ShowState::kMinimised);
+  EXPECT_EQ(files.files["/out/STREAMx.263.psnr"], "trace");
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ErrorRunTest, MissingTraceIsNotCopiedAndFailedCopyIsReported) {
+  launcher.state.errors.ZEKRA = true;
+  launcher.BitBtn2Click();
+  EXPECT_TRUE(files.log.empty());
+  files.files["/out/STREAM.263.psnr"] = "trace";
+  files.copy_fails = true;
+  launcher.BitBtn2Click();
+  EXPECT_EQ(messages.shown, std::vector<std::string>{"not copy for file : /out/STREAM.263.psnr"});
+  EXPECT_EQ(programs.started.size(), 2u);  // the generator still runs
+}
+
+TEST_F(ErrorRunTest, PacketLossAloneRenamesTheCleanStreamReplacingAnOldSo) {
+  launcher.state.errors.VOLMAR = true;
+  files.files["/out/STREAM.263"] = "clean";
+  files.files["/out/STREAM.263o"] = "stale";
+  launcher.BitBtn2Click();
+  EXPECT_EQ(files.files["/out/STREAM.263o"], "clean");
+  EXPECT_FALSE(files.Exists("/out/STREAM.263"));
+  ASSERT_EQ(programs.started.size(), 1u);
+  EXPECT_EQ(programs.started[0].program, "/err/volmar");
+  EXPECT_EQ(programs.started[0].parameters, kVolmarParams);
+  EXPECT_EQ(programs.started[0].show, ShowState::kMinimised);
+}
+
+TEST_F(ErrorRunTest, BothGeneratorsWaitForTheBitErrorRunBeforeTheRename) {
+  launcher.state.errors.ZEKRA = true;
+  launcher.state.errors.VOLMAR = true;
+  launcher.BitBtn2Click();
+  ASSERT_EQ(programs.started.size(), 1u);
+  EXPECT_EQ(programs.started[0].parameters, kZekraParams);
+  EXPECT_TRUE(files.log.empty());  // nothing renamed while zekra still writes E
+
+  files.files["/out/STREAMx.263"] = "damaged";  // what zekra wrote
+  programs.FinishAll();
+  EXPECT_EQ(files.files["/out/STREAM.263o"], "damaged");
+  ASSERT_EQ(programs.started.size(), 2u);
+  EXPECT_EQ(programs.started[1].program, "/err/volmar");
+  EXPECT_EQ(programs.started[1].parameters, kVolmarParams);
+}
+
+TEST_F(ErrorRunTest, GeneratorsThatCannotStartAreReported) {
+  launcher.state.errors.ZEKRA = true;
+  launcher.state.errors.VOLMAR = true;
+  programs.start_succeeds = false;
+  launcher.BitBtn2Click();
+  EXPECT_EQ(messages.shown, (std::vector<std::string>{"ZEKRA not executed : File NAME error",
+                                                      "VOLMAR not executed : File NAME error"}));
+}
+
+class BatchTest : public LauncherTest {
+ protected:
+  std::vector<std::string> BatchLines() {
+    std::vector<std::string> lines;
+    std::istringstream in(files.files.at("/tmp/q/PSNR.TXT.sh"));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  // The seed of each pass from its generator line.
+  std::vector<int> Seeds(const std::regex& line) {
+    std::vector<int> seeds;
+    for (const std::string& text : BatchLines()) {
+      std::smatch match;
+      if (std::regex_match(text, match, line)) seeds.push_back(std::stoi(match[1]));
+    }
+    return seeds;
+  }
+};
+
+const std::regex kZekraLine(R"('/err/zekra' (\d+) 24000 1e-4 '/out/STREAM.263' '/out/STREAMx.263')");
+
+TEST_F(BatchTest, BitErrorBatchHasTenPassesOfFourLines) {
+  files.files["/tmp/q/PSNR.TXT"] = "old results";
+  launcher.ER_MOREClick(0);
+  std::vector<std::string> lines = BatchLines();
+  ASSERT_EQ(lines.size(), 1u + 10 * 4);
+  EXPECT_EQ(lines[0], "#!/bin/sh");
+  for (int pass = 0; pass < 10; ++pass) {
+    EXPECT_TRUE(std::regex_match(lines[1 + 4 * pass], kZekraLine)) << lines[1 + 4 * pass];
+    EXPECT_EQ(lines[2 + 4 * pass], "cp '/out/STREAM.263.psnr'  '/out/STREAMx.263.psnr'");
+    EXPECT_EQ(lines[3 + 4 * pass],
+              "'/bin/rdec'  -v1 -o6 -I '/out/STREAMx.263'   -PA '/tmp/q/PSNR.TXT'");
+    EXPECT_EQ(lines[4 + 4 * pass], "");
+  }
+  std::vector<int> seeds = Seeds(kZekraLine);
+  ASSERT_EQ(seeds.size(), 10u);
+  for (int seed : seeds) {
+    EXPECT_GE(seed, 1);
+    EXPECT_LE(seed, 99);
+  }
+  EXPECT_EQ(random.reseeds, 1);
+  EXPECT_EQ(random.bounds, std::vector<int>(10, 99));
+  EXPECT_EQ(files.files["/tmp/q/PSNR.TXT"], "");  // emptied first
+  ASSERT_EQ(programs.batches.size(), 1u);
+  EXPECT_EQ(programs.batches[0].file, "/tmp/q/PSNR.TXT.sh");
+  EXPECT_EQ(programs.batches[0].folder, "/tmp/q");
+  EXPECT_EQ(programs.batches[0].show, ShowState::kNormal);
+
+  launcher.PSNR_UpdateClick();
+  EXPECT_EQ(launcher.state.errors.PSNR_L, "");
+}
+
+TEST_F(BatchTest, PacketLossBatchInDaxModeUsesVolmarAndTheDaxDecoder) {
+  launcher.R_Dax_SwitchOff();
+  launcher.state.packet.PE_From.Set(40);
+  launcher.state.packet.PE_End.Set(40);
+  launcher.state.packet.PE_REP.Set(3);
+  launcher.state.packet.PE_Win_Show = false;
+  launcher.state.errors.P_BER_Spin.Set(2.5);
+  launcher.ER_MOREClick(1);
+  std::vector<std::string> lines = BatchLines();
+  ASSERT_EQ(lines.size(), 1u + 3 * 4);
+  for (int pass = 0; pass < 3; ++pass) {
+    EXPECT_EQ(lines[1 + 4 * pass],
+              "'/err/volmar' 40 24000 2.5e-4 '/out/STREAM.263' '/out/STREAMx.263'");
+    EXPECT_EQ(lines[3 + 4 * pass],
+              "'/bin/dec'  -v1 -o6 -I '/out/STREAMx.263'   -PA '/tmp/q/PSNR.TXT'");
+  }
+  EXPECT_TRUE(random.bounds.empty());  // From = to needs no draw
+  EXPECT_EQ(programs.batches.at(0).show, ShowState::kMinimised);
+}
+
+TEST_F(BatchTest, RefusedOptionsWriteNothing) {
+  struct Case {
+    bool start;
+    std::string psnr_out;
+    int from, to;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {false, "PSNR.TXT", 1, 100, {}},
+      {true, "", 1, 100, {"Insert correct Output File NAME !"}},
+      {true, "PSNR.TXT", 60, 50, {"Iseed value : From must not be greater than to !"}},
+  };
+  for (const Case& c : cases) {
+    messages.shown.clear();
+    dialogs.packet_start = c.start;
+    launcher.state.errors.PSNR_out = c.psnr_out;
+    launcher.state.packet.PE_From.Set(c.from);
+    launcher.state.packet.PE_End.Set(c.to);
+    launcher.ER_MOREClick(0);
+    launcher.CE_MOREClick();
+    EXPECT_EQ(messages.shown.size(), 2 * c.messages.size());
+    if (!c.messages.empty()) {
+      EXPECT_EQ(messages.shown[0], c.messages[0]);
+    }
+  }
+  EXPECT_TRUE(files.log.empty());
+  EXPECT_TRUE(programs.batches.empty());
+}
+
+TEST_F(BatchTest, UnwritableSummaryStopsTheBatch) {
+  files.unwritable = "/tmp/q/PSNR.TXT";
+  launcher.ER_MOREClick(0);
+  EXPECT_EQ(messages.shown, std::vector<std::string>{"Cannot write /tmp/q/PSNR.TXT"});
+  EXPECT_FALSE(files.Exists("/tmp/q/PSNR.TXT.sh"));
+  EXPECT_TRUE(programs.batches.empty());
+}
+
+TEST_F(BatchTest, CustomErrorBatchPutsEachSeedIntoTheCustomErrorArguments) {
+  launcher.state.resilience.DP_check = true;
+  launcher.DP_checkClick();
+  launcher.state.custom.XXX_Check = true;
+  launcher.state.custom.X_MV_mode = true;
+  launcher.state.encoder.BitStream_FNAME = "RUN.263";
+  launcher.CE_MOREClick();
+  std::vector<std::string> lines = BatchLines();
+  ASSERT_EQ(lines.size(), 1u + 10 * 4);
+  const std::regex encoder_line(
+      R"('/bin/renc' -i '/seq/news.qcif' -a 0 -b 1000 -B '/out/RUN.263' -x 2 -Z 30 -g 1 -9 0 1)"
+      R"( -1 000010 0 0 (\d+) 1   (\d+) )");
+  for (int pass = 0; pass < 10; ++pass) {
+    EXPECT_EQ(lines[1 + 4 * pass], "echo " + std::to_string(pass) + "  pass");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(lines[2 + 4 * pass], match, encoder_line)) << lines[2 + 4 * pass];
+    EXPECT_EQ(match[1], match[2]);  // the drawn seed, in the " -1" seed position
+    int seed = std::stoi(match[1]);
+    EXPECT_GE(seed, 1);
+    EXPECT_LE(seed, 99);
+    EXPECT_EQ(lines[3 + 4 * pass],
+              "'/bin/rdec'  -v1 -o6 -I '/out/RUN.263'   -PA '/tmp/q/PSNR.TXT'");
+    EXPECT_EQ(lines[4 + 4 * pass], "");
+  }
+  EXPECT_EQ(random.bounds.size(), 10u);
+}
+
+TEST_F(BatchTest, CustomErrorBatchStopsWhenTheEncoderParametersFail) {
+  PickSource("/seq", "gone.qcif");
+  launcher.CE_MOREClick();
+  EXPECT_EQ(messages.shown, std::vector<std::string>{"Select correct Filename.."});
+  EXPECT_TRUE(files.log.empty());
+  EXPECT_TRUE(programs.batches.empty());
+}
+
+TEST_F(BatchTest, SummaryCaptionShowsTheStartOfTheLastLine) {
+  struct Case {
+    std::optional<std::string> content;
+    std::string caption;
+  };
+  const Case cases[] = {
+      {std::nullopt, "00000000"},  // missing: the caption stays
+      {"", ""},
+      {"31.5\n123456789012\n", "12345678"},
+      {"first\n", "first"},
+  };
+  for (const Case& c : cases) {
+    launcher.state.errors.PSNR_L = "00000000";
+    files.files.erase("/tmp/q/PSNR.TXT");
+    if (c.content) files.files["/tmp/q/PSNR.TXT"] = *c.content;
+    launcher.PSNR_UpdateClick();
+    EXPECT_EQ(launcher.state.errors.PSNR_L, c.caption) << c.content.value_or("<missing>");
+  }
+}
+
+class WindowsBatchTest : public LauncherTest {
+ protected:
+  WindowsBatchTest() : LauncherTest(PlatformStyle::Windows()) {
+    files.files["C:\\seq\\news.qcif"] = "";
+    PickSource("C:\\seq", "news.qcif");
+    launcher.state.paths.Stream_Folder = "C:\\out";
+    launcher.state.paths.TEMP_Folder = "C:\\tmp";
+    launcher.state.paths.Error_Folder = "C:\\err";
+    launcher.state.paths.RDECODER_NAME = "C:\\bin\\rdec.exe";
+  }
+};
+
+TEST_F(WindowsBatchTest, BatchKeepsTheCommandInterpreterForm) {
+  launcher.state.packet.PE_From.Set(7);
+  launcher.state.packet.PE_End.Set(7);
+  launcher.state.packet.PE_REP.Set(1);
+  launcher.ER_MOREClick(0);
+  EXPECT_EQ(files.files.at("C:\\tmp\\PSNR.TXT.bat"),
+            "C:\\err\\ZEKRA.EXE 7 24000 1e-4 C:\\out\\STREAM.263 C:\\out\\STREAMx.263\r\n"
+            "copy \"C:\\out\\STREAM.263.psnr\"  \"C:\\out\\STREAMx.263.psnr\"\r\n"
+            "C:\\bin\\rdec.exe  -v1 -o6 -I C:\\out\\STREAMx.263   -PA C:\\tmp\\PSNR.TXT\r\n"
+            "\r\n");
+  EXPECT_EQ(Encoder(), " -i C:\\seq\\news.qcif -a 0 -b 1000 -B C:\\out\\STREAM.263 -x 2 -Z 30");
+}
+
+}  // namespace
+}  // namespace qorv_test
