@@ -56,6 +56,7 @@ CodeTables BuildCodeTables() {
   t.tcoef = BuildLookup(tcoef);
   for (std::size_t i = 0; i < qorv::TCOEF_CODES.size(); ++i) t.tcoef_by_rank[qorv::TCOEF_CODES[i].rank] = static_cast<int>(i);
   for (int type = qorv::INTER; type <= qorv::INTRA_Q; ++type) {
+    if (type == qorv::INTER4V) continue;  // advanced prediction is not used: its numbers are damage
     for (int cbpc = 0; cbpc < 4; ++cbpc) {
       t.joint_inter[qorv::JointModeCode(qorv::PICTURE_INTER, type, cbpc, 0)] = {type, cbpc};
       if (type >= qorv::INTRA) t.joint_intra[qorv::JointModeCode(qorv::PICTURE_INTRA, type, cbpc, 0)] = {type, cbpc};

@@ -1,0 +1,20 @@
+// The per-picture log <stream>.log: level 1 one line per picture (number, type, bits, PSNR);
+// level 2 (or -t) also each GOB, slice or packet and each concealment.
+#pragma once
+
+#include <cstdio>
+
+#include "decoder/picture_decoder.h"
+#include "decoder/psnr_trace.h"
+
+namespace qorvdec {
+
+struct LoggedPicture {
+  int number = 0;               // position among the coded pictures (or decoded ones)
+  const DecodedPicture* picture = nullptr;  // null: lost, shown as a repeat
+  const PlanePsnr* psnr = nullptr;          // null without -PA
+};
+
+void LogPicture(std::FILE* log, const LoggedPicture& entry, bool details);
+
+}  // namespace qorvdec

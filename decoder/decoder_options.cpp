@@ -1,0 +1,82 @@
+#include "decoder/decoder_options.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace qorvdec {
+
+namespace {
+
+bool ReadNumber(const std::string& text, int low, int high, int* value) {
+  if (text.empty() || text.size() > 3) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  *value = std::atoi(text.c_str());
+  return *value >= low && *value <= high;
+}
+
+}  // namespace
+
+bool ParseDecoderOptions(int argc, const char* const* argv, DecoderOptions* options, std::string* error) {
+  *options = DecoderOptions{};
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool has_next = i + 1 < argc;
+    if (arg == "-I" || arg == "-PA") {
+      if (!has_next) {
+        *error = "option " + arg + " needs a file name";
+        return false;
+      }
+      (arg == "-I" ? options->stream : options->psnr_summary) = argv[++i];
+    } else if (arg == "-o1" || arg == "-o2") {
+      if (!has_next) {
+        *error = "option " + arg + " needs an output name";
+        return false;
+      }
+      options->output = arg == "-o1" ? OutputFormat::kRaw : OutputFormat::kTga;
+      options->output_name = argv[++i];
+    } else if (arg == "-o6") {
+      options->output = OutputFormat::kNone;
+    } else if (arg.size() == 3 && arg.compare(0, 2, "-v") == 0 && arg[2] >= '0' && arg[2] <= '2') {
+      options->verbose = arg[2] - '0';
+    } else if (arg == "-q") {
+      options->quiet = true;
+    } else if (arg == "-r") {
+      options->double_precision = true;
+    } else if (arg == "-t") {
+      options->trace = true;
+    } else if (arg == "-x") {
+      options->double_size = true;
+    } else if (arg == "-l") {
+      options->loop = true;
+    } else if (arg.size() > 2 && arg.compare(0, 2, "-f") == 0) {
+      if (!ReadNumber(arg.substr(2), 0, 99, &options->frame_rate)) {
+        *error = "bad frame rate in " + arg + " (0..99)";
+        return false;
+      }
+    } else {
+      *error = "unknown option " + arg;
+      return false;
+    }
+  }
+  if (options->stream.empty()) {
+    *error = "no stream given (-I <stream>)";
+    return false;
+  }
+  return true;
+}
+
+void PrintDecoderUsage() {
+  std::fprintf(stderr,
+               "Usage:\tqorvdec [options] -I <stream> [-o1 <file> | -o2 <prefix> | -o6] [-PA <file>]\n"
+               "\t-v0 -v1 -v2  per-picture log in <stream>.log (v2: also segments and concealment)\n"
+               "\t-q  no warnings on standard error\n"
+               "\t-r  double precision IDCT (always on)\n"
+               "\t-t  low level tracing: the log lists every segment and concealment\n"
+               "\t-x  pictures written at twice the size\n"
+               "\t-l  loop sequence (no effect on file output)\n"
+               "\t-f<n>  frame rate (99: from the stream, 0: as fast as possible; no effect on file output)\n"
+               "\t-PA <file>  append the average PSNR against the original named in <stream>.psnr\n");
+}
+
+}  // namespace qorvdec

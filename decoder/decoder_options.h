@@ -1,0 +1,29 @@
+// The decoder's command line, in the form the launcher composes it.
+#pragma once
+
+#include <string>
+
+namespace qorvdec {
+
+enum class OutputFormat { kNone = 6, kRaw = 1, kTga = 2 };
+
+struct DecoderOptions {
+  std::string stream;         // -I
+  OutputFormat output = OutputFormat::kNone;
+  std::string output_name;    // file (-o1) or prefix (-o2)
+  int verbose = 0;            // -v0..-v2: the per-picture log <stream>.log
+  bool quiet = false;         // -q
+  bool double_precision = false;  // -r: the inverse DCT is always double precision
+  bool trace = false;         // -t: the log lists every segment and concealment
+  bool double_size = false;   // -x: pictures written at twice the size
+  bool loop = false;          // -l: nothing to loop over in a file-to-file run
+  int frame_rate = 99;        // -f<n>: 99 from the stream, 0 as fast as possible; noted in the log
+  std::string psnr_summary;   // -PA
+};
+
+// Fills `options`; false with a message in `error` for a bad command line.
+bool ParseDecoderOptions(int argc, const char* const* argv, DecoderOptions* options, std::string* error);
+
+void PrintDecoderUsage();
+
+}  // namespace qorvdec

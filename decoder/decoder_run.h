@@ -1,0 +1,10 @@
+// The qorvdec program: options, stream, decoding, picture files, log and PSNR summary.
+#pragma once
+
+namespace qorvdec {
+
+// Exit status: 0 when the stream was decoded (with concealment where needed), -1 for
+// unusable input (bad command line, unreadable files, no picture found).
+int RunDecoder(int argc, const char* const* argv);
+
+}  // namespace qorvdec

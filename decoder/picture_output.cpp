@@ -1,0 +1,59 @@
+#include "decoder/picture_output.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace qorvdec {
+
+namespace {
+
+std::vector<std::uint8_t> DoublePlane(const std::vector<std::uint8_t>& plane, int w, int h) {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(4) * w * h);
+  for (int y = 0; y < 2 * h; ++y)
+    for (int x = 0; x < 2 * w; ++x)
+      out[static_cast<std::size_t>(y) * 2 * w + x] = plane[static_cast<std::size_t>(y / 2) * w + x / 2];
+  return out;
+}
+
+std::uint8_t Clip(double v) { return static_cast<std::uint8_t>(std::clamp(v + 0.5, 0.0, 255.0)); }
+
+bool Put(std::FILE* file, const std::vector<std::uint8_t>& bytes) {
+  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+}
+
+}  // namespace
+
+qorv::Image DoubleSize(const qorv::Image& image, int pels, int lines) {
+  return qorv::Image{DoublePlane(image.lum, pels, lines), DoublePlane(image.cr, pels / 2, lines / 2),
+                     DoublePlane(image.cb, pels / 2, lines / 2)};
+}
+
+bool WriteRawPicture(std::FILE* file, const qorv::Image& image) {
+  return Put(file, image.lum) && Put(file, image.cb) && Put(file, image.cr);
+}
+
+bool WriteTgaPicture(const std::string& path, const qorv::Image& image, int pels, int lines) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  // Type 2 (uncompressed true colour), 24 bits, origin at the top left.
+  std::vector<std::uint8_t> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                     static_cast<std::uint8_t>(pels & 0xFF), static_cast<std::uint8_t>(pels >> 8),
+                                     static_cast<std::uint8_t>(lines & 0xFF), static_cast<std::uint8_t>(lines >> 8),
+                                     24, 0x20};
+  for (int y = 0; y < lines; ++y) {
+    for (int x = 0; x < pels; ++x) {
+      const double luma = image.lum[static_cast<std::size_t>(y) * pels + x];
+      const std::size_t c = static_cast<std::size_t>(y / 2) * (pels / 2) + x / 2;
+      const double u = image.cb[c] - 128.0;
+      const double v = image.cr[c] - 128.0;
+      bytes.push_back(Clip(luma + 1.772 * u));                 // blue
+      bytes.push_back(Clip(luma - 0.344136 * u - 0.714136 * v));  // green
+      bytes.push_back(Clip(luma + 1.402 * v));                 // red
+    }
+  }
+  const bool ok = Put(file, bytes);
+  return std::fclose(file) == 0 && ok;
+}
+
+}  // namespace qorvdec
