@@ -3,20 +3,15 @@
 // are reproducible; intermediate expressions run in double.
 #include <cmath>
 
+#include "encoder/macroblock/forward_dct_constants.h"
 #include "encoder/macroblock/transform.h"
+#include "encoder/macroblock/transform_kernels.h"
 
 namespace qorv {
 
 namespace {
 
-constexpr float C0 = 0.7071068f;
-constexpr float C1 = 0.4903926f;
-constexpr float C2 = 0.4619398f;
-constexpr float C3 = 0.4157348f;
-constexpr float C4 = 0.3535534f;
-constexpr float C5 = 0.2777851f;
-constexpr float C6 = 0.1913417f;
-constexpr float C7 = 0.0975452f;
+using namespace forward_dct;
 
 inline float F(double v) { return static_cast<float>(v); }
 inline double D(float v) { return static_cast<double>(v); }
@@ -52,13 +47,17 @@ void Transform8(float* x, int stride) {
 
 }  // namespace
 
-void ForwardDct(const std::int32_t block[64], std::int32_t coefficients[64]) {
+void ForwardDctPlain(const std::int32_t block[64], std::int32_t coefficients[64]) {
   float m[64];
   for (int k = 0; k < 64; ++k) m[k] = static_cast<float>(block[k]);
   for (int row = 0; row < 8; ++row) Transform8(m + row * 8, 1);
   for (int column = 0; column < 8; ++column) Transform8(m + column, 8);
   // Conversion truncates toward zero.
   for (int k = 0; k < 64; ++k) coefficients[kZigzag[k]] = static_cast<std::int32_t>(m[k]);
+}
+
+void ForwardDct(const std::int32_t block[64], std::int32_t coefficients[64]) {
+  ForwardDctSse2(block, coefficients);
 }
 
 }  // namespace qorv

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "encoder/macroblock/inverse_dct_order.h"
 #include "encoder/macroblock/transform.h"
+#include "encoder/macroblock/transform_kernels.h"
 
 namespace qorv {
 
@@ -13,8 +15,7 @@ InverseDctTable inverse_dct_table;
 namespace {
 
 constexpr double kPiOver8 = 0.39269908169872414;
-constexpr int kRowOrder[8] = {4, 5, 6, 7, 1, 0, 2, 3};
-constexpr int kColumnOrder[8] = {0, 2, 3, 1, 5, 4, 7, 6};
+using namespace inverse_dct;
 
 }  // namespace
 
@@ -25,7 +26,7 @@ void InitInverseDct() {
     for (int t = 0; t < 8; ++t) c[f][t] = 0.5 * std::cos(((t + 0.5) * f) * kPiOver8);
 }
 
-void InverseDct(const std::int32_t coefficients[64], std::int32_t block[64]) {
+void InverseDctPlain(const std::int32_t coefficients[64], std::int32_t block[64]) {
   const auto& c = inverse_dct_table.c;
   double x[64];
   for (int k = 0; k < 64; ++k) x[k] = coefficients[kZigzag[k]];
@@ -46,6 +47,10 @@ void InverseDct(const std::int32_t coefficients[64], std::int32_t block[64]) {
       block[i * 8 + j] = static_cast<std::int32_t>(std::clamp(std::floor(s + 0.5), -256.0, 255.0));
     }
   }
+}
+
+void InverseDct(const std::int32_t coefficients[64], std::int32_t block[64]) {
+  InverseDctSparse(coefficients, block);
 }
 
 }  // namespace qorv
