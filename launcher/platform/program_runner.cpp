@@ -1,0 +1,129 @@
+#include "launcher/platform/program_runner.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include "launcher/model/command_words.h"
+
+namespace qorv::platform {
+
+namespace {
+
+constexpr int kStartTimeoutMs = 10000;
+constexpr const char* kLogName = "Qorv_Ovanti.log";
+
+bool Runnable(const QString& program) {
+  QFileInfo info(program);
+  return !program.isEmpty() && info.isFile() && info.isExecutable();
+}
+
+}  // namespace
+
+ProgramRunner::ProgramRunner() = default;
+
+ProgramRunner::~ProgramRunner() {
+  // A QProcess ends its program when deleted; these are let go instead, so an
+  // encoder or a batch keeps running after the launcher closes.
+  for (QProcess* process : running_) {
+    QObject::disconnect(process, nullptr, &context_, nullptr);
+  }
+}
+
+std::string ProgramRunner::LogFile(const std::string& temp_folder) {
+  QString folder = temp_folder.empty() ? QDir::tempPath() : QString::fromStdString(temp_folder);
+  return QDir(folder).filePath(kLogName).toStdString();
+}
+
+QStringList ProgramRunner::Arguments(const std::string& parameters) {
+  QStringList arguments;
+  for (const std::string& word : launcher::SplitCommandWords(parameters)) {
+    arguments << QString::fromStdString(word);
+  }
+  return arguments;
+}
+
+bool ProgramRunner::Start(const launcher::StartRequest& request,
+                          std::function<void()> on_finished) {
+#ifdef _WIN32
+  // Windows programs split their own command line.
+  return Launch(QString::fromStdString(request.program), {}, QString::fromStdString(request.parameters),
+                request.working_folder, request.show, request.temp_folder, std::move(on_finished));
+#else
+  return Launch(QString::fromStdString(request.program), Arguments(request.parameters), {},
+                request.working_folder, request.show, request.temp_folder, std::move(on_finished));
+#endif
+}
+
+bool ProgramRunner::StartBatch(const std::string& batch_file, const std::string& working_folder,
+                               launcher::ShowState show, const std::string& temp_folder) {
+  if (!QFileInfo(QString::fromStdString(batch_file)).isFile()) return false;
+#ifdef _WIN32
+  return Launch("cmd.exe", {}, "/c \"" + QString::fromStdString(batch_file) + "\"", working_folder,
+                show, temp_folder, {});
+#else
+  return Launch("/bin/sh", {QString::fromStdString(batch_file)}, {}, working_folder, show,
+                temp_folder, {});
+#endif
+}
+
+bool ProgramRunner::Launch(const QString& program, const QStringList& arguments,
+                           const QString& native_arguments, const std::string& working_folder,
+                           launcher::ShowState show, const std::string& temp_folder,
+                           std::function<void()> on_finished) {
+  if (!Runnable(program)) return false;
+  auto* process = new QProcess();
+  process->setProgram(program);
+  process->setArguments(arguments);
+#ifdef _WIN32
+  if (!native_arguments.isEmpty()) process->setNativeArguments(native_arguments);
+#else
+  (void)native_arguments;
+#endif
+  if (!working_folder.empty()) process->setWorkingDirectory(QString::fromStdString(working_folder));
+  // Nothing is ever typed into a started program.
+  process->setStandardInputFile(QProcess::nullDevice());
+
+  std::shared_ptr<ProgramOutput> output;
+  if (show == launcher::ShowState::kNormal) {
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    output = std::make_shared<ProgramOutput>(program.toStdString());
+  } else {
+    QString log = QString::fromStdString(LogFile(temp_folder));
+    process->setStandardOutputFile(log, QIODevice::Append);
+    process->setStandardErrorFile(log, QIODevice::Append);
+    if (!on_finished) {
+      // Nobody waits for it: a program of its own, outside the launcher.
+      bool started = process->startDetached();
+      delete process;
+      return started;
+    }
+  }
+
+  if (output) {
+    QObject::connect(process, &QProcess::readyReadStandardOutput, &context_, [process, output] {
+      output->Append(process->readAllStandardOutput().toStdString());
+    });
+  }
+  QObject::connect(process, &QProcess::finished, &context_,
+                   [this, process, output, on_finished](int exit_code, QProcess::ExitStatus) {
+                     if (output) {
+                       output->Append(process->readAllStandardOutput().toStdString());
+                       output->End(exit_code);
+                     }
+                     running_.erase(process);
+                     process->deleteLater();
+                     if (on_finished) on_finished();
+                   });
+  process->start();
+  if (!process->waitForStarted(kStartTimeoutMs)) {
+    QObject::disconnect(process, nullptr, &context_, nullptr);
+    delete process;
+    return false;
+  }
+  running_.insert(process);
+  if (output && output_hook_) output_hook_(output);
+  return true;
+}
+
+}  // namespace qorv::platform
