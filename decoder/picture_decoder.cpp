@@ -37,9 +37,12 @@ qorv::ImagePtr NewImage(const PictureGeometry& g, std::uint8_t fill) {
   return image;
 }
 
-// A segment ends at a start code or where only the stuffing before the next picture is left.
+// A segment ends at a start code (after up to 7 stuffing zeros, which other encoders put
+// before GOB start codes) or where only the stuffing before the next picture is left.
 bool AtSegmentEnd(const BitReader& reader) {
-  if (reader.Peek(START_CODE_BITS) == 1) return true;
+  for (int stuffing = 0; stuffing < 8; ++stuffing) {
+    if (reader.Peek(stuffing + START_CODE_BITS) == 1) return true;
+  }
   const std::size_t left = reader.BitsLeft();
   return left < 8 && reader.Peek(static_cast<int>(left)) == 0;
 }
