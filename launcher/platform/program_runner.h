@@ -32,7 +32,8 @@ class ProgramRunner : public launcher::ProgramStarter {
   // The output window attaches here to every program started with a normal window.
   void SetOutputHook(OutputHook hook) { output_hook_ = std::move(hook); }
 
-  bool Start(const launcher::StartRequest& request, std::function<void()> on_finished) override;
+  bool Start(const launcher::StartRequest& request,
+             std::function<void()> on_finished = {}) override;
   bool StartBatch(const std::string& batch_file, const std::string& working_folder,
                   launcher::ShowState show, const std::string& temp_folder) override;
 

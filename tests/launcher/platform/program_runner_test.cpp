@@ -1,0 +1,194 @@
+// Starting programs and batch files for real, with small shell scripts in place
+// of the generators and the decoder that record what they were given.
+
+#include <filesystem>
+#include <fstream>
+
+#include "launcher/platform/clock_random.h"
+#include "launcher/platform/host_style.h"
+#include "launcher/platform/ini_file.h"
+#include "launcher/platform/local_files.h"
+#include "launcher/platform/program_runner.h"
+#include "support/launcher_fakes.h"
+#include "support/program_run.h"
+#include "support/qt_events.h"
+
+namespace qorv_test {
+namespace {
+
+namespace fs = std::filesystem;
+using qorv::platform::ProgramOutput;
+using qorv::platform::ProgramRunner;
+
+void WriteScript(const fs::path& path, const std::string& body) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path) << "#!/bin/sh\n" << body;
+  fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
+}
+
+std::vector<std::string> Lines(const fs::path& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Each generator records its arguments, one a line, in its working folder.
+constexpr const char* kRecordArguments = "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(basename \"$0\").args\"\n";
+
+class ProgramRunnerTest : public ::testing::Test {
+ protected:
+  ProgramRunnerTest() { EnsureCoreApplication(); }
+
+  // Folder names with a blank, a quote and shell syntax, which must reach the
+  // programs unchanged and run nothing.
+  fs::path Folder(const std::string& name) {
+    fs::path folder = dir / name;
+    fs::create_directories(folder);
+    return folder;
+  }
+
+  ScratchDir dir;
+  ProgramRunner runner;
+};
+
+TEST_F(ProgramRunnerTest, ArgumentsArriveUnchangedAndOutputReachesTheHook) {
+  fs::path work = Folder("work dir");
+  WriteScript(work / "show", std::string(kRecordArguments) + "echo out; echo err >&2; exit 3\n");
+  std::shared_ptr<ProgramOutput> output;
+  runner.SetOutputHook([&](std::shared_ptr<ProgramOutput> opened) { output = opened; });
+  bool finished = false;
+  ASSERT_TRUE(runner.Start({(work / "show").string(), R"x( -a 'it'\''s here' "$(touch x)" ;)x",
+                            work.string(), ShowState::kNormal, ""},
+                           [&] { finished = true; }));
+  ASSERT_TRUE(output);
+  std::string seen;
+  int exit_code = -1;
+  output->Attach([&](const std::string& chunk) { seen += chunk; }, [&](int code) { exit_code = code; });
+  ASSERT_TRUE(WaitUntil([&] { return finished; }));
+  EXPECT_EQ(output->Text(), "out\nerr\n");
+  EXPECT_EQ(seen, output->Text());
+  EXPECT_EQ(exit_code, 3);
+  EXPECT_EQ(Lines(work / "show.args"), (std::vector<std::string>{"-a", "it's here", "$(touch x)", ";"}));
+  EXPECT_FALSE(fs::exists(work / "x"));
+}
+
+TEST_F(ProgramRunnerTest, MinimisedOutputIsAppendedToTheTempLog) {
+  fs::path temp = Folder("temp");
+  fs::path work = Folder("work");
+  WriteScript(work / "talk", "echo \"said $1\"\n");
+  fs::path log = ProgramRunner::LogFile(temp.string());
+  EXPECT_EQ(log, temp / "Qorv_Ovanti.log");
+  ASSERT_TRUE(runner.Start({(work / "talk").string(), " one", work.string(), ShowState::kMinimised,
+                            temp.string()}));
+  ASSERT_TRUE(WaitUntil([&] { return Lines(log).size() == 1; }));
+  bool finished = false;
+  ASSERT_TRUE(runner.Start({(work / "talk").string(), " two", work.string(), ShowState::kMinimised,
+                            temp.string()},
+                           [&] { finished = true; }));
+  ASSERT_TRUE(WaitUntil([&] { return finished; }));
+  EXPECT_EQ(Lines(log), (std::vector<std::string>{"said one", "said two"}));
+}
+
+TEST_F(ProgramRunnerTest, ProgramsThatCannotStartFail) {
+  fs::path work = Folder("work");
+  std::ofstream(work / "plain") << "not a program";
+  WriteScript(work / "ok", "exit 0\n");
+  EXPECT_FALSE(runner.Start({(work / "missing").string(), "", work.string(), ShowState::kNormal, ""}));
+  EXPECT_FALSE(runner.Start({(work / "plain").string(), "", work.string(), ShowState::kNormal, ""}));
+  EXPECT_FALSE(runner.Start({"", "", work.string(), ShowState::kMinimised, ""}));
+  EXPECT_FALSE(runner.Start({(work / "ok").string(), "", (work / "gone").string(), ShowState::kNormal, ""}));
+  EXPECT_FALSE(runner.StartBatch((work / "none.sh").string(), work.string(), ShowState::kNormal, ""));
+}
+
+// The launcher on the real platform layer.
+class LauncherRunTest : public ProgramRunnerTest {
+ protected:
+  LauncherRunTest()
+      : launcher({messages, runner, files, ini, random, dialogs}, qorv::platform::HostStyle()) {
+    launcher.FormCreate(Folder("start").string());
+    errors = Folder("err dir's");
+    streams = Folder("out $(x)");
+    temp = Folder("tmp dir");
+    launcher.state.paths.Error_Folder = errors.string();
+    launcher.state.paths.Stream_Folder = streams.string();
+    launcher.state.paths.TEMP_Folder = temp.string();
+    std::ofstream(streams / "STREAM.263") << "clean";
+    std::ofstream(streams / "STREAM.263.psnr") << "trace";
+  }
+
+  fs::path Clean() const { return streams / "STREAM.263"; }
+  fs::path Damaged() const { return streams / "STREAMx.263"; }
+
+  FakeMessages messages;
+  FakeDialogs dialogs;
+  qorv::platform::LocalFiles files;
+  qorv::platform::IniFile ini;
+  qorv::platform::ClockRandom random;
+  Launcher launcher;
+  fs::path errors, streams, temp;
+};
+
+TEST_F(LauncherRunTest, BothGeneratorsRunOneAfterTheOther) {
+  // zekra takes its time; volmar must still see the whole damaged stream.
+  WriteScript(errors / "zekra", std::string(kRecordArguments) +
+                                    "sleep 0.3\ncat \"$4\" > \"$5\"\nprintf ' damaged' >> \"$5\"\n");
+  WriteScript(errors / "volmar", std::string(kRecordArguments) +
+                                     "cat \"$4\" > \"$5\"\nprintf ' lost' >> \"$5\"\n");
+  std::ofstream(streams / "STREAM.263o") << "stale";
+  launcher.state.errors.ZEKRA = true;
+  launcher.state.errors.VOLMAR = true;
+  launcher.state.errors.Iseed_Spin.Set(7);
+  launcher.state.errors.BER_Spin.Set(2.5);
+  launcher.BitBtn2Click();
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(errors / "volmar.args"); }));
+  ASSERT_TRUE(WaitUntil([&] { return ReadWholeFile(Damaged()) == "clean damaged lost"; }));
+  EXPECT_EQ(Lines(errors / "zekra.args"),
+            (std::vector<std::string>{"7", "24000", "2.5e-4", Clean().string(), Damaged().string()}));
+  EXPECT_EQ(Lines(errors / "volmar.args"),
+            (std::vector<std::string>{"10", "24000", "10e-4", Clean().string() + "o",
+                                      Damaged().string()}));
+  EXPECT_EQ(ReadWholeFile(streams / "STREAM.263o"), "clean damaged");
+  EXPECT_EQ(ReadWholeFile(streams / "STREAMx.263.psnr"), "trace");
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(LauncherRunTest, MissingOrUnrunnableGeneratorsAreReported) {
+  std::ofstream(errors / "volmar") << "no program";
+  launcher.state.errors.ZEKRA = true;
+  launcher.state.errors.VOLMAR = true;
+  launcher.BitBtn2Click();
+  EXPECT_EQ(messages.shown, (std::vector<std::string>{"ZEKRA not executed : File NAME error",
+                                                      "VOLMAR not executed : File NAME error"}));
+}
+
+TEST_F(LauncherRunTest, BatchRunsEveryPassAndFillsTheSummary) {
+  WriteScript(errors / "zekra", std::string(kRecordArguments) + "cat \"$4\" > \"$5\"\n");
+  fs::path decoder = Folder("dec") / "decoder";
+  WriteScript(decoder,
+              "while [ $# -gt 0 ]; do\n"
+              "  if [ \"$1\" = -PA ]; then shift; echo '31.41592653 average' >> \"$1\"; fi\n"
+              "  shift\n"
+              "done\n");
+  launcher.state.paths.RDECODER_NAME = decoder.string();
+  launcher.state.packet.PE_REP.Set(3);
+  launcher.state.packet.PE_Win_Show = false;
+  std::ofstream(temp / "PSNR.TXT") << "old\n";
+  launcher.ER_MOREClick(0);
+  ASSERT_TRUE(messages.shown.empty()) << messages.shown.front();
+  ASSERT_TRUE(WaitUntil([&] { return Lines(temp / "PSNR.TXT").size() == 3; }));
+  launcher.PSNR_UpdateClick();
+  EXPECT_EQ(launcher.state.errors.PSNR_L, "31.41592");
+  EXPECT_EQ(ReadWholeFile(Damaged()), "clean");
+  EXPECT_EQ(ReadWholeFile(Damaged().string() + ".psnr"), "trace");
+  // The batch runs in the TEMP folder.
+  std::vector<std::string> arguments = Lines(temp / "zekra.args");
+  ASSERT_EQ(arguments.size(), 5u);
+  int seed = std::stoi(arguments[0]);
+  EXPECT_GE(seed, 1);
+  EXPECT_LE(seed, 99);
+  EXPECT_FALSE(fs::exists(fs::current_path() / "x"));
+}
+
+}  // namespace
+}  // namespace qorv_test
