@@ -31,7 +31,9 @@ ProgramRunner::~ProgramRunner() {
 }
 
 std::string ProgramRunner::LogFile(const std::string& temp_folder) {
-  QString folder = temp_folder.empty() ? QDir::tempPath() : QString::fromStdString(temp_folder);
+  // A program must not fail to start only because the TEMP setting is wrong.
+  QString folder = QString::fromStdString(temp_folder);
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::tempPath();
   return QDir(folder).filePath(kLogName).toStdString();
 }
 

@@ -37,7 +37,8 @@ class ProgramRunner : public launcher::ProgramStarter {
   bool StartBatch(const std::string& batch_file, const std::string& working_folder,
                   launcher::ShowState show, const std::string& temp_folder) override;
 
-  // "<TEMP>/Qorv_Ovanti.log"; the system's temporary folder when TEMP is not set.
+  // "<TEMP>/Qorv_Ovanti.log"; in the system's temporary folder when TEMP is not
+  // set or is no folder.
   static std::string LogFile(const std::string& temp_folder);
   // The arguments a parameter text stands for.
   static QStringList Arguments(const std::string& parameters);

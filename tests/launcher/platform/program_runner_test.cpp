@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QDir>
+
 #include "launcher/platform/clock_random.h"
 #include "launcher/platform/host_style.h"
 #include "launcher/platform/ini_file.h"
@@ -79,6 +81,8 @@ TEST_F(ProgramRunnerTest, MinimisedOutputIsAppendedToTheTempLog) {
   WriteScript(work / "talk", "echo \"said $1\"\n");
   fs::path log = ProgramRunner::LogFile(temp.string());
   EXPECT_EQ(log, temp / "Qorv_Ovanti.log");
+  EXPECT_EQ(fs::path(ProgramRunner::LogFile((dir / "gone").string())).parent_path(),
+            fs::path(QDir::tempPath().toStdString()));
   ASSERT_TRUE(runner.Start({(work / "talk").string(), " one", work.string(), ShowState::kMinimised,
                             temp.string()}));
   ASSERT_TRUE(WaitUntil([&] { return Lines(log).size() == 1; }));
