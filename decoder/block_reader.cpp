@@ -58,23 +58,6 @@ bool ReadEvent(BitReader& reader, const CodeTables& tables, bool reversible, Eve
   return true;
 }
 
-// One reversible event read backwards: the escape ends with 1, a rank code with 0.
-bool ReadEventBackwards(ReverseBitReader& reader, const CodeTables& tables, Event* event) {
-  const std::size_t end = reader.position();
-  if (reader.ReadBit() == 1) {
-    reader.Seek(end);
-    const std::uint32_t reversed = reader.Read(17);
-    std::uint32_t bits = 0;
-    for (int i = 0; i < 17; ++i) bits |= ((reversed >> i) & 1u) << (16 - i);
-    event->last = static_cast<int>((bits >> 15) & 1);
-    event->run = static_cast<int>((bits >> 9) & 63);
-    return (bits >> 16) == 1 && EscapeLevel((bits >> 1) & 0xFF, &event->level);
-  }
-  reader.Seek(end);
-  int signed_rank = 0;
-  return ReadSignedUniversal(reader, true, &signed_rank) && EventFromRank(tables, signed_rank, event);
-}
-
 }  // namespace
 
 bool ReadBlock(BitReader& reader, const CodeTables& tables, bool reversible, bool intra, bool coded,
@@ -96,36 +79,6 @@ bool ReadBlock(BitReader& reader, const CodeTables& tables, bool reversible, boo
     levels[next++] = event.level;
     if (event.last) return true;
   }
-}
-
-bool ReadBlockBackwards(ReverseBitReader& reader, const CodeTables& tables, std::size_t begin,
-                        std::int32_t levels[64]) {
-  Event events[64];
-  int count = 0;
-  int span = 0;
-  for (;;) {
-    const std::size_t before = reader.position();
-    if (before <= begin) break;
-    Event event;
-    if (!ReadEventBackwards(reader, tables, &event) || reader.underrun()) return false;
-    // Only the first event read (the block's last) carries LAST; another one ends the block before.
-    if ((count == 0) != (event.last == 1)) {
-      if (count == 0) return false;
-      reader.Seek(before);
-      break;
-    }
-    span += event.run + 1;
-    if (span > 64 || count == 64) return false;
-    events[count++] = event;
-  }
-  if (count == 0) return false;
-  std::fill(levels, levels + 64, 0);
-  int next = 0;
-  for (int i = count - 1; i >= 0; --i) {
-    next += events[i].run;
-    levels[next++] = events[i].level;
-  }
-  return true;
 }
 
 }  // namespace qorvdec
