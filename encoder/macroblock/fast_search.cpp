@@ -1,8 +1,8 @@
-// The fast path of the motion search. The integer search first bounds every candidate from
-// below by the differences of its four 8x8 block sums from the source's (a sum of absolute
-// differences is never smaller); a candidate whose bound is not below the current best cannot
-// win the strict comparison and is skipped. The rest are visited in spiral order, so ties and
-// the zero-vector bias resolve exactly as in the reference search.
+// The fast path of the motion search. The integer search bounds every candidate from below by
+// the differences of its four 8x8 block sums from the source's (a sum of absolute differences
+// is never smaller); a candidate whose bound is above the current best cannot win and is
+// skipped. The rest are visited row by row, and the best is the smallest (error, spiral rank)
+// pair, so ties and the zero-vector bias resolve exactly as in the reference search.
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -18,9 +18,6 @@
 namespace qorv {
 
 namespace {
-
-constexpr int kBoundPitch = SPIRAL_SIDE + 9;  // room for the last 8-wide store of a row
-constexpr int kRankWords = (SPIRAL_POSITIONS + 63) / 64;
 
 struct SourceSums {
   int top_left, top_right, bottom_left, bottom_right;
@@ -41,49 +38,6 @@ inline __m128i AbsoluteDifference16(__m128i a, __m128i b) {
 }
 
 inline __m128i Load8(const std::uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-
-// Lower bounds of all window positions into `bounds`, and the spiral ranks of those whose
-// bound is below `best` into the bit set `ranks`.
-// (`bottoms` gets the part of each bound from the lower two blocks.)
-void BoundCandidates(int x, int y, const SourceSums& s, std::int32_t best,
-                     std::uint16_t bounds[SPIRAL_SIDE * kBoundPitch],
-                     std::uint16_t bottoms[SPIRAL_SIDE * kBoundPitch], std::uint64_t ranks[kRankWords]) {
-  const ReferenceViews& views = motion_search.views;
-  const SearchWindow& w = motion_search.window;
-  const int pels = views.pels;
-  const __m128i s00 = _mm_set1_epi16(static_cast<short>(s.top_left));
-  const __m128i s10 = _mm_set1_epi16(static_cast<short>(s.top_right));
-  const __m128i s01 = _mm_set1_epi16(static_cast<short>(s.bottom_left));
-  const __m128i s11 = _mm_set1_epi16(static_cast<short>(s.bottom_right));
-  const __m128i limit = _mm_set1_epi16(static_cast<short>(best));
-  const __m128i zero = _mm_setzero_si128();
-  for (int j = w.y_low; j <= w.y_high; ++j) {
-    const std::uint16_t* top = views.sum8.data() + static_cast<std::size_t>(j) * pels;
-    const std::uint16_t* bottom = top + 8 * pels;
-    const int row = j - y + MAX_SEARCH_WINDOW;
-    for (int i = w.x_low; i <= w.x_high; i += 8) {
-      const __m128i upper = _mm_adds_epu16(AbsoluteDifference16(Load8(top + i), s00),
-                                           AbsoluteDifference16(Load8(top + i + 8), s10));
-      const __m128i lower = _mm_adds_epu16(AbsoluteDifference16(Load8(bottom + i), s01),
-                                           AbsoluteDifference16(Load8(bottom + i + 8), s11));
-      const __m128i bound = _mm_adds_epu16(upper, lower);
-      const int column = i - x + MAX_SEARCH_WINDOW;
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(bounds + row * kBoundPitch + column), bound);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(bottoms + row * kBoundPitch + column), lower);
-      // Lanes where best - bound saturates to 0 cannot win.
-      const __m128i hopeless = _mm_cmpeq_epi16(_mm_subs_epu16(limit, bound), zero);
-      unsigned lanes = ~static_cast<unsigned>(_mm_movemask_epi8(hopeless)) & 0xAAAAu;
-      const int last_lane = std::min(7, w.x_high - i);
-      lanes &= (2u << (2 * last_lane + 1)) - 1;
-      while (lanes != 0) {
-        const int lane = __builtin_ctz(lanes) >> 1;
-        lanes &= lanes - 1;
-        const int rank = motion_search.spiral_rank[row * SPIRAL_SIDE + column + lane];
-        ranks[rank >> 6] |= std::uint64_t{1} << (rank & 63);
-      }
-    }
-  }
-}
 
 }  // namespace
 
@@ -106,8 +60,13 @@ void FastFullSearch(const std::uint8_t* source, const std::uint8_t* reference, i
   // candidates in any order as long as it keeps the smallest (error, rank) pair. The vectors of
   // the neighbours already searched are tried first: a good early best makes the bounds bite.
   int best_rank = 0;
-  auto consider = [&](int dx, int dy, std::int32_t sad, int rank) {
-    if (sad < v.sad || (sad == v.sad && rank < best_rank)) {
+  auto rank_of = [](int dx, int dy) {
+    return motion_search.spiral_rank[(dy + MAX_SEARCH_WINDOW) * SPIRAL_SIDE + dx + MAX_SEARCH_WINDOW];
+  };
+  auto consider = [&](int dx, int dy, std::int32_t sad) {
+    if (sad > v.sad) return;
+    const int rank = rank_of(dx, dy);
+    if (sad < v.sad || rank < best_rank) {
       v.dx = dx;
       v.dy = dy;
       v.sad = sad;
@@ -120,35 +79,45 @@ void FastFullSearch(const std::uint8_t* source, const std::uint8_t* reference, i
     const int j = y + hint->dy;
     if ((hint->dx == 0 && hint->dy == 0) || i < w.x_low || i > w.x_high || j < w.y_low || j > w.y_high)
       continue;
-    const int rank = motion_search.spiral_rank[(hint->dy + MAX_SEARCH_WINDOW) * SPIRAL_SIDE + hint->dx +
-                                               MAX_SEARCH_WINDOW];
-    consider(hint->dx, hint->dy, SadFullSse2(reference + j * pels + i, pels, block), rank);
+    consider(hint->dx, hint->dy, SadFullSse2(reference + j * pels + i, pels, block));
   }
 
-  std::uint16_t bounds[SPIRAL_SIDE * kBoundPitch];
-  std::uint16_t bottoms[SPIRAL_SIDE * kBoundPitch];
-  std::uint64_t ranks[kRankWords] = {};
-  // A bound equal to the best may still tie it at an earlier rank.
-  BoundCandidates(x, y, SumsOfSource(block), v.sad + 1, bounds, bottoms, ranks);
-  ranks[0] &= ~std::uint64_t{1};  // the zero vector is already counted
-
-  for (int word = 0; word < kRankWords; ++word) {
-    std::uint64_t bits = ranks[word];
-    while (bits != 0) {
-      const int rank = word * 64 + __builtin_ctzll(bits);
-      bits &= bits - 1;
-      if (rank == best_rank) continue;
-      // Before the best's rank an equal error wins, after it only a smaller one.
-      const std::int32_t limit = rank < best_rank ? v.sad + 1 : v.sad;
-      const int offset = motion_search.spiral_offset[rank];
-      const int row = offset / SPIRAL_SIDE;
-      const int column = offset % SPIRAL_SIDE;
-      const int at = row * kBoundPitch + column;
-      if (bounds[at] >= limit) continue;
-      const int i = x + column - MAX_SEARCH_WINDOW;
-      const int j = y + row - MAX_SEARCH_WINDOW;
-      const std::int32_t sad = SadBoundedSse2(reference + j * pels + i, pels, block, limit, bottoms[at]);
-      if (sad != SAD_GIVE_UP) consider(i - x, j - y, sad, rank);
+  // Row by row, eight positions at a time: the lower bound from the four 8x8 block sums, and
+  // the sums of absolute differences of the positions it does not rule out. A bound equal to
+  // the best may still tie it at an earlier rank, so the limit is best + 1.
+  const SourceSums sums = SumsOfSource(block);
+  const ReferenceViews& views = motion_search.views;
+  const __m128i s00 = _mm_set1_epi16(static_cast<short>(sums.top_left));
+  const __m128i s10 = _mm_set1_epi16(static_cast<short>(sums.top_right));
+  const __m128i s01 = _mm_set1_epi16(static_cast<short>(sums.bottom_left));
+  const __m128i s11 = _mm_set1_epi16(static_cast<short>(sums.bottom_right));
+  const __m128i zero = _mm_setzero_si128();
+  for (int j = w.y_low; j <= w.y_high; ++j) {
+    const std::uint16_t* top = views.sum8.data() + static_cast<std::size_t>(j) * views.pels;
+    const std::uint16_t* bottom = top + 8 * views.pels;
+    const std::uint8_t* line = reference + j * pels;
+    for (int i = w.x_low; i <= w.x_high; i += 8) {
+      const __m128i upper = _mm_adds_epu16(AbsoluteDifference16(Load8(top + i), s00),
+                                           AbsoluteDifference16(Load8(top + i + 8), s10));
+      const __m128i lower = _mm_adds_epu16(AbsoluteDifference16(Load8(bottom + i), s01),
+                                           AbsoluteDifference16(Load8(bottom + i + 8), s11));
+      const __m128i bound = _mm_adds_epu16(upper, lower);
+      // Lanes where best + 1 - bound saturates to 0 cannot win.
+      const __m128i limit = _mm_set1_epi16(static_cast<short>(v.sad + 1));
+      const __m128i hopeless = _mm_cmpeq_epi16(_mm_subs_epu16(limit, bound), zero);
+      unsigned lanes = ~static_cast<unsigned>(_mm_movemask_epi8(hopeless)) & 0xAAAAu;
+      lanes &= (2u << (2 * std::min(7, w.x_high - i) + 1)) - 1;
+      if (lanes == 0) continue;
+      alignas(16) std::uint16_t bottoms[8];
+      _mm_store_si128(reinterpret_cast<__m128i*>(bottoms), lower);
+      while (lanes != 0) {
+        const int lane = __builtin_ctz(lanes) >> 1;
+        lanes &= lanes - 1;
+        const int at = i + lane;
+        if (at == x && j == y) continue;  // the zero vector is already counted
+        const std::int32_t sad = SadBoundedSse2(line + at, pels, block, v.sad + 1, bottoms[lane]);
+        if (sad != SAD_GIVE_UP) consider(at - x, j - y, sad);
+      }
     }
   }
 }

@@ -8,8 +8,7 @@
 namespace qorv {
 
 void ForwardDctPlain(const std::int32_t block[64], std::int32_t coefficients[64]);
-// Two rows (then two columns) per SSE2 register, with the float rounding points of the plain
-// path.
+// Four rows (then four columns) at a time, in float where that is exact, else in double.
 void ForwardDctSse2(const std::int32_t block[64], std::int32_t coefficients[64]);
 
 void QuantizePlain(const std::int32_t coefficients[64], int qp, int type, std::int32_t levels[64]);
