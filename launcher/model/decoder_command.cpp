@@ -7,8 +7,12 @@ namespace qorv::launcher {
 std::optional<std::string> Launcher::BuildDecoderParams() {
   const DecoderPage& d = state.decoder;
   std::string text;
-  // Level 0 has no option of its own; it is written as level 2.
-  text += d.Verbose == VerboseRadio::DV_1 ? " -v1" : " -v2";
+  // Each level the page offers is written as itself; the kit's decoder reads -v0, -v1 and -v2.
+  switch (d.Verbose) {
+    case VerboseRadio::DV_0: text += " -v0"; break;
+    case VerboseRadio::DV_1: text += " -v1"; break;
+    case VerboseRadio::DV_2: text += " -v2"; break;
+  }
   if (d.DQ_Key_Check) text += " -q";
   if (d.DR_Key_Check) text += " -r";
   if (d.DT_Key_Check) text += " -t";

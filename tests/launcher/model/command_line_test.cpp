@@ -178,7 +178,7 @@ class DecoderParamsTest : public LauncherTest {
 
 TEST_F(DecoderParamsTest, Texts) {
   DecoderPage& d = launcher.state.decoder;
-  EXPECT_EQ(Decoder(), " -v2 -f99 -I /out/STREAM.263 -o6");  // level 0 is written as 2
+  EXPECT_EQ(Decoder(), " -v0 -f99 -I /out/STREAM.263 -o6");
   d.Verbose = VerboseRadio::DV_1;
   EXPECT_EQ(Decoder(), " -v1 -f99 -I /out/STREAM.263 -o6");
   d.Frame_Rate = FrameRateChoice::DD_Check;
@@ -218,7 +218,7 @@ TEST_F(DecoderParamsTest, StartUsesTheDecoderOfTheMode) {
   EXPECT_EQ(programs.started[0].program, "/bin/rdec");
   EXPECT_EQ(programs.started[0].show, ShowState::kMinimised);
   EXPECT_EQ(dialogs.reviewed,
-            std::vector<std::string>{"/bin/dec >>  -v2 -f99 -I /out/STREAM.263 -o6"});
+            std::vector<std::string>{"/bin/dec >>  -v0 -f99 -I /out/STREAM.263 -o6"});
 }
 
 }  // namespace
