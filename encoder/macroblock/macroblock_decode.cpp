@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "encoder/common/coder_state.h"
+#include "encoder/macroblock/macroblock_kernels.h"
 #include "encoder/macroblock/macroblock_layout.h"
 #include "encoder/macroblock/transform.h"
 
@@ -18,11 +19,11 @@ void DecodeMacroblock(const MacroblockCoefficients& levels, int qp, int type, Ma
   }
 }
 
-void ClipMacroblock(MacroblockSamples& samples) {
+void ClipMacroblockPlain(MacroblockSamples& samples) {
   for (auto& v : samples) v = std::clamp(v, 0, 255);
 }
 
-void StoreMacroblock(int column, int row, const MacroblockSamples& samples, Image& image) {
+void StoreMacroblockPlain(int column, int row, const MacroblockSamples& samples, Image& image) {
   const int x = 16 * column;
   const int y = 16 * row;
   for (int r = 0; r < 16; ++r)
@@ -38,6 +39,12 @@ void StoreMacroblock(int column, int row, const MacroblockSamples& samples, Imag
       image.cb[at] = static_cast<std::uint8_t>(samples[kCbOffset + r * 8 + k]);
     }
   }
+}
+
+void ClipMacroblock(MacroblockSamples& samples) { ClipMacroblockSse2(samples); }
+
+void StoreMacroblock(int column, int row, const MacroblockSamples& samples, Image& image) {
+  StoreMacroblockSse2(column, row, samples, image);
 }
 
 }  // namespace qorv

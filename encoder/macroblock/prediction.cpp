@@ -2,9 +2,12 @@
 // interpolated plane, chrominance by bilinear averaging with the derived chroma vector.
 #include "encoder/macroblock/prediction.h"
 
+#include <emmintrin.h>
+
 #include <cstdio>
 
 #include "encoder/common/coder_state.h"
+#include "encoder/macroblock/macroblock_kernels.h"
 #include "encoder/macroblock/vector_field.h"
 
 namespace qorv {
@@ -46,8 +49,28 @@ void PredictLuma(int x, int y, const std::uint8_t* interpolated, std::int32_t pr
   const int stride = 2 * settings.pels;
   const std::uint8_t* first =
       interpolated + (2 * (y + v.dy) + v.half_dy) * stride + 2 * (x + v.dx) + v.half_dx;
+  PredictLumaSse2(first, stride, prediction);
+}
+
+void PredictLumaPlain(const std::uint8_t* first, int stride, std::int32_t prediction[256]) {
   for (int r = 0; r < 16; ++r)
     for (int k = 0; k < 16; ++k) prediction[r * 16 + k] = first[2 * r * stride + 2 * k];
+}
+
+void PredictLumaSse2(const std::uint8_t* first, int stride, std::int32_t prediction[256]) {
+  const __m128i even = _mm_set1_epi16(0xFF);
+  const __m128i zero = _mm_setzero_si128();
+  for (int r = 0; r < 16; ++r) {
+    const std::uint8_t* line = first + 2 * r * stride;
+    std::int32_t* out = prediction + r * 16;
+    // The last sample read is line[30], so the second load starts at line[15].
+    const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line)), even);
+    const __m128i b = _mm_and_si128(_mm_srli_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 15)), 1), even);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(a, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(a, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpacklo_epi16(b, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm_unpackhi_epi16(b, zero));
+  }
 }
 
 void ChromaVector(int field_column, int field_row, int* cvx, int* cvy) {
