@@ -17,14 +17,14 @@ struct BoxKind {
 
 constexpr std::array<BoxKind, 10> kBoxKinds = {{
     {"R", "Resynchronization marker", "teal", "white", 12},
-    {"H", "GOB/Slice header", "yellow", "white", 12},
+    {"H", "GOB/Slice header", "yellow", "black", 12},
     {"I", "Partition Table", "purple", "white", 12},
     {"COD", "COD", "blue", "yellow", 28},
     {"M", "MCBPC", "olive", "white", 12},
     {"C", "CBPY", "lime", "black", 12},
-    {"D", "DQUANT", "yellow", "white", 12},
+    {"D", "DQUANT", "yellow", "black", 12},
     {"MV", "Motion vectors", "fuchsia", "white", 20},
-    {"DCT", "DCT data", "aqua", "white", 26},
+    {"DCT", "DCT data", "aqua", "black", 26},
     {"MBM", "Motion Boundary Marker", "teal", "black", 24},
 }};
 

@@ -11,7 +11,7 @@ namespace qorv::ui {
 CommandLineDialog::CommandLineDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
       line_(new QLineEdit(this)) {
-  setObjectName("TCommand_Form");
+  setObjectName("Command_Form");
   setWindowTitle("Command line");
   line_->setObjectName("Line");
   line_->setFixedWidth(593);

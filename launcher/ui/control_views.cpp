@@ -26,13 +26,26 @@ void ApplyControlView(QWidget& control, const launcher::ControlView& view) {
   if (auto* spin = qobject_cast<SpinEdit*>(&control)) spin->setWindowColour(view.window_colour);
 }
 
+namespace {
+
+launcher::ControlView ViewOf(const QWidget& control, const ControlViewSource& view) {
+  const QByteArray key = control.objectName().toUtf8();
+  return view(std::string_view(key.constData(), key.size()));
+}
+
+}  // namespace
+
 void ApplyControlViews(QWidget& root, const ControlViewSource& view) {
+  // The window itself takes only its caption: showing and hiding it is not
+  // the model's, and a modal dialog must not be shown from here.
+  if (const std::optional<std::string> caption = ViewOf(root, view).caption)
+    root.setWindowTitle(QString::fromStdString(*caption));
   for (QWidget* control : root.findChildren<QWidget*>()) {
     const QString name = control->objectName();
-    // Qt's own inner widgets carry names starting with "qt_".
-    if (name.isEmpty() || name.startsWith("qt_")) continue;
-    const QByteArray key = name.toUtf8();
-    ApplyControlView(*control, view(std::string_view(key.constData(), key.size())));
+    // Qt's own inner widgets carry names starting with "qt_"; windows owned
+    // by this one (the dialogs) get their views on their own.
+    if (name.isEmpty() || name.startsWith("qt_") || control->isWindow()) continue;
+    ApplyControlView(*control, ViewOf(*control, view));
   }
 }
 

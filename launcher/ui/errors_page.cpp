@@ -23,6 +23,7 @@ struct GeneratorPanel {
   double errorValue;
   const char* more;
   int tag;
+  const char* labelPrefix;  // "" for the bit error panel, "P_" for the packet-loss panel
 };
 
 QPushButton* MoreButton(QWidget* parent, const QString& name, int tag) {
@@ -49,10 +50,10 @@ QFrame* MakeGeneratorPanel(QWidget* parent, const GeneratorPanel& panel) {
   grid->setContentsMargins(4, 2, 4, 2);
   grid->setVerticalSpacing(1);
   grid->addWidget(MakeCheck(frame, panel.check, panel.caption, false, panel.hint), 0, 0, 1, 2);
-  const QString prefix = panel.check;
-  QLabel* labels[] = {MakeLabel(frame, "Iseed value", prefix + "_Seed_Label"),
-                      MakeLabel(frame, "Bitrate (Kbit/s)", prefix + "_Rate_Label"),
-                      MakeLabel(frame, "*E-4 - Bit error rate", prefix + "_BER_Label")};
+  const QString prefix = panel.labelPrefix;
+  QLabel* labels[] = {MakeLabel(frame, "Iseed value", prefix + "Iseed_Label"),
+                      MakeLabel(frame, "Bitrate (Kbit/s)", prefix + "EBR_Label"),
+                      MakeLabel(frame, "*E-4 - Bit error rate", prefix + "BER_Label")};
   grid->addWidget(PanelSpin(frame, panel.seed, 100, 10, 1, 0), 1, 0);
   grid->addWidget(PanelSpin(frame, panel.rate, panel.rateMaximum, 24, 1, 0), 2, 0);
   grid->addWidget(PanelSpin(frame, panel.errorRate, panel.errorMaximum, panel.errorValue, 0.1, 1), 3, 0);
@@ -80,14 +81,15 @@ QFrame* MakeCustomErrorPanel(QWidget* parent) {
     double maximum, value, step;
     int decimals;
     const char* label;
+    const char* labelName;
   };
-  const Row rows[] = {{"X_Iseed_Spin", 100, 10, 1, 0, "Iseed value"},
-                      {"X_Prob_Spin", 1000, 1, 0.01, 2, "*10-3 - Bit error rate"},
-                      {"X_START_Spin", 10000, 0, 1, 0, "First crushed GOB"}};
+  const Row rows[] = {{"X_Iseed_Spin", 100, 10, 1, 0, "Iseed value", "X_Iseed_Label"},
+                      {"X_Prob_Spin", 1000, 1, 0.01, 2, "*10-3 - Bit error rate", "X_Prob_Label"},
+                      {"X_START_Spin", 10000, 0, 1, 0, "First crushed GOB", "X_START_Label"}};
   int line = 1;
   for (const Row& row : rows) {
     SpinEdit* spin = PanelSpin(frame, row.spin, row.maximum, row.value, row.step, row.decimals);
-    QLabel* label = MakeLabel(frame, row.label, QString(row.spin) + "_Label");
+    QLabel* label = MakeLabel(frame, row.label, row.labelName);
     label->setEnabled(false);
     grid->addWidget(spin, line, 0);
     grid->addWidget(label, line++, 1);
@@ -96,7 +98,7 @@ QFrame* MakeCustomErrorPanel(QWidget* parent) {
   one->setEnabled(false);
   grid->addWidget(one, line++, 0, 1, 2);
 
-  grid->addWidget(MakeLabel(frame, "Errors in :", "X_Errors_Label"), 0, 2, 1, 2);
+  grid->addWidget(MakeLabel(frame, "Errors in :", "Errors_In_Label"), 0, 2, 1, 2);
   const std::pair<const char*, const char*> modes[] = {{"X_PHEAD_mode", "Pict HEAD"}, {"X_HEAD_mode", "GOB HEAD"},
                                                        {"X_COD_mode", "COD+MCBP"},    {"X_CBPY_mode", "CBPY"},
                                                        {"X_MV_mode", "MVect"},        {"X_DCT_mode", "DCT"}};
@@ -126,10 +128,10 @@ ErrorsPage::ErrorsPage(QWidget* parent) : QWidget(parent) {
 
   auto* generators = new QHBoxLayout;
   generators->addWidget(MakeGeneratorPanel(this, {"ZEKRA", "ZEKRA ", "random bit error generator", "Iseed_Spin",
-                                                  "EBR_Spin", 1000, "BER_Spin", 10000, 1, "ER_MORE", 0}));
+                                                  "EBR_Spin", 1000, "BER_Spin", 10000, 1, "ER_MORE", 0, ""}));
   generators->addWidget(MakeGeneratorPanel(this, {"VOLMAR", "VOLMAR", "random packet loss generator",
                                                   "P_Iseed_Spin", "P_EBR_Spin", 100, "P_BER_Spin", 100, 10,
-                                                  "PE_MORE", 1}));
+                                                  "PE_MORE", 1, "P_"}));
   page->addLayout(generators);
   page->addWidget(MakeCustomErrorPanel(this));
 

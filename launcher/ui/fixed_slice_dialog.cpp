@@ -6,24 +6,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "launcher/model/schemas_window.h"
 #include "launcher/ui/controls.h"
 #include "launcher/ui/glyphs.h"
 #include "launcher/ui/scheme_pictures.h"
 
 namespace qorv::ui {
 
-QString FixedSliceDialog::SchemeHint(int tag) {
-  static const char* hints[] = {"GOB scheme",           "Half GOB scheme",
-                                "Light centered scheme", "Heavy centered scheme",
-                                "Consentrated  lines scheme", "Vertical GOB scheme"};
-  return hints[std::clamp(tag, 1, 6) - 1];
-}
-
 FixedSliceDialog::FixedSliceDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       schemes_(new QButtonGroup(this)) {
-  setObjectName("TSSlice_Form");
+  setObjectName("SSlice_Form");
   auto* window = new QVBoxLayout(this);
   window->setContentsMargins(6, 6, 6, 6);
   auto* grid = new QGridLayout;
@@ -31,7 +25,7 @@ FixedSliceDialog::FixedSliceDialog(QWidget* parent)
   for (int tag = 1; tag <= 6; ++tag) {
     auto* button = new QToolButton(this);
     button->setObjectName(QString("SS_%1").arg(tag));
-    button->setToolTip(SchemeHint(tag));
+    button->setToolTip(QString::fromUtf8(launcher::SchemasWindow::Hint(tag)));
     button->setCheckable(true);
     button->setAutoRaise(true);
     button->setFixedSize(98, 90);
@@ -53,23 +47,21 @@ FixedSliceDialog::FixedSliceDialog(QWidget* parent)
   window->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(schemes_, &QButtonGroup::idClicked, this, [this](int tag) {
-    showScheme(tag);
-    emit schemeClicked(tag);
-  });
+  connect(schemes_, &QButtonGroup::idClicked, this, &FixedSliceDialog::schemeClicked);
   loadPictures(true);
-  showScheme(1);
+  setSchemeDown(1);
   setFixedSize(315, 241);
 }
 
-void FixedSliceDialog::showScheme(int tag) {
+void FixedSliceDialog::setSchemeDown(int tag) {
   if (QAbstractButton* button = schemes_->button(tag)) button->setChecked(true);
-  setWindowTitle("Current : " + SchemeHint(tag));
 }
 
 int FixedSliceDialog::schemeDown() const { return schemes_->checkedId(); }
 
 void FixedSliceDialog::loadPictures(bool qcif) {
+  if (pictureSet_ == int(qcif)) return;
+  pictureSet_ = int(qcif);
   for (int tag = 1; tag <= 6; ++tag) schemes_->button(tag)->setIcon(QIcon(SchemePicture(tag, qcif)));
 }
 

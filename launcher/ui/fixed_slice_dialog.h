@@ -7,17 +7,18 @@ class QButtonGroup;
 namespace qorv::ui {
 
 // "Fixed Slice schemas": six scheme buttons (exactly one down), OK and Cancel.
-// The window shows which scheme is down; which one is current or committed is
-// the model's, told through schemeClicked and the dialog result.
+// Which scheme is current or committed, the caption and the picture set are
+// the model's; the window shows them and tells of clicks through
+// schemeClicked and its result.
 class FixedSliceDialog : public QDialog {
   Q_OBJECT
  public:
   explicit FixedSliceDialog(QWidget* parent = nullptr);
 
-  static QString SchemeHint(int tag);
-  // Puts scheme 1..6 down and names it in the caption.
-  void showScheme(int tag);
+  // Puts scheme 1..6 down.
+  void setSchemeDown(int tag);
   int schemeDown() const;
+  // Shows the QCIF or the SQCIF pictures; nothing is redrawn for the set shown.
   void loadPictures(bool qcif);
 
  signals:
@@ -25,6 +26,7 @@ class FixedSliceDialog : public QDialog {
 
  private:
   QButtonGroup* schemes_;
+  int pictureSet_ = -1;  // 1 QCIF, 0 SQCIF, -1 none yet
 };
 
 }  // namespace qorv::ui

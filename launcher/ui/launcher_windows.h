@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "launcher/ui/command_line_dialog.h"
 #include "launcher/ui/compare_window.h"
 #include "launcher/ui/fixed_slice_dialog.h"
@@ -12,6 +14,9 @@ namespace qorv::ui {
 // the end: the main window, then the three dialogs; the Compare Window layout.
 struct LauncherWindows {
   LauncherWindows();
+
+  // The windows that show the model's state.
+  std::vector<QWidget*> bound() { return {&main, &packetOptions, &commandLine, &sliceSchemes}; }
 
   MainWindow main;
   PacketOptionsDialog packetOptions{&main};

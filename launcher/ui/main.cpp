@@ -3,9 +3,7 @@
 #include <QDir>
 #include <cstdio>
 
-#include "launcher/ui/file_browser.h"
-
-#include "launcher/ui/launcher_windows.h"
+#include "launcher/ui/launcher_app.h"
 #include "launcher/ui/screenshots.h"
 
 int main(int argc, char** argv) {
@@ -26,18 +24,20 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  qorv::ui::LauncherWindows windows;
-  // The browser starts in the working folder of the process.
-  if (auto* browser = windows.main.findChild<qorv::ui::FileBrowser*>("Browser")) browser->setFolder(QDir::currentPath());
+  qorv::ui::LauncherApp app;
+  app.FormCreate(QDir::currentPath().toStdString());
   if (parser.isSet(screenshot)) {
     QString error;
-    const QStringList written = qorv::ui::WriteScreenshots(windows, parser.value(screenshot), &error);
+    const QStringList written = qorv::ui::WriteScreenshots(app.windows(), parser.value(screenshot), &error);
     if (written.isEmpty()) {
       std::fprintf(stderr, "Qorv_Ovanti: %s\n", qPrintable(error));
       return 1;
     }
     return 0;
   }
-  windows.main.show();
+  // Closing the main window ends the program, even with output windows open;
+  // the started programs run on.
+  QObject::connect(&app.windows().main, &qorv::ui::MainWindow::closed, &application, &QApplication::quit);
+  app.windows().main.show();
   return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "launcher/ui/main_window.h"
 
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -19,7 +20,7 @@ namespace qorv::ui {
 
 MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), pages_(new QTabWidget(this)) {
-  setObjectName("TMAINForm");
+  setObjectName("MAINForm");
   setWindowTitle("Dax Wenor Ovanti for Reference CODEC");
   setWindowIcon(WindowIcon());
   setAcceptDrops(true);
@@ -65,6 +66,12 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
 void MainWindow::dropEvent(QDropEvent* event) {
   takeDroppedFiles(event->mimeData()->urls());
   event->acceptProposedAction();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  setAcceptDrops(false);
+  QWidget::closeEvent(event);
+  emit closed();
 }
 
 void MainWindow::takeDroppedFiles(const QList<QUrl>& urls) {

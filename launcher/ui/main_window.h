@@ -8,7 +8,8 @@ class QTabWidget;
 namespace qorv::ui {
 
 // The main window: five pages and the four start buttons along the bottom.
-// It accepts files dropped on it and tells of the first one.
+// It accepts files dropped on it and tells of the first one. Closing it stops
+// taking drops and tells of it, which ends the program.
 class MainWindow : public QWidget {
   Q_OBJECT
  public:
@@ -22,10 +23,12 @@ class MainWindow : public QWidget {
 
  signals:
   void fileDropped(const QString& path);
+  void closed();
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   QTabWidget* pages_;

@@ -12,7 +12,7 @@ namespace qorv::ui {
 
 PacketOptionsDialog::PacketOptionsDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) {
-  setObjectName("TPacket_opt");
+  setObjectName("Packet_opt");
   setWindowTitle("Packet Error Options");
   auto* window = new QVBoxLayout(this);
   window->setContentsMargins(6, 4, 6, 4);

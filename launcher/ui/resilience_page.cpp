@@ -5,6 +5,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "launcher/model/dp4_layout.h"
+#include "launcher/model/rs_levels.h"
+#include "launcher/ui/click_label.h"
 #include "launcher/ui/controls.h"
 #include "launcher/ui/glyphs.h"
 #include "launcher/ui/partition_layout_panel.h"
@@ -13,26 +16,14 @@
 namespace qorv::ui {
 namespace {
 
-PartitionLayoutPanel* LayoutPanel(QWidget* parent, const QString& name, const std::vector<PartitionBox>& boxes) {
+PartitionLayoutPanel* LayoutPanel(QWidget* parent, const QString& name, const launcher::LayoutPicture& picture) {
   auto* panel = new PartitionLayoutPanel(parent);
   panel->setObjectName(name);
-  panel->setBoxes(boxes);
+  panel->setPicture(picture);
   return panel;
 }
 
-struct RsRow {
-  const char* check;
-  const char* caption;
-  const char* slider;
-  const char* button;
-};
-
-const RsRow kRsRows[] = {{"RSA_Head", "Header", "Head_Slider", "Head_B"},
-                         {"RSA_1P", "1 Partition", "P1_Slider", "P1_B"},
-                         {"RSA_2P", "2 Partition", "P2_Slider", "P2_B"},
-                         {"RSA_3P", "3 Partition", "P3_Slider", "P3_B"},
-                         {"RSA_DCT0", "DCT low", "DCT0_Slider", "DCT0_B"},
-                         {"RSA_DCT1", "DCT hight", "DCT1_Slider", "DCT1_B"}};
+QString Name(std::string_view name) { return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())); }
 
 PositionSlider* RsSlider(QWidget* parent, const QString& name) {
   auto* slider = new PositionSlider(parent);
@@ -49,15 +40,15 @@ QFrame* MakeRsPanel(QWidget* parent) {
   auto* grid = new QGridLayout(panel);
   grid->setContentsMargins(4, 2, 4, 2);
   grid->setVerticalSpacing(0);
-  QLabel* title = MakeLabel(panel, "RS protection level :", "RSA_Label");
+  QLabel* title = MakeLabel(panel, "RS protection level :", "RxSlider_Label");
   title->setEnabled(false);
   grid->addWidget(title, 0, 0);
   grid->addWidget(RsSlider(panel, "RxSlider"), 0, 1);
   auto* levels = new QHBoxLayout;
   levels->setContentsMargins(4, 0, 4, 0);
-  const char* captions[] = {"1", "2", "3", "5", "7", "9"};
-  for (int tag = 0; tag < 6; ++tag) {
-    QLabel* level = MakeLabel(panel, captions[tag], QString("RSA_") + captions[tag]);
+  for (int tag = 0; tag < static_cast<int>(launcher::RSLevels.size()); ++tag) {
+    auto* level = new ClickLabel(QString::number(launcher::RSLevels[tag]), panel);
+    level->setObjectName(Name(launcher::kRsLevelLabels[tag]));
     level->setProperty("tag", tag);
     level->setEnabled(false);
     level->setCursor(Qt::PointingHandCursor);
@@ -65,15 +56,15 @@ QFrame* MakeRsPanel(QWidget* parent) {
   }
   grid->addLayout(levels, 1, 1);
   int line = 2;
-  for (const RsRow& row : kRsRows) {
-    QCheckBox* check = MakeCheck(panel, row.check, row.caption, true);
+  for (const launcher::RsRowNames& row : launcher::kRsRows) {
+    QCheckBox* check = MakeCheck(panel, Name(row.check), Name(row.caption), true);
     check->setEnabled(false);
-    QToolButton* offset = MakeToggle(panel, row.button, "0", "Fixed relative base level");
+    QToolButton* offset = MakeToggle(panel, Name(row.button), "0", Name(launcher::kFixedHint));
     offset->setChecked(true);
     offset->setEnabled(false);
     offset->setFixedSize(28, 18);
     grid->addWidget(check, line, 0);
-    grid->addWidget(RsSlider(panel, row.slider), line, 1);
+    grid->addWidget(RsSlider(panel, Name(row.slider)), line, 1);
     grid->addWidget(offset, line++, 2);
   }
   return panel;
@@ -92,16 +83,16 @@ ResiliencePage::ResiliencePage(QWidget* parent) : QWidget(parent) {
   QRadioButton* mode4 = MakeRadio(this, "DP_mode_4", "[4] Dax DP mode", false, 4);
   QCheckBox* rvlc = MakeCheck(this, "RDP_USE_RVLC", "Use RVLC", true);
   for (QWidget* control : std::initializer_list<QWidget*>{mode0, mode1, mode4, rvlc}) control->setEnabled(false);
-  PartitionLayoutPanel* layout4 = LayoutPanel(this, "DP_4_Panel", LayoutOfMode4());
+  PartitionLayoutPanel* layout4 = LayoutPanel(this, "DP_4_Panel", launcher::DP4BaseLayout());
   mode4->hide();
   layout4->hide();
   page->addWidget(mode0);
-  page->addWidget(LayoutPanel(this, "DP_0_Panel", LayoutOfMode0()), 0, Qt::AlignHCenter);
+  page->addWidget(LayoutPanel(this, "DP_0_Panel", launcher::DP0Layout()), 0, Qt::AlignHCenter);
   auto* reference = new QHBoxLayout;
   reference->addWidget(mode1);
   reference->addWidget(rvlc);
   page->addLayout(reference);
-  page->addWidget(LayoutPanel(this, "RDP_1_Panel", LayoutOfMode1()), 0, Qt::AlignHCenter);
+  page->addWidget(LayoutPanel(this, "RDP_1_Panel", launcher::RDP1Layout()), 0, Qt::AlignHCenter);
   page->addWidget(mode4);
   page->addWidget(layout4, 0, Qt::AlignHCenter);
 

@@ -101,11 +101,14 @@ TEST_F(WindowsTest, DialogsHaveTheirControls) {
   EXPECT_EQ(line->width(), 593);
   EXPECT_EQ(windows_.commandLine.size(), QSize(638, 40));
   EXPECT_EQ(windows_.sliceSchemes.size(), QSize(315, 241));
-  EXPECT_EQ(windows_.sliceSchemes.windowTitle(), "Current : GOB scheme");
   EXPECT_FALSE(windows_.sliceSchemes.windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_EQ(windows_.sliceSchemes.schemeDown(), 1);
+  EXPECT_EQ(windows_.sliceSchemes.findChild<QToolButton*>("SS_5")->toolTip(), "Consentrated  lines scheme");
+  QSignalSpy clicked(&windows_.sliceSchemes, &FixedSliceDialog::schemeClicked);
   QTest::mouseClick(windows_.sliceSchemes.findChild<QToolButton*>("SS_3"), Qt::LeftButton);
-  EXPECT_EQ(windows_.sliceSchemes.schemeDown(), 3);
-  EXPECT_EQ(windows_.sliceSchemes.windowTitle(), "Current : Light centered scheme");
+  EXPECT_EQ(windows_.sliceSchemes.schemeDown(), 3) << "the scheme buttons form one group";
+  ASSERT_EQ(clicked.count(), 1);
+  EXPECT_EQ(clicked[0][0].toInt(), 3);
   EXPECT_NE(windows_.packetOptions.findChild<QWidget*>("PE_REP"), nullptr);
 }
 
@@ -191,8 +194,13 @@ TEST_F(WindowsTest, ModelViewsReachTheNamedControls) {
     if (name == "R_Dax_Switch") view.hint = "Dax CODEC is ON";
     if (name == "RENCODER_NAME") view.visible = false;
     if (name == "Y_Key_Check") view.enabled = false;
+    if (name == "MAINForm") view.caption = "Dax Wenor Ovanti for Dax CODEC";
     return view;
   });
+  EXPECT_EQ(windows_.main.windowTitle(), "Dax Wenor Ovanti for Dax CODEC");
+  for (QWidget* dialog : std::initializer_list<QWidget*>{&windows_.packetOptions, &windows_.commandLine,
+                                                         &windows_.sliceSchemes})
+    EXPECT_FALSE(dialog->isVisible()) << "the dialogs owned by the main window are not shown by its views";
   EXPECT_TRUE(Control<SpinEdit>("IPS_Spin")->isEnabled());
   EXPECT_TRUE(Control<SpinEdit>("IPS_Spin")->windowColour());
   EXPECT_TRUE(Control<QPushButton>("ER_MORE")->isEnabled());
