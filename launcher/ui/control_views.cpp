@@ -1,6 +1,10 @@
 #include "launcher/ui/control_views.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QTabBar>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -28,6 +32,17 @@ void ApplyControlView(QWidget& control, const launcher::ControlView& view) {
 
 namespace {
 
+// Parts of the toolkit's own controls, such as the scroll buttons of a tab
+// bar, may carry names too; they are not controls of the launcher.
+bool InsideToolkitControl(const QWidget& control, const QWidget& root) {
+  for (const QWidget* parent = control.parentWidget(); parent && parent != &root; parent = parent->parentWidget()) {
+    if (qobject_cast<const QTabBar*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent) ||
+        qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractScrollArea*>(parent))
+      return true;
+  }
+  return false;
+}
+
 launcher::ControlView ViewOf(const QWidget& control, const ControlViewSource& view) {
   const QByteArray key = control.objectName().toUtf8();
   return view(std::string_view(key.constData(), key.size()));
@@ -44,7 +59,8 @@ void ApplyControlViews(QWidget& root, const ControlViewSource& view) {
     const QString name = control->objectName();
     // Qt's own inner widgets carry names starting with "qt_"; windows owned
     // by this one (the dialogs) get their views on their own.
-    if (name.isEmpty() || name.startsWith("qt_") || control->isWindow()) continue;
+    if (name.isEmpty() || name.startsWith("qt_") || control->isWindow() || InsideToolkitControl(*control, root))
+      continue;
     ApplyControlView(*control, ViewOf(*control, view));
   }
 }

@@ -1,6 +1,8 @@
 #include "launcher/ui/partition_layout_panel.h"
 
 #include <QLabel>
+#include <algorithm>
+#include <vector>
 
 namespace qorv::ui {
 namespace {
@@ -30,8 +32,10 @@ void PartitionLayoutPanel::setPicture(const launcher::LayoutPicture& picture) {
   picture_ = picture;
   drawn_ = true;
   qDeleteAll(findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly));
+  std::vector<std::pair<int, QLabel*>> byWidth;
   for (const launcher::LayoutBox& box : picture.boxes) {
     auto* label = new QLabel(QString::fromStdString(box.caption), this);
+    byWidth.emplace_back(box.width, label);
     label->setToolTip(QString::fromStdString(box.hint));
     label->setAlignment(Qt::AlignCenter);
     label->setAutoFillBackground(true);
@@ -45,9 +49,12 @@ void PartitionLayoutPanel::setPicture(const launcher::LayoutPicture& picture) {
     label->setFont(font);
     label->setFrameShape(QFrame::Box);
     label->setGeometry(box.left, 1, box.width, kBoxHeight);
-    label->raise();
     label->show();
   }
+  // A box widened over its neighbours (the RS-coded look) lies above them.
+  std::stable_sort(byWidth.begin(), byWidth.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [width, label] : byWidth) label->raise();
   setMinimumWidth(picture.width);
   updateGeometry();
 }

@@ -7,8 +7,8 @@
 namespace qorv::ui {
 
 // Draws one partition layout picture of the model: a row of coloured boxes,
-// each captioned with its syntax element and hinting it. Later boxes lie
-// above earlier ones, as a widened RS-coded box covers its neighbours.
+// each captioned with its syntax element and hinting it. Where boxes overlap
+// the wider one lies above, as a widened RS-coded box covers its neighbours.
 class PartitionLayoutPanel : public QWidget {
   Q_OBJECT
  public:

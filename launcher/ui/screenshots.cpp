@@ -1,16 +1,19 @@
 #include "launcher/ui/screenshots.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QTabWidget>
 
 #include "launcher/ui/launcher_windows.h"
+#include "launcher/ui/named_control.h"
 
 namespace qorv::ui {
 namespace {
 
 const char* const kPageFiles[] = {"page1_codec_version.png", "page2_encoder.png", "page3_decoder.png",
                                   "page4_errors.png", "page5_error_resilience.png"};
+const char* const kDaxResilienceFile = "page5_error_resilience_dax.png";
 
 bool Save(QWidget& window, const QDir& folder, const QString& name, QStringList& written, QString* error) {
   window.show();
@@ -39,6 +42,16 @@ QStringList WriteScreenshots(LauncherWindows& windows, const QString& folder, QS
     pages->setCurrentIndex(page);
     if (!Save(windows.main, dir, kPageFiles[page], written, error)) return {};
   }
+  // The Dax-mode resilience page with data partitioning on, reached through
+  // the controls as a user would, and left as it was.
+  QAbstractButton* modeSwitch = Named<QAbstractButton>(windows.main, "R_Dax_Switch");
+  QAbstractButton* partitioning = Named<QAbstractButton>(windows.main, "DP_check");
+  modeSwitch->click();
+  partitioning->click();
+  const bool daxShown = Save(windows.main, dir, kDaxResilienceFile, written, error);
+  partitioning->click();
+  modeSwitch->click();
+  if (!daxShown) return {};
   pages->setCurrentIndex(shown);
   struct Window {
     QWidget* window;

@@ -160,7 +160,8 @@ TEST(Screenshot, WritesEveryPictureAndExits) {
   const std::pair<const char*, QSize> pictures[] = {
       {"page1_codec_version.png", {371, 461}}, {"page2_encoder.png", {371, 461}},
       {"page3_decoder.png", {371, 461}},       {"page4_errors.png", {371, 461}},
-      {"page5_error_resilience.png", {371, 461}}, {"packet_error_options.png", {195, 166}},
+      {"page5_error_resilience.png", {371, 461}}, {"page5_error_resilience_dax.png", {371, 461}},
+      {"packet_error_options.png", {195, 166}},
       {"command_line.png", {638, 40}},          {"fixed_slice_schemas.png", {315, 241}},
       {"compare_window.png", {200, 100}}};
   for (const auto& [name, least] : pictures) {
