@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <functional>
