@@ -1,8 +1,11 @@
 #include "launcher/platform/program_runner.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 
 #include "launcher/model/command_words.h"
 
@@ -11,6 +14,7 @@ namespace qorv::platform {
 namespace {
 
 constexpr int kStartTimeoutMs = 10000;
+constexpr int kFollowIntervalMs = 100;
 constexpr const char* kLogName = "Qorv_Ovanti.log";
 
 bool Runnable(const QString& program) {
@@ -43,6 +47,19 @@ QStringList ProgramRunner::Arguments(const std::string& parameters) {
     arguments << QString::fromStdString(word);
   }
   return arguments;
+}
+
+QString ProgramRunner::OutputFile(const std::string& temp_folder) {
+  const QString folder = QFileInfo(QString::fromStdString(LogFile(temp_folder))).path();
+  return QDir(folder).filePath(QString("Qorv_Ovanti-%1-%2.out")
+                                   .arg(QCoreApplication::applicationPid())
+                                   .arg(++output_files_));
+}
+
+void ProgramRunner::Follow(QFile& file, ProgramOutput& output) {
+  if (!file.isOpen() && !file.open(QIODevice::ReadOnly)) return;
+  const QByteArray fresh = file.readAll();
+  if (!fresh.isEmpty()) output.Append(fresh.toStdString());
 }
 
 bool ProgramRunner::Start(const launcher::StartRequest& request,
@@ -87,8 +104,15 @@ bool ProgramRunner::Launch(const QString& program, const QStringList& arguments,
   process->setStandardInputFile(QProcess::nullDevice());
 
   std::shared_ptr<ProgramOutput> output;
+  std::shared_ptr<QFile> followed;
   if (show == launcher::ShowState::kNormal) {
-    process->setProcessChannelMode(QProcess::MergedChannels);
+    // The program writes to a file of its own that the window follows, not to a pipe: a pipe
+    // would end the program (SIGPIPE) at its next write once the launcher has closed.
+    const QString file = OutputFile(temp_folder);
+    QFile::remove(file);  // both channels append, in the order they are written
+    process->setStandardOutputFile(file, QIODevice::Append);
+    process->setStandardErrorFile(file, QIODevice::Append);
+    followed = std::make_shared<QFile>(file);
     output = std::make_shared<ProgramOutput>(program.toStdString());
   } else {
     QString log = QString::fromStdString(LogFile(temp_folder));
@@ -102,15 +126,15 @@ bool ProgramRunner::Launch(const QString& program, const QStringList& arguments,
     }
   }
 
+  QTimer* follower = nullptr;
   if (output) {
-    QObject::connect(process, &QProcess::readyReadStandardOutput, &context_, [process, output] {
-      output->Append(process->readAllStandardOutput().toStdString());
-    });
+    follower = new QTimer(process);
+    QObject::connect(follower, &QTimer::timeout, &context_, [followed, output] { Follow(*followed, *output); });
   }
   QObject::connect(process, &QProcess::finished, &context_,
-                   [this, process, output, on_finished](int exit_code, QProcess::ExitStatus) {
+                   [this, process, output, followed, on_finished](int exit_code, QProcess::ExitStatus) {
                      if (output) {
-                       output->Append(process->readAllStandardOutput().toStdString());
+                       Follow(*followed, *output);
                        output->End(exit_code);
                      }
                      running_.erase(process);
@@ -121,9 +145,11 @@ bool ProgramRunner::Launch(const QString& program, const QStringList& arguments,
   if (!process->waitForStarted(kStartTimeoutMs)) {
     QObject::disconnect(process, nullptr, &context_, nullptr);
     delete process;
+    if (followed) QFile::remove(followed->fileName());
     return false;
   }
   running_.insert(process);
+  if (follower) follower->start(kFollowIntervalMs);
   if (output && output_hook_) output_hook_(output);
   return true;
 }

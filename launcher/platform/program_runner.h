@@ -11,6 +11,7 @@
 #include "launcher/model/ports.h"
 #include "launcher/platform/program_output.h"
 
+class QFile;
 class QProcess;
 
 namespace qorv::platform {
@@ -18,9 +19,9 @@ namespace qorv::platform {
 // Starts the launcher's programs and batch files as separate processes with
 // their own working folders, never through a shell: a parameter text is split
 // into arguments by shell-like quoting rules. A program with a normal window
-// streams its output (both channels) to a ProgramOutput handed to the output
-// hook; a minimised one appends both channels to the log file in the TEMP
-// folder. The runner never blocks the caller beyond the start itself.
+// writes both channels to a file of its own beside the log file, which is
+// followed into a ProgramOutput handed to the output hook; a minimised one
+// appends both channels to the log file in the TEMP folder. The runner never blocks the caller beyond the start itself.
 class ProgramRunner : public launcher::ProgramStarter {
  public:
   using OutputHook = std::function<void(std::shared_ptr<ProgramOutput>)>;
@@ -48,7 +49,13 @@ class ProgramRunner : public launcher::ProgramStarter {
               const std::string& working_folder, launcher::ShowState show,
               const std::string& temp_folder, std::function<void()> on_finished);
 
+  // A new file for the output of one program with a normal window.
+  QString OutputFile(const std::string& temp_folder);
+  // Hands what the program wrote since the last look to its output.
+  static void Follow(QFile& file, ProgramOutput& output);
+
   OutputHook output_hook_;
+  int output_files_ = 0;          // files named so far
   QObject context_;               // owner of the connections of running programs
   std::set<QProcess*> running_;
 };

@@ -75,6 +75,22 @@ TEST_F(ProgramRunnerTest, ArgumentsArriveUnchangedAndOutputReachesTheHook) {
   EXPECT_FALSE(fs::exists(work / "x"));
 }
 
+// Output through a pipe would end the program at its next write once the launcher has closed;
+// the window follows a file instead.
+TEST_F(ProgramRunnerTest, NormalWindowOutputGoesToAFileThatOutlivesTheLauncher) {
+  fs::path temp = Folder("temp");
+  fs::path work = Folder("work");
+  WriteScript(work / "where", "if [ -p /dev/stdout ]; then echo pipe; else echo file; fi\n");
+  std::shared_ptr<ProgramOutput> output;
+  runner.SetOutputHook([&](std::shared_ptr<ProgramOutput> opened) { output = opened; });
+  bool finished = false;
+  ASSERT_TRUE(runner.Start({(work / "where").string(), "", work.string(), ShowState::kNormal, temp.string()},
+                           [&] { finished = true; }));
+  ASSERT_TRUE(WaitUntil([&] { return finished; }));
+  ASSERT_TRUE(output);
+  EXPECT_EQ(output->Text(), "file\n");
+}
+
 TEST_F(ProgramRunnerTest, MinimisedOutputIsAppendedToTheTempLog) {
   fs::path temp = Folder("temp");
   fs::path work = Folder("work");
