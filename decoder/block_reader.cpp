@@ -11,11 +11,7 @@ namespace {
 
 constexpr int INTRADC_OF_128 = 255;
 
-struct Event {
-  int last = 0;
-  int run = 0;
-  int level = 0;  // signed
-};
+using Event = BlockEvent;
 
 // LEVEL of an escape: 8-bit two's complement without 0 and -128.
 bool EscapeLevel(std::uint32_t bits, int* level) {
@@ -23,6 +19,15 @@ bool EscapeLevel(std::uint32_t bits, int* level) {
   *level = bits > 127 ? static_cast<int>(bits) - 256 : static_cast<int>(bits);
   return true;
 }
+
+// The reversible escape: 1, LAST, RUN (6), LEVEL (8), 1.
+bool EscapeFromBits(std::uint32_t bits, Event* event) {
+  event->last = static_cast<int>((bits >> 15) & 1);
+  event->run = static_cast<int>((bits >> 9) & 63);
+  return (bits >> 16) == 1 && (bits & 1) != 0 && EscapeLevel((bits >> 1) & 0xFF, &event->level);
+}
+
+constexpr int RVLC_ESCAPE_BITS = 17;
 
 bool EventFromRank(const CodeTables& tables, int signed_rank, Event* event) {
   const int rank = signed_rank < 0 ? -signed_rank : signed_rank;
@@ -36,10 +41,7 @@ bool ReadEvent(BitReader& reader, const CodeTables& tables, bool reversible, Eve
   if (reversible) {
     // The escape begins with 1, every rank code with 0 (rank 0 does not exist).
     if (reader.Peek(1) == 1) {
-      const std::uint32_t bits = reader.Read(17);
-      event->last = static_cast<int>((bits >> 15) & 1);
-      event->run = static_cast<int>((bits >> 9) & 63);
-      return (bits & 1) != 0 && EscapeLevel((bits >> 1) & 0xFF, &event->level);
+      return EscapeFromBits(reader.Read(RVLC_ESCAPE_BITS), event);
     }
     ForwardBits<BitReader> bits{reader};
     int signed_rank = 0;
@@ -59,6 +61,24 @@ bool ReadEvent(BitReader& reader, const CodeTables& tables, bool reversible, Eve
 }
 
 }  // namespace
+
+bool ReadReversibleEventBefore(const BitReader& reader, const CodeTables& tables, std::size_t end,
+                               std::size_t begin, BlockEvent* event, std::size_t* start) {
+  if (end <= begin) return false;
+  // Rank codes end with their marker 0, the escape with 1.
+  if (reader.BitAt(end - 1) == 1) {
+    if (end - begin < RVLC_ESCAPE_BITS) return false;
+    BitReader bits = reader;
+    bits.Seek(end - RVLC_ESCAPE_BITS);
+    *start = end - RVLC_ESCAPE_BITS;
+    return EscapeFromBits(bits.Read(RVLC_ESCAPE_BITS), event);
+  }
+  ReverseBitReader back(reader, end, begin);
+  int signed_rank = 0;
+  if (!ReadSignedUniversal(back, true, &signed_rank) || back.underrun()) return false;
+  *start = back.position();
+  return EventFromRank(tables, signed_rank, event);
+}
 
 bool ReadBlock(BitReader& reader, const CodeTables& tables, bool reversible, bool intra, bool coded,
                std::int32_t levels[64]) {

@@ -1,5 +1,5 @@
 // Block data: INTRADC and the TCOEF events of a block, in the H.263 codes or the reversible
-// ones.
+// ones, forwards; and one reversible event read backwards from its end.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +9,20 @@
 
 namespace qorvdec {
 
+struct BlockEvent {
+  int last = 0;
+  int run = 0;
+  int level = 0;  // signed
+};
+
 // INTRADC (for intra blocks) and, when coded, the events; levels (zigzag order) are filled
 // from zero. False on an invalid code or an event beyond the block.
 bool ReadBlock(BitReader& reader, const CodeTables& tables, bool reversible, bool intra, bool coded,
                std::int32_t levels[64]);
+
+// The reversible event that ends at bit `end` and begins at or after `begin`; `start` gets
+// its first bit. False when no event code ends there.
+bool ReadReversibleEventBefore(const BitReader& reader, const CodeTables& tables, std::size_t end,
+                               std::size_t begin, BlockEvent* event, std::size_t* start);
 
 }  // namespace qorvdec

@@ -1,6 +1,7 @@
 #include "decoder/partitioned_packet.h"
 
 #include "decoder/macroblock_reader.h"
+#include "decoder/reversible_blocks.h"
 #include "decoder/universal_code.h"
 #include "encoder/resilience/packet_markers.h"
 
@@ -72,6 +73,72 @@ int ReadVectorsBackwards(const BitReader& reader, std::size_t begin, std::size_t
     reached = k;
   }
   return reached;
+}
+
+// Whether the reader stands at the packet end, or before the zero bits that align a picture's
+// end.
+bool AtPacketEnd(const BitReader& reader, std::size_t end) {
+  const std::size_t at = reader.position();
+  if (at > end || end - at > 7) return false;
+  for (std::size_t bit = at; bit < end; ++bit)
+    if (reader.BitAt(bit) != 0) return false;
+  return true;
+}
+
+// The block data forwards. With reversible codes, when that pass fails or does not end at the
+// packet end, also from the end backwards: macroblocks before the forward pass's failure and
+// after the backward pass's stand; where both passes decoded a macroblock, it stands only when
+// they placed it at the same bits.
+void ReadBlockPartition(BitReader& reader, const CodeTables& tables, const MacroblockSyntax& syntax, std::size_t end,
+                        std::vector<PacketMacroblock>& mbs, std::vector<bool>& known, bool* damaged) {
+  const int count = static_cast<int>(mbs.size());
+  const std::size_t begin = reader.position();
+  int forward = 0;
+  std::size_t failed_at = end;  // the damage lies before this bit
+  for (; forward < count; ++forward) {
+    PacketMacroblock& m = mbs[forward];
+    m.blocks_begin = reader.position();
+    if (!m.data.skipped && (!ReadBlocks(reader, tables, syntax.reversible, &m.data) || reader.overrun())) {
+      failed_at = reader.position();
+      break;
+    }
+    m.blocks_end = reader.position();
+    known[forward] = true;
+  }
+  if (forward == count && AtPacketEnd(reader, end)) return;
+  *damaged = true;
+  if (!syntax.reversible) return;
+
+  std::vector<BlockLayout> layout(mbs.size());
+  for (int k = 0; k < count; ++k) {
+    const MacroblockData& d = mbs[k].data;
+    layout[k] = {!d.skipped && IsIntraType(d.type), d.skipped ? 0 : d.cbp};
+  }
+  const int clean_from = forward < count ? forward + 1 : count;
+  const BackwardBlocks back = FindBlocksBackwards(reader, tables, layout, begin, end, clean_from);
+  // The damage lies after the earliest bit the backward parse reached, or the stream's own
+  // parse would have got further: a forward macroblock reaching beyond that bit may be wrong.
+  for (int k = 0; k < std::min(back.first, forward); ++k) known[k] = mbs[k].blocks_end <= back.reached;
+  for (int k = back.first; k < count; ++k) {
+    PacketMacroblock& m = mbs[k];
+    const std::size_t from = back.starts[k - back.first];
+    const std::size_t to = back.starts[k - back.first + 1];
+    if (k < forward) {
+      known[k] = m.blocks_begin == from && m.blocks_end == to;
+      continue;
+    }
+    if (!back.certain[k - back.first] || from < failed_at) continue;
+    // The codes between the boundaries read the same forwards as backwards.
+    MacroblockData data = m.data;
+    data.levels.fill(0);
+    BitReader blocks = reader;
+    blocks.Seek(from);
+    if (!data.skipped && (!ReadBlocks(blocks, tables, true, &data) || blocks.position() != to)) continue;
+    m.data = data;
+    m.blocks_begin = from;
+    m.blocks_end = to;
+    known[k] = true;
+  }
 }
 
 }  // namespace
@@ -155,34 +222,31 @@ std::vector<PacketMacroblock> ReadPartitionedPacket(BitReader& reader, const Cod
   }
   reader.Skip(qorv::MARKER_BITS);
 
-  // CBPY and DQUANT of the coded macroblocks, then their blocks; both only forwards.
+  // CBPY and DQUANT of the coded macroblocks (only forwards), then their blocks.
   int described = 0;
   for (; described < count; ++described) {
     PacketMacroblock& m = mbs[described];
     if (!mode_known[described]) break;
+    m.quant_known = true;
     if (m.data.skipped) continue;
-    if (!ReadCbpyAndDquant(reader, tables, &m.data)) break;
-  }
-  int with_blocks = 0;
-  // The block data begins where the CBPY partition ends, which only a whole one tells.
-  if (described == count) {
-    for (; with_blocks < described; ++with_blocks) {
-      PacketMacroblock& m = mbs[with_blocks];
-      if (m.data.skipped) continue;
-      if (!ReadBlocks(reader, tables, syntax.reversible, &m.data) || reader.overrun()) break;
+    if (!ReadCbpyAndDquant(reader, tables, &m.data)) {
+      m.quant_known = false;
+      break;
     }
   }
-  if (described < count || with_blocks < described) *damaged = true;
+  std::vector<bool> blocks_known(mbs.size(), false);
+  // The block data begins where the CBPY partition ends, which only a whole one tells.
+  if (described == count) ReadBlockPartition(reader, tables, syntax, limits.end, mbs, blocks_known, damaged);
+  else *damaged = true;
 
   for (int k = 0; k < count; ++k) {
     PacketMacroblock& m = mbs[k];
     const bool vector_ok = !HasVector(m.data) || vector_known[k];
     if (!mode_known[k] || !vector_ok) {
       m.recovery = Recovery::kLost;
-    } else if (m.data.skipped || k < with_blocks) {
+    } else if (m.data.skipped || blocks_known[k]) {
       m.recovery = Recovery::kComplete;
     } else {
-      // A quantizer change may be lost with the rest, which only the blocks would need.
       m.recovery = IsIntraType(m.data.type) ? Recovery::kLost : Recovery::kPredictionOnly;
       m.data.blocks_known = false;
     }

@@ -1,6 +1,6 @@
 // A data-partitioned video packet: modes of all its macroblocks, the first marker, their
 // vector differences, the second marker, CBPY and DQUANT, then the block data. With
-// reversible codes the mode and vector partitions are also read from their ends, so a
+// reversible codes the mode, vector and block partitions are also read from their ends, so a
 // damaged partition still yields the macroblocks on both sides of the damage.
 #pragma once
 
@@ -18,6 +18,9 @@ enum class Recovery { kLost, kPredictionOnly, kComplete };
 struct PacketMacroblock {
   MacroblockData data;
   Recovery recovery = Recovery::kLost;
+  bool quant_known = false;     // its DQUANT was read, so the quantizer after it is known
+  std::size_t blocks_begin = 0;  // its block data, where read
+  std::size_t blocks_end = 0;
 };
 
 struct PacketLimits {

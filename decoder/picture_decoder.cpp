@@ -142,13 +142,13 @@ int DecodePartitionedSegment(PictureRun& run, const SegmentWalk& walk, int first
   for (int k = 0; k < static_cast<int>(mbs.size()) && walk.At(k, &step); ++k) {
     UseNeighbourFlags(step.first_in_row, step.last_in_row, step.new_segment);
     const PacketMacroblock& m = mbs[k];
+    if (m.quant_known) qp = std::clamp(qp + m.data.dquant, 1, 31);
     if (m.recovery == Recovery::kLost ||
         !SetMacroblockVector(run.geometry, step.column, step.row, run.syntax.reversible, m.data)) {
       ConcealMacroblock(run.geometry, run.source.reference, step.column, step.row, run.image);
       *damaged = true;
       continue;
     }
-    if (m.recovery == Recovery::kComplete) qp = std::clamp(qp + m.data.dquant, 1, 31);
     Place(run, step, qp, m.data);
     ++placed;
   }
