@@ -46,6 +46,16 @@ int DrawSeed(const PacketOptions& packet, RandomSource& random) {
 
 }  // namespace
 
+void Launcher::WriteAndStartBatch(const BatchScript& batch) {
+  std::string batch_file = BatchFile();
+  if (auto error = ports_.files.WriteText(batch_file, batch.Text())) {
+    ports_.messages.Show(*error);
+    return;
+  }
+  ShowState show = state.packet.PE_Win_Show ? ShowState::kNormal : ShowState::kMinimised;
+  ports_.programs.StartBatch(batch_file, state.paths.TEMP_Folder, show, state.paths.TEMP_Folder);
+}
+
 void Launcher::WriteErrorBatch(int tag) {
   if (!AskPacketOptions()) return;
   ports_.random.SeedFromClock();
@@ -73,13 +83,7 @@ void Launcher::WriteErrorBatch(int tag) {
                   batch.Path(summary));
     batch.AddLine("");
   }
-  std::string batch_file = BatchFile();
-  if (auto error = ports_.files.WriteText(batch_file, batch.Text())) {
-    ports_.messages.Show(*error);
-    return;
-  }
-  ShowState show = state.packet.PE_Win_Show ? ShowState::kNormal : ShowState::kMinimised;
-  ports_.programs.StartBatch(batch_file, state.paths.TEMP_Folder, show, state.paths.TEMP_Folder);
+  WriteAndStartBatch(batch);
 }
 
 void Launcher::WriteCustomErrorBatch() {
@@ -116,13 +120,7 @@ void Launcher::WriteCustomErrorBatch() {
                   batch.Path(summary));
     batch.AddLine("");
   }
-  std::string batch_file = BatchFile();
-  if (auto error = ports_.files.WriteText(batch_file, batch.Text())) {
-    ports_.messages.Show(*error);
-    return;
-  }
-  ShowState show = state.packet.PE_Win_Show ? ShowState::kNormal : ShowState::kMinimised;
-  ports_.programs.StartBatch(batch_file, state.paths.TEMP_Folder, show, state.paths.TEMP_Folder);
+  WriteAndStartBatch(batch);
 }
 
 void Launcher::PSNR_UpdateClick() {

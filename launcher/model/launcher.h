@@ -19,6 +19,8 @@
 
 namespace qorv::launcher {
 
+class BatchScript;
+
 // The entries of the source filter list.
 struct SourceFilter {
   const char* caption;
@@ -146,6 +148,8 @@ class Launcher {
   void MoveBrowser(const std::string& folder);
   void CopyTrace(const std::string& from_stream, const std::string& to_stream);
   void RunPacketLoss();
+  // Writes the batch file B and runs it in the TEMP folder; a write failure is shown.
+  void WriteAndStartBatch(const BatchScript& batch);
   std::string Arg(const std::string& path) const { return ParameterPath(style_, path); }
   std::string ProgramFolder(const std::string& program) const;
 
