@@ -1,5 +1,10 @@
 #include "decoder/macroblock_reconstruction.h"
 
+#include <algorithm>
+
+#include "decoder/halfpel_prediction.h"
+#include "encoder/macroblock/macroblock_layout.h"
+
 #include "encoder/macroblock/macroblock_syntax.h"
 #include "encoder/macroblock/prediction.h"
 #include "encoder/macroblock/transform.h"
@@ -63,38 +68,70 @@ bool SetMacroblockVector(const PictureGeometry& geometry, int column, int row, b
   return true;
 }
 
+// Inverse quantizer and transform of the coded blocks only; a block without levels adds
+// nothing, which is what the whole-macroblock path computes for it.
+void DecodeResidual(const MacroblockData& mb, int qp, qorv::MacroblockSamples& residual) {
+  residual.fill(0);
+  std::int32_t coefficients[64];
+  std::int32_t block[64];
+  for (int b = 0; b < 6; ++b) {
+    if (((mb.cbp >> (5 - b)) & 1) == 0) continue;
+    qorv::Dequantize(mb.levels.data() + 64 * b, qp, mb.type, coefficients);
+    qorv::InverseDct(coefficients, block);
+    qorv::ScatterBlock(block, b, residual);
+  }
+}
+
 void ReconstructMacroblock(const PredictionSource& source, int column, int row, int qp, const MacroblockData& mb,
                            qorv::Image& picture) {
+  const PictureGeometry& g = source.geometry;
+  if (mb.skipped) {
+    CopyMacroblock(g, source.reference, column, row, picture);
+    return;
+  }
   qorv::MacroblockSamples samples;
-  if (IsIntraType(mb.type) && !mb.skipped) {
+  if (IsIntraType(mb.type)) {
     qorv::DecodeMacroblock(mb.levels, qp, mb.type, samples);
   } else {
-    qorv::MacroblockSamples residual;
-    if (!mb.skipped && mb.cbp != 0 && mb.blocks_known)
-      qorv::DecodeMacroblock(mb.levels, qp, mb.type, residual);
-    else
-      residual.fill(0);
-    qorv::ReconstructInterMacroblock(*source.reference, source.interpolated.data(), residual, 16 * column, 16 * row,
-                                     samples);
+    const qorv::MotionVector& v = qorv::vector_field.At(row + 1, column + 1);
+    PredictLumaBlock(source.reference->lum.data(), g.pels, g.lines, 16 * column + v.dx, 16 * row + v.dy, v.half_dx,
+                     v.half_dy, samples.data());
+    qorv::PredictChroma(16 * column, 16 * row, *source.reference, samples);
+    if (mb.cbp != 0 && mb.blocks_known) {
+      qorv::MacroblockSamples residual;
+      DecodeResidual(mb, qp, residual);
+      for (int i = 0; i < 384; ++i) samples[i] += residual[i];
+    }
   }
   qorv::ClipMacroblock(samples);
   qorv::StoreMacroblock(column, row, samples, picture);
 }
 
-void ConcealMacroblock(const PictureGeometry& s, const qorv::Image* reference, int column, int row,
-                       qorv::Image& picture) {
-  qorv::vector_field.At(row + 1, column + 1) = FromHalfPel(0, 0, qorv::INTER);
+void CopyMacroblock(const PictureGeometry& s, const qorv::Image* reference, int column, int row,
+                    qorv::Image& picture) {
   for (int r = 0; r < 16; ++r) {
     const std::size_t at = static_cast<std::size_t>(16 * row + r) * s.pels + 16 * column;
-    for (int k = 0; k < 16; ++k) picture.lum[at + k] = reference ? reference->lum[at + k] : GREY;
+    if (reference)
+      std::copy_n(reference->lum.data() + at, 16, picture.lum.data() + at);
+    else
+      std::fill_n(picture.lum.data() + at, 16, GREY);
   }
   for (int r = 0; r < 8; ++r) {
     const std::size_t at = static_cast<std::size_t>(8 * row + r) * s.chroma_pels + 8 * column;
-    for (int k = 0; k < 8; ++k) {
-      picture.cb[at + k] = reference ? reference->cb[at + k] : GREY;
-      picture.cr[at + k] = reference ? reference->cr[at + k] : GREY;
+    if (reference) {
+      std::copy_n(reference->cb.data() + at, 8, picture.cb.data() + at);
+      std::copy_n(reference->cr.data() + at, 8, picture.cr.data() + at);
+    } else {
+      std::fill_n(picture.cb.data() + at, 8, GREY);
+      std::fill_n(picture.cr.data() + at, 8, GREY);
     }
   }
+}
+
+void ConcealMacroblock(const PictureGeometry& s, const qorv::Image* reference, int column, int row,
+                       qorv::Image& picture) {
+  qorv::vector_field.At(row + 1, column + 1) = FromHalfPel(0, 0, qorv::INTER);
+  CopyMacroblock(s, reference, column, row, picture);
 }
 
 }  // namespace qorvdec

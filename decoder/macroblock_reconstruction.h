@@ -15,7 +15,7 @@ namespace qorvdec {
 // The pictures one P picture is predicted from.
 struct PredictionSource {
   const qorv::Image* reference = nullptr;
-  std::vector<std::uint8_t> interpolated;  // half-pel luminance of the reference
+  PictureGeometry geometry;
 };
 
 // Vector from the difference and the prediction (reversible codes: none), stored in the
@@ -25,6 +25,13 @@ bool SetMacroblockVector(const PictureGeometry& geometry, int column, int row, b
 // Reconstructs a macroblock whose vector (for inter types) is already set, at quantizer qp.
 void ReconstructMacroblock(const PredictionSource& source, int column, int row, int qp, const MacroblockData& mb,
                            qorv::Image& picture);
+
+// Inverse quantizer and transform of the blocks the coded block pattern names; zero elsewhere.
+void DecodeResidual(const MacroblockData& mb, int qp, qorv::MacroblockSamples& residual);
+
+// Copies a macroblock from the reference (grey without one): a skipped macroblock.
+void CopyMacroblock(const PictureGeometry& geometry, const qorv::Image* reference, int column, int row,
+                    qorv::Image& picture);
 
 // Copies a macroblock from the reference (grey without one) and leaves a zero vector.
 void ConcealMacroblock(const PictureGeometry& geometry, const qorv::Image* reference, int column, int row,

@@ -9,7 +9,6 @@
 #include "decoder/partitioned_packet.h"
 #include "decoder/segment_header.h"
 #include "decoder/segment_walk.h"
-#include "encoder/macroblock/prediction.h"
 
 namespace qorvdec {
 
@@ -250,7 +249,7 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
   }
   PictureRun run{context, reader, header, g, {header.coding_type, header.mode.reversible}, {}, *picture->image, {}};
   run.source.reference = reference;
-  if (header.coding_type == qorv::PICTURE_INTER) run.source.interpolated = qorv::InterpolateImage(reference->lum.data(), g.pels, g.lines);
+  run.source.geometry = g;
   run.done.assign(static_cast<std::size_t>(g.macroblocks()), 0);
   run.reader.Seek(resume);
 
