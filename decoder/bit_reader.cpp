@@ -2,7 +2,7 @@
 
 namespace qorvdec {
 
-std::uint32_t BitReader::Peek(int count) const {
+std::uint32_t BitReader::PeekPlain(int count) const {
   if (count <= 0) return 0;
   // Five bytes cover any 32 bits at any offset; bytes past the end read as zero.
   const std::size_t first = position_ >> 3;

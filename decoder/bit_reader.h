@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace qorvdec {
 
@@ -11,8 +12,18 @@ class BitReader {
  public:
   BitReader(const std::uint8_t* data, std::size_t bytes) : data_(data), size_(bytes * 8) {}
 
-  // The next `count` (0..32) bits, first bit most significant, without moving.
-  std::uint32_t Peek(int count) const;
+  // The next `count` (0..32) bits, first bit most significant, without moving. Away from the
+  // buffer's end one unaligned 8-byte load covers them.
+  std::uint32_t Peek(int count) const {
+    const std::size_t first = position_ >> 3;
+    if (count <= 0 || first + 8 > (size_ >> 3)) return PeekPlain(count);
+    std::uint64_t word;
+    std::memcpy(&word, data_ + first, sizeof word);
+    word = __builtin_bswap64(word);
+    return static_cast<std::uint32_t>((word << (position_ & 7)) >> (64 - count));
+  }
+  // The same, byte by byte, with zeros past the end.
+  std::uint32_t PeekPlain(int count) const;
   std::uint32_t Read(int count) {
     const std::uint32_t value = Peek(count);
     Skip(count);

@@ -1,6 +1,8 @@
 // Everything one decoding run keeps from picture to picture, passed to every stage.
 #pragma once
 
+#include <memory>
+
 #include "decoder/code_tables.h"
 #include "decoder/picture_header.h"
 #include "encoder/common/types.h"
@@ -24,7 +26,8 @@ struct DecoderContext {
   CodeTables tables = BuildCodeTables();
   StreamMode mode;  // of the last usable picture header
   HeaderForm form = HeaderForm::kUnknown;
-  qorv::ImagePtr reference;  // the last decoded picture
+  std::shared_ptr<qorv::Image> reference;  // the last decoded picture
+  std::shared_ptr<qorv::Image> spare;      // the one before, when nobody holds it: reused
   DamageSummary damage;
 };
 

@@ -13,8 +13,21 @@ struct MacroblockData {
   int mvd_x = 0;    // vector difference in half-pel units, as sent
   int mvd_y = 0;
   bool blocks_known = true;  // false: the block data was lost, the prediction alone stands
-  qorv::MacroblockCoefficients levels{};  // six blocks in zigzag order
+  // Six blocks in zigzag order. Reading a macroblock fills the blocks its pattern codes (all
+  // six for intra types) and leaves the others as they were: nothing reads them.
+  qorv::MacroblockCoefficients levels{};
 };
+
+// Everything but the levels back to the start values, so one record serves a whole segment.
+inline void ResetHeader(MacroblockData* mb) {
+  mb->skipped = false;
+  mb->type = qorv::INTER;
+  mb->cbp = 0;
+  mb->dquant = 0;
+  mb->mvd_x = 0;
+  mb->mvd_y = 0;
+  mb->blocks_known = true;
+}
 
 inline bool IsIntraType(int type) { return type == qorv::INTRA || type == qorv::INTRA_Q; }
 inline bool HasQuantChange(int type) { return type == qorv::INTER_Q || type == qorv::INTRA_Q; }

@@ -34,7 +34,7 @@ bool ReadJointMode(BitReader& reader, const CodeTables& tables, const Macroblock
 }  // namespace
 
 bool ReadModeSymbol(BitReader& reader, const CodeTables& tables, const MacroblockSyntax& syntax, MacroblockData* mb) {
-  *mb = MacroblockData{};
+  ResetHeader(mb);
   if (syntax.reversible) return ReadJointMode(reader, tables, syntax, mb);
   const bool inter = syntax.coding_type == qorv::PICTURE_INTER;
   for (int stuffing = 0; stuffing < MAX_STUFFING; ++stuffing) {

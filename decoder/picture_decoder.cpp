@@ -36,6 +36,16 @@ qorv::ImagePtr NewImage(const PictureGeometry& g, std::uint8_t fill) {
   return image;
 }
 
+// A buffer for the picture: the spare one when it has the size, since every macroblock is
+// written (decoded or concealed) before the picture is used.
+std::shared_ptr<qorv::Image> PictureBuffer(DecoderContext& context, const PictureGeometry& g) {
+  std::shared_ptr<qorv::Image> spare = std::move(context.spare);
+  if (spare && spare->lum.size() == static_cast<std::size_t>(g.pels) * g.lines &&
+      spare->cb.size() == static_cast<std::size_t>(g.chroma_pels) * g.chroma_lines)
+    return spare;
+  return NewImage(g, GREY);
+}
+
 // A segment ends at a start code (after up to 7 stuffing zeros, which other encoders put
 // before GOB start codes) or where only the stuffing before the next picture is left.
 bool AtSegmentEnd(const BitReader& reader) {
@@ -69,8 +79,8 @@ bool ParsesToSegmentEnd(const PictureRun& run, std::size_t from, const SegmentHe
   const SegmentWalk walk(run.geometry, FirstMacroblock(run.geometry, segment), segment.width);
   WalkStep step;
   int index = 0;
+  MacroblockData mb;
   for (; walk.At(index, &step) && !AtSegmentEnd(reader); ++index) {
-    MacroblockData mb;
     if (!ReadMacroblock(reader, run.context.tables, run.syntax, &mb)) return false;
   }
   return index > 0 && AtSegmentEnd(reader);
@@ -103,9 +113,9 @@ void Place(PictureRun& run, const WalkStep& step, int qp, const MacroblockData& 
 int DecodePlainSegment(PictureRun& run, const SegmentWalk& walk, int qp, bool* damaged) {
   int index = 0;
   WalkStep step;
+  MacroblockData mb;
   for (; walk.At(index, &step) && !AtSegmentEnd(run.reader); ++index) {
     UseNeighbourFlags(step.first_in_row, step.last_in_row, step.new_segment);
-    MacroblockData mb;
     if (!ReadMacroblock(run.reader, run.context.tables, run.syntax, &mb) ||
         !SetMacroblockVector(run.geometry, step.column, step.row, run.syntax.reversible, mb)) {
       *damaged = true;
@@ -240,7 +250,7 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
   const PictureGeometry& g = picture->geometry;
   UseReversibleCodes(header.mode.reversible);
   ClearVectorField();
-  picture->image = NewImage(g, GREY);
+  picture->image = PictureBuffer(context, g);
   qorv::ImagePtr grey;
   const qorv::Image* reference = context.reference.get();
   if (reference == nullptr || reference->lum.size() != picture->image->lum.size()) {
@@ -266,7 +276,11 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
   picture->coding_type = header.coding_type;
   picture->quant = header.quant;
   picture->bits = bytes * 8;
-  context.reference = std::make_unique<qorv::Image>(*picture->image);
+  // The picture becomes the reference without a copy; the old one is kept for reuse when
+  // the caller holds no share of it.
+  std::shared_ptr<qorv::Image> previous = std::move(context.reference);
+  context.reference = picture->image;
+  if (previous && previous.use_count() == 1) context.spare = std::move(previous);
   return true;
 }
 

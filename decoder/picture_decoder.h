@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "decoder/decoder_context.h"
@@ -21,7 +22,7 @@ struct SegmentRecord {
 };
 
 struct DecodedPicture {
-  qorv::ImagePtr image;
+  std::shared_ptr<qorv::Image> image;  // also the context's reference until the next picture
   PictureGeometry geometry;
   int temporal_reference = 0;
   int coding_type = 0;

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "decoder/bit_reader.h"
 #include "decoder/halfpel_prediction.h"
 #include "decoder/macroblock_data.h"
 #include "decoder/macroblock_reconstruction.h"
@@ -74,6 +75,19 @@ TEST(PredictionPaths, ResidualOfCodedBlocksEqualsTheWholeMacroblockPath) {
         ASSERT_EQ(whole, coded) << "type " << type << " cbp " << cbp << " qp " << qp;
       }
     }
+  }
+}
+
+// Every position and width, up to and past the end of a buffer of noise: the 8-byte load
+// gives the bits the byte-by-byte reader gives.
+TEST(PredictionPaths, BitReaderPeekEqualsThePlainReader) {
+  std::mt19937 random(3);
+  std::vector<std::uint8_t> bytes(23);
+  for (auto& b : bytes) b = static_cast<std::uint8_t>(random() & 255);
+  qorvdec::BitReader reader(bytes.data(), bytes.size());
+  for (std::size_t at = 0; at <= 8 * bytes.size() + 40; ++at) {
+    reader.Seek(at);
+    for (int count = 0; count <= 32; ++count) ASSERT_EQ(reader.Peek(count), reader.PeekPlain(count)) << at << " " << count;
   }
 }
 
