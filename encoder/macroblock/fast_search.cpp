@@ -1,14 +1,12 @@
-// The fast path of the motion search. The integer search bounds every candidate from below by
-// the differences of its four 8x8 block sums from the source's (a sum of absolute differences
-// is never smaller); a candidate whose bound is above the current best cannot win and is
-// skipped. The rest are visited row by row, and the best is the smallest (error, spiral rank)
-// pair, so ties and the zero-vector bias resolve exactly as in the reference search.
-#include <emmintrin.h>
-
+// The fast path of the motion search. After the biased zero vector and the neighbours' vectors,
+// the candidate scan (candidate_scan.h) bounds every position from below and sums only those
+// that may still win. The best is the smallest (error, spiral rank) pair, so ties and the
+// zero-vector bias resolve exactly as in the reference search.
 #include <algorithm>
 #include <cstring>
 
 #include "encoder/common/coder_state.h"
+#include "encoder/macroblock/candidate_scan.h"
 #include "encoder/macroblock/fast_search.h"
 #include "encoder/macroblock/half_pel_directions.h"
 #include "encoder/macroblock/motion_estimation.h"
@@ -16,30 +14,6 @@
 #include "encoder/macroblock/vector_field.h"
 
 namespace qorv {
-
-namespace {
-
-struct SourceSums {
-  int top_left, top_right, bottom_left, bottom_right;
-};
-
-SourceSums SumsOfSource(const std::uint8_t* block) {
-  auto sum8 = [&](int x, int y) {
-    int sum = 0;
-    for (int r = 0; r < 8; ++r)
-      for (int k = 0; k < 8; ++k) sum += block[(y + r) * 16 + x + k];
-    return sum;
-  };
-  return {sum8(0, 0), sum8(8, 0), sum8(0, 8), sum8(8, 8)};
-}
-
-inline __m128i AbsoluteDifference16(__m128i a, __m128i b) {
-  return _mm_or_si128(_mm_subs_epu16(a, b), _mm_subs_epu16(b, a));
-}
-
-inline __m128i Load8(const std::uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-
-}  // namespace
 
 void FastFullSearch(const std::uint8_t* source, const std::uint8_t* reference, int x, int y,
                     std::int32_t* biased_zero_sad) {
@@ -82,44 +56,23 @@ void FastFullSearch(const std::uint8_t* source, const std::uint8_t* reference, i
     consider(hint->dx, hint->dy, SadFullSse2(reference + j * pels + i, pels, block));
   }
 
-  // Row by row, eight positions at a time: the lower bound from the four 8x8 block sums, and
-  // the sums of absolute differences of the positions it does not rule out. A bound equal to
-  // the best may still tie it at an earlier rank, so the limit is best + 1.
-  const SourceSums sums = SumsOfSource(block);
-  const ReferenceViews& views = motion_search.views;
-  const __m128i s00 = _mm_set1_epi16(static_cast<short>(sums.top_left));
-  const __m128i s10 = _mm_set1_epi16(static_cast<short>(sums.top_right));
-  const __m128i s01 = _mm_set1_epi16(static_cast<short>(sums.bottom_left));
-  const __m128i s11 = _mm_set1_epi16(static_cast<short>(sums.bottom_right));
-  const __m128i zero = _mm_setzero_si128();
-  for (int j = w.y_low; j <= w.y_high; ++j) {
-    const std::uint16_t* top = views.sum8.data() + static_cast<std::size_t>(j) * views.pels;
-    const std::uint16_t* bottom = top + 8 * views.pels;
-    const std::uint8_t* line = reference + j * pels;
-    for (int i = w.x_low; i <= w.x_high; i += 8) {
-      const __m128i upper = _mm_adds_epu16(AbsoluteDifference16(Load8(top + i), s00),
-                                           AbsoluteDifference16(Load8(top + i + 8), s10));
-      const __m128i lower = _mm_adds_epu16(AbsoluteDifference16(Load8(bottom + i), s01),
-                                           AbsoluteDifference16(Load8(bottom + i + 8), s11));
-      const __m128i bound = _mm_adds_epu16(upper, lower);
-      // Lanes where best + 1 - bound saturates to 0 cannot win.
-      const __m128i limit = _mm_set1_epi16(static_cast<short>(v.sad + 1));
-      const __m128i hopeless = _mm_cmpeq_epi16(_mm_subs_epu16(limit, bound), zero);
-      unsigned lanes = ~static_cast<unsigned>(_mm_movemask_epi8(hopeless)) & 0xAAAAu;
-      lanes &= (2u << (2 * std::min(7, w.x_high - i) + 1)) - 1;
-      if (lanes == 0) continue;
-      alignas(16) std::uint16_t bottoms[8];
-      _mm_store_si128(reinterpret_cast<__m128i*>(bottoms), lower);
-      while (lanes != 0) {
-        const int lane = __builtin_ctz(lanes) >> 1;
-        lanes &= lanes - 1;
-        const int at = i + lane;
-        if (at == x && j == y) continue;  // the zero vector is already counted
-        const std::int32_t sad = SadBoundedSse2(line + at, pels, block, v.sad + 1, bottoms[lane]);
-        if (sad != SAD_GIVE_UP) consider(at - x, j - y, sad);
-      }
-    }
-  }
+  ScanInput in;
+  in.reference = reference;
+  in.sums = motion_search.views.sum8x4.data();
+  in.pels = pels;
+  in.block = block;
+  StripSumsOfBlock(block, in.strip_sums);
+  in.x = x;
+  in.y = y;
+  in.window = w;
+  ScanBest best{v.sad, v.dx, v.dy, best_rank};
+  if (motion_search.use_avx2)
+    ScanCandidatesAvx2(in, best);
+  else
+    ScanCandidatesSse2(in, best);
+  v.sad = best.sad;
+  v.dx = best.dx;
+  v.dy = best.dy;
 }
 
 int FastChooseMacroblockType(const std::uint8_t* source, int x, int y, std::int32_t sad) {

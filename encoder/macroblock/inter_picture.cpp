@@ -36,18 +36,21 @@ void CodeInterMacroblock(int column, int row, int type, const Image& source, Bit
   MotionVector& v = vector_field.At(row + 1, column + 1);
   pict.mb_number = column + row * settings.mb_columns;
 
+  // One prediction serves the error and the reconstruction; without coded blocks the
+  // reconstruction is the prediction itself, already inside 0..255.
+  MacroblockSamples prediction;
   MacroblockSamples samples;
   MacroblockCoefficients levels;
-  Predict_MB(source, reference, interpolated, x, y, samples);
+  PredictInterMacroblock(reference, interpolated, x, y, prediction);
+  SubtractPrediction(source, x, y, prediction, samples);
   EncodeMacroblock(samples, scan.current_quant, type, levels);
   *cbp = ComputeCbp(levels, type);
-  if (*cbp != 0)
+  MacroblockSamples& reconstructed = prediction;
+  if (*cbp != 0) {
     DecodeMacroblock(levels, scan.current_quant, type, samples);
-  else
-    samples.fill(0);
-  MacroblockSamples reconstructed;
-  ReconstructInterMacroblock(reference, interpolated, samples, x, y, reconstructed);
-  ClipMacroblock(reconstructed);
+    for (int i = 0; i < 384; ++i) reconstructed[i] += samples[i];
+    ClipMacroblock(reconstructed);
+  }
 
   if (*cbp != 0 || !IsZeroVector(v)) {
     WriteMacroblockHeader(type, 0, *cbp, bits);

@@ -32,7 +32,7 @@ struct SearchWindow {
 };
 
 // Per-picture views of the reference that the fast search reads: the four half-pel phases of
-// the interpolated plane as separate planes, and the block sums of the reference luminance.
+// the interpolated plane as separate planes, and the 8x4 block sums of the reference luminance.
 struct ReferenceViews {
   const std::uint8_t* reference = nullptr;     // planes they were built from
   const std::uint8_t* interpolated = nullptr;
@@ -40,8 +40,9 @@ struct ReferenceViews {
   int lines = 0;
   // phase[2a + b][y * pels + x] = interpolated[(2y + a) * 2 pels + 2x + b]
   std::array<std::vector<std::uint8_t>, 4> phase;
-  // Sums of the 8x8 blocks at every top-left position (x, y), x, y < size - 7.
-  std::vector<std::uint16_t> sum8;
+  // Sums of the 8 wide, 4 high blocks at every top-left position (x, y), x <= pels - 8,
+  // y <= lines - 4; 0 elsewhere.
+  std::vector<std::uint16_t> sum8x4;
 };
 
 constexpr int SPIRAL_SIDE = 2 * MAX_SEARCH_WINDOW + 1;
@@ -55,6 +56,7 @@ struct MotionSearchState {
   std::array<std::uint16_t, SPIRAL_POSITIONS> spiral_rank{};
   std::array<std::uint16_t, SPIRAL_POSITIONS> spiral_offset{};
   SearchKernel kernel = SearchKernel::kFast;
+  bool use_avx2 = false;  // the fast search's wider kernels, when the processor has AVX2
   SearchWindow window;
   MotionVector* current = nullptr;  // record being filled
   ReferenceViews views;
@@ -69,6 +71,11 @@ void MotionEstimateMacroblock(int row, int column, const std::uint8_t* source,
 
 // Builds the views of the fast search for the planes of a new picture.
 void PrepareReferenceViews(const std::uint8_t* reference, const std::uint8_t* interpolated);
+// The builders behind it, each as a plain path and an SSE2 path with the same results.
+void BuildPhasesPlain(ReferenceViews& views, const std::uint8_t* interpolated);
+void BuildPhasesSse2(ReferenceViews& views, const std::uint8_t* interpolated);
+void BuildSums8x4Plain(ReferenceViews& views, const std::uint8_t* reference);
+void BuildSums8x4Sse2(ReferenceViews& views, const std::uint8_t* reference);
 
 // Steps of the macroblock search; x, y are luminance positions of the block.
 void SetSearchWindow(int x, int y);

@@ -40,6 +40,7 @@ void InitMotionEstimation() {
   motion_search = MotionSearchState{};
   for (int d = -255; d <= 255; ++d) motion_search.absolute[d + 255] = d < 0 ? -d : d;
   BuildSpiralOrder(motion_search);
+  motion_search.use_avx2 = __builtin_cpu_supports("avx2");
 }
 
 }  // namespace qorv

@@ -121,4 +121,27 @@ void ReconstructInterMacroblock(const Image& reference, const std::uint8_t* inte
   for (int i = 0; i < 384; ++i) out[i] += residual[i];
 }
 
+void PredictInterMacroblock(const Image& reference, const std::uint8_t* interpolated, int x, int y,
+                            MacroblockSamples& prediction) {
+  PredictLuma(x, y, interpolated, prediction.data());
+  PredictChroma(x, y, reference, prediction);
+}
+
+void SubtractPrediction(const Image& source, int x, int y, const MacroblockSamples& prediction,
+                        MacroblockSamples& error) {
+  for (int r = 0; r < 16; ++r) {
+    const std::uint8_t* s = source.lum.data() + (y + r) * settings.pels + x;
+    for (int k = 0; k < 16; ++k) error[r * 16 + k] = s[k] - prediction[r * 16 + k];
+  }
+  const int cx = x / 2;
+  const int cy = y / 2;
+  for (int r = 0; r < 8; ++r) {
+    const int at = (cy + r) * settings.chroma_pels + cx;
+    for (int k = 0; k < 8; ++k) {
+      error[256 + r * 8 + k] = source.cr[at + k] - prediction[256 + r * 8 + k];
+      error[320 + r * 8 + k] = source.cb[at + k] - prediction[320 + r * 8 + k];
+    }
+  }
+}
+
 }  // namespace qorv

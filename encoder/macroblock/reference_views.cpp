@@ -1,5 +1,5 @@
 // The per-picture views of the fast search: the interpolated plane split into its four
-// half-pel phases, so that every half-pel candidate is a plain 16x16 block, and the 8x8
+// half-pel phases, so that every half-pel candidate is a plain 16x16 block, and the 8x4
 // block sums of the reference behind the lower bounds of the integer search.
 #include <new>
 
@@ -9,9 +9,7 @@
 
 namespace qorv {
 
-namespace {
-
-void BuildPhases(ReferenceViews& views, const std::uint8_t* interpolated) {
+void BuildPhasesPlain(ReferenceViews& views, const std::uint8_t* interpolated) {
   const int w = views.pels;
   const int h = views.lines;
   for (int a = 0; a < 2; ++a) {
@@ -27,30 +25,21 @@ void BuildPhases(ReferenceViews& views, const std::uint8_t* interpolated) {
   }
 }
 
-// Sliding sums: 8 lines down first, then 8 columns across. Entries whose block would leave
-// the picture stay 0; they lie beyond every window but keep the vector loads inside the array.
-void BuildSums(ReferenceViews& views, const std::uint8_t* reference) {
+// Entries whose block would leave the picture stay 0; they lie beyond every window but keep
+// the vector loads of the scan inside the array.
+void BuildSums8x4Plain(ReferenceViews& views, const std::uint8_t* reference) {
   const int w = views.pels;
   const int h = views.lines;
-  views.sum8.assign(static_cast<std::size_t>(w) * h, 0);
-  std::vector<int> columns(w);
-  for (int y = 0; y + 8 <= h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      int sum = 0;
-      for (int r = 0; r < 8; ++r) sum += reference[(y + r) * w + x];
-      columns[x] = sum;
-    }
-    int sum = 0;
-    for (int x = 0; x < 8; ++x) sum += columns[x];
-    std::uint16_t* out = views.sum8.data() + static_cast<std::size_t>(y) * w;
+  views.sum8x4.assign(static_cast<std::size_t>(w) * h, 0);
+  for (int y = 0; y + 4 <= h; ++y) {
     for (int x = 0; x + 8 <= w; ++x) {
-      out[x] = static_cast<std::uint16_t>(sum);
-      if (x + 8 < w) sum += columns[x + 8] - columns[x];
+      int sum = 0;
+      for (int r = 0; r < 4; ++r)
+        for (int k = 0; k < 8; ++k) sum += reference[(y + r) * w + x + k];
+      views.sum8x4[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint16_t>(sum);
     }
   }
 }
-
-}  // namespace
 
 void PrepareReferenceViews(const std::uint8_t* reference, const std::uint8_t* interpolated) {
   ReferenceViews& views = motion_search.views;
@@ -59,8 +48,8 @@ void PrepareReferenceViews(const std::uint8_t* reference, const std::uint8_t* in
   views.pels = settings.pels;
   views.lines = settings.lines;
   try {
-    BuildPhases(views, interpolated);
-    BuildSums(views, reference);
+    BuildPhasesSse2(views, interpolated);
+    BuildSums8x4Sse2(views, reference);
   } catch (const std::bad_alloc&) {
     ReportError("Memory allocation failed: LoadArea().\n");
   }

@@ -57,30 +57,6 @@ std::int32_t SadFullSse2(const std::uint8_t* reference, int reference_stride,
   return Total(_mm_add_epi64(a, b));
 }
 
-namespace {
-
-inline __m128i FourRows(const std::uint8_t* reference, int reference_stride, const std::uint8_t* source) {
-  const __m128i a = _mm_add_epi64(RowSad(reference, source),
-                                  RowSad(reference + reference_stride, source + 16));
-  const __m128i b = _mm_add_epi64(RowSad(reference + 2 * reference_stride, source + 32),
-                                  RowSad(reference + 3 * reference_stride, source + 48));
-  return _mm_add_epi64(a, b);
-}
-
-}  // namespace
-
-std::int32_t SadBoundedSse2(const std::uint8_t* reference, int reference_stride,
-                            const std::uint8_t* source, std::int32_t best, std::int32_t bottom_bound) {
-  __m128i sums = FourRows(reference, reference_stride, source);
-  if (Total(sums) + bottom_bound >= best) return SAD_GIVE_UP;
-  sums = _mm_add_epi64(sums, FourRows(reference + 4 * reference_stride, reference_stride, source + 64));
-  if (Total(sums) + bottom_bound >= best) return SAD_GIVE_UP;
-  sums = _mm_add_epi64(sums, FourRows(reference + 8 * reference_stride, reference_stride, source + 128));
-  if (Total(sums) >= best) return SAD_GIVE_UP;
-  sums = _mm_add_epi64(sums, FourRows(reference + 12 * reference_stride, reference_stride, source + 192));
-  return Total(sums);
-}
-
 std::int32_t DeviationSse2(const std::uint8_t* block, int stride, int value) {
   const __m128i v = _mm_set1_epi8(static_cast<char>(value));
   __m128i sums = _mm_setzero_si128();

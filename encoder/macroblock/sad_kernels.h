@@ -17,12 +17,6 @@ std::int32_t SadSse2(const std::uint8_t* reference, int reference_stride,
 std::int32_t SadFullSse2(const std::uint8_t* reference, int reference_stride,
                          const std::uint8_t* source);
 
-// Full 16x16 sum (source line length 16) when it may still be below `best`, otherwise
-// SAD_GIVE_UP. `bottom_bound` must not exceed the sum over rows 8..15; it lets the routine
-// give up after 4 or 8 rows. Only for searches that keep strictly smaller sums.
-std::int32_t SadBoundedSse2(const std::uint8_t* reference, int reference_stride,
-                            const std::uint8_t* source, std::int32_t best, std::int32_t bottom_bound);
-
 // Sum of |sample - value| over a 16x16 block, and the plain sum of the block.
 std::int32_t DeviationSse2(const std::uint8_t* block, int stride, int value);
 std::int32_t BlockSumSse2(const std::uint8_t* block, int stride);

@@ -255,33 +255,46 @@ TEST(SadKernels, Sse2EqualsPlainWithEarlyExit) {
   }
 }
 
-// The fast search over real pictures: the same vectors, errors and types as the plain one.
-void ExpectSameField(const std::string& what, int reference_number, int source_number) {
-  const Image reference = qorv_test::SamplePicture("vtest.qcif", reference_number);
-  const Image source = qorv_test::SamplePicture("vtest.qcif", source_number);
-  ASSERT_FALSE(source.lum.empty()) << "samples/vtest.qcif missing";
-  const std::vector<std::uint8_t> interpolated = InterpolateImage(reference.lum.data(), 176, 144);
-  std::vector<MotionVector> fields[2];
-  for (int pass = 0; pass < 2; ++pass) {
+// The fast search over real pictures: the same vectors, errors and types as the plain one,
+// with the SSE2 candidate scan and, where the processor has it, the AVX2 one.
+void ExpectSameFieldOnPlanes(const std::string& what, const Image& reference, const Image& source) {
+  const std::vector<std::uint8_t> interpolated = InterpolateImage(reference.lum.data(), settings.pels, settings.lines);
+  auto estimate = [&](SearchKernel kernel, bool avx2) {
     InitMotionEstimation();
-    motion_search.kernel = kKernels[pass];
+    motion_search.kernel = kernel;
+    motion_search.use_avx2 = avx2;
     MotionEstimatePicture(source.lum.data(), reference.lum.data(), interpolated.data());
-    fields[pass] = vector_field.entries;
-  }
-  FreeVectorField();
-  for (int row = 1; row <= settings.mb_rows; ++row) {
-    for (int column = 1; column <= settings.mb_columns; ++column) {
-      const MotionVector& p = fields[0][row * VECTOR_FIELD_COLUMNS + column];
-      const MotionVector& f = fields[1][row * VECTOR_FIELD_COLUMNS + column];
-      SCOPED_TRACE(::testing::Message() << what << " macroblock " << column - 1 << "," << row - 1);
-      EXPECT_EQ(f.dx, p.dx);
-      EXPECT_EQ(f.dy, p.dy);
-      EXPECT_EQ(f.half_dx, p.half_dx);
-      EXPECT_EQ(f.half_dy, p.half_dy);
-      EXPECT_EQ(f.sad, p.sad);
-      EXPECT_EQ(f.type, p.type);
+    return vector_field.entries;
+  };
+  const std::vector<MotionVector> plain = estimate(SearchKernel::kPlain, false);
+  std::vector<bool> wide = {false};
+  if (__builtin_cpu_supports("avx2")) wide.push_back(true);
+  for (bool avx2 : wide) {
+    const std::vector<MotionVector> fast = estimate(SearchKernel::kFast, avx2);
+    for (int row = 1; row <= settings.mb_rows; ++row) {
+      for (int column = 1; column <= settings.mb_columns; ++column) {
+        const MotionVector& p = plain[row * VECTOR_FIELD_COLUMNS + column];
+        const MotionVector& f = fast[row * VECTOR_FIELD_COLUMNS + column];
+        SCOPED_TRACE(::testing::Message() << what << (avx2 ? " avx2" : " sse2") << " macroblock "
+                                          << column - 1 << "," << row - 1);
+        EXPECT_EQ(f.dx, p.dx);
+        EXPECT_EQ(f.dy, p.dy);
+        EXPECT_EQ(f.half_dx, p.half_dx);
+        EXPECT_EQ(f.half_dy, p.half_dy);
+        EXPECT_EQ(f.sad, p.sad);
+        EXPECT_EQ(f.type, p.type);
+      }
     }
   }
+  FreeVectorField();
+}
+
+void ExpectSameField(const std::string& what, int reference_number, int source_number,
+                     const std::string& sample = "vtest.qcif") {
+  const Image reference = qorv_test::SamplePicture(sample, reference_number);
+  const Image source = qorv_test::SamplePicture(sample, source_number);
+  ASSERT_FALSE(source.lum.empty()) << "samples/" << sample << " missing";
+  ExpectSameFieldOnPlanes(what, reference, source);
 }
 
 TEST(FastSearch, EqualsPlainSearchOnSamplePictures) {
@@ -297,6 +310,39 @@ TEST(FastSearch, EqualsPlainSearchOnSamplePictures) {
     pict.sync_interval = 2;
     ExpectSameField("segments of 2 rows", pair[0], pair[1]);
   }
+}
+
+TEST(FastSearch, EqualsPlainSearchOnCifPictures) {
+  const int pairs[][2] = {{0, 3}, {100, 103}, {296, 299}};
+  for (const auto& pair : pairs) {
+    ResetCoderState();
+    ASSERT_TRUE(SetPictureSize(CIF));
+    ExpectSameField("cif", pair[0], pair[1], "vtest.cif");
+  }
+}
+
+// Extreme sums: bounds near the top of the 16-bit lanes, every bound zero (each candidate
+// summed, ties decided by rank), and dark blocks on a bright reference.
+TEST(FastSearch, EqualsPlainSearchOnEdgeContent) {
+  ResetCoderState();
+  const Image bright = qorv_test::FlatImage(255);
+  const Image dark = qorv_test::FlatImage(0);
+  const Image flat = qorv_test::FlatImage(77);
+  ExpectSameFieldOnPlanes("bright on dark", dark, bright);
+  ExpectSameFieldOnPlanes("dark on bright", bright, dark);
+  ExpectSameFieldOnPlanes("flat on flat", flat, flat);
+  Image spots = qorv_test::NoiseImage(9);
+  for (std::size_t i = 0; i < spots.lum.size(); ++i)
+    if ((i / settings.pels / 8 + i % settings.pels / 8) % 3 == 0) spots.lum[i] = 0;
+  ExpectSameFieldOnPlanes("spots on bright", bright, spots);
+  ExpectSameFieldOnPlanes("bright on spots", spots, bright);
+  Image stripes = qorv_test::FlatImage(0);
+  for (std::size_t i = 0; i < stripes.lum.size(); ++i) stripes.lum[i] = (i / settings.pels) % 2 ? 255 : 0;
+  Image shifted = stripes;
+  for (auto& sample : shifted.lum) sample = static_cast<std::uint8_t>(255 - sample);
+  ExpectSameFieldOnPlanes("stripes on noise", qorv_test::NoiseImage(3), stripes);
+  ExpectSameFieldOnPlanes("stripes a line apart", stripes, shifted);
+  ExpectSameFieldOnPlanes("flat 77 on 78", flat, qorv_test::FlatImage(78));
 }
 
 }  // namespace

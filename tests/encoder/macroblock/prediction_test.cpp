@@ -139,5 +139,45 @@ TEST_F(PredictionTest, ErrorPlusPredictionRebuildsTheSource) {
   }
 }
 
+// The encoder predicts once per macroblock: error and reconstruction from that prediction
+// equal Predict_MB and ReconstructInterMacroblock, for every vector class on real pictures.
+TEST_F(PredictionTest, PredictionOnceEqualsPredictMbAndReconstruction) {
+  const Image reference = qorv_test::SamplePicture("vtest.qcif", 40);
+  const Image source = qorv_test::SamplePicture("vtest.qcif", 43);
+  ASSERT_FALSE(source.lum.empty()) << "samples/vtest.qcif missing";
+  const std::vector<std::uint8_t> interpolated = InterpolateImage(reference.lum.data(), 176, 144);
+  const Image residual_source = qorv_test::NoiseImage(12);
+  int compared = 0;
+  for (int row = 0; row < settings.mb_rows; ++row) {
+    for (int column = 0; column < settings.mb_columns; ++column) {
+      const int x = 16 * column;
+      const int y = 16 * row;
+      for (int hx = -7; hx <= 7; ++hx) {
+        for (int hy = -6; hy <= 6; hy += 3) {
+          // Vectors stay inside the picture, as the search keeps them.
+          if (2 * x + hx < 0 || 2 * y + hy < 0 || 2 * x + hx > 2 * (176 - 16) || 2 * y + hy > 2 * (144 - 16))
+            continue;
+          SetVector(column, row, hx, hy, (hx + hy) & 1 ? INTER_Q : INTER);
+          MacroblockSamples expected_error{};
+          Predict_MB(source, reference, interpolated.data(), x, y, expected_error);
+          MacroblockSamples prediction{};
+          MacroblockSamples error{};
+          PredictInterMacroblock(reference, interpolated.data(), x, y, prediction);
+          SubtractPrediction(source, x, y, prediction, error);
+          ASSERT_EQ(error, expected_error) << column << "," << row << " " << hx << "," << hy;
+          MacroblockSamples residual{};
+          for (int i = 0; i < 384; ++i) residual[i] = residual_source.lum[i + 384 * column] - 128;
+          MacroblockSamples expected_out{};
+          ReconstructInterMacroblock(reference, interpolated.data(), residual, x, y, expected_out);
+          for (int i = 0; i < 384; ++i) prediction[i] += residual[i];
+          ASSERT_EQ(prediction, expected_out) << column << "," << row << " " << hx << "," << hy;
+          ++compared;
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 3000);
+}
+
 }  // namespace
 }  // namespace qorv

@@ -1,0 +1,69 @@
+// The candidate scan with SSE2: bounds of eight positions of a line at once.
+#include <emmintrin.h>
+
+#include <algorithm>
+
+#include "encoder/macroblock/candidate_scan.h"
+#include "encoder/macroblock/candidate_scan_lane.h"
+
+namespace qorv {
+
+namespace {
+
+inline __m128i Load8(const std::uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+// |a - b| of sums below 2^15.
+inline __m128i Distance(__m128i a, __m128i b) {
+  const __m128i d = _mm_sub_epi16(a, b);
+  return _mm_max_epi16(d, _mm_sub_epi16(_mm_setzero_si128(), d));
+}
+
+}  // namespace
+
+void StripSumsOfBlock(const std::uint8_t* block, int strip_sums[4][2]) {
+  for (int q = 0; q < 4; ++q) {
+    for (int c = 0; c < 2; ++c) {
+      int sum = 0;
+      for (int r = 4 * q; r < 4 * q + 4; ++r)
+        for (int k = 8 * c; k < 8 * c + 8; ++k) sum += block[16 * r + k];
+      strip_sums[q][c] = sum;
+    }
+  }
+}
+
+void ScanCandidatesSse2(const ScanInput& in, ScanBest& best) {
+  const SearchWindow& w = in.window;
+  __m128i source[4][2];
+  for (int q = 0; q < 4; ++q)
+    for (int c = 0; c < 2; ++c) source[q][c] = _mm_set1_epi16(static_cast<short>(in.strip_sums[q][c]));
+  const __m128i zero = _mm_setzero_si128();
+  for (int j = w.y_low; j <= w.y_high; ++j) {
+    const std::uint16_t* strip[4];
+    for (int q = 0; q < 4; ++q) strip[q] = in.sums + static_cast<std::size_t>(j + 4 * q) * in.pels;
+    for (int i = w.x_low; i <= w.x_high; i += 8) {
+      __m128i d[4];
+      for (int q = 0; q < 4; ++q)
+        d[q] = _mm_add_epi16(Distance(Load8(strip[q] + i), source[q][0]),
+                             Distance(Load8(strip[q] + i + 8), source[q][1]));
+      // Each strip bound is below 2^15 and the total below 2^16: no lane overflows.
+      const __m128i rest12 = d[3];
+      const __m128i rest8 = _mm_add_epi16(d[2], rest12);
+      const __m128i rest4 = _mm_add_epi16(d[1], rest8);
+      const __m128i bound = _mm_add_epi16(d[0], rest4);
+      // A bound equal to the best may still tie it at an earlier rank, so the limit is
+      // best + 1; lanes where limit - bound saturates to 0 cannot win.
+      const __m128i limit = _mm_set1_epi16(static_cast<short>(best.sad + 1));
+      const __m128i hopeless = _mm_cmpeq_epi16(_mm_subs_epu16(limit, bound), zero);
+      unsigned lanes = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(hopeless, zero))) & 0xFFu;
+      lanes &= (2u << std::min(7, w.x_high - i)) - 1;
+      if (lanes == 0) continue;
+      alignas(16) std::uint16_t rests[3][8];
+      _mm_store_si128(reinterpret_cast<__m128i*>(rests[0]), rest4);
+      _mm_store_si128(reinterpret_cast<__m128i*>(rests[1]), rest8);
+      _mm_store_si128(reinterpret_cast<__m128i*>(rests[2]), rest12);
+      candidate_scan::VisitLanes(in, best, i, j, lanes, rests[0], rests[1], rests[2]);
+    }
+  }
+}
+
+}  // namespace qorv
