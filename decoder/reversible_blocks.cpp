@@ -26,7 +26,7 @@ namespace {
 
 enum class Item { kNone, kDc, kEvents };
 
-struct ItemSpec {
+struct ItemShape {
   Item kind = Item::kNone;
   bool intra = false;
 };
@@ -53,10 +53,10 @@ void Settle(std::vector<Node>& level) {
   if (level.size() > MAX_CANDIDATES) level.resize(MAX_CANDIDATES);
 }
 
-// Starts of the item `spec` that ends at `end`, given the kind of the item before it.
-void ItemStarts(const BitReader& reader, const CodeTables& tables, const ItemSpec& spec, Item before,
+// Starts of the item `shape` that ends at `end`, given the kind of the item before it.
+void ItemStarts(const BitReader& reader, const CodeTables& tables, const ItemShape& shape, Item before,
                 std::size_t begin, std::size_t end, int parent, std::vector<Node>& level) {
-  if (spec.kind == Item::kDc) {
+  if (shape.kind == Item::kDc) {
     if (end < begin + DC_BITS) return;
     BitReader bits = reader;
     bits.Seek(end - DC_BITS);
@@ -65,7 +65,7 @@ void ItemStarts(const BitReader& reader, const CodeTables& tables, const ItemSpe
     if (before != Item::kNone || end - DC_BITS == begin) Add(level, end - DC_BITS, parent);
     return;
   }
-  const int limit = spec.intra ? 63 : 64;  // coefficient positions the events may cover
+  const int limit = shape.intra ? 63 : 64;  // coefficient positions the events may cover
   std::size_t at = end;
   int span = 0;
   for (int count = 0; count < 64; ++count) {
@@ -91,7 +91,7 @@ BackwardBlocks FindBlocksBackwards(const BitReader& reader, const CodeTables& ta
                                    const std::vector<BlockLayout>& layout, std::size_t begin, std::size_t end,
                                    int clean_from) {
   const int count = static_cast<int>(layout.size());
-  std::vector<ItemSpec> items;
+  std::vector<ItemShape> items;
   std::vector<int> first_item(layout.size() + 1, 0);
   for (int k = 0; k < count; ++k) {
     first_item[k] = static_cast<int>(items.size());
