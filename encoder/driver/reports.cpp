@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "encoder/common/coder_state.h"
+#include "encoder/driver/squared_error.h"
 
 namespace qorv {
 
@@ -16,12 +17,8 @@ constexpr double kLosslessSnr = 99.99;
 
 // 64-bit sum: large pictures with large errors overflow 32 bits.
 double PlaneSnr(const std::vector<std::uint8_t>& source, const std::vector<std::uint8_t>& reconstruction) {
-  std::int64_t sum = 0;
   const std::size_t count = source.size() < reconstruction.size() ? source.size() : reconstruction.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const int difference = source[i] - reconstruction[i];
-    sum += difference * difference;
-  }
+  const std::int64_t sum = SquaredErrorSse2(source.data(), reconstruction.data(), count);
   if (count == 0 || sum == 0) return kLosslessSnr;
   const double error = static_cast<double>(sum) / static_cast<double>(count);
   return 10.0 * std::log10(kPeakSquared / error);

@@ -33,6 +33,7 @@ struct ScanBest {
 };
 
 void StripSumsOfBlock(const std::uint8_t* block, int strip_sums[4][2]);
+void StripSumsOfBlockSse2(const std::uint8_t* block, int strip_sums[4][2]);  // block 16-byte aligned
 
 // Both give the same best; the AVX2 one bounds sixteen positions at once.
 void ScanCandidatesSse2(const ScanInput& in, ScanBest& best);

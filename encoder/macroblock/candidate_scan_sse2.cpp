@@ -31,6 +31,18 @@ void StripSumsOfBlock(const std::uint8_t* block, int strip_sums[4][2]) {
   }
 }
 
+void StripSumsOfBlockSse2(const std::uint8_t* block, int strip_sums[4][2]) {
+  const __m128i zero = _mm_setzero_si128();
+  for (int q = 0; q < 4; ++q) {
+    // One sum of each 8-byte half per line, four lines per strip.
+    __m128i sums = zero;
+    for (int r = 4 * q; r < 4 * q + 4; ++r)
+      sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_load_si128(reinterpret_cast<const __m128i*>(block + 16 * r)), zero));
+    strip_sums[q][0] = _mm_cvtsi128_si32(sums);
+    strip_sums[q][1] = _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+  }
+}
+
 void ScanCandidatesSse2(const ScanInput& in, ScanBest& best) {
   const SearchWindow& w = in.window;
   __m128i source[4][2];

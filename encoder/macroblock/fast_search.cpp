@@ -61,7 +61,7 @@ void FastFullSearch(const std::uint8_t* source, const std::uint8_t* reference, i
   in.sums = motion_search.views.sum8x4.data();
   in.pels = pels;
   in.block = block;
-  StripSumsOfBlock(block, in.strip_sums);
+  StripSumsOfBlockSse2(block, in.strip_sums);
   in.x = x;
   in.y = y;
   in.window = w;

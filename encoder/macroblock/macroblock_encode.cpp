@@ -4,6 +4,7 @@
 #include "encoder/common/coder_state.h"
 #include "encoder/macroblock/macroblock_layout.h"
 #include "encoder/macroblock/transform.h"
+#include "encoder/macroblock/transform_kernels.h"
 
 namespace qorv {
 
@@ -27,8 +28,14 @@ void LoadMacroblock(int column, int row, const Image& image, MacroblockSamples& 
 void EncodeMacroblock(const MacroblockSamples& samples, int qp, int type, MacroblockCoefficients& levels) {
   std::int32_t block[64];
   std::int32_t coefficients[64];
+  const bool inter = type != INTRA && type != INTRA_Q;
   for (int b = 0; b < 6; ++b) {
     GatherBlock(samples, b, block);
+    // Small prediction errors give only zero levels; they skip the transform.
+    if (inter && InterBlockQuantizesToZero(block, qp)) {
+      std::fill_n(levels.data() + 64 * b, 64, 0);
+      continue;
+    }
     ForwardDct(block, coefficients);
     Quantize(coefficients, qp, type, levels.data() + 64 * b);
   }

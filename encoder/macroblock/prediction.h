@@ -19,7 +19,8 @@ void ReconstructInterMacroblock(const Image& reference, const std::uint8_t* inte
                                 MacroblockSamples& out);
 
 // The encoder forms the prediction once and derives both the error and the reconstruction
-// from it: the same values as Predict_MB and ReconstructInterMacroblock.
+// from it: the same values as Predict_MB and ReconstructInterMacroblock (the subtraction in
+// SSE2).
 void PredictInterMacroblock(const Image& reference, const std::uint8_t* interpolated, int x, int y,
                             MacroblockSamples& prediction);
 void SubtractPrediction(const Image& source, int x, int y, const MacroblockSamples& prediction,

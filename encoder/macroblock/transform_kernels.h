@@ -20,4 +20,8 @@ void InverseDctPlain(const std::int32_t coefficients[64], std::int32_t block[64]
 // every output keeps the accumulation order of the plain path.
 void InverseDctSparse(const std::int32_t coefficients[64], std::int32_t block[64]);
 
+// True when the block's inter levels (types other than INTRA and INTRA_Q) at quantizer qp are
+// all 0 for certain, judged from its absolute sum alone; then the transform can be left out.
+bool InterBlockQuantizesToZero(const std::int32_t block[64], int qp);
+
 }  // namespace qorv

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "encoder/common/coder_state.h"
+#include "encoder/macroblock/candidate_scan.h"
 #include "encoder/macroblock/half_pel_directions.h"
 #include "encoder/macroblock/prediction.h"
 #include "encoder/macroblock/sad_kernels.h"
@@ -343,6 +344,25 @@ TEST(FastSearch, EqualsPlainSearchOnEdgeContent) {
   ExpectSameFieldOnPlanes("stripes on noise", qorv_test::NoiseImage(3), stripes);
   ExpectSameFieldOnPlanes("stripes a line apart", stripes, shifted);
   ExpectSameFieldOnPlanes("flat 77 on 78", flat, qorv_test::FlatImage(78));
+}
+
+TEST(FastSearch, StripSumsSse2EqualPlain) {
+  const Image picture = qorv_test::SamplePicture("vtest.qcif", 77);
+  ASSERT_FALSE(picture.lum.empty()) << "samples/vtest.qcif missing";
+  alignas(16) std::uint8_t block[256];
+  for (int y = 0; y + 16 <= 144; y += 5) {
+    for (int x = 0; x + 16 <= 176; x += 7) {
+      for (int r = 0; r < 16; ++r)
+        for (int k = 0; k < 16; ++k) block[16 * r + k] = picture.lum[(y + r) * 176 + x + k];
+      if (x == 0 && y == 0) std::fill(block, block + 256, 255);  // the largest sums
+      int plain[4][2];
+      int fast[4][2];
+      StripSumsOfBlock(block, plain);
+      StripSumsOfBlockSse2(block, fast);
+      for (int q = 0; q < 4; ++q)
+        for (int c = 0; c < 2; ++c) ASSERT_EQ(fast[q][c], plain[q][c]) << x << "," << y;
+    }
+  }
 }
 
 }  // namespace

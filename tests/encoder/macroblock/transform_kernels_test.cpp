@@ -158,5 +158,88 @@ TEST(TransformKernels, InverseDctSparseEqualsPlain) {
   EXPECT_EQ(failures, 0);
 }
 
+// The transform is left out of inter blocks only when the plain transform and quantizer give
+// 64 zero levels: checked over real prediction errors and over blocks that put an absolute sum
+// just under the limit where the basis functions are largest, for every quantizer.
+TEST(TransformKernels, ZeroBlockTestOnlyAcceptsBlocksOfZeroLevels) {
+  std::vector<Block> blocks = SampleBlocks();
+  ASSERT_FALSE(blocks.empty()) << "samples/vtest.cif missing";
+  for (const Block& b : EdgeBlocks()) blocks.push_back(b);
+  std::mt19937 random(11);
+  for (int qp = 1; qp <= 31; ++qp) {
+    const int limit = 4 * (2 * qp + qp / 2);
+    for (int n = 0; n < 400; ++n) {
+      // The sum limit - 1 spread over one to four samples, signs at random.
+      Block b{};
+      const int parts = 1 + n % 4;
+      int left = limit - 1;
+      for (int p = 0; p < parts; ++p) {
+        const int amount = p == parts - 1 ? left : left / 2;
+        left -= amount;
+        const int at = std::uniform_int_distribution<int>(0, 63)(random);
+        b[at] += (random() & 1) ? amount : -amount;
+      }
+      blocks.push_back(b);
+    }
+  }
+  int accepted = 0;
+  for (int qp = 1; qp <= 31; ++qp) {
+    for (const Block& b : blocks) {
+      if (!InterBlockQuantizesToZero(b.data(), qp)) continue;
+      ++accepted;
+      std::int32_t coefficients[64];
+      std::int32_t levels[64];
+      ForwardDctPlain(b.data(), coefficients);
+      QuantizePlain(coefficients, qp, INTER, levels);
+      for (int k = 0; k < 64; ++k) ASSERT_EQ(levels[k], 0) << "qp " << qp << " index " << k;
+    }
+  }
+  EXPECT_GT(accepted, 10000);
+  // Blocks of zero levels are also refused: the test may only be cautious, and QP 0 sends the
+  // coefficients themselves.
+  Block one{};
+  one[0] = 1;
+  EXPECT_FALSE(InterBlockQuantizesToZero(one.data(), 0));
+  Block at_limit{};
+  at_limit[0] = 4 * (2 * 10 + 5);
+  EXPECT_FALSE(InterBlockQuantizesToZero(at_limit.data(), 10));
+}
+
+// EncodeMacroblock with the zero-block test gives the levels of the plain transform and
+// quantizer for every type and over real prediction errors.
+TEST(TransformKernels, EncodeMacroblockEqualsPlainBlocks) {
+  ResetCoderState();
+  SetPictureSize(CIF);
+  const Image a = qorv_test::SamplePicture("vtest.cif", 60);
+  const Image b = qorv_test::SamplePicture("vtest.cif", 61);
+  ASSERT_FALSE(a.lum.empty()) << "samples/vtest.cif missing";
+  for (int column = 0; column < settings.mb_columns; column += 3) {
+    for (int row = 0; row < settings.mb_rows; ++row) {
+      MacroblockSamples sa, sb, error;
+      LoadMacroblock(column, row, a, sa);
+      LoadMacroblock(column, row, b, sb);
+      for (int i = 0; i < 384; ++i) error[i] = sa[i] - sb[i];
+      for (int type : {INTER, INTER_Q, INTRA}) {
+        for (int qp : {1, 4, 10, 31}) {
+          const MacroblockSamples& in = type == INTRA ? sa : error;
+          MacroblockCoefficients levels;
+          EncodeMacroblock(in, qp, type, levels);
+          for (int blk = 0; blk < 6; ++blk) {
+            std::int32_t block[64], coefficients[64], expected[64];
+            for (int k = 0; k < 64; ++k) {
+              const int r = k / 8, c = k % 8;
+              block[k] = blk < 4 ? in[(blk / 2 * 8 + r) * 16 + blk % 2 * 8 + c] : in[(blk == 4 ? 320 : 256) + k];
+            }
+            ForwardDctPlain(block, coefficients);
+            QuantizePlain(coefficients, qp, type, expected);
+            for (int k = 0; k < 64; ++k)
+              ASSERT_EQ(levels[64 * blk + k], expected[k]) << column << "," << row << " block " << blk;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qorv
