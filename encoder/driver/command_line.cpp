@@ -52,6 +52,17 @@ void RefuseNegativeSkips() {
     ReportError("Illegal value for option -O: %d (frames to skip must be 0 or more)\n", settings.source_step - 1);
 }
 
+// The picture header carries the submode in 3 bits. A number whose low bits read as 0 or 5
+// would announce ordinary order or reversible codes for packets written otherwise.
+void RefuseMisleadingSubmode() {
+  if (!settings.dp_mode) return;
+  const int announced = settings.dp_submode & 7;
+  const bool partitioned = settings.dp_submode != 0;
+  if ((announced == 0 && partitioned) || (announced == 5 && !settings.rvlc_mode))
+    ReportError("Illegal value for option -9: %d (sent in 3 bits it would announce submode %d)\n", settings.dp_submode,
+                announced);
+}
+
 void SetSourceRate() {
   pict.source_rate = static_cast<int>(settings.reference_rate / static_cast<float>(settings.source_step));
   settings.source_period = 1.0f / static_cast<float>(pict.source_rate);
@@ -131,6 +142,7 @@ void ParseCommandLine(int argc, const char* const* argv) {
   SetFormat();
   RequireInput();
   RefuseNegativeSkips();
+  RefuseMisleadingSubmode();
   SetSourceRate();
   RefuseTinyBitRate();
   WarnAboutRates();

@@ -11,7 +11,7 @@ namespace qorv {
 
 void PrintFinalReport(const SequenceTotals& totals) {
   const int coded = settings.coded_count;
-  const int span = settings.frame_number - totals.first_skip - settings.start_frame;
+  const std::int64_t span = totals.next_frame - totals.first_skip - settings.start_frame;
   const float reference_rate = settings.reference_rate;
   const float source_step = static_cast<float>(settings.source_step);
   std::printf("\n==== TOTAL ====\n");

@@ -1,5 +1,7 @@
 #include "encoder/driver/sequence_loop.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 
 #include "encoder/common/coder_state.h"
@@ -43,7 +45,7 @@ ImagePtr CodeFirstPicture(SequenceTotals& totals) {
   totals.first_skip = totals.step;
   pict.coding_type = PICTURE_INTER;
   pict.quant = settings.inter_quant;
-  settings.frame_number = settings.start_frame + totals.step;
+  totals.next_frame = static_cast<std::int64_t>(settings.start_frame) + totals.step;
   return reconstruction;
 }
 
@@ -66,7 +68,8 @@ ImagePtr CodeNextPicture(SequenceTotals& totals, const Image& source, const Imag
 void CodeSequence(SequenceTotals& totals) {
   ImagePtr reconstruction = CodeFirstPicture(totals);
   if (totals.reconstruction_tap) totals.reconstruction_tap(*reconstruction);
-  while (settings.frame_number <= settings.stop_frame) {
+  while (totals.next_frame <= settings.stop_frame) {
+    settings.frame_number = static_cast<int>(totals.next_frame);
     ++settings.coded_count;
     ImagePtr reference = std::move(reconstruction);
     ImagePtr source = ReadSource();
@@ -87,8 +90,9 @@ void CodeSequence(SequenceTotals& totals) {
     PrintBits("Results for P-frame:\n", totals.picture_bits, 1, 1);
     FreeImage(reference);
     FreeImage(source);
-    settings.frame_number += totals.step;
+    totals.next_frame = static_cast<std::int64_t>(settings.frame_number) + totals.step;
   }
+  if (totals.next_frame <= INT_MAX) settings.frame_number = static_cast<int>(totals.next_frame);
   FreeImage(reconstruction);
 }
 

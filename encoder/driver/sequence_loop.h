@@ -19,6 +19,8 @@ struct SequenceTotals {
   int step = 0;
   int first_skip = 0;
   int buffer_bits = 0;
+  // The input picture after the last coded one; 64 bits, as a huge step may pass INT_MAX.
+  std::int64_t next_frame = 0;
   // Sees each finished reconstruction, in coding order (tests compare a decoder with it).
   std::function<void(const Image&)> reconstruction_tap;
 };
