@@ -26,6 +26,7 @@ struct PictureRun {
   PredictionSource source;
   qorv::Image& image;
   std::vector<std::uint8_t> done;  // per macroblock: decoded
+  int last_gob_row = 0;            // row of the last GOB header read: places long-row numbers
 };
 
 qorv::ImagePtr NewImage(const PictureGeometry& g, std::uint8_t fill) {
@@ -66,7 +67,7 @@ bool ReadHeaderAt(const PictureRun& run, std::size_t at, bool with_flag, Segment
   reader.Seek(at);
   const bool ok = run.header.mode.slice_mode
                       ? ReadSliceHeader(reader, run.header.mode, run.geometry, with_flag, segment)
-                      : ReadGobHeader(reader, run.geometry, with_flag, segment);
+                      : ReadGobHeader(reader, run.geometry, with_flag, segment, run.last_gob_row);
   *after = reader.position();
   return ok;
 }
@@ -192,6 +193,7 @@ void DecodeSegments(PictureRun& run, bool recovered, std::size_t resume, Decoded
   if (recovered) {
     std::size_t after = 0;
     have_segment = ReadHeaderAt(run, resume, true, &segment, &after);
+    if (have_segment && !segment.slice) run.last_gob_row = segment.gob_number;
     reader.Seek(after);
   } else if (run.header.mode.slice_mode) {
     have_segment = ReadFirstSliceHeader(reader, run.header.mode, run.geometry, &segment);
@@ -217,6 +219,7 @@ void DecodeSegments(PictureRun& run, bool recovered, std::size_t resume, Decoded
     if (at >= reader.size()) return;
     std::size_t after = 0;
     have_segment = ReadSegmentHeader(run, at, &segment, &after);
+    if (have_segment && !segment.slice) run.last_gob_row = segment.gob_number;
     // A copy of another picture's TR means this picture's data ended at a lost start code.
     if (have_segment && segment.extension && segment.extension_tr != run.header.temporal_reference) return;
     reader.Seek(have_segment ? after : at);

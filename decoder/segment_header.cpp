@@ -37,13 +37,24 @@ bool ReadSliceWidth(BitReader& reader, const StreamMode& mode, const PictureGeom
 
 }  // namespace
 
-bool ReadGobHeader(BitReader& reader, const PictureGeometry& geometry, bool with_flag, SegmentHeader* header) {
+int GobRow(int number, int previous_row, int mb_rows) {
+  constexpr int kNumbers = 32;
+  if (mb_rows <= kNumbers) return number >= 1 && number < mb_rows ? number : -1;
+  // GOB headers come in row order, so the first later row with these low bits is the one.
+  for (int row = previous_row + 1; row < mb_rows; ++row) {
+    if (row % kNumbers == number) return row;
+  }
+  return -1;
+}
+
+bool ReadGobHeader(BitReader& reader, const PictureGeometry& geometry, bool with_flag, SegmentHeader* header,
+                   int previous_row) {
   *header = SegmentHeader{};
   if (reader.Read(START_CODE_BITS) != 1) return false;
-  header->gob_number = static_cast<int>(reader.Read(5));
+  header->gob_number = GobRow(static_cast<int>(reader.Read(5)), previous_row, geometry.mb_rows);
   reader.Skip(2);  // GFID
   header->quant = static_cast<int>(reader.Read(5));
-  if (header->gob_number < 1 || header->gob_number >= geometry.mb_rows || !ValidQuant(header->quant)) return false;
+  if (header->gob_number < 1 || !ValidQuant(header->quant)) return false;
   return ReadExtension(reader, with_flag, header) && !reader.overrun();
 }
 

@@ -23,7 +23,13 @@ struct SegmentHeader {
 };
 
 // At a start code. `with_flag` says whether the header extension flag follows GFID.
-bool ReadGobHeader(BitReader& reader, const PictureGeometry& geometry, bool with_flag, SegmentHeader* header);
+// `previous_row` is the row of the picture's GOB header before this one (0 for none): rows
+// beyond 31 (4CIF, 16CIF) are sent as their low five bits and placed after it.
+bool ReadGobHeader(BitReader& reader, const PictureGeometry& geometry, bool with_flag, SegmentHeader* header,
+                   int previous_row = 0);
+
+// The row a five-bit GOB number stands for after `previous_row`, or -1 when none can.
+int GobRow(int number, int previous_row, int mb_rows);
 bool ReadSliceHeader(BitReader& reader, const StreamMode& mode, const PictureGeometry& geometry, bool with_flag,
                      SegmentHeader* header);
 // Right after the picture header: SEPB1, MBA, SEPB2, SWI, SEPB3.

@@ -1,5 +1,8 @@
 #include "decoder/stream_decoder.h"
 
+#include "decoder/bit_reader.h"
+#include "decoder/gob_emulation.h"
+
 namespace qorvdec {
 
 std::vector<std::size_t> FindPictureStarts(const std::vector<std::uint8_t>& stream) {
@@ -13,10 +16,17 @@ std::vector<std::size_t> FindPictureStarts(const std::vector<std::uint8_t>& stre
 int DecodeStream(DecoderContext& context, const std::vector<std::uint8_t>& stream,
                  const std::function<void(const DecodedPicture&)>& on_picture) {
   const std::vector<std::size_t> starts = FindPictureStarts(stream);
-  for (std::size_t k = 0; k < starts.size(); ++k) {
-    const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : stream.size();
+  for (std::size_t k = 0; k < starts.size();) {
+    std::size_t next = k + 1;
+    BitReader reader(stream.data() + starts[k], stream.size() - starts[k]);
+    PictureHeader current;
+    if (ReadPictureHeader(reader, context.mode, &current)) {
+      while (next < starts.size() && IsGobHeaderOfPicture(stream, starts[next], current)) ++next;
+    }
+    const std::size_t end = next < starts.size() ? starts[next] : stream.size();
     DecodedPicture picture;
     if (DecodePicture(context, stream.data() + starts[k], end - starts[k], &picture)) on_picture(picture);
+    k = next;
   }
   return static_cast<int>(starts.size());
 }
