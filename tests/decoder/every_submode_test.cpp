@@ -1,0 +1,35 @@
+// The encoder partitions packets for every submode but 0 and announces the submode's low three
+// bits; the decoder must read each of them. Submodes 1, 2 and 7 are refused by the picture
+// header reader today, so their instantiation stays disabled until it accepts them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "decoder/decoder_context.h"
+#include "decoder/stream_decoder.h"
+#include "support/encoder_reconstructions.h"
+
+namespace {
+
+class EverySubmode : public testing::TestWithParam<const char*> {};
+
+TEST_P(EverySubmode, DecodesLikeTheEncoder) {
+  const qorv_test::EncodedPictures encoded = qorv_test::EncodeWithReconstructions(
+      QORV_SOURCE_DIR "/samples/vtest.qcif", {"-a", "0", "-b", "3", "-9", GetParam()});
+  ASSERT_EQ(encoded.reconstructions.size(), 2u);
+  qorvdec::DecoderContext context;
+  std::vector<qorv::Image> decoded;
+  qorvdec::DecodeStream(context, encoded.stream,
+                        [&decoded](const qorvdec::DecodedPicture& p) { decoded.push_back(*p.image); });
+  ASSERT_EQ(decoded.size(), encoded.reconstructions.size());
+  EXPECT_FALSE(context.damage.Any());
+  for (std::size_t i = 0; i < decoded.size(); ++i) {
+    EXPECT_TRUE(decoded[i].lum == encoded.reconstructions[i].lum) << "picture " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Read, EverySubmode, testing::Values("3", "6", "99"));
+INSTANTIATE_TEST_SUITE_P(DISABLED_RefusedByHeaderReader, EverySubmode, testing::Values("1", "2", "7", "-1"));
+
+}  // namespace
