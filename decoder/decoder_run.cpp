@@ -27,7 +27,12 @@ int Fail(const std::string& message) {
 bool ReadStream(const std::string& path, std::vector<std::uint8_t>* bytes) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
-  bytes->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  // The buffer's underflow throws when reading fails (a directory opens, but cannot be read).
+  try {
+    bytes->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    return false;
+  }
   return !file.bad();
 }
 
