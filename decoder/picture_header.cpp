@@ -76,8 +76,6 @@ bool ReadSupplement(BitReader& reader, PictureHeader* header) {
       mode.has_psupp = true;
       mode.dp_submode = static_cast<int>(psupp >> 5);
       mode.hec_mode = ((psupp >> 4) & 1) != 0;
-      // Submodes 1, 2 and 7 are never written.
-      if (mode.dp_submode == 1 || mode.dp_submode == 2 || mode.dp_submode == 7) return false;
     }
   }
   return true;

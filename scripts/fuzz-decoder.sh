@@ -20,4 +20,4 @@ for opts in "" "-g 1 -C" "-9 5 -C" "-9 4" "-K fs 500"; do
   (cd "$work" && "$bin/qorv" -i "$top/samples/vtest.sqcif" -x 1 -a 0 -b 6 -B "seed$n.263" $opts >/dev/null)
   cp "$work/seed$n.263" "$corpus/"
 done
-"$build/decoder_fuzz" -max_total_time="$seconds" -max_len=20000 -timeout=10 "$corpus" 2>&1 | tail -3
+"$build/decoder_fuzz" -seed=1 -max_total_time="$seconds" -max_len=20000 -timeout=10 "$corpus" 2>&1 | tail -3

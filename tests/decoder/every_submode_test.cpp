@@ -1,6 +1,5 @@
 // The encoder partitions packets for every submode but 0 and announces the submode's low three
-// bits; the decoder must read each of them. Submodes 1, 2 and 7 are refused by the picture
-// header reader today, so their instantiation stays disabled until it accepts them.
+// bits; the decoder must read each of them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,7 +28,7 @@ TEST_P(EverySubmode, DecodesLikeTheEncoder) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Read, EverySubmode, testing::Values("3", "6", "99"));
-INSTANTIATE_TEST_SUITE_P(DISABLED_RefusedByHeaderReader, EverySubmode, testing::Values("1", "2", "7", "-1"));
+// Every submode but 0 and 5 partitions alike; -1 and 99 are sent in 3 bits as 7 and 3.
+INSTANTIATE_TEST_SUITE_P(Read, EverySubmode, testing::Values("1", "2", "3", "6", "7", "99", "-1"));
 
 }  // namespace
