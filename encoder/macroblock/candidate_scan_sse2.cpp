@@ -20,34 +20,41 @@ inline __m128i Distance(__m128i a, __m128i b) {
 
 }  // namespace
 
-void StripSumsOfBlock(const std::uint8_t* block, int strip_sums[4][2]) {
+void BlockSums4x4(const std::uint8_t* block, int block_sums[4][4]) {
   for (int q = 0; q < 4; ++q) {
-    for (int c = 0; c < 2; ++c) {
+    for (int c = 0; c < 4; ++c) {
       int sum = 0;
       for (int r = 4 * q; r < 4 * q + 4; ++r)
-        for (int k = 8 * c; k < 8 * c + 8; ++k) sum += block[16 * r + k];
-      strip_sums[q][c] = sum;
+        for (int k = 4 * c; k < 4 * c + 4; ++k) sum += block[16 * r + k];
+      block_sums[q][c] = sum;
     }
   }
 }
 
-void StripSumsOfBlockSse2(const std::uint8_t* block, int strip_sums[4][2]) {
+void BlockSums4x4Sse2(const std::uint8_t* block, int block_sums[4][4]) {
   const __m128i zero = _mm_setzero_si128();
+  // Keeps the even quarters of a line, so that the 8-byte sums are those of quarters 0 and 2.
+  const __m128i even = _mm_set_epi32(0, -1, 0, -1);
   for (int q = 0; q < 4; ++q) {
-    // One sum of each 8-byte half per line, four lines per strip.
-    __m128i sums = zero;
-    for (int r = 4 * q; r < 4 * q + 4; ++r)
-      sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_load_si128(reinterpret_cast<const __m128i*>(block + 16 * r)), zero));
-    strip_sums[q][0] = _mm_cvtsi128_si32(sums);
-    strip_sums[q][1] = _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+    __m128i sums_even = zero;
+    __m128i sums_odd = zero;
+    for (int r = 4 * q; r < 4 * q + 4; ++r) {
+      const __m128i line = _mm_load_si128(reinterpret_cast<const __m128i*>(block + 16 * r));
+      sums_even = _mm_add_epi64(sums_even, _mm_sad_epu8(_mm_and_si128(line, even), zero));
+      sums_odd = _mm_add_epi64(sums_odd, _mm_sad_epu8(_mm_andnot_si128(even, line), zero));
+    }
+    block_sums[q][0] = _mm_cvtsi128_si32(sums_even);
+    block_sums[q][1] = _mm_cvtsi128_si32(sums_odd);
+    block_sums[q][2] = _mm_cvtsi128_si32(_mm_srli_si128(sums_even, 8));
+    block_sums[q][3] = _mm_cvtsi128_si32(_mm_srli_si128(sums_odd, 8));
   }
 }
 
 void ScanCandidatesSse2(const ScanInput& in, ScanBest& best) {
   const SearchWindow& w = in.window;
-  __m128i source[4][2];
+  __m128i source[4][4];
   for (int q = 0; q < 4; ++q)
-    for (int c = 0; c < 2; ++c) source[q][c] = _mm_set1_epi16(static_cast<short>(in.strip_sums[q][c]));
+    for (int c = 0; c < 4; ++c) source[q][c] = _mm_set1_epi16(static_cast<short>(in.block_sums[q][c]));
   const __m128i zero = _mm_setzero_si128();
   for (int j = w.y_low; j <= w.y_high; ++j) {
     const std::uint16_t* strip[4];
@@ -55,9 +62,11 @@ void ScanCandidatesSse2(const ScanInput& in, ScanBest& best) {
     for (int i = w.x_low; i <= w.x_high; i += 8) {
       __m128i d[4];
       for (int q = 0; q < 4; ++q)
-        d[q] = _mm_add_epi16(Distance(Load8(strip[q] + i), source[q][0]),
-                             Distance(Load8(strip[q] + i + 8), source[q][1]));
-      // Each strip bound is below 2^15 and the total below 2^16: no lane overflows.
+        d[q] = _mm_add_epi16(_mm_add_epi16(Distance(Load8(strip[q] + i), source[q][0]),
+                                           Distance(Load8(strip[q] + i + 4), source[q][1])),
+                             _mm_add_epi16(Distance(Load8(strip[q] + i + 8), source[q][2]),
+                                           Distance(Load8(strip[q] + i + 12), source[q][3])));
+      // Each strip bound is below 2^14 and the total below 2^16: no lane overflows.
       const __m128i rest12 = d[3];
       const __m128i rest8 = _mm_add_epi16(d[2], rest12);
       const __m128i rest4 = _mm_add_epi16(d[1], rest8);
@@ -68,12 +77,14 @@ void ScanCandidatesSse2(const ScanInput& in, ScanBest& best) {
       const __m128i hopeless = _mm_cmpeq_epi16(_mm_subs_epu16(limit, bound), zero);
       unsigned lanes = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(hopeless, zero))) & 0xFFu;
       lanes &= (2u << std::min(7, w.x_high - i)) - 1;
+      if (j == in.y && in.x >= i && in.x < i + 8) lanes &= ~(1u << (in.x - i));  // counted with its bias
       if (lanes == 0) continue;
       alignas(16) std::uint16_t rests[3][8];
       _mm_store_si128(reinterpret_cast<__m128i*>(rests[0]), rest4);
       _mm_store_si128(reinterpret_cast<__m128i*>(rests[1]), rest8);
       _mm_store_si128(reinterpret_cast<__m128i*>(rests[2]), rest12);
-      candidate_scan::VisitLanes(in, best, i, j, lanes, rests[0], rests[1], rests[2]);
+      const std::uint16_t* const rest[3] = {rests[0], rests[1], rests[2]};
+      candidate_scan::VisitLanes(in, best, i, j, lanes, rest);
     }
   }
 }

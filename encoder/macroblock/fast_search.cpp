@@ -57,11 +57,11 @@ void FastFullSearch(const std::uint8_t* source, const std::uint8_t* reference, i
   }
 
   ScanInput in;
-  in.reference = reference;
-  in.sums = motion_search.views.sum8x4.data();
+  in.reference = motion_search.views.luma.data();
+  in.sums = motion_search.views.sum4x4.data();
   in.pels = pels;
   in.block = block;
-  StripSumsOfBlockSse2(block, in.strip_sums);
+  BlockSums4x4Sse2(block, in.block_sums);
   in.x = x;
   in.y = y;
   in.window = w;

@@ -32,18 +32,23 @@ struct SearchWindow {
 };
 
 // Per-picture views of the reference that the fast search reads: the four half-pel phases of
-// the interpolated plane as separate planes, and the 8x4 block sums of the reference luminance.
+// the interpolated plane as separate planes, and the 4x4 block sums of the reference luminance.
 struct ReferenceViews {
   const std::uint8_t* reference = nullptr;     // planes they were built from
   const std::uint8_t* interpolated = nullptr;
   int pels = 0;
   int lines = 0;
+  // The reference luminance followed by LUMA_PADDING zero bytes: the wide loads of the scan
+  // at the last lines read past the end of the picture (into lanes that are never used).
+  std::vector<std::uint8_t> luma;
   // phase[2a + b][y * pels + x] = interpolated[(2y + a) * 2 pels + 2x + b]
   std::array<std::vector<std::uint8_t>, 4> phase;
-  // Sums of the 8 wide, 4 high blocks at every top-left position (x, y), x <= pels - 8,
-  // y <= lines - 4; 0 elsewhere.
-  std::vector<std::uint16_t> sum8x4;
+  // Sums of the 4x4 blocks at every top-left position (x, y), x <= pels - 4, y <= lines - 4;
+  // 0 elsewhere.
+  std::vector<std::uint16_t> sum4x4;
 };
+
+constexpr int LUMA_PADDING = 32;
 
 constexpr int SPIRAL_SIDE = 2 * MAX_SEARCH_WINDOW + 1;
 constexpr int SPIRAL_POSITIONS = SPIRAL_SIDE * SPIRAL_SIDE;
@@ -74,8 +79,8 @@ void PrepareReferenceViews(const std::uint8_t* reference, const std::uint8_t* in
 // The builders behind it, each as a plain path and an SSE2 path with the same results.
 void BuildPhasesPlain(ReferenceViews& views, const std::uint8_t* interpolated);
 void BuildPhasesSse2(ReferenceViews& views, const std::uint8_t* interpolated);
-void BuildSums8x4Plain(ReferenceViews& views, const std::uint8_t* reference);
-void BuildSums8x4Sse2(ReferenceViews& views, const std::uint8_t* reference);
+void BuildSums4x4Plain(ReferenceViews& views, const std::uint8_t* reference);
+void BuildSums4x4Sse2(ReferenceViews& views, const std::uint8_t* reference);
 
 // Steps of the macroblock search; x, y are luminance positions of the block.
 void SetSearchWindow(int x, int y);

@@ -1,6 +1,7 @@
 // The per-picture views of the fast search: the interpolated plane split into its four
-// half-pel phases, so that every half-pel candidate is a plain 16x16 block, and the 8x4
+// half-pel phases, so that every half-pel candidate is a plain 16x16 block, and the 4x4
 // block sums of the reference behind the lower bounds of the integer search.
+#include <algorithm>
 #include <new>
 
 #include "encoder/common/coder_state.h"
@@ -27,16 +28,16 @@ void BuildPhasesPlain(ReferenceViews& views, const std::uint8_t* interpolated) {
 
 // Entries whose block would leave the picture stay 0; they lie beyond every window but keep
 // the vector loads of the scan inside the array.
-void BuildSums8x4Plain(ReferenceViews& views, const std::uint8_t* reference) {
+void BuildSums4x4Plain(ReferenceViews& views, const std::uint8_t* reference) {
   const int w = views.pels;
   const int h = views.lines;
-  views.sum8x4.assign(static_cast<std::size_t>(w) * h, 0);
+  views.sum4x4.assign(static_cast<std::size_t>(w) * h, 0);
   for (int y = 0; y + 4 <= h; ++y) {
-    for (int x = 0; x + 8 <= w; ++x) {
+    for (int x = 0; x + 4 <= w; ++x) {
       int sum = 0;
       for (int r = 0; r < 4; ++r)
-        for (int k = 0; k < 8; ++k) sum += reference[(y + r) * w + x + k];
-      views.sum8x4[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint16_t>(sum);
+        for (int k = 0; k < 4; ++k) sum += reference[(y + r) * w + x + k];
+      views.sum4x4[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint16_t>(sum);
     }
   }
 }
@@ -48,8 +49,12 @@ void PrepareReferenceViews(const std::uint8_t* reference, const std::uint8_t* in
   views.pels = settings.pels;
   views.lines = settings.lines;
   try {
+    const std::size_t size = static_cast<std::size_t>(views.pels) * views.lines;
+    views.luma.resize(size + LUMA_PADDING);
+    std::copy(reference, reference + size, views.luma.begin());
+    std::fill(views.luma.begin() + static_cast<std::ptrdiff_t>(size), views.luma.end(), 0);
     BuildPhasesSse2(views, interpolated);
-    BuildSums8x4Sse2(views, reference);
+    BuildSums4x4Sse2(views, reference);
   } catch (const std::bad_alloc&) {
     ReportError("Memory allocation failed: LoadArea().\n");
   }

@@ -1,6 +1,8 @@
 // SSE2 builders of the reference views; the same planes as the plain builders.
 #include <emmintrin.h>
 
+#include <algorithm>
+
 #include "encoder/macroblock/motion_estimation.h"
 
 namespace qorv {
@@ -39,12 +41,17 @@ void BuildPhasesSse2(ReferenceViews& views, const std::uint8_t* interpolated) {
   }
 }
 
-// Column sums of four lines slide down the picture; eight of them side by side make a sum.
-void BuildSums8x4Sse2(ReferenceViews& views, const std::uint8_t* reference) {
+// Column sums of four lines slide down the picture; four of them side by side make a sum.
+// Every entry is written once, so the plane is not cleared first.
+void BuildSums4x4Sse2(ReferenceViews& views, const std::uint8_t* reference) {
   const int w = views.pels;
   const int h = views.lines;
-  views.sum8x4.assign(static_cast<std::size_t>(w) * h, 0);
-  if (w < 8 || h < 4) return;
+  views.sum4x4.resize(static_cast<std::size_t>(w) * h);
+  std::uint16_t* plane = views.sum4x4.data();
+  if (w < 4 || h < 4) {
+    std::fill(views.sum4x4.begin(), views.sum4x4.end(), 0);
+    return;
+  }
   std::vector<std::uint16_t> columns(static_cast<std::size_t>(w), 0);
   const __m128i zero = _mm_setzero_si128();
   for (int x = 0; x < w; ++x)
@@ -68,21 +75,17 @@ void BuildSums8x4Sse2(ReferenceViews& views, const std::uint8_t* reference) {
       }
       for (; x < w; ++x) columns[x] = static_cast<std::uint16_t>(columns[x] + enter[x] - leave[x]);
     }
-    std::uint16_t* sums = views.sum8x4.data() + static_cast<std::size_t>(y) * w;
+    std::uint16_t* sums = plane + static_cast<std::size_t>(y) * w;
     int x = 0;
-    for (; x + 8 <= w - 7; x += 8) {
+    for (; x + 8 <= w - 3; x += 8) {
       const std::uint16_t* c = &columns[x];
-      const __m128i s = _mm_add_epi16(
-          _mm_add_epi16(_mm_add_epi16(Load(c), Load(c + 1)), _mm_add_epi16(Load(c + 2), Load(c + 3))),
-          _mm_add_epi16(_mm_add_epi16(Load(c + 4), Load(c + 5)), _mm_add_epi16(Load(c + 6), Load(c + 7))));
-      Store(sums + x, s);
+      Store(sums + x, _mm_add_epi16(_mm_add_epi16(Load(c), Load(c + 1)), _mm_add_epi16(Load(c + 2), Load(c + 3))));
     }
-    for (; x + 8 <= w; ++x) {
-      int sum = 0;
-      for (int k = 0; k < 8; ++k) sum += columns[x + k];
-      sums[x] = static_cast<std::uint16_t>(sum);
-    }
+    for (; x + 4 <= w; ++x)
+      sums[x] = static_cast<std::uint16_t>(columns[x] + columns[x + 1] + columns[x + 2] + columns[x + 3]);
+    std::fill(sums + x, sums + w, 0);
   }
+  std::fill(plane + static_cast<std::size_t>(h - 3) * w, plane + static_cast<std::size_t>(h) * w, 0);
 }
 
 }  // namespace qorv

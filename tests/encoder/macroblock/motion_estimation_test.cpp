@@ -346,7 +346,7 @@ TEST(FastSearch, EqualsPlainSearchOnEdgeContent) {
   ExpectSameFieldOnPlanes("flat 77 on 78", flat, qorv_test::FlatImage(78));
 }
 
-TEST(FastSearch, StripSumsSse2EqualPlain) {
+TEST(FastSearch, BlockSums4x4Sse2EqualPlain) {
   const Image picture = qorv_test::SamplePicture("vtest.qcif", 77);
   ASSERT_FALSE(picture.lum.empty()) << "samples/vtest.qcif missing";
   alignas(16) std::uint8_t block[256];
@@ -355,12 +355,12 @@ TEST(FastSearch, StripSumsSse2EqualPlain) {
       for (int r = 0; r < 16; ++r)
         for (int k = 0; k < 16; ++k) block[16 * r + k] = picture.lum[(y + r) * 176 + x + k];
       if (x == 0 && y == 0) std::fill(block, block + 256, 255);  // the largest sums
-      int plain[4][2];
-      int fast[4][2];
-      StripSumsOfBlock(block, plain);
-      StripSumsOfBlockSse2(block, fast);
+      int plain[4][4];
+      int fast[4][4];
+      BlockSums4x4(block, plain);
+      BlockSums4x4Sse2(block, fast);
       for (int q = 0; q < 4; ++q)
-        for (int c = 0; c < 2; ++c) ASSERT_EQ(fast[q][c], plain[q][c]) << x << "," << y;
+        for (int c = 0; c < 4; ++c) ASSERT_EQ(fast[q][c], plain[q][c]) << x << "," << y;
     }
   }
 }

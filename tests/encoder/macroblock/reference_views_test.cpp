@@ -2,6 +2,8 @@
 // pictures and on sizes whose widths leave tails for the scalar ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "encoder/common/coder_state.h"
 #include "encoder/macroblock/motion_estimation.h"
 #include "encoder/macroblock/prediction.h"
@@ -19,10 +21,10 @@ void ExpectSameViews(const std::string& what, const std::vector<std::uint8_t>& l
   plain.lines = fast.lines = h;
   BuildPhasesPlain(plain, interpolated.data());
   BuildPhasesSse2(fast, interpolated.data());
-  BuildSums8x4Plain(plain, lum.data());
-  BuildSums8x4Sse2(fast, lum.data());
+  BuildSums4x4Plain(plain, lum.data());
+  BuildSums4x4Sse2(fast, lum.data());
   for (int p = 0; p < 4; ++p) EXPECT_EQ(fast.phase[p], plain.phase[p]) << "phase " << p;
-  EXPECT_EQ(fast.sum8x4, plain.sum8x4);
+  EXPECT_EQ(fast.sum4x4, plain.sum4x4);
 }
 
 TEST(ReferenceViews, Sse2BuildersEqualPlainOnSamplePictures) {
@@ -61,14 +63,26 @@ TEST(ReferenceViews, SumsAreThoseOfTheBlocksAndZeroBeyond) {
   ReferenceViews views;
   views.pels = 20;
   views.lines = 6;
-  BuildSums8x4Sse2(views, lum.data());
+  BuildSums4x4Sse2(views, lum.data());
   int top_left = 0;
   for (int r = 0; r < 4; ++r)
-    for (int k = 0; k < 8; ++k) top_left += lum[r * 20 + k];
-  EXPECT_EQ(views.sum8x4[0], top_left);
-  EXPECT_EQ(views.sum8x4[2 * 20 + 12], top_left + 2 * 20 * 32 + 12 * 32);  // each sample + (2*20+12)
-  EXPECT_EQ(views.sum8x4[13], 0);      // block would leave on the right
-  EXPECT_EQ(views.sum8x4[3 * 20], 0);  // ... and below
+    for (int k = 0; k < 4; ++k) top_left += lum[r * 20 + k];
+  EXPECT_EQ(views.sum4x4[0], top_left);
+  EXPECT_EQ(views.sum4x4[2 * 20 + 12], top_left + 2 * 20 * 16 + 12 * 16);  // each sample + (2*20+12)
+  EXPECT_EQ(views.sum4x4[16], top_left + 16 * 16);  // the last block of the line
+  EXPECT_EQ(views.sum4x4[17], 0);      // block would leave on the right
+  EXPECT_EQ(views.sum4x4[3 * 20], 0);  // ... and below
+}
+
+TEST(ReferenceViews, LumaIsTheReferenceFollowedByZeroPadding) {
+  ResetCoderState();
+  const Image picture = qorv_test::NoiseImage(12);
+  const std::vector<std::uint8_t> interpolated = InterpolateImage(picture.lum.data(), settings.pels, settings.lines);
+  PrepareReferenceViews(picture.lum.data(), interpolated.data());
+  const std::vector<std::uint8_t>& luma = motion_search.views.luma;
+  ASSERT_EQ(luma.size(), picture.lum.size() + LUMA_PADDING);
+  EXPECT_TRUE(std::equal(picture.lum.begin(), picture.lum.end(), luma.begin()));
+  for (std::size_t i = picture.lum.size(); i < luma.size(); ++i) EXPECT_EQ(luma[i], 0) << i;
 }
 
 }  // namespace
