@@ -47,13 +47,21 @@ void Transform8(float* x, int stride) {
 
 }  // namespace
 
+void ForwardDctRowsPlain(const std::int32_t block[64], float rows[64]) {
+  for (int k = 0; k < 64; ++k) rows[k] = static_cast<float>(block[k]);
+  for (int row = 0; row < 8; ++row) Transform8(rows + row * 8, 1);
+}
+
 void ForwardDctPlain(const std::int32_t block[64], std::int32_t coefficients[64]) {
   float m[64];
-  for (int k = 0; k < 64; ++k) m[k] = static_cast<float>(block[k]);
-  for (int row = 0; row < 8; ++row) Transform8(m + row * 8, 1);
+  ForwardDctRowsPlain(block, m);
   for (int column = 0; column < 8; ++column) Transform8(m + column, 8);
   // Conversion truncates toward zero.
   for (int k = 0; k < 64; ++k) coefficients[kZigzag[k]] = static_cast<std::int32_t>(m[k]);
+}
+
+bool InterForwardDct(const std::int32_t block[64], int qp, std::int32_t coefficients[64]) {
+  return InterForwardDctSse2(block, qp, coefficients);
 }
 
 void ForwardDct(const std::int32_t block[64], std::int32_t coefficients[64]) {

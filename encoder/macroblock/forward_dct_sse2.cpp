@@ -73,12 +73,9 @@ inline __m128 LoadFloats(const std::int32_t* p) {
   return _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
 
-}  // namespace
-
-void ForwardDctSse2(const std::int32_t block[64], std::int32_t coefficients[64]) {
-  // Row pass, rows 4p .. 4p + 3 together: a transpose puts sample j of the four rows in x[j],
-  // and another one puts the results back in row order.
-  alignas(16) float rows[64];
+// Row pass, rows 4p .. 4p + 3 together: a transpose puts sample j of the four rows in x[j],
+// and another one puts the results back in row order.
+void RowPass(const std::int32_t block[64], float rows[64]) {
   for (int p = 0; p < 2; ++p) {
     const std::int32_t* in = block + 32 * p;
     __m128 x[8];
@@ -97,7 +94,10 @@ void ForwardDctSse2(const std::int32_t block[64], std::int32_t coefficients[64])
       for (int l = 0; l < 4; ++l) _mm_store_ps(rows + (4 * p + l) * 8 + 4 * half, q[l]);
     }
   }
-  // Column pass, columns 4q .. 4q + 3 together; conversion truncates toward zero.
+}
+
+// Column pass, columns 4q .. 4q + 3 together; conversion truncates toward zero.
+void ColumnPass(const float rows[64], std::int32_t coefficients[64]) {
   alignas(16) std::int32_t raster[64];
   for (int q = 0; q < 2; ++q) {
     __m128 x[8];
@@ -107,6 +107,22 @@ void ForwardDctSse2(const std::int32_t block[64], std::int32_t coefficients[64])
       _mm_store_si128(reinterpret_cast<__m128i*>(raster + k * 8 + 4 * q), _mm_cvttps_epi32(x[k]));
   }
   for (int k = 0; k < 64; ++k) coefficients[kZigzag[k]] = raster[k];
+}
+
+}  // namespace
+
+void ForwardDctSse2(const std::int32_t block[64], std::int32_t coefficients[64]) {
+  alignas(16) float rows[64];
+  RowPass(block, rows);
+  ColumnPass(rows, coefficients);
+}
+
+bool InterForwardDctSse2(const std::int32_t block[64], int qp, std::int32_t coefficients[64]) {
+  alignas(16) float rows[64];
+  RowPass(block, rows);
+  if (ColumnsQuantizeToZeroSse2(rows, qp)) return false;
+  ColumnPass(rows, coefficients);
+  return true;
 }
 
 }  // namespace qorv

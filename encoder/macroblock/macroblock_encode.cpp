@@ -31,12 +31,16 @@ void EncodeMacroblock(const MacroblockSamples& samples, int qp, int type, Macrob
   const bool inter = type != INTRA && type != INTRA_Q;
   for (int b = 0; b < 6; ++b) {
     GatherBlock(samples, b, block);
-    // Small prediction errors give only zero levels; they skip the transform.
-    if (inter && InterBlockQuantizesToZero(block, qp)) {
-      std::fill_n(levels.data() + 64 * b, 64, 0);
-      continue;
+    // Small prediction errors give only zero levels; they skip the transform, or its column
+    // pass and the quantizer when the row pass shows that no level can be non-zero.
+    if (inter) {
+      if (InterBlockQuantizesToZero(block, qp) || !InterForwardDct(block, qp, coefficients)) {
+        std::fill_n(levels.data() + 64 * b, 64, 0);
+        continue;
+      }
+    } else {
+      ForwardDct(block, coefficients);
     }
-    ForwardDct(block, coefficients);
     Quantize(coefficients, qp, type, levels.data() + 64 * b);
   }
 }

@@ -10,6 +10,17 @@ namespace qorv {
 void ForwardDctPlain(const std::int32_t block[64], std::int32_t coefficients[64]);
 // Four rows (then four columns) at a time, in float where that is exact, else in double.
 void ForwardDctSse2(const std::int32_t block[64], std::int32_t coefficients[64]);
+// The row pass of ForwardDctPlain alone: the float matrix, row by row, before the columns.
+void ForwardDctRowsPlain(const std::int32_t block[64], float rows[64]);
+
+// True when the column pass of `rows` (the row-pass matrix) cannot give an inter level other
+// than 0 at quantizer qp (column_zero_test.cpp). Both paths do the same float operations in
+// the same order and agree.
+bool ColumnsQuantizeToZeroPlain(const float rows[64], int qp);
+bool ColumnsQuantizeToZeroSse2(const float rows[64], int qp);  // rows 16-byte aligned
+// ForwardDctSse2 for an inter block, stopped after the row pass when ColumnsQuantizeToZero
+// holds: returns false then and leaves `coefficients` alone.
+bool InterForwardDctSse2(const std::int32_t block[64], int qp, std::int32_t coefficients[64]);
 
 void QuantizePlain(const std::int32_t coefficients[64], int qp, int type, std::int32_t levels[64]);
 // Divides only where the level can be non-zero.
@@ -23,5 +34,8 @@ void InverseDctSparse(const std::int32_t coefficients[64], std::int32_t block[64
 // True when the block's inter levels (types other than INTRA and INTRA_Q) at quantizer qp are
 // all 0 for certain, judged from its absolute sum alone; then the transform can be left out.
 bool InterBlockQuantizesToZero(const std::int32_t block[64], int qp);
+// ForwardDct of an inter block unless its row pass proves every level at qp 0 (returns false
+// then, without coefficients).
+bool InterForwardDct(const std::int32_t block[64], int qp, std::int32_t coefficients[64]);
 
 }  // namespace qorv
