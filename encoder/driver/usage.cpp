@@ -1,5 +1,5 @@
-// Help texts. The defaults shown are the historic help figures: -S and -O show the number
-// of skipped pictures (2 and 0), not the stored steps.
+// Help texts. -S and -O show their defaults as numbers of skipped pictures (2 and 0), not
+// as the stored steps (3 and 1).
 #include "encoder/driver/usage.h"
 
 #include <cstdio>

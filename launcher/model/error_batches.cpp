@@ -111,7 +111,7 @@ void Launcher::WriteCustomErrorBatch() {
   for (int pass = 0; pass < state.packet.PE_REP.Rounded(); ++pass) {
     std::string seed = std::to_string(DrawSeed(state.packet, ports_.random));
     // The encoder reads its error seed from the " -1" arguments, so the drawn
-    // seed goes there; the trailing bare seed is kept as the original wrote it.
+    // seed goes there; the trailing bare seed stays on the line as well.
     std::vector<std::string> pass_words = words;
     if (seed_at < pass_words.size()) pass_words[seed_at] = seed;
     batch.AddLine("echo " + std::to_string(pass) + "  pass");
