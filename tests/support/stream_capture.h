@@ -32,17 +32,16 @@ class CapturedStream {
   qorv::MemorySink sink_;
 };
 
-inline std::string BitString(const std::vector<std::uint8_t>& bytes) {
-  std::string bits;
-  for (std::uint8_t byte : bytes) {
-    for (int bit = 7; bit >= 0; --bit) bits += ((byte >> bit) & 1) ? '1' : '0';
-  }
-  return bits;
-}
-
+// The low `count` bits of `value`, most significant first.
 inline std::string BitString(std::uint32_t value, int count) {
   std::string bits;
   for (int bit = count - 1; bit >= 0; --bit) bits += ((value >> bit) & 1) ? '1' : '0';
+  return bits;
+}
+
+inline std::string BitString(const std::vector<std::uint8_t>& bytes) {
+  std::string bits;
+  for (std::uint8_t byte : bytes) bits += BitString(byte, 8);
   return bits;
 }
 

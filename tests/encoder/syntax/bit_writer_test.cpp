@@ -51,7 +51,7 @@ TEST(BitWriter, OnlyTheLowCountBitsOfAValueAreWritten) {
   EXPECT_EQ(capture.Bytes(), (std::vector<std::uint8_t>{44}));
   WriteBits(32, 0xDEADBEEFu, -1, -1);
   WriteBits(1, 0xFFFFFFFEu, -1, -1);
-  EXPECT_EQ(capture.Bits(), "00101100" + qorv_test::BitText(0xDEADBEEFu, 32) + "0");
+  EXPECT_EQ(capture.Bits(), "00101100" + qorv_test::BitString(0xDEADBEEFu, 32) + "0");
 }
 
 TEST(BitWriter, LabelsHaveNoEffectWithoutDataPartitioning) {

@@ -14,7 +14,7 @@ namespace {
 
 using qorv::VlcCode;
 
-std::string Text(VlcCode code) { return qorv_test::BitText(code.bits, code.length); }
+std::string Text(VlcCode code) { return qorv_test::BitString(code.bits, code.length); }
 
 // No code is a prefix of another (which includes: no two codes are equal).
 void ExpectPrefixFree(const std::vector<VlcCode>& codes, const char* table) {
