@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "encoder/common/coder_state.h"
-#include "encoder/driver/command_line.h"
 #include "encoder/driver/sequence_loop.h"
+#include "support/encoder_setup.h"
 #include "support/stream_capture.h"
 
 namespace qorv_test {
@@ -18,12 +18,7 @@ struct EncodedPictures {
 
 // Options after "-i <input>".
 inline EncodedPictures EncodeWithReconstructions(const std::string& input, const std::vector<std::string>& options) {
-  std::vector<std::string> args = {"qorv", "-i", input};
-  args.insert(args.end(), options.begin(), options.end());
-  std::vector<const char*> argv;
-  for (const std::string& arg : args) argv.push_back(arg.c_str());
-  qorv::InitializeCoder();
-  qorv::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+  SetUpEncoder(input, options);
   EncodedPictures encoded;
   {
     CapturedStream stream;

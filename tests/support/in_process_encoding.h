@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "encoder/common/coder_state.h"
-#include "encoder/driver/command_line.h"
 #include "encoder/driver/sequence_loop.h"
 #include "encoder/resilience/packet_assembler.h"
 #include "encoder/syntax/syntax_element.h"
+#include "support/encoder_setup.h"
 #include "support/stream_capture.h"
 
 namespace qorv_test {
@@ -26,12 +26,7 @@ struct EncodedRun {
 
 // Options after "-i <sample>". The output of the coder (reports, marks) goes to stdout.
 inline EncodedRun EncodeInProcess(const std::vector<std::string>& options) {
-  std::vector<std::string> args = {"qorv", "-i", kSampleQcif};
-  args.insert(args.end(), options.begin(), options.end());
-  std::vector<const char*> argv;
-  for (const std::string& arg : args) argv.push_back(arg.c_str());
-  qorv::InitializeCoder();
-  qorv::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+  SetUpEncoder(kSampleQcif, options);
 
   EncodedRun run;
   CapturedStream stream;
