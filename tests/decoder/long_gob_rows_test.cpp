@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "decoder/decoder_context.h"
 #include "decoder/segment_header.h"
 #include "decoder/stream_decoder.h"
-#include "support/encoder_reconstructions.h"
+#include "support/decoder_equality.h"
 #include "support/program_run.h"
 
 namespace {
@@ -80,23 +79,7 @@ TEST_P(LongGobRows, EveryPictureMatchesTheEncoder) {
   const std::size_t starts = qorvdec::FindPictureStarts(encoded.stream).size();
   EXPECT_EQ(starts > 2, c.emulates_start_code) << starts << " start codes";
 
-  qorvdec::DecoderContext context;
-  std::vector<qorvdec::DecodedPicture> decoded;
-  qorvdec::DecodeStream(context, encoded.stream, [&decoded](const qorvdec::DecodedPicture& p) {
-    qorvdec::DecodedPicture copy;
-    copy.image = std::make_unique<qorv::Image>(*p.image);
-    copy.concealed = p.concealed;
-    decoded.push_back(std::move(copy));
-  });
-  ASSERT_EQ(decoded.size(), encoded.reconstructions.size());
-  EXPECT_FALSE(context.damage.Any());
-  for (std::size_t i = 0; i < decoded.size(); ++i) {
-    SCOPED_TRACE("picture " + std::to_string(i));
-    EXPECT_EQ(decoded[i].concealed, 0);
-    EXPECT_TRUE(decoded[i].image->lum == encoded.reconstructions[i].lum);
-    EXPECT_TRUE(decoded[i].image->cb == encoded.reconstructions[i].cb);
-    EXPECT_TRUE(decoded[i].image->cr == encoded.reconstructions[i].cr);
-  }
+  qorv_test::ExpectDecodedAsReconstructed(encoded);
 }
 
 const LargeCase kLargeCases[] = {
