@@ -5,25 +5,19 @@
 
 namespace qorvdec {
 
-namespace {
-
-bool ValidQuant(std::uint32_t quant) { return quant >= 1 && quant <= 31; }
-
-}  // namespace
-
 bool IsGobHeaderOfPicture(const std::vector<std::uint8_t>& stream, std::size_t at, const PictureHeader& current) {
   const StreamMode& mode = current.mode;
   // Only pictures of more than 32 rows have GOB numbers that wrap; slices have no GN.
   if (mode.slice_mode || mode.source_format < qorv::CIF4 || at >= stream.size()) return false;
   BitReader reader(stream.data() + at, stream.size() - at);
   reader.Skip(PSC_BITS);  // GBSC and the number's low bits, 0
-  if (reader.Read(2) != 0 || !ValidQuant(reader.Read(5))) return false;  // GFID, GQUANT
+  if (reader.Read(2) != 0 || !ValidQuant(static_cast<int>(reader.Read(5)))) return false;  // GFID, GQUANT
   if (mode.hec_mode) {
     // Every GOB header of the picture repeats its TR and type.
     if (!reader.ReadFlag()) return false;
     const bool same_tr = reader.Read(8) == static_cast<std::uint32_t>(current.temporal_reference);
     const bool same_type = reader.Read(1) == static_cast<std::uint32_t>(current.coding_type);
-    return same_tr && same_type && ValidQuant(reader.Read(5)) && !reader.overrun();
+    return same_tr && same_type && ValidQuant(static_cast<int>(reader.Read(5))) && !reader.overrun();
   }
   // Without the copies: the next picture of the stream has a header of the same format.
   BitReader again(stream.data() + at, stream.size() - at);

@@ -10,7 +10,6 @@ constexpr int EXTENDED_FORMAT = 7;
 constexpr int MAX_PSUPP_BYTES = 64;
 
 bool ValidFormat(int format) { return format >= qorv::SQCIF && format <= qorv::CIF16; }
-bool ValidQuant(int quant) { return quant >= 1 && quant <= 31; }
 
 // Format, picture type, the four optional modes (none of which this decoder implements),
 // PQUANT and CPM.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "decoder/bit_reader.h"
+#include "encoder/common/types.h"
 
 namespace qorvdec {
 
@@ -35,5 +36,8 @@ bool ReadPictureHeader(BitReader& reader, const StreamMode& previous, PictureHea
 
 // Picture start code and GN 0: 22 bits.
 constexpr int PSC_BITS = 22;
+
+// A quantizer field (PQUANT, GQUANT, a header extension's copy) of a usable header.
+inline bool ValidQuant(int quant) { return quant >= qorv::MIN_QUANT && quant <= qorv::MAX_QUANT; }
 
 }  // namespace qorvdec

@@ -6,8 +6,6 @@ namespace qorvdec {
 
 namespace {
 
-bool ValidQuant(int quant) { return quant >= 1 && quant <= 31; }
-
 bool ReadExtension(BitReader& reader, bool with_flag, SegmentHeader* header) {
   if (!with_flag || !reader.ReadFlag()) return true;
   header->extension = true;

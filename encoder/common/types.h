@@ -15,6 +15,10 @@ enum SourceFormat : int { SQCIF = 1, QCIF = 2, CIF = 3, CIF4 = 4, CIF16 = 5 };
 // Macroblock type numbering of H.263.
 enum MacroblockType : int { INTER = 0, INTER_Q = 1, INTER4V = 2, INTRA = 3, INTRA_Q = 4 };
 
+// Range of the 5-bit quantizer fields (PQUANT, GQUANT, the macroblock quantizer).
+constexpr int MIN_QUANT = 1;
+constexpr int MAX_QUANT = 31;
+
 // Picture coding types (Pict::coding_type).
 constexpr int PICTURE_INTRA = 0;
 constexpr int PICTURE_INTER = 1;

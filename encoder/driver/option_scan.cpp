@@ -18,7 +18,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kMaxQuant = 31;
 constexpr int kSliceBitLimitDefault = 110;
 constexpr int kErrorMaskFlags = 6;
 
@@ -49,9 +48,9 @@ class ArgumentCursor {
 
 int ReadQuant(const char* text) {
   int quant = ReadInteger(text);
-  if (quant < 0 || quant > kMaxQuant) {
+  if (quant < 0 || quant > MAX_QUANT) {
     std::fprintf(stderr, "QP out of range - clipping it\n");
-    quant = quant < 0 ? 0 : kMaxQuant;
+    quant = quant < 0 ? 0 : MAX_QUANT;
   }
   return quant;
 }

@@ -14,14 +14,11 @@ RateControlState rate_control;
 
 namespace {
 
-constexpr int kMinQuant = 1;
-constexpr int kMaxQuant = 31;
-
 // Integer part of a quantizer value, clamped to 1..31. Written so that NaN and infinities
 // (a zero target frame rate) still give a defined quantizer.
 int ClampQuant(float value) {
-  if (!(value >= static_cast<float>(kMinQuant))) return kMinQuant;
-  if (value >= static_cast<float>(kMaxQuant)) return kMaxQuant;
+  if (!(value >= static_cast<float>(MIN_QUANT))) return MIN_QUANT;
+  if (value >= static_cast<float>(MAX_QUANT)) return MAX_QUANT;
   return static_cast<int>(value);
 }
 
