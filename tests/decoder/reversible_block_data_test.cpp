@@ -169,8 +169,11 @@ TEST(ReversibleBlockDataStream, DamagedPictureKeepsTheMacroblocksAfterTheDamage)
     if (column == hit) continue;
     EXPECT_TRUE(same_macroblock(column, c.gob)) << "column " << column;
   }
-  for (int row = 0; row < 9; ++row)
-    if (row != c.gob) EXPECT_TRUE(same_macroblock(0, row) && same_macroblock(10, row)) << "row " << row;
+  for (int row = 0; row < 9; ++row) {
+    if (row != c.gob) {
+      EXPECT_TRUE(same_macroblock(0, row) && same_macroblock(10, row)) << "row " << row;
+    }
+  }
 }
 
 }  // namespace
