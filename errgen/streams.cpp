@@ -19,6 +19,22 @@ std::filesystem::path OutputPath(const Arguments& arguments) {
                                                               : arguments.output_name;
 }
 
+// Opens a named file into `stream`; false after a message.
+bool OpenFile(const std::string& name, const char* mode, Stream& stream) {
+  std::FILE* file = std::fopen(name.c_str(), mode);
+  if (file == nullptr) {
+    ReportStreamError(name, errno);
+    return false;
+  }
+  stream = Stream{file, name, true};
+  return true;
+}
+
+void CloseOwned(Stream& stream) {
+  if (stream.owned && stream.file != nullptr) std::fclose(stream.file);
+  stream.file = nullptr;
+}
+
 }  // namespace
 
 void ReportStreamError(const std::string& name, int error_number) {
@@ -30,13 +46,7 @@ bool OpenInput(const Arguments& arguments, Stream& input) {
     input = Stream{stdin, STANDARD_INPUT_NAME, false};
     return true;
   }
-  std::FILE* file = std::fopen(arguments.input_name.c_str(), "rb");
-  if (file == nullptr) {
-    ReportStreamError(arguments.input_name, errno);
-    return false;
-  }
-  input = Stream{file, arguments.input_name, true};
-  return true;
+  return OpenFile(arguments.input_name, "rb", input);
 }
 
 std::string OutputName(const Arguments& arguments) {
@@ -61,13 +71,7 @@ bool OpenOutput(const Arguments& arguments, Stream& output) {
     output = Stream{stdout, OutputName(arguments), false};
     return true;
   }
-  std::FILE* file = std::fopen(arguments.output_name.c_str(), "wb");
-  if (file == nullptr) {
-    ReportStreamError(arguments.output_name, errno);
-    return false;
-  }
-  output = Stream{file, arguments.output_name, true};
-  return true;
+  return OpenFile(arguments.output_name, "wb", output);
 }
 
 bool FinishOutput(Stream& output) {
@@ -86,14 +90,8 @@ bool FinishOutput(Stream& output) {
   return written;
 }
 
-void AbandonOutput(Stream& output) {
-  if (output.owned && output.file != nullptr) std::fclose(output.file);
-  output.file = nullptr;
-}
+void AbandonOutput(Stream& output) { CloseOwned(output); }
 
-void CloseInput(Stream& input) {
-  if (input.owned && input.file != nullptr) std::fclose(input.file);
-  input.file = nullptr;
-}
+void CloseInput(Stream& input) { CloseOwned(input); }
 
 }  // namespace zekra
