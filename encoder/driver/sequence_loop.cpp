@@ -19,6 +19,14 @@ namespace {
 
 ImagePtr ReadSource() { return ReadImage(settings.input_file, settings.frame_number, settings.header_bytes); }
 
+// Stuffs the picture to a whole byte and hands it to the file, which keeps it there should a
+// later picture fail; then totals the picture's bits.
+void FinishPictureBits(Bits& bits) {
+  bits.header += FlushBits();
+  FlushStream();
+  ComputeTotal(bits);
+}
+
 int NextStep(SequenceTotals& totals) {
   if (pict.bit_rate == 0) return settings.frame_step;
   return ComputeFrameSkip(totals.buffer_bits, totals.picture_bits.total);
@@ -33,10 +41,7 @@ ImagePtr CodeFirstPicture(SequenceTotals& totals) {
   if (settings.dp_mode) EndPicturePacket();
   ComputeSnr(*source, *reconstruction, totals.picture_results);
   FreeImage(source);
-  // Handing each finished picture to the file keeps it there should a later picture fail.
-  totals.picture_bits.header += FlushBits();
-  FlushStream();
-  ComputeTotal(totals.picture_bits);
+  FinishPictureBits(totals.picture_bits);
   PrintBits("Finished INTRA\n", totals.picture_bits, 1, 1);
   totals.first_bits = totals.picture_bits;
   ClearBits(totals.running_bits);
@@ -79,9 +84,7 @@ void CodeSequence(SequenceTotals& totals) {
     SetReferencePicture(nullptr);
     if (settings.dp_mode) EndPicturePacket();
     if (pict.bit_rate != 0) std::printf("Inter QP: %d\n", pict.quant);
-    totals.picture_bits.header += FlushBits();
-    FlushStream();
-    ComputeTotal(totals.picture_bits);
+    FinishPictureBits(totals.picture_bits);
     AddBits(totals.running_bits, totals.picture_bits);
     if (pict.bit_rate != 0) SetLastPictureBits(totals.picture_bits.total);
     totals.step = NextStep(totals);
