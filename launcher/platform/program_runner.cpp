@@ -22,6 +22,13 @@ bool Runnable(const QString& program) {
   return !program.isEmpty() && info.isFile() && info.isExecutable();
 }
 
+// Where the log and the output files go. A program must not fail to start only because the
+// TEMP setting is wrong, so a TEMP that names no folder gives the system's temporary folder.
+QString OutputFolder(const std::string& temp_folder) {
+  const QString folder = QString::fromStdString(temp_folder);
+  return folder.isEmpty() || !QFileInfo(folder).isDir() ? QDir::tempPath() : folder;
+}
+
 }  // namespace
 
 ProgramRunner::ProgramRunner() = default;
@@ -35,10 +42,7 @@ ProgramRunner::~ProgramRunner() {
 }
 
 std::string ProgramRunner::LogFile(const std::string& temp_folder) {
-  // A program must not fail to start only because the TEMP setting is wrong.
-  QString folder = QString::fromStdString(temp_folder);
-  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::tempPath();
-  return QDir(folder).filePath(kLogName).toStdString();
+  return QDir(OutputFolder(temp_folder)).filePath(kLogName).toStdString();
 }
 
 QStringList ProgramRunner::Arguments(const std::string& parameters) {
@@ -50,8 +54,7 @@ QStringList ProgramRunner::Arguments(const std::string& parameters) {
 }
 
 QString ProgramRunner::OutputFile(const std::string& temp_folder) {
-  const QString folder = QFileInfo(QString::fromStdString(LogFile(temp_folder))).path();
-  return QDir(folder).filePath(QString("Qorv_Ovanti-%1-%2.out")
+  return QDir(OutputFolder(temp_folder)).filePath(QString("Qorv_Ovanti-%1-%2.out")
                                    .arg(QCoreApplication::applicationPid())
                                    .arg(++output_files_));
 }
