@@ -29,6 +29,9 @@ int ErrorRandom();  // 0..32767
 
 bool ErrorClassOn(ErrorClass error_class);
 
+// The error flag of the picture header's fields and of the picture's byte stuffing.
+inline int PictureErrorFlag() { return error_injection.err_pict_head ? 1 : 0; }
+
 // Damages the leading bits of an element of n bits; returns the value to write.
 std::uint32_t InjectErrors(std::uint32_t value, int n);
 

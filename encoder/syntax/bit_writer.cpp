@@ -51,7 +51,7 @@ int TakePendingBits(std::uint8_t* bits) {
 int FlushBits() {
   const int stuffing = bit_writer.free_bits;
   if (stuffing == 8) return 0;
-  WriteBits(stuffing, 0, error_injection.err_pict_head ? 1 : 0, SE_NONE);
+  WriteBits(stuffing, 0, PictureErrorFlag(), SE_NONE);
   return stuffing;
 }
 

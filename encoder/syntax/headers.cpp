@@ -31,8 +31,6 @@ class FieldWriter {
   int bits_ = 0;
 };
 
-int PictureErrorFlag() { return error_injection.err_pict_head ? 1 : 0; }
-
 void WriteTraceLine(std::int64_t position) {
   if (!run_files.stream_open || run_files.trace == nullptr) return;
   std::fprintf(run_files.trace, "%d\t%d\t%d\t%d\n", settings.frame_number, settings.pels, settings.lines,
