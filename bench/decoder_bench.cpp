@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,11 +39,17 @@ BaselineStream MakeStream(const std::string& sample, const std::string& format) 
   const std::string bytes = qorv_test::ReadWholeFile(folder / "s.263");
   s.bytes.assign(bytes.begin(), bytes.end());
   if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) return s;
-  // The run of one picture measures ffmpeg's start-up, which is taken off.
-  const std::string command = "ffmpeg -v error -threads 1 -f h263 -i " + (folder / "s.263").string() + " -f null - ";
-  const double all = TimeCommand(command);
-  const double startup = TimeCommand(command + "-frames:v 1");
-  if (all > startup) s.ffmpeg_seconds = all - startup;
+  // ffmpeg decodes the stream many times over in one run, so that its decoding time stands well
+  // above its start-up, which a run of one picture measures and which is taken off.
+  const int copies = 20;
+  {
+    std::ofstream repeated(folder / "repeated.263", std::ios::binary);
+    for (int i = 0; i < copies; ++i) repeated.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  const std::string ffmpeg = "ffmpeg -v error -threads 1 -f h263 -i ";
+  const double all = TimeCommand(ffmpeg + (folder / "repeated.263").string() + " -f null -");
+  const double startup = TimeCommand(ffmpeg + (folder / "s.263").string() + " -f null - -frames:v 1");
+  if (all > startup) s.ffmpeg_seconds = (all - startup) / copies;
   return s;
 }
 
