@@ -2,6 +2,7 @@
 // block data, and the bits each adds to the picture's statistics.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@ namespace {
 using qorv_test::BitString;
 using qorv_test::CapturedStream;
 
+struct HeaderCase {
+  const char* name;
+  int coding_type, type, cod, cbp, dquant;
+  std::string bits;
+  int cod_bits, mcbpc_bits, cbpy_bits, dquant_bits;
+};
+
 class MacroblockSyntaxTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -35,6 +43,23 @@ class MacroblockSyntaxTest : public ::testing::Test {
   static std::string Padded(std::string bits) {
     while (bits.size() % 8 != 0) bits += '0';
     return bits;
+  }
+  // Writes each case's macroblock header from an empty writer; checks its bits and counts.
+  void CheckHeaders(std::span<const HeaderCase> cases) {
+    for (const HeaderCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      InitBitWriter();
+      stream_.Clear();
+      ClearBits(bits_);
+      pict.coding_type = c.coding_type;
+      pict.dquant = c.dquant;
+      WriteMacroblockHeader(c.type, c.cod, c.cbp, bits_);
+      EXPECT_EQ(Written(), Padded(c.bits));
+      EXPECT_EQ(bits_.cod, c.cod_bits);
+      EXPECT_EQ(bits_.mcbpc, c.mcbpc_bits);
+      EXPECT_EQ(bits_.cbpy, c.cbpy_bits);
+      EXPECT_EQ(bits_.dquant_bits, c.dquant_bits);
+    }
   }
 
   CapturedStream stream_;
@@ -114,13 +139,6 @@ TEST_F(MacroblockSyntaxTest, InterBlocksWithoutPatternBitAreSkippedAndCountsSpli
   EXPECT_EQ(bits_.coeff_c, 16);
 }
 
-struct HeaderCase {
-  const char* name;
-  int coding_type, type, cod, cbp, dquant;
-  std::string bits;
-  int cod_bits, mcbpc_bits, cbpy_bits, dquant_bits;
-};
-
 TEST_F(MacroblockSyntaxTest, HeaderFieldsAndTheirCounts) {
   const HeaderCase cases[] = {
       {"intra picture", PICTURE_INTRA, INTRA, 0, 32 | 4 | 2, 0, "010" "000011", 0, 3, 6, 0},
@@ -133,20 +151,7 @@ TEST_F(MacroblockSyntaxTest, HeaderFieldsAndTheirCounts) {
       {"inter_q +1", PICTURE_INTER, INTER_Q, 0, 0, 1, "0" "011" "11" "10", 1, 3, 2, 2},
       {"intra_q in a P picture +2", PICTURE_INTER, INTRA_Q, 0, 0, 2, "0" "000100" "0011" "11", 1, 6, 4, 2},
   };
-  for (const HeaderCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    InitBitWriter();
-    stream_.Clear();
-    ClearBits(bits_);
-    pict.coding_type = c.coding_type;
-    pict.dquant = c.dquant;
-    WriteMacroblockHeader(c.type, c.cod, c.cbp, bits_);
-    EXPECT_EQ(Written(), Padded(c.bits));
-    EXPECT_EQ(bits_.cod, c.cod_bits);
-    EXPECT_EQ(bits_.mcbpc, c.mcbpc_bits);
-    EXPECT_EQ(bits_.cbpy, c.cbpy_bits);
-    EXPECT_EQ(bits_.dquant_bits, c.dquant_bits);
-  }
+  CheckHeaders(cases);
 }
 
 TEST_F(MacroblockSyntaxTest, ReversibleHeaderMergesCodAndMcbpc) {
@@ -157,20 +162,7 @@ TEST_F(MacroblockSyntaxTest, ReversibleHeaderMergesCodAndMcbpc) {
       {"skipped is U(0)", PICTURE_INTER, INTER, 1, 0, 0, "1", 0, 1, 0, 0},
       {"inter, pattern 0", PICTURE_INTER, INTER, 0, 0, 0, "010" "11", 0, 3, 2, 0},
   };
-  for (const HeaderCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    InitBitWriter();
-    stream_.Clear();
-    ClearBits(bits_);
-    pict.coding_type = c.coding_type;
-    pict.dquant = c.dquant;
-    WriteMacroblockHeader(c.type, c.cod, c.cbp, bits_);
-    EXPECT_EQ(Written(), Padded(c.bits));
-    EXPECT_EQ(bits_.cod, c.cod_bits);
-    EXPECT_EQ(bits_.mcbpc, c.mcbpc_bits);
-    EXPECT_EQ(bits_.cbpy, c.cbpy_bits);
-    EXPECT_EQ(bits_.dquant_bits, c.dquant_bits);
-  }
+  CheckHeaders(cases);
 }
 
 TEST_F(MacroblockSyntaxTest, InvalidDquantIsFatal) {
