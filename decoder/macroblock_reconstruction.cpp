@@ -103,6 +103,22 @@ void ReconstructMacroblock(const PredictionSource& source, int column, int row, 
       for (int i = 0; i < 384; ++i) samples[i] += residual[i];
     }
   }
+  StoreSamples(column, row, samples, picture);
+}
+
+bool PredictWithVector(const PredictionSource& source, int column, int row, int vx, int vy,
+                       qorv::MacroblockSamples& samples) {
+  const PictureGeometry& g = source.geometry;
+  if (!InsidePicture(g, 16 * column, 16 * row, vx, vy)) return false;
+  qorv::MotionVector& entry = qorv::vector_field.At(row + 1, column + 1);
+  entry = FromHalfPel(vx, vy, qorv::INTER);
+  PredictLumaBlock(source.reference->lum.data(), g.pels, g.lines, 16 * column + entry.dx, 16 * row + entry.dy,
+                   entry.half_dx, entry.half_dy, samples.data());
+  qorv::PredictChroma(16 * column, 16 * row, *source.reference, samples);
+  return true;
+}
+
+void StoreSamples(int column, int row, qorv::MacroblockSamples& samples, qorv::Image& picture) {
   qorv::ClipMacroblock(samples);
   qorv::StoreMacroblock(column, row, samples, picture);
 }

@@ -33,6 +33,14 @@ void DecodeResidual(const MacroblockData& mb, int qp, qorv::MacroblockSamples& r
 void CopyMacroblock(const PictureGeometry& geometry, const qorv::Image* reference, int column, int row,
                     qorv::Image& picture);
 
+// Prediction of an inter macroblock with vector (vx, vy) in half-pels, which becomes its entry
+// in the vector field; false, with nothing changed, when the vector points outside the reference.
+bool PredictWithVector(const PredictionSource& source, int column, int row, int vx, int vy,
+                       qorv::MacroblockSamples& samples);
+
+// Clips and stores samples as the macroblock at (column, row).
+void StoreSamples(int column, int row, qorv::MacroblockSamples& samples, qorv::Image& picture);
+
 // Copies a macroblock from the reference (grey without one) and leaves a zero vector.
 void ConcealMacroblock(const PictureGeometry& geometry, const qorv::Image* reference, int column, int row,
                        qorv::Image& picture);

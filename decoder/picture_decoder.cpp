@@ -6,6 +6,7 @@
 #include "decoder/bit_reader.h"
 #include "decoder/macroblock_reader.h"
 #include "decoder/macroblock_reconstruction.h"
+#include "decoder/motion_concealment.h"
 #include "decoder/partitioned_packet.h"
 #include "decoder/segment_header.h"
 #include "decoder/segment_walk.h"
@@ -268,9 +269,15 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
 
   DecodeSegments(run, picture->header_recovered, resume, picture);
 
+  // Lost macroblocks of a P picture follow their decoded neighbours' motion; an I picture
+  // (or one without a reference) has none to follow and copies.
+  const bool follow_motion = header.coding_type == qorv::PICTURE_INTER && !grey;
   for (int mb = 0; mb < g.macroblocks(); ++mb) {
     if (run.done[static_cast<std::size_t>(mb)]) continue;
-    ConcealMacroblock(g, reference, mb % g.mb_columns, mb / g.mb_columns, *picture->image);
+    if (follow_motion)
+      ConcealFromNeighbours(run.source, run.done, mb % g.mb_columns, mb / g.mb_columns, *picture->image);
+    else
+      ConcealMacroblock(g, reference, mb % g.mb_columns, mb / g.mb_columns, *picture->image);
     ++picture->concealed;
   }
   context.damage.concealed_macroblocks += picture->concealed;

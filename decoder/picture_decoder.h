@@ -29,7 +29,7 @@ struct DecodedPicture {
   int quant = 0;
   std::size_t bits = 0;
   bool header_recovered = false;
-  int concealed = 0;  // macroblocks copied from the previous picture
+  int concealed = 0;  // macroblocks concealed from the previous picture
   std::vector<SegmentRecord> segments;
 };
 

@@ -1,0 +1,98 @@
+// A P picture whose one GOB is cut out of the stream: the lost rows follow the motion of the
+// rows around them, so over the GOBs they come closer to the undamaged decode than the
+// previous picture's rows copied in place, and every other row still decodes exactly.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "decoder/bit_reader.h"
+#include "decoder/decoder_context.h"
+#include "decoder/picture_header.h"
+#include "decoder/segment_header.h"
+#include "decoder/stream_decoder.h"
+#include "support/encoder_reconstructions.h"
+
+namespace {
+
+constexpr int kPels = 176;
+constexpr int kPicture = 2;  // a P picture
+
+int Bit(const std::vector<std::uint8_t>& bytes, std::size_t at) { return (bytes[at / 8] >> (7 - at % 8)) & 1; }
+
+// The stream with the bits [from, to) cut out down to a few zeros (stuffing before the next
+// start code), so that the later picture start codes keep their byte alignment.
+std::vector<std::uint8_t> WithoutBits(const std::vector<std::uint8_t>& bytes, std::size_t from, std::size_t to) {
+  const std::size_t zeros = (to - from) % 8;
+  std::vector<std::uint8_t> out(bytes.size() - (to - from - zeros) / 8, 0);
+  std::size_t put = 0;
+  for (std::size_t at = 0; at < bytes.size() * 8; ++at) {
+    if (at >= from + zeros && at < to) continue;
+    if (at >= from && at < from + zeros) {
+      ++put;
+      continue;
+    }
+    if (Bit(bytes, at)) out[put / 8] |= static_cast<std::uint8_t>(0x80 >> (put % 8));
+    ++put;
+  }
+  return out;
+}
+
+// Squared luminance error over the GOB's rows of `lum` against `clean`.
+long long RowError(const std::vector<std::uint8_t>& lum, const std::vector<std::uint8_t>& clean, int gob) {
+  long long sum = 0;
+  for (std::size_t i = static_cast<std::size_t>(16 * gob) * kPels; i < static_cast<std::size_t>(16 * gob + 16) * kPels; ++i) {
+    const int d = lum[i] - clean[i];
+    sum += d * d;
+  }
+  return sum;
+}
+
+std::vector<qorv::Image> DecodeAll(const std::vector<std::uint8_t>& stream, int* concealed) {
+  qorvdec::DecoderContext context;
+  std::vector<qorv::Image> pictures;
+  qorvdec::DecodeStream(context, stream, [&](const qorvdec::DecodedPicture& p) { pictures.push_back(*p.image); });
+  *concealed = context.damage.concealed_macroblocks;
+  return pictures;
+}
+
+TEST(MotionConcealment, LostGobFollowsTheMotionAroundIt) {
+  const qorv_test::EncodedPictures encoded =
+      qorv_test::EncodeWithReconstructions(QORV_SOURCE_DIR "/samples/vtest.qcif", {"-a", "0", "-b", "4", "-S", "0", "-g", "1"});
+  const std::vector<std::size_t> starts = qorvdec::FindPictureStarts(encoded.stream);
+  ASSERT_GT(starts.size(), static_cast<std::size_t>(kPicture + 1));
+  ASSERT_EQ(encoded.reconstructions.size(), starts.size());
+  const qorvdec::BitReader reader(encoded.stream.data(), encoded.stream.size());
+  const std::size_t picture_end = 8 * starts[kPicture + 1];
+
+  long long concealed_error = 0;
+  long long copied_error = 0;
+  for (int gob = 1; gob < 8; ++gob) {
+    SCOPED_TRACE("GOB " + std::to_string(gob));
+    // The picture's start codes after its header are its GOB headers, one per row (-g 1).
+    std::size_t from = qorvdec::FindStartCode(reader, 8 * starts[kPicture] + qorvdec::PSC_BITS);
+    for (int k = 1; k < gob; ++k) from = qorvdec::FindStartCode(reader, from + 1);
+    const std::size_t to = qorvdec::FindStartCode(reader, from + 1);
+    ASSERT_LT(to, picture_end);
+    int concealed = 0;
+    const std::vector<qorv::Image> decoded = DecodeAll(WithoutBits(encoded.stream, from, to), &concealed);
+    ASSERT_EQ(decoded.size(), encoded.reconstructions.size());
+    EXPECT_EQ(concealed, 11);  // one row of QCIF macroblocks
+
+    const qorv::Image& clean = encoded.reconstructions[kPicture];
+    const qorv::Image& damaged = decoded[kPicture];
+    for (int other = 0; other < 9; ++other) {
+      if (other != gob) {
+        EXPECT_EQ(RowError(damaged.lum, clean.lum, other), 0) << "row " << other;
+      }
+    }
+    const long long concealed_here = RowError(damaged.lum, clean.lum, gob);
+    const long long copied_here = RowError(encoded.reconstructions[kPicture - 1].lum, clean.lum, gob);
+    concealed_error += concealed_here;
+    copied_error += copied_here;
+  }
+  // Over the seven cases the error is well below the copy's (about half here, not every row).
+  EXPECT_LT(3 * concealed_error, 2 * copied_error) << concealed_error << " against " << copied_error;
+}
+
+}  // namespace
