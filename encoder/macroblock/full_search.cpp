@@ -35,27 +35,21 @@ void FullSearch(const std::uint8_t* source, const std::uint8_t* reference, int x
   *biased_zero_sad = v.sad;
 
   const int s = pict.search_window < MAX_SEARCH_WINDOW ? pict.search_window : MAX_SEARCH_WINDOW;
-  for (int l = 1; l <= s; ++l) {
-    int i = x - l;
-    int j = y - l;
-    for (int k = 0; k < 8 * l; ++k) {
-      if (i >= w.x_low && i <= w.x_high && j >= w.y_low && j <= w.y_high) {
-        const std::int32_t sad = MacroblockSad(
-            area.data() + (j - w.y_low) * w.area_width + (i - w.x_low), block.data(), w.area_width);
-        if (sad < v.sad) {
-          v.dx = i - x;
-          v.dy = j - y;
-          v.sad = sad;
-        }
+  // Rings 1..s of the spiral are ranks 1 .. (2s + 1)^2 - 1 of the visiting order.
+  const int rings = s > 0 ? s : 0;
+  const int positions = (2 * rings + 1) * (2 * rings + 1);
+  for (int rank = 1; rank < positions; ++rank) {
+    const int offset = motion_search.spiral_offset[rank];
+    const int i = x + offset % SPIRAL_SIDE - MAX_SEARCH_WINDOW;
+    const int j = y + offset / SPIRAL_SIDE - MAX_SEARCH_WINDOW;
+    if (i >= w.x_low && i <= w.x_high && j >= w.y_low && j <= w.y_high) {
+      const std::int32_t sad = MacroblockSad(
+          area.data() + (j - w.y_low) * w.area_width + (i - w.x_low), block.data(), w.area_width);
+      if (sad < v.sad) {
+        v.dx = i - x;
+        v.dy = j - y;
+        v.sad = sad;
       }
-      if (k < 2 * l)
-        ++i;
-      else if (k < 4 * l)
-        ++j;
-      else if (k < 6 * l)
-        --i;
-      else
-        --j;
     }
   }
 }

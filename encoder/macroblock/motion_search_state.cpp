@@ -7,7 +7,8 @@ MotionSearchState motion_search;
 
 namespace {
 
-// Walks the rings exactly as the full search does and numbers the positions it visits.
+// Walks the rings of the spiral, each from its top-left corner to the right, down, left and up,
+// and numbers the positions it visits; the plain and the fast search both follow this order.
 void BuildSpiralOrder(MotionSearchState& state) {
   int rank = 0;
   auto visit = [&](int dx, int dy) {
