@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "encoder/common/coder_state.h"
-#include "encoder/macroblock/picture_coders.h"
-#include "encoder/macroblock/transform.h"
+#include "encoder/picture/picture_coders.h"
+#include "encoder/transform/transform.h"
 #include "encoder/syntax/bit_writer.h"
 
 namespace {

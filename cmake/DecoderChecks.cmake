@@ -11,7 +11,7 @@ if(QORV_SANITIZE)
   return()  # the whole build is sanitized already
 endif()
 
-set(shared_dirs encoder/common encoder/driver encoder/syntax encoder/macroblock encoder/resilience decoder)
+set(shared_dirs codec encoder/common encoder/driver encoder/syntax encoder/transform encoder/motion encoder/macroblock encoder/picture encoder/resilience decoder)
 set(sanitized_sources)
 foreach(dir ${shared_dirs})
   file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)

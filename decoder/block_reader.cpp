@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "decoder/universal_code.h"
-#include "encoder/syntax/vlc_tables.h"
+#include "codec/code_tables.h"
 
 namespace qorvdec {
 

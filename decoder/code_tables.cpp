@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "encoder/common/types.h"
+#include "codec/types.h"
 #include "encoder/syntax/symbol_writers.h"
-#include "encoder/syntax/vlc_tables.h"
+#include "codec/code_tables.h"
 
 namespace qorvdec {
 

@@ -5,7 +5,7 @@
 
 #include "decoder/code_tables.h"
 #include "decoder/picture_header.h"
-#include "encoder/common/types.h"
+#include "codec/types.h"
 
 namespace qorvdec {
 

@@ -1,7 +1,7 @@
 #include "decoder/gob_emulation.h"
 
 #include "decoder/bit_reader.h"
-#include "encoder/common/types.h"
+#include "codec/types.h"
 
 namespace qorvdec {
 

@@ -1,7 +1,7 @@
 // One macroblock as read from the stream, before reconstruction.
 #pragma once
 
-#include "encoder/common/types.h"
+#include "codec/types.h"
 
 namespace qorvdec {
 

@@ -2,7 +2,7 @@
 
 #include "decoder/block_reader.h"
 #include "decoder/universal_code.h"
-#include "encoder/syntax/vlc_tables.h"
+#include "codec/code_tables.h"
 
 namespace qorvdec {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "decoder/halfpel_prediction.h"
-#include "encoder/macroblock/macroblock_layout.h"
+#include "codec/macroblock_layout.h"
 
 #include "encoder/macroblock/macroblock_syntax.h"
-#include "encoder/macroblock/prediction.h"
-#include "encoder/macroblock/transform.h"
-#include "encoder/macroblock/vector_field.h"
+#include "codec/prediction.h"
+#include "encoder/transform/transform.h"
+#include "codec/vector_field.h"
 
 namespace qorvdec {
 

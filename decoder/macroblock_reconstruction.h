@@ -8,7 +8,7 @@
 
 #include "decoder/macroblock_data.h"
 #include "decoder/shared_state.h"
-#include "encoder/common/types.h"
+#include "codec/types.h"
 
 namespace qorvdec {
 

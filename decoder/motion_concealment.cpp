@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "encoder/macroblock/vector_field.h"
+#include "codec/vector_field.h"
 
 namespace qorvdec {
 

@@ -3,7 +3,7 @@
 #include "decoder/macroblock_reader.h"
 #include "decoder/reversible_blocks.h"
 #include "decoder/universal_code.h"
-#include "encoder/resilience/packet_markers.h"
+#include "codec/packet_markers.h"
 
 namespace qorvdec {
 

@@ -1,6 +1,6 @@
 #include "decoder/picture_header.h"
 
-#include "encoder/common/types.h"
+#include "codec/types.h"
 
 namespace qorvdec {
 

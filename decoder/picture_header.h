@@ -3,7 +3,7 @@
 #pragma once
 
 #include "decoder/bit_reader.h"
-#include "encoder/common/types.h"
+#include "codec/types.h"
 
 namespace qorvdec {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "encoder/common/types.h"
+#include "codec/types.h"
 
 namespace qorvdec {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "encoder/common/types.h"
+#include "codec/types.h"
 
 namespace qorvdec {
 

@@ -1,8 +1,8 @@
 #include "decoder/shared_state.h"
 
 #include "encoder/common/coder_state.h"
-#include "encoder/macroblock/transform.h"
-#include "encoder/macroblock/vector_field.h"
+#include "encoder/transform/transform.h"
+#include "codec/vector_field.h"
 
 namespace qorvdec {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "encoder/common/types.h"
+#include "codec/types.h"
 
 namespace qorv {
 

@@ -2,8 +2,8 @@
 
 #include "encoder/common/coder_state.h"
 #include "encoder/driver/command_line.h"
-#include "encoder/macroblock/motion_estimation.h"
-#include "encoder/macroblock/transform.h"
+#include "encoder/motion/motion_estimation.h"
+#include "encoder/transform/transform.h"
 #include "encoder/resilience/error_injection.h"
 #include "encoder/resilience/packet_assembler.h"
 #include "encoder/syntax/bit_writer.h"

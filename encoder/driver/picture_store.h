@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "encoder/common/types.h"
+#include "codec/types.h"
 
 namespace qorv {
 

@@ -1,7 +1,7 @@
 // Quantizer choice from the bit budget, and the number of input pictures to move on.
 #pragma once
 
-#include "encoder/common/types.h"
+#include "codec/types.h"
 
 namespace qorv {
 

@@ -1,7 +1,7 @@
 // SNR measurement and the per-picture and final report blocks, on standard output.
 #pragma once
 
-#include "encoder/common/types.h"
+#include "codec/types.h"
 
 namespace qorv {
 

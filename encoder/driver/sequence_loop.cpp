@@ -9,7 +9,7 @@
 #include "encoder/driver/rate_control.h"
 #include "encoder/driver/reports.h"
 #include "encoder/macroblock/macroblock_syntax.h"
-#include "encoder/macroblock/picture_coders.h"
+#include "encoder/picture/picture_coders.h"
 #include "encoder/resilience/packet_assembler.h"
 #include "encoder/syntax/bit_writer.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "encoder/common/types.h"
+#include "codec/types.h"
 
 namespace qorv {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "encoder/common/types.h"
+#include "codec/types.h"
 
 namespace qorv {
 

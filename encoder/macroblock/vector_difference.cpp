@@ -3,7 +3,7 @@
 
 #include "encoder/common/coder_state.h"
 #include "encoder/macroblock/macroblock_syntax.h"
-#include "encoder/macroblock/vector_field.h"
+#include "codec/vector_field.h"
 #include "encoder/syntax/symbol_writers.h"
 #include "encoder/syntax/syntax_element.h"
 

@@ -1,6 +1,6 @@
 #include "encoder/resilience/packet_layout.h"
 
-#include "encoder/resilience/packet_markers.h"
+#include "codec/packet_markers.h"
 
 namespace qorv {
 

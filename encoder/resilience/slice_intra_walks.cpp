@@ -1,7 +1,7 @@
 // The macroblock walk of an INTRA picture in slice mode. The picture quantizer holds
 // throughout; the picture header is already written.
 #include "encoder/common/coder_state.h"
-#include "encoder/macroblock/picture_coders.h"
+#include "encoder/picture/picture_coders.h"
 #include "encoder/resilience/slice_scheme.h"
 #include "encoder/syntax/headers.h"
 

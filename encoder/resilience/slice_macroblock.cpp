@@ -1,8 +1,8 @@
 #include "encoder/resilience/slice_macroblock.h"
 
 #include "encoder/common/coder_state.h"
-#include "encoder/macroblock/picture_coders.h"
-#include "encoder/macroblock/vector_field.h"
+#include "encoder/picture/picture_coders.h"
+#include "codec/vector_field.h"
 
 namespace qorv {
 

@@ -1,7 +1,7 @@
 // The coding of one P-picture macroblock inside a slice walk, as the GOB scan codes it.
 #pragma once
 
-#include "encoder/common/types.h"
+#include "codec/types.h"
 
 namespace qorv {
 

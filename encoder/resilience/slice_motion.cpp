@@ -1,6 +1,6 @@
 // The picture-level motion search in slice mode.
 #include "encoder/common/coder_state.h"
-#include "encoder/macroblock/motion_estimation.h"
+#include "encoder/motion/motion_estimation.h"
 #include "encoder/resilience/slice_scheme.h"
 
 namespace qorv {

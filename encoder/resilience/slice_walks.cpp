@@ -3,7 +3,7 @@
 #include "encoder/common/coder_state.h"
 #include "encoder/driver/rate_control.h"
 #include "encoder/macroblock/macroblock_syntax.h"
-#include "encoder/macroblock/motion_estimation.h"
+#include "encoder/motion/motion_estimation.h"
 #include "encoder/resilience/slice_macroblock.h"
 #include "encoder/resilience/slice_scheme.h"
 #include "encoder/syntax/headers.h"

@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "encoder/common/report_error.h"
-#include "encoder/common/types.h"
+#include "codec/types.h"
 #include "encoder/syntax/bit_writer.h"
 #include "encoder/syntax/syntax_element.h"
-#include "encoder/syntax/vlc_tables.h"
+#include "codec/code_tables.h"
 
 namespace qorv {
 

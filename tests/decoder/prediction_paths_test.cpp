@@ -9,9 +9,9 @@
 #include "decoder/macroblock_data.h"
 #include "decoder/macroblock_reconstruction.h"
 #include "decoder/shared_state.h"
-#include "encoder/macroblock/prediction.h"
-#include "encoder/macroblock/transform.h"
-#include "encoder/macroblock/vector_field.h"
+#include "codec/prediction.h"
+#include "encoder/transform/transform.h"
+#include "codec/vector_field.h"
 
 namespace {
 

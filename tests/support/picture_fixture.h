@@ -7,7 +7,7 @@
 #include <string>
 
 #include "encoder/common/coder_state.h"
-#include "encoder/common/types.h"
+#include "codec/types.h"
 
 namespace qorv_test {
 

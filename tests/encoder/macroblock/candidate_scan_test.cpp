@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "encoder/common/coder_state.h"
-#include "encoder/macroblock/candidate_scan.h"
-#include "encoder/macroblock/motion_estimation.h"
-#include "encoder/macroblock/prediction.h"
+#include "encoder/motion/candidate_scan.h"
+#include "encoder/motion/motion_estimation.h"
+#include "codec/prediction.h"
 #include "support/picture_fixture.h"
 
 namespace qorv {

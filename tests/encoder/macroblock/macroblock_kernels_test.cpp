@@ -7,7 +7,7 @@
 
 #include "encoder/common/coder_state.h"
 #include "encoder/macroblock/macroblock_kernels.h"
-#include "encoder/macroblock/prediction.h"
+#include "codec/prediction.h"
 #include "support/picture_fixture.h"
 
 namespace qorv {

@@ -8,7 +8,7 @@
 
 #include "encoder/common/coder_state.h"
 #include "encoder/macroblock/macroblock_syntax.h"
-#include "encoder/macroblock/vector_field.h"
+#include "codec/vector_field.h"
 #include "encoder/resilience/packet_assembler.h"
 #include "encoder/syntax/bit_writer.h"
 #include "encoder/syntax/syntax_element.h"

@@ -1,15 +1,15 @@
 // Motion search: windows, the spiral's bias and ties, the half-pel refinement against the
 // biased zero vector, the INTRA test, segment windows, and the fast path against the plain one.
-#include "encoder/macroblock/motion_estimation.h"
+#include "encoder/motion/motion_estimation.h"
 
 #include <gtest/gtest.h>
 
 #include "encoder/common/coder_state.h"
-#include "encoder/macroblock/candidate_scan.h"
-#include "encoder/macroblock/half_pel_directions.h"
-#include "encoder/macroblock/prediction.h"
-#include "encoder/macroblock/sad_kernels.h"
-#include "encoder/macroblock/vector_field.h"
+#include "encoder/motion/candidate_scan.h"
+#include "encoder/motion/half_pel_directions.h"
+#include "codec/prediction.h"
+#include "encoder/motion/sad_kernels.h"
+#include "codec/vector_field.h"
 #include "support/picture_fixture.h"
 
 namespace qorv {

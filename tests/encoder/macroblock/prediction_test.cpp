@@ -1,10 +1,10 @@
 // Half-pel interpolation, chrominance vectors and the motion-compensated predictions.
-#include "encoder/macroblock/prediction.h"
+#include "codec/prediction.h"
 
 #include <gtest/gtest.h>
 
 #include "encoder/common/coder_state.h"
-#include "encoder/macroblock/vector_field.h"
+#include "codec/vector_field.h"
 #include "support/picture_fixture.h"
 
 namespace qorv {

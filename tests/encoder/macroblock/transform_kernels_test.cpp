@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "encoder/common/coder_state.h"
-#include "encoder/macroblock/transform.h"
-#include "encoder/macroblock/transform_kernels.h"
+#include "encoder/transform/transform.h"
+#include "encoder/transform/transform_kernels.h"
 #include "support/picture_fixture.h"
 
 namespace qorv {

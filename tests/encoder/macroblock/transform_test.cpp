@@ -7,7 +7,7 @@
 #include <random>
 
 #include "encoder/common/coder_state.h"
-#include "encoder/macroblock/transform.h"
+#include "encoder/transform/transform.h"
 
 namespace qorv {
 namespace {

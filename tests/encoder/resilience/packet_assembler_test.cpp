@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "encoder/resilience/packet_markers.h"
+#include "codec/packet_markers.h"
 #include "support/packet_script.h"
 
 namespace qorv_test {

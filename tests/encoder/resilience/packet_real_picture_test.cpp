@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "encoder/resilience/packet_markers.h"
+#include "codec/packet_markers.h"
 #include "support/in_process_encoding.h"
 #include "support/packet_script.h"
 

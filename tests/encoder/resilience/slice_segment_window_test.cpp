@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "encoder/common/coder_state.h"
-#include "encoder/macroblock/motion_estimation.h"
-#include "encoder/macroblock/prediction.h"
-#include "encoder/macroblock/vector_field.h"
+#include "encoder/motion/motion_estimation.h"
+#include "codec/prediction.h"
+#include "codec/vector_field.h"
 #include "encoder/resilience/slice_scheme.h"
 
 namespace qorv {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "encoder/common/report_error.h"
-#include "encoder/common/types.h"
+#include "codec/types.h"
 #include "support/bit_capture.h"
 
 namespace {

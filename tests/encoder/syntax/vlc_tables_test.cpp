@@ -1,4 +1,4 @@
-#include "encoder/syntax/vlc_tables.h"
+#include "codec/code_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,62 @@
+// SSE2 paths of the clip and the store of a reconstructed macroblock (shared with the
+// decoder). The clip saturates through 16 and 8 bits, which is a clamp to 0..255 for every
+// int; the store keeps the low 8 bits of each value, as the plain byte conversion does.
+#include <emmintrin.h>
+
+#include "encoder/common/coder_state.h"
+#include "encoder/macroblock/macroblock_kernels.h"
+#include "codec/macroblock_layout.h"
+
+namespace qorv {
+
+namespace {
+
+inline __m128i Load4(const std::int32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+// Sixteen values to bytes, low 8 bits of each.
+inline __m128i LowBytes16(const std::int32_t* p) {
+  const __m128i mask = _mm_set1_epi32(0xFF);
+  const __m128i a = _mm_packs_epi32(_mm_and_si128(Load4(p), mask), _mm_and_si128(Load4(p + 4), mask));
+  const __m128i b = _mm_packs_epi32(_mm_and_si128(Load4(p + 8), mask), _mm_and_si128(Load4(p + 12), mask));
+  return _mm_packus_epi16(a, b);
+}
+
+}  // namespace
+
+void ClipMacroblockSse2(MacroblockSamples& samples) {
+  const __m128i zero = _mm_setzero_si128();
+  for (int i = 0; i < 384; i += 16) {
+    std::int32_t* p = samples.data() + i;
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(Load4(p), Load4(p + 4)),
+                                           _mm_packs_epi32(Load4(p + 8), Load4(p + 12)));
+    const __m128i low = _mm_unpacklo_epi8(bytes, zero);
+    const __m128i high = _mm_unpackhi_epi8(bytes, zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_unpacklo_epi16(low, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), _mm_unpackhi_epi16(low, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 8), _mm_unpacklo_epi16(high, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 12), _mm_unpackhi_epi16(high, zero));
+  }
+}
+
+void StoreMacroblockSse2(int column, int row, const MacroblockSamples& samples, Image& image) {
+  const int x = 16 * column;
+  const int y = 16 * row;
+  for (int r = 0; r < 16; ++r)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(image.lum.data() + static_cast<std::size_t>(y + r) * settings.pels + x),
+                     LowBytes16(samples.data() + r * 16));
+  const int cx = 8 * column;
+  const int cy = 8 * row;
+  for (int r = 0; r < 8; r += 2) {
+    // Two chroma lines of 8 per 16 values.
+    const __m128i cr = LowBytes16(samples.data() + kCrOffset + r * 8);
+    const __m128i cb = LowBytes16(samples.data() + kCbOffset + r * 8);
+    const std::size_t at = static_cast<std::size_t>(cy + r) * settings.chroma_pels + cx;
+    const std::size_t below = at + settings.chroma_pels;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(image.cr.data() + at), cr);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(image.cr.data() + below), _mm_srli_si128(cr, 8));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(image.cb.data() + at), cb);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(image.cb.data() + below), _mm_srli_si128(cb, 8));
+  }
+}
+
+}  // namespace qorv

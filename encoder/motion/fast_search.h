@@ -1,0 +1,18 @@
+// The fast motion search: the same vectors, errors and types as the reference routines of
+// motion_estimation.h, reached with SIMD sums and lower bounds that skip hopeless candidates.
+// It reads the reference views, which must have been built for the planes searched.
+#pragma once
+
+#include <cstdint>
+
+#include "codec/types.h"
+
+namespace qorv {
+
+void FastFullSearch(const std::uint8_t* source, const std::uint8_t* reference, int x, int y,
+                    std::int32_t* biased_zero_sad);
+int FastChooseMacroblockType(const std::uint8_t* source, int x, int y, std::int32_t sad);
+// The source block is 16x16 bytes, line length 16.
+void FastRefineHalfPel(int x, int y, MotionVector& vector, const std::uint8_t* source_block);
+
+}  // namespace qorv
