@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
 #include "encoder/syntax/bit_writer.h"
 
 namespace {
@@ -31,17 +31,14 @@ void BM_WriteBits(benchmark::State& state) {
     c = {counts(random), static_cast<std::uint32_t>(random())};
     bits += c.count;
   }
-  qorv::ResetCoderState();
-  qorv::ResetStreamOutput();
-  qorv::InitBitWriter();
+  qorv::EncoderContext e;
   NullSink sink;
-  qorv::SetStreamSink(&sink);
+  qorv::SetStreamSink(e, &sink);
   for (auto _ : state) {
-    for (const Call& c : calls) qorv::WriteBits(c.count, c.value, -1, -1);
+    for (const Call& c : calls) qorv::WriteBits(e, c.count, c.value, -1, -1);
   }
-  qorv::FlushStream();
+  qorv::FlushStream(e);
   benchmark::DoNotOptimize(sink.bytes);
-  qorv::ResetStreamOutput();
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(calls.size()));
   state.SetBytesProcessed(state.iterations() * bits / 8);
 }

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "encoder/common/coder_state.h"
+#include "codec/inverse_transform.h"
+#include "encoder/common/encoder_context.h"
 #include "encoder/picture/picture_coders.h"
 #include "encoder/transform/transform.h"
 #include "encoder/syntax/bit_writer.h"
@@ -29,7 +30,6 @@ void BM_ForwardBlock(benchmark::State& bench) {
 BENCHMARK(BM_ForwardBlock);
 
 void BM_InverseBlock(benchmark::State& bench) {
-  qorv::InitInverseDct();
   std::int32_t block[64];
   std::int32_t coefficients[64];
   std::int32_t levels[64];
@@ -45,12 +45,9 @@ void BM_InverseBlock(benchmark::State& bench) {
 BENCHMARK(BM_InverseBlock);
 
 void BM_IntraPictureCif(benchmark::State& bench) {
-  qorv::ResetCoderState();
-  qorv::SetPictureSize(qorv::CIF);
-  qorv::pict.source_format = qorv::CIF;
-  qorv::InitBitWriter();
-  qorv::InitInverseDct();
-  qorv::SetStreamSink(nullptr);
+  qorv::EncoderContext e;
+  qorv::SetPictureSize(e.settings, qorv::CIF);
+  e.pict.source_format = qorv::CIF;
   qorv::Image source;
   source.lum.resize(352 * 288);
   source.cr.resize(176 * 144);
@@ -59,7 +56,7 @@ void BM_IntraPictureCif(benchmark::State& bench) {
   for (std::size_t k = 0; k < source.cr.size(); ++k) source.cr[k] = source.cb[k] = static_cast<std::uint8_t>(k * 5);
   qorv::Bits bits;
   for (auto _ : bench) {
-    qorv::ImagePtr reconstruction = qorv::CodeIntraPicture(source, 10, bits);
+    qorv::ImagePtr reconstruction = qorv::CodeIntraPicture(e, source, 10, bits);
     benchmark::DoNotOptimize(reconstruction->lum.data());
   }
 }

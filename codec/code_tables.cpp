@@ -232,4 +232,24 @@ const TcoefEntry* FindTcoef(int last, int run, int level) {
   return i < 0 ? nullptr : &TCOEF_CODES[i];
 }
 
+namespace {
+
+// Code numbers of the joint symbol by macroblock type and CBPC. The standard stops at 16;
+// an INTRA_Q macroblock of a P picture takes 17 + CBPC, as agreed with the decoder.
+constexpr int JOINT_P_CODES[5][4] = {{1, 4, 5, 6}, {2, 8, 9, 12}, {3, 10, 11, 13}, {7, 14, 15, 16}, {17, 18, 19, 20}};
+constexpr int JOINT_I_CODES[2][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}};
+
+}  // namespace
+
+int JointModeCode(int coding_type, int type, int cbpc, int cod) {
+  cbpc &= 3;
+  if (coding_type == PICTURE_INTER) {
+    if (cod == 1) return 0;
+    if (type >= INTER && type <= INTRA_Q) return JOINT_P_CODES[type][cbpc];
+  } else if (type == INTRA || type == INTRA_Q) {
+    return JOINT_I_CODES[type - INTRA][cbpc];
+  }
+  return -1;
+}
+
 }  // namespace qorv

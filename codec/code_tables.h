@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "codec/types.h"
+
 namespace qorv {
 
 // A code of up to 16 bits, right-aligned in `bits`: its first bit is bit length-1.
@@ -69,5 +71,10 @@ extern const VlcCode TCOEF_ESCAPE;
 
 // The TCOEF entry of an event, or nullptr when the event has no code.
 const TcoefEntry* FindTcoef(int last, int run, int level);
+
+// Code number of the joint COD/MCBPC symbol with reversible codes: 0 for a skipped
+// macroblock, the H.263 numbers up to 16, and 17 + CBPC for INTRA_Q in a P picture; -1 for
+// a type the picture cannot carry. coding_type is PICTURE_INTRA or PICTURE_INTER.
+int JointModeCode(int coding_type, int type, int cbpc, int cod);
 
 }  // namespace qorv

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "encoder/transform/transform.h"
+#include "codec/inverse_transform.h"
 
 namespace qorv {
 

@@ -1,9 +1,6 @@
 // The 2x2 half-pel interpolation of the reference luminance, halves rounding upward. The last
 // column and the last row repeat their edge samples, which is the bilinear average with the
 // edge sample standing in for its missing neighbour.
-#include <new>
-
-#include "encoder/common/report_error.h"
 #include "codec/prediction.h"
 
 namespace qorv {
@@ -32,12 +29,7 @@ void InterpolateLine(const std::uint8_t* line, const std::uint8_t* below, int w,
 }  // namespace
 
 std::vector<std::uint8_t> InterpolateImage(const std::uint8_t* lum, int w, int h) {
-  std::vector<std::uint8_t> out;
-  try {
-    out.resize(static_cast<std::size_t>(4) * w * h);
-  } catch (const std::bad_alloc&) {
-    ReportError("Memory allocation is failed: InterpolateImage()\n");
-  }
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(4) * w * h);
   const std::size_t stride = 2 * static_cast<std::size_t>(w);
   for (int y = 0; y < h; ++y) {
     const std::uint8_t* line = lum + static_cast<std::size_t>(y) * w;

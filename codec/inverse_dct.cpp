@@ -5,29 +5,27 @@
 #include <cmath>
 
 #include "codec/inverse_dct_order.h"
-#include "encoder/transform/transform.h"
-#include "encoder/transform/transform_kernels.h"
+#include "codec/inverse_transform.h"
 
 namespace qorv {
 
-InverseDctTable inverse_dct_table;
+// c[0][t] = sqrt(1/8) and c[f][t] = cos((t + 1/2) f pi / 8) / 2, each rounded to double as
+// computed with pi / 8 = 0.39269908169872414 (the test recomputes them).
+const InverseDctTable kInverseDctTable = {{
+    {0x1.6a09e667f3bcdp-2, 0x1.6a09e667f3bcdp-2, 0x1.6a09e667f3bcdp-2, 0x1.6a09e667f3bcdp-2, 0x1.6a09e667f3bcdp-2, 0x1.6a09e667f3bcdp-2, 0x1.6a09e667f3bcdp-2, 0x1.6a09e667f3bcdp-2},
+    {0x1.f6297cff75cbp-2, 0x1.a9b66290ea1a3p-2, 0x1.1c73b39ae68c9p-2, 0x1.8f8b83c69a60dp-4, -0x1.8f8b83c69a608p-4, -0x1.1c73b39ae68c6p-2, -0x1.a9b66290ea1a4p-2, -0x1.f6297cff75cbp-2},
+    {0x1.d906bcf328d46p-2, 0x1.87de2a6aea964p-3, -0x1.87de2a6aea962p-3, -0x1.d906bcf328d46p-2, -0x1.d906bcf328d47p-2, -0x1.87de2a6aea96dp-3, 0x1.87de2a6aea967p-3, 0x1.d906bcf328d44p-2},
+    {0x1.a9b66290ea1a3p-2, -0x1.8f8b83c69a608p-4, -0x1.f6297cff75cbp-2, -0x1.1c73b39ae68c8p-2, 0x1.1c73b39ae68c5p-2, 0x1.f6297cff75cbp-2, 0x1.8f8b83c69a61dp-4, -0x1.a9b66290ea1a2p-2},
+    {0x1.6a09e667f3bcdp-2, -0x1.6a09e667f3bccp-2, -0x1.6a09e667f3bcep-2, 0x1.6a09e667f3bcbp-2, 0x1.6a09e667f3bcep-2, -0x1.6a09e667f3bc5p-2, -0x1.6a09e667f3bc9p-2, 0x1.6a09e667f3bc4p-2},
+    {0x1.1c73b39ae68c9p-2, -0x1.f6297cff75cbp-2, 0x1.8f8b83c69a60cp-4, 0x1.a9b66290ea1a5p-2, -0x1.a9b66290ea1a2p-2, -0x1.8f8b83c69a602p-4, 0x1.f6297cff75cb2p-2, -0x1.1c73b39ae68c2p-2},
+    {0x1.87de2a6aea964p-3, -0x1.d906bcf328d47p-2, 0x1.d906bcf328d44p-2, -0x1.87de2a6aea965p-3, -0x1.87de2a6aea971p-3, 0x1.d906bcf328d46p-2, -0x1.d906bcf328d43p-2, 0x1.87de2a6aea95fp-3},
+    {0x1.8f8b83c69a60dp-4, -0x1.1c73b39ae68c8p-2, 0x1.a9b66290ea1a5p-2, -0x1.f6297cff75cb2p-2, 0x1.f6297cff75cbp-2, -0x1.a9b66290ea1a1p-2, 0x1.1c73b39ae68c2p-2, -0x1.8f8b83c69a616p-4},
+}};
 
-namespace {
-
-constexpr double kPiOver8 = 0.39269908169872414;
 using namespace inverse_dct;
 
-}  // namespace
-
-void InitInverseDct() {
-  auto& c = inverse_dct_table.c;
-  for (int t = 0; t < 8; ++t) c[0][t] = std::sqrt(0.125);
-  for (int f = 1; f < 8; ++f)
-    for (int t = 0; t < 8; ++t) c[f][t] = 0.5 * std::cos(((t + 0.5) * f) * kPiOver8);
-}
-
 void InverseDctPlain(const std::int32_t coefficients[64], std::int32_t block[64]) {
-  const auto& c = inverse_dct_table.c;
+  const auto& c = kInverseDctTable.c;
   double x[64];
   for (int k = 0; k < 64; ++k) x[k] = coefficients[kZigzag[k]];
 

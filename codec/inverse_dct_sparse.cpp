@@ -5,15 +5,14 @@
 #include <emmintrin.h>
 
 #include "codec/inverse_dct_order.h"
-#include "encoder/transform/transform.h"
-#include "encoder/transform/transform_kernels.h"
+#include "codec/inverse_transform.h"
 
 namespace qorv {
 
 using namespace inverse_dct;
 
 void InverseDctSparse(const std::int32_t coefficients[64], std::int32_t block[64]) {
-  const auto& c = inverse_dct_table.c;
+  const auto& c = kInverseDctTable.c;
   std::int32_t x[64];
   for (int k = 0; k < 64; ++k) x[k] = coefficients[kZigzag[k]];
 

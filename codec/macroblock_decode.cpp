@@ -2,10 +2,8 @@
 // and the store into a picture.
 #include <algorithm>
 
-#include "encoder/common/coder_state.h"
-#include "encoder/macroblock/macroblock_kernels.h"
+#include "codec/inverse_transform.h"
 #include "codec/macroblock_layout.h"
-#include "encoder/transform/transform.h"
 
 namespace qorv {
 
@@ -23,18 +21,19 @@ void ClipMacroblockPlain(MacroblockSamples& samples) {
   for (auto& v : samples) v = std::clamp(v, 0, 255);
 }
 
-void StoreMacroblockPlain(int column, int row, const MacroblockSamples& samples, Image& image) {
+void StoreMacroblockPlain(const PictureGeometry& size, int column, int row, const MacroblockSamples& samples,
+                          Image& image) {
   const int x = 16 * column;
   const int y = 16 * row;
   for (int r = 0; r < 16; ++r)
     for (int k = 0; k < 16; ++k)
-      image.lum[static_cast<std::size_t>(y + r) * settings.pels + x + k] =
+      image.lum[static_cast<std::size_t>(y + r) * size.pels + x + k] =
           static_cast<std::uint8_t>(samples[r * 16 + k]);
   const int cx = 8 * column;
   const int cy = 8 * row;
   for (int r = 0; r < 8; ++r) {
     for (int k = 0; k < 8; ++k) {
-      const std::size_t at = static_cast<std::size_t>(cy + r) * settings.chroma_pels + cx + k;
+      const std::size_t at = static_cast<std::size_t>(cy + r) * size.chroma_pels + cx + k;
       image.cr[at] = static_cast<std::uint8_t>(samples[kCrOffset + r * 8 + k]);
       image.cb[at] = static_cast<std::uint8_t>(samples[kCbOffset + r * 8 + k]);
     }
@@ -43,8 +42,9 @@ void StoreMacroblockPlain(int column, int row, const MacroblockSamples& samples,
 
 void ClipMacroblock(MacroblockSamples& samples) { ClipMacroblockSse2(samples); }
 
-void StoreMacroblock(int column, int row, const MacroblockSamples& samples, Image& image) {
-  StoreMacroblockSse2(column, row, samples, image);
+void StoreMacroblock(const PictureGeometry& size, int column, int row, const MacroblockSamples& samples,
+                     Image& image) {
+  StoreMacroblockSse2(size, column, row, samples, image);
 }
 
 }  // namespace qorv

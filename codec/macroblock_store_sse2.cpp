@@ -3,8 +3,7 @@
 // int; the store keeps the low 8 bits of each value, as the plain byte conversion does.
 #include <emmintrin.h>
 
-#include "encoder/common/coder_state.h"
-#include "encoder/macroblock/macroblock_kernels.h"
+#include "codec/inverse_transform.h"
 #include "codec/macroblock_layout.h"
 
 namespace qorv {
@@ -38,11 +37,12 @@ void ClipMacroblockSse2(MacroblockSamples& samples) {
   }
 }
 
-void StoreMacroblockSse2(int column, int row, const MacroblockSamples& samples, Image& image) {
+void StoreMacroblockSse2(const PictureGeometry& size, int column, int row, const MacroblockSamples& samples,
+                         Image& image) {
   const int x = 16 * column;
   const int y = 16 * row;
   for (int r = 0; r < 16; ++r)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(image.lum.data() + static_cast<std::size_t>(y + r) * settings.pels + x),
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(image.lum.data() + static_cast<std::size_t>(y + r) * size.pels + x),
                      LowBytes16(samples.data() + r * 16));
   const int cx = 8 * column;
   const int cy = 8 * row;
@@ -50,8 +50,8 @@ void StoreMacroblockSse2(int column, int row, const MacroblockSamples& samples, 
     // Two chroma lines of 8 per 16 values.
     const __m128i cr = LowBytes16(samples.data() + kCrOffset + r * 8);
     const __m128i cb = LowBytes16(samples.data() + kCbOffset + r * 8);
-    const std::size_t at = static_cast<std::size_t>(cy + r) * settings.chroma_pels + cx;
-    const std::size_t below = at + settings.chroma_pels;
+    const std::size_t at = static_cast<std::size_t>(cy + r) * size.chroma_pels + cx;
+    const std::size_t below = at + size.chroma_pels;
     _mm_storel_epi64(reinterpret_cast<__m128i*>(image.cr.data() + at), cr);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(image.cr.data() + below), _mm_srli_si128(cr, 8));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(image.cb.data() + at), cb);

@@ -1,29 +1,19 @@
 // Motion-compensated prediction of one macroblock from the reference: luminance from the
-// interpolated plane, chrominance by bilinear averaging with the derived chroma vector.
+// interpolated plane or straight from the reference, chrominance by bilinear averaging with
+// the derived chroma vector.
 #include "codec/prediction.h"
 
 #include <emmintrin.h>
 
-#include <cstdio>
+#include <algorithm>
 
-#include "encoder/common/coder_state.h"
-#include "encoder/macroblock/macroblock_kernels.h"
-#include "codec/vector_field.h"
 
 namespace qorv {
 
 namespace {
 
-// Luminance half-pel units to chrominance half-sample units: quarter and three-quarter
-// positions become half positions.
-int ChromaComponent(int v) {
-  if (v % 4 == 0) return v >> 1;
-  return (v >> 1) | 1;
-}
-
-void PredictChromaPlane(const std::uint8_t* plane, int cx, int cy, int fx, int fy,
+void PredictChromaPlane(const std::uint8_t* plane, int stride, int cx, int cy, int fx, int fy,
                         std::int32_t* out) {
-  const int stride = settings.chroma_pels;
   for (int r = 0; r < 8; ++r) {
     const std::uint8_t* p = plane + (cy + r) * stride + cx;
     const std::uint8_t* below = p + (fy ? stride : 0);
@@ -44,9 +34,9 @@ void PredictChromaPlane(const std::uint8_t* plane, int cx, int cy, int fx, int f
 
 }  // namespace
 
-void PredictLuma(int x, int y, const std::uint8_t* interpolated, std::int32_t prediction[256]) {
-  const MotionVector& v = vector_field.At(y / 16 + 1, x / 16 + 1);
-  const int stride = 2 * settings.pels;
+void PredictLuma(const MotionVector& v, int pels, int x, int y, const std::uint8_t* interpolated,
+                 std::int32_t prediction[256]) {
+  const int stride = 2 * pels;
   const std::uint8_t* first =
       interpolated + (2 * (y + v.dy) + v.half_dy) * stride + 2 * (x + v.dx) + v.half_dx;
   PredictLumaSse2(first, stride, prediction);
@@ -73,81 +63,58 @@ void PredictLumaSse2(const std::uint8_t* first, int stride, std::int32_t predict
   }
 }
 
-void ChromaVector(int field_column, int field_row, int* cvx, int* cvy) {
-  const MotionVector& v = vector_field.At(field_row, field_column);
+bool ChromaVector(const MotionVector& v, int* cvx, int* cvy) {
   if (v.type != INTER && v.type != INTER_Q) {
-    std::fprintf(stderr, "Illegal Mode in Predict_MB (pred.c)\n");
     *cvx = 0;
     *cvy = 0;
-    return;
+    return false;
   }
   *cvx = ChromaComponent(2 * v.dx + v.half_dx);
   *cvy = ChromaComponent(2 * v.dy + v.half_dy);
+  return true;
 }
 
-void PredictChroma(int x, int y, const Image& reference, MacroblockSamples& samples) {
+void PredictChroma(const PictureGeometry& size, const MotionVector& v, int x, int y, const Image& reference,
+                   MacroblockSamples& samples) {
   int cvx = 0;
   int cvy = 0;
-  ChromaVector(x / 16 + 1, y / 16 + 1, &cvx, &cvy);
+  ChromaVector(v, &cvx, &cvy);
   const int cx = x / 2 + (cvx >> 1);
   const int cy = y / 2 + (cvy >> 1);
-  PredictChromaPlane(reference.cr.data(), cx, cy, cvx & 1, cvy & 1, samples.data() + 256);
-  PredictChromaPlane(reference.cb.data(), cx, cy, cvx & 1, cvy & 1, samples.data() + 320);
+  const int stride = size.chroma_pels;
+  PredictChromaPlane(reference.cr.data(), stride, cx, cy, cvx & 1, cvy & 1, samples.data() + 256);
+  PredictChromaPlane(reference.cb.data(), stride, cx, cy, cvx & 1, cvy & 1, samples.data() + 320);
 }
 
-void Predict_MB(const Image& source, const Image& reference, const std::uint8_t* interpolated,
-                int x, int y, MacroblockSamples& error) {
-  PredictLuma(x, y, interpolated, error.data());
-  for (int r = 0; r < 16; ++r)
-    for (int k = 0; k < 16; ++k)
-      error[r * 16 + k] = source.lum[(y + r) * settings.pels + x + k] - error[r * 16 + k];
-  PredictChroma(x, y, reference, error);
-  const int cx = x / 2;
-  const int cy = y / 2;
-  for (int r = 0; r < 8; ++r) {
-    for (int k = 0; k < 8; ++k) {
-      const int at = (cy + r) * settings.chroma_pels + cx + k;
-      error[256 + r * 8 + k] = source.cr[at] - error[256 + r * 8 + k];
-      error[320 + r * 8 + k] = source.cb[at] - error[320 + r * 8 + k];
-    }
-  }
+namespace {
+
+// Positions of the 16 samples and their right (or lower) neighbours, held inside the picture;
+// vectors the decoder accepts never need it but a bound costs nothing here.
+void Positions(int first, int size, int at[17]) {
+  for (int i = 0; i < 17; ++i) at[i] = std::clamp(first + i, 0, size - 1);
 }
 
-void ReconstructInterMacroblock(const Image& reference, const std::uint8_t* interpolated,
-                                const MacroblockSamples& residual, int x, int y,
-                                MacroblockSamples& out) {
-  PredictLuma(x, y, interpolated, out.data());
-  PredictChroma(x, y, reference, out);
-  for (int i = 0; i < 384; ++i) out[i] += residual[i];
-}
+}  // namespace
 
-void PredictInterMacroblock(const Image& reference, const std::uint8_t* interpolated, int x, int y,
-                            MacroblockSamples& prediction) {
-  PredictLuma(x, y, interpolated, prediction.data());
-  PredictChroma(x, y, reference, prediction);
-}
-
-void SubtractPrediction(const Image& source, int x, int y, const MacroblockSamples& prediction,
-                        MacroblockSamples& error) {
-  auto subtract8 = [&](const std::uint8_t* s, int at) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i samples = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s)), zero);
-    const __m128i* p = reinterpret_cast<const __m128i*>(prediction.data() + at);
-    __m128i* e = reinterpret_cast<__m128i*>(error.data() + at);
-    _mm_storeu_si128(e, _mm_sub_epi32(_mm_unpacklo_epi16(samples, zero), _mm_loadu_si128(p)));
-    _mm_storeu_si128(e + 1, _mm_sub_epi32(_mm_unpackhi_epi16(samples, zero), _mm_loadu_si128(p + 1)));
-  };
+void PredictLumaBlock(const std::uint8_t* lum, int pels, int lines, int x, int y, int half_x, int half_y,
+                      std::int32_t prediction[256]) {
+  int xs[17];
+  int ys[17];
+  Positions(x, pels, xs);
+  Positions(y, lines, ys);
   for (int r = 0; r < 16; ++r) {
-    const std::uint8_t* s = source.lum.data() + (y + r) * settings.pels + x;
-    subtract8(s, r * 16);
-    subtract8(s + 8, r * 16 + 8);
-  }
-  const int cx = x / 2;
-  const int cy = y / 2;
-  for (int r = 0; r < 8; ++r) {
-    const int at = (cy + r) * settings.chroma_pels + cx;
-    subtract8(source.cr.data() + at, 256 + r * 8);
-    subtract8(source.cb.data() + at, 320 + r * 8);
+    const std::uint8_t* line = lum + static_cast<std::size_t>(ys[r]) * pels;
+    const std::uint8_t* below = lum + static_cast<std::size_t>(ys[r + 1]) * pels;
+    std::int32_t* out = prediction + 16 * r;
+    if (half_x && half_y) {
+      for (int k = 0; k < 16; ++k) out[k] = (line[xs[k]] + line[xs[k + 1]] + below[xs[k]] + below[xs[k + 1]] + 2) >> 2;
+    } else if (half_x) {
+      for (int k = 0; k < 16; ++k) out[k] = (line[xs[k]] + line[xs[k + 1]] + 1) >> 1;
+    } else if (half_y) {
+      for (int k = 0; k < 16; ++k) out[k] = (line[xs[k]] + below[xs[k]] + 1) >> 1;
+    } else {
+      for (int k = 0; k < 16; ++k) out[k] = line[xs[k]];
+    }
   }
 }
 

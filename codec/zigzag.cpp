@@ -1,5 +1,5 @@
 // The zigzag scan of H.263 as a map from raster position to scan index.
-#include "encoder/transform/transform.h"
+#include "codec/inverse_transform.h"
 
 namespace qorv {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "codec/types.h"
-#include "encoder/syntax/symbol_writers.h"
+#include "codec/code_tables.h"
 #include "codec/code_tables.h"
 
 namespace qorvdec {

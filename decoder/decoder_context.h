@@ -6,6 +6,7 @@
 #include "decoder/code_tables.h"
 #include "decoder/picture_header.h"
 #include "codec/types.h"
+#include "codec/vector_field.h"
 
 namespace qorvdec {
 
@@ -28,6 +29,7 @@ struct DecoderContext {
   HeaderForm form = HeaderForm::kUnknown;
   std::shared_ptr<qorv::Image> reference;  // the last decoded picture
   std::shared_ptr<qorv::Image> spare;      // the one before, when nobody holds it: reused
+  qorv::VectorField vectors;               // of the picture being decoded
   DamageSummary damage;
 };
 

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-#include "decoder/halfpel_prediction.h"
+#include "codec/inverse_transform.h"
 #include "codec/macroblock_layout.h"
-
-#include "encoder/macroblock/macroblock_syntax.h"
 #include "codec/prediction.h"
-#include "encoder/transform/transform.h"
 #include "codec/vector_field.h"
 
 namespace qorvdec {
@@ -33,15 +30,13 @@ qorv::MotionVector FromHalfPel(int vx, int vy, int type) {
   return v;
 }
 
-int ChromaComponent(int v) { return v % 4 == 0 ? v >> 1 : (v >> 1) | 1; }
-
 // The luminance and chrominance areas the prediction reads lie inside the reference.
 bool InsidePicture(const PictureGeometry& g, int x, int y, int vx, int vy) {
   const int hx = 2 * x + vx;
   const int hy = 2 * y + vy;
   if (hx < 0 || hy < 0 || hx + 30 > 2 * g.pels - 1 || hy + 30 > 2 * g.lines - 1) return false;
-  const int cvx = ChromaComponent(vx);
-  const int cvy = ChromaComponent(vy);
+  const int cvx = qorv::ChromaComponent(vx);
+  const int cvy = qorv::ChromaComponent(vy);
   const int cx = x / 2 + (cvx >> 1);
   const int cy = y / 2 + (cvy >> 1);
   return cx >= 0 && cy >= 0 && cx + 7 + (cvx & 1) < g.chroma_pels && cy + 7 + (cvy & 1) < g.chroma_lines;
@@ -49,15 +44,17 @@ bool InsidePicture(const PictureGeometry& g, int x, int y, int vx, int vy) {
 
 }  // namespace
 
-bool SetMacroblockVector(const PictureGeometry& geometry, int column, int row, bool reversible, const MacroblockData& mb) {
-  qorv::MotionVector& entry = qorv::vector_field.At(row + 1, column + 1);
+bool SetMacroblockVector(const PredictionSource& source, const qorv::NeighbourFlags& neighbours, int column, int row,
+                         bool reversible, const MacroblockData& mb) {
+  const PictureGeometry& geometry = source.geometry;
+  qorv::MotionVector& entry = source.vectors->At(row + 1, column + 1);
   if (!HasVector(mb)) {
     entry = FromHalfPel(0, 0, mb.skipped ? qorv::INTER : mb.type);
     return true;
   }
   int px = 0;
   int py = 0;
-  if (!reversible) qorv::PredictVector(column + 1, row + 1, &px, &py);
+  if (!reversible) qorv::PredictVector(*source.vectors, neighbours, column + 1, row + 1, &px, &py);
   const int vx = Fold(px + mb.mvd_x);
   const int vy = Fold(py + mb.mvd_y);
   if (!InsidePicture(geometry, 16 * column, 16 * row, vx, vy)) {
@@ -93,34 +90,35 @@ void ReconstructMacroblock(const PredictionSource& source, int column, int row, 
   if (IsIntraType(mb.type)) {
     qorv::DecodeMacroblock(mb.levels, qp, mb.type, samples);
   } else {
-    const qorv::MotionVector& v = qorv::vector_field.At(row + 1, column + 1);
-    PredictLumaBlock(source.reference->lum.data(), g.pels, g.lines, 16 * column + v.dx, 16 * row + v.dy, v.half_dx,
-                     v.half_dy, samples.data());
-    qorv::PredictChroma(16 * column, 16 * row, *source.reference, samples);
+    const qorv::MotionVector& v = source.vectors->At(row + 1, column + 1);
+    qorv::PredictLumaBlock(source.reference->lum.data(), g.pels, g.lines, 16 * column + v.dx, 16 * row + v.dy,
+                           v.half_dx, v.half_dy, samples.data());
+    qorv::PredictChroma(g, v, 16 * column, 16 * row, *source.reference, samples);
     if (mb.cbp != 0 && mb.blocks_known) {
       qorv::MacroblockSamples residual;
       DecodeResidual(mb, qp, residual);
       for (int i = 0; i < 384; ++i) samples[i] += residual[i];
     }
   }
-  StoreSamples(column, row, samples, picture);
+  StoreSamples(g, column, row, samples, picture);
 }
 
 bool PredictWithVector(const PredictionSource& source, int column, int row, int vx, int vy,
                        qorv::MacroblockSamples& samples) {
   const PictureGeometry& g = source.geometry;
   if (!InsidePicture(g, 16 * column, 16 * row, vx, vy)) return false;
-  qorv::MotionVector& entry = qorv::vector_field.At(row + 1, column + 1);
+  qorv::MotionVector& entry = source.vectors->At(row + 1, column + 1);
   entry = FromHalfPel(vx, vy, qorv::INTER);
-  PredictLumaBlock(source.reference->lum.data(), g.pels, g.lines, 16 * column + entry.dx, 16 * row + entry.dy,
-                   entry.half_dx, entry.half_dy, samples.data());
-  qorv::PredictChroma(16 * column, 16 * row, *source.reference, samples);
+  qorv::PredictLumaBlock(source.reference->lum.data(), g.pels, g.lines, 16 * column + entry.dx, 16 * row + entry.dy,
+                         entry.half_dx, entry.half_dy, samples.data());
+  qorv::PredictChroma(g, entry, 16 * column, 16 * row, *source.reference, samples);
   return true;
 }
 
-void StoreSamples(int column, int row, qorv::MacroblockSamples& samples, qorv::Image& picture) {
+void StoreSamples(const PictureGeometry& geometry, int column, int row, qorv::MacroblockSamples& samples,
+                  qorv::Image& picture) {
   qorv::ClipMacroblock(samples);
-  qorv::StoreMacroblock(column, row, samples, picture);
+  qorv::StoreMacroblock(geometry, column, row, samples, picture);
 }
 
 void CopyMacroblock(const PictureGeometry& s, const qorv::Image* reference, int column, int row,
@@ -144,9 +142,9 @@ void CopyMacroblock(const PictureGeometry& s, const qorv::Image* reference, int 
   }
 }
 
-void ConcealMacroblock(const PictureGeometry& s, const qorv::Image* reference, int column, int row,
-                       qorv::Image& picture) {
-  qorv::vector_field.At(row + 1, column + 1) = FromHalfPel(0, 0, qorv::INTER);
+void ConcealMacroblock(const PictureGeometry& s, qorv::VectorField& vectors, const qorv::Image* reference,
+                       int column, int row, qorv::Image& picture) {
+  vectors.At(row + 1, column + 1) = FromHalfPel(0, 0, qorv::INTER);
   CopyMacroblock(s, reference, column, row, picture);
 }
 

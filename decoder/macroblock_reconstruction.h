@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "decoder/macroblock_data.h"
-#include "decoder/shared_state.h"
+#include "decoder/picture_geometry.h"
 #include "codec/types.h"
 
 namespace qorvdec {
@@ -16,11 +16,13 @@ namespace qorvdec {
 struct PredictionSource {
   const qorv::Image* reference = nullptr;
   PictureGeometry geometry;
+  qorv::VectorField* vectors = nullptr;  // of the picture being decoded
 };
 
 // Vector from the difference and the prediction (reversible codes: none), stored in the
 // vector field; false when it points outside the reference.
-bool SetMacroblockVector(const PictureGeometry& geometry, int column, int row, bool reversible, const MacroblockData& mb);
+bool SetMacroblockVector(const PredictionSource& source, const qorv::NeighbourFlags& neighbours, int column, int row,
+                         bool reversible, const MacroblockData& mb);
 
 // Reconstructs a macroblock whose vector (for inter types) is already set, at quantizer qp.
 void ReconstructMacroblock(const PredictionSource& source, int column, int row, int qp, const MacroblockData& mb,
@@ -39,10 +41,11 @@ bool PredictWithVector(const PredictionSource& source, int column, int row, int 
                        qorv::MacroblockSamples& samples);
 
 // Clips and stores samples as the macroblock at (column, row).
-void StoreSamples(int column, int row, qorv::MacroblockSamples& samples, qorv::Image& picture);
+void StoreSamples(const PictureGeometry& geometry, int column, int row, qorv::MacroblockSamples& samples,
+                  qorv::Image& picture);
 
 // Copies a macroblock from the reference (grey without one) and leaves a zero vector.
-void ConcealMacroblock(const PictureGeometry& geometry, const qorv::Image* reference, int column, int row,
-                       qorv::Image& picture);
+void ConcealMacroblock(const PictureGeometry& geometry, qorv::VectorField& vectors, const qorv::Image* reference,
+                       int column, int row, qorv::Image& picture);
 
 }  // namespace qorvdec

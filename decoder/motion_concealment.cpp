@@ -32,10 +32,10 @@ bool IsDecoded(const PictureGeometry& g, const std::vector<std::uint8_t>& decode
 }
 
 // A decoded neighbour's samples are matched; an inter one's vector is also a candidate.
-bool AddNeighbour(const PictureGeometry& g, const std::vector<std::uint8_t>& decoded, int column, int row,
-                  Surroundings* s) {
+bool AddNeighbour(const PictureGeometry& g, const qorv::VectorField& vectors, const std::vector<std::uint8_t>& decoded,
+                  int column, int row, Surroundings* s) {
   if (!IsDecoded(g, decoded, column, row)) return false;
-  const qorv::MotionVector& v = qorv::vector_field.At(row + 1, column + 1);
+  const qorv::MotionVector& v = vectors.At(row + 1, column + 1);
   if (v.type == qorv::INTER || v.type == qorv::INTER_Q)
     s->candidates[s->count++] = {2 * v.dx + v.half_dx, 2 * v.dy + v.half_dy};
   return true;
@@ -48,13 +48,14 @@ int Middle(int* values, int n) {
   return values[(n - 1) / 2];
 }
 
-Surroundings Survey(const PictureGeometry& g, const std::vector<std::uint8_t>& decoded, int column, int row) {
+Surroundings Survey(const PictureGeometry& g, const qorv::VectorField& vectors, const std::vector<std::uint8_t>& decoded,
+                    int column, int row) {
   Surroundings s;
   s.candidates[s.count++] = {0, 0};  // first, so a tie keeps the plain copy
-  s.above = AddNeighbour(g, decoded, column, row - 1, &s);
-  s.below = AddNeighbour(g, decoded, column, row + 1, &s);
-  s.left = AddNeighbour(g, decoded, column - 1, row, &s);
-  s.right = AddNeighbour(g, decoded, column + 1, row, &s);
+  s.above = AddNeighbour(g, vectors, decoded, column, row - 1, &s);
+  s.below = AddNeighbour(g, vectors, decoded, column, row + 1, &s);
+  s.left = AddNeighbour(g, vectors, decoded, column - 1, row, &s);
+  s.right = AddNeighbour(g, vectors, decoded, column + 1, row, &s);
   const int neighbours = s.count - 1;
   if (neighbours >= 3) {
     int xs[4];
@@ -89,7 +90,7 @@ long SideMismatch(const PictureGeometry& g, const Surroundings& s, int column, i
 void ConcealFromNeighbours(const PredictionSource& source, const std::vector<std::uint8_t>& decoded, int column,
                            int row, qorv::Image& picture) {
   const PictureGeometry& g = source.geometry;
-  const Surroundings s = Survey(g, decoded, column, row);
+  const Surroundings s = Survey(g, *source.vectors, decoded, column, row);
   qorv::MacroblockSamples best;
   qorv::MacroblockSamples trial;
   long best_mismatch = std::numeric_limits<long>::max();
@@ -106,7 +107,7 @@ void ConcealFromNeighbours(const PredictionSource& source, const std::vector<std
   }
   // The zero vector always lies inside, so `best` is set; the field keeps the winner.
   PredictWithVector(source, column, row, chosen.x, chosen.y, trial);
-  StoreSamples(column, row, best, picture);
+  StoreSamples(g, column, row, best, picture);
 }
 
 }  // namespace qorvdec

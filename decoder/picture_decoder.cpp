@@ -117,9 +117,8 @@ int DecodePlainSegment(PictureRun& run, const SegmentWalk& walk, int qp, bool* d
   WalkStep step;
   MacroblockData mb;
   for (; walk.At(index, &step) && !AtSegmentEnd(run.reader); ++index) {
-    UseNeighbourFlags(step.first_in_row, step.last_in_row, step.new_segment);
     if (!ReadMacroblock(run.reader, run.context.tables, run.syntax, &mb) ||
-        !SetMacroblockVector(run.geometry, step.column, step.row, run.syntax.reversible, mb)) {
+        !SetMacroblockVector(run.source, step.neighbours, step.column, step.row, run.syntax.reversible, mb)) {
       *damaged = true;
       return index;
     }
@@ -151,12 +150,11 @@ int DecodePartitionedSegment(PictureRun& run, const SegmentWalk& walk, int first
   int placed = 0;
   WalkStep step;
   for (int k = 0; k < static_cast<int>(mbs.size()) && walk.At(k, &step); ++k) {
-    UseNeighbourFlags(step.first_in_row, step.last_in_row, step.new_segment);
     const PacketMacroblock& m = mbs[k];
     if (m.quant_known) qp = std::clamp(qp + m.data.dquant, 1, 31);
     if (m.recovery == Recovery::kLost ||
-        !SetMacroblockVector(run.geometry, step.column, step.row, run.syntax.reversible, m.data)) {
-      ConcealMacroblock(run.geometry, run.source.reference, step.column, step.row, run.image);
+        !SetMacroblockVector(run.source, step.neighbours, step.column, step.row, run.syntax.reversible, m.data)) {
+      ConcealMacroblock(run.geometry, run.context.vectors, run.source.reference, step.column, step.row, run.image);
       *damaged = true;
       continue;
     }
@@ -171,7 +169,7 @@ int DecodePartitionedSegment(PictureRun& run, const SegmentWalk& walk, int first
 bool RecoverHeader(DecoderContext& context, const BitReader& reader, PictureHeader* header, std::size_t* resume) {
   const StreamMode& mode = context.mode;
   if (mode.source_format == 0 || !mode.hec_mode) return false;
-  PictureRun probe{context, reader, PictureHeader{}, UseGeometry(mode.source_format), {}, {}, *context.reference, {}};
+  PictureRun probe{context, reader, PictureHeader{}, qorv::GeometryOf(mode.source_format), {}, {}, *context.reference, {}};
   probe.header.mode = mode;
   for (std::size_t at = FindStartCode(reader, PSC_BITS); at < reader.size(); at = FindStartCode(reader, at + 1)) {
     SegmentHeader segment;
@@ -250,10 +248,9 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
   }
   context.mode = header.mode;
 
-  picture->geometry = UseGeometry(header.mode.source_format);
+  picture->geometry = qorv::GeometryOf(header.mode.source_format);
   const PictureGeometry& g = picture->geometry;
-  UseReversibleCodes(header.mode.reversible);
-  ClearVectorField();
+  qorv::PrepareVectorField(context.vectors, g.mb_columns, g.mb_rows);
   picture->image = PictureBuffer(context, g);
   qorv::ImagePtr grey;
   const qorv::Image* reference = context.reference.get();
@@ -264,6 +261,7 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
   PictureRun run{context, reader, header, g, {header.coding_type, header.mode.reversible}, {}, *picture->image, {}};
   run.source.reference = reference;
   run.source.geometry = g;
+  run.source.vectors = &context.vectors;
   run.done.assign(static_cast<std::size_t>(g.macroblocks()), 0);
   run.reader.Seek(resume);
 
@@ -277,7 +275,7 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
     if (follow_motion)
       ConcealFromNeighbours(run.source, run.done, mb % g.mb_columns, mb / g.mb_columns, *picture->image);
     else
-      ConcealMacroblock(g, reference, mb % g.mb_columns, mb / g.mb_columns, *picture->image);
+      ConcealMacroblock(g, context.vectors, reference, mb % g.mb_columns, mb / g.mb_columns, *picture->image);
     ++picture->concealed;
   }
   context.damage.concealed_macroblocks += picture->concealed;

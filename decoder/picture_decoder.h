@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "decoder/decoder_context.h"
-#include "decoder/shared_state.h"
+#include "decoder/picture_geometry.h"
 
 namespace qorvdec {
 

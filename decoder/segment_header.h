@@ -4,7 +4,7 @@
 
 #include "decoder/bit_reader.h"
 #include "decoder/picture_header.h"
-#include "decoder/shared_state.h"
+#include "decoder/picture_geometry.h"
 
 namespace qorvdec {
 

@@ -2,16 +2,14 @@
 // vector prediction of each macroblock needs.
 #pragma once
 
-#include "decoder/shared_state.h"
+#include "decoder/picture_geometry.h"
 
 namespace qorvdec {
 
 struct WalkStep {
   int column = 0;
   int row = 0;
-  bool first_in_row = false;
-  bool last_in_row = false;
-  bool new_segment = false;
+  qorv::NeighbourFlags neighbours;
 };
 
 class SegmentWalk {
@@ -28,18 +26,15 @@ class SegmentWalk {
       if (mb >= total_) return false;
       step->column = mb % columns_;
       step->row = mb / columns_;
-      step->first_in_row = step->column == 0 || index == 0;
-      step->last_in_row = step->column == columns_ - 1;
-      step->new_segment = index < columns_;
+      step->neighbours = qorv::RasterRunNeighbours(columns_, first_, mb);
       return true;
     }
     const int first_column = first_ % columns_;
     step->column = first_column + index % width_;
     step->row = first_ / columns_ + index / width_;
     if (step->row >= total_ / columns_) return false;
-    step->first_in_row = step->column == first_column;
-    step->last_in_row = step->column == first_column + width_ - 1;
-    step->new_segment = index < width_;
+    step->neighbours =
+        qorv::RectangleNeighbours(first_column, first_ / columns_, width_, step->column, step->row);
     return true;
   }
   int Capacity() const {

@@ -2,27 +2,15 @@
 
 namespace qorv {
 
-CoderSettings settings;
-Pict pict;
-ScanState scan;
-RunFiles run_files;
-
-void ResetCoderState() {
-  settings = CoderSettings{};
-  pict = Pict{};
-  scan = ScanState{};
-  run_files = RunFiles{};
-}
-
-bool SetPictureSize(int source_format) {
-  static constexpr int kSizes[6][2] = {{0, 0}, {128, 96}, {176, 144}, {352, 288}, {704, 576}, {1408, 1152}};
-  if (source_format < 1 || source_format > 5) return false;
-  settings.pels = kSizes[source_format][0];
-  settings.lines = kSizes[source_format][1];
-  settings.chroma_pels = settings.pels / 2;
-  settings.chroma_lines = settings.lines / 2;
-  settings.mb_columns = settings.pels / 16;
-  settings.mb_rows = settings.lines / 16;
+bool SetPictureSize(CoderSettings& settings, int source_format) {
+  if (!ValidSourceFormat(source_format)) return false;
+  const PictureGeometry g = GeometryOf(source_format);
+  settings.pels = g.pels;
+  settings.lines = g.lines;
+  settings.chroma_pels = g.chroma_pels;
+  settings.chroma_lines = g.chroma_lines;
+  settings.mb_columns = g.mb_columns;
+  settings.mb_rows = g.mb_rows;
   return true;
 }
 

@@ -1,12 +1,14 @@
-// The encoder's process-wide settings, set once from the command line, and the picture
-// record that the picture coders read and update. Tests reset both with ResetCoderState.
+// The encoder's settings, set once from the command line, the picture record that the
+// picture coders read and update, and the scan state of the macroblock being coded.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "codec/picture_geometry.h"
 #include "codec/types.h"
+#include "codec/vector_field.h"
 
 namespace qorv {
 
@@ -87,6 +89,10 @@ struct CoderSettings {
   // Sequence position (owned by the sequence loop).
   int frame_number = 0;
   int coded_count = 0;
+
+  PictureGeometry geometry() const {
+    return PictureGeometry{0, pels, lines, chroma_pels, chroma_lines, mb_columns, mb_rows};
+  }
 };
 
 // Quantizer state and neighbour flags shared by the picture scans, the slice walks and the
@@ -95,9 +101,7 @@ struct ScanState {
   int requested_quant = 0;
   int previous_quant = 0;
   int current_quant = 0;
-  bool first_in_row = false;
-  bool last_in_row = false;
-  bool new_segment = false;
+  NeighbourFlags neighbours;
   int segment_left = 0;
   int segment_right = 0;
   int segment_top = 0;
@@ -110,15 +114,7 @@ struct RunFiles {
   bool stream_open = false;
 };
 
-extern CoderSettings settings;
-extern Pict pict;
-extern ScanState scan;
-extern RunFiles run_files;
-
-// Back to the defaults of a fresh process (the picture sizes of QCIF included).
-void ResetCoderState();
-
 // Sets pels, lines, chroma and macroblock sizes from a format code 1..5; false otherwise.
-bool SetPictureSize(int source_format);
+bool SetPictureSize(CoderSettings& settings, int source_format);
 
 }  // namespace qorv

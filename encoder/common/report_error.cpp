@@ -2,20 +2,20 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 
 namespace qorv {
-
-FatalHandler fatal_handler;
 
 void ReportError(const char* format, ...) {
   std::va_list args;
   va_start(args, format);
-  std::vfprintf(stdout, format, args);
+  std::va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
   va_end(args);
-  std::fflush(stdout);
-  if (fatal_handler) fatal_handler(-1);
-  std::exit(255);
+  std::string message(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+  if (length > 0) std::vsnprintf(message.data(), message.size() + 1, format, again);
+  va_end(again);
+  throw RunEnd{255, std::move(message)};
 }
 
 }  // namespace qorv

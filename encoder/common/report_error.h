@@ -1,17 +1,19 @@
 // The encoder's single fatal-error exit.
 #pragma once
 
-#include <functional>
+#include <string>
 
 namespace qorv {
 
-// Prints the printf-style message on standard output, flushes it and ends the process with
-// exit status -1 (255). Tests may install a handler that throws instead of exiting.
-[[noreturn]] void ReportError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// How a run ends early: a fatal error (status 255, the message for standard output) or a
+// help option (status 0). Thrown through the stages and caught by RunEncoder, which prints
+// the message and returns the status, so the process (or a test) ends the run cleanly.
+struct RunEnd {
+  int status = 255;
+  std::string message;
+};
 
-// Called by ReportError after the message is printed; the default ends the process.
-// A replacement must not return (it may throw).
-using FatalHandler = std::function<void(int exit_status)>;
-extern FatalHandler fatal_handler;  // empty: exit(255)
+// Ends the run with the printf-style message and exit status -1 (255).
+[[noreturn]] void ReportError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace qorv

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
 #include "encoder/common/report_error.h"
 #include "encoder/driver/console_key.h"
 #include "encoder/driver/option_scan.h"
@@ -33,103 +33,103 @@ bool HasExtension(const std::string& name, const char* extension) {
   return dot != std::string::npos && name.compare(dot, std::string::npos, extension) == 0;
 }
 
-void SetFormat() {
-  if (!SetPictureSize(pict.source_format)) ReportError("Illegal coding format\n");
-  std::printf("%s", kFormatLines[pict.source_format]);
+void SetFormat(EncoderContext& e) {
+  if (!SetPictureSize(e.settings, e.pict.source_format)) ReportError("Illegal coding format\n");
+  std::fprintf(e.out, "%s", kFormatLines[e.pict.source_format]);
 }
 
-void RequireInput() {
-  if (!settings.input_file.empty()) return;
-  PrintUsage();
+void RequireInput(EncoderContext& e) {
+  if (!e.settings.input_file.empty()) return;
+  PrintUsage(e.out);
   ReportError("Required input parameter '-i <filename>' missing\n");
 }
 
 // A negative skip would never advance the input (-S) or divide by zero (-O).
-void RefuseNegativeSkips() {
-  if (settings.frame_step < 1)
-    ReportError("Illegal value for option -S: %d (frames to skip must be 0 or more)\n", settings.frame_step - 1);
-  if (settings.source_step < 1)
-    ReportError("Illegal value for option -O: %d (frames to skip must be 0 or more)\n", settings.source_step - 1);
+void RefuseNegativeSkips(EncoderContext& e) {
+  if (e.settings.frame_step < 1)
+    ReportError("Illegal value for option -S: %d (frames to skip must be 0 or more)\n", e.settings.frame_step - 1);
+  if (e.settings.source_step < 1)
+    ReportError("Illegal value for option -O: %d (frames to skip must be 0 or more)\n", e.settings.source_step - 1);
 }
 
 // The picture header carries the submode in 3 bits. A number whose low bits read as 0 or 5
 // would announce ordinary order or reversible codes for packets written otherwise.
-void RefuseMisleadingSubmode() {
-  if (!settings.dp_mode) return;
-  const int announced = settings.dp_submode & 7;
-  const bool partitioned = settings.dp_submode != 0;
-  if ((announced == 0 && partitioned) || (announced == 5 && !settings.rvlc_mode))
-    ReportError("Illegal value for option -9: %d (sent in 3 bits it would announce submode %d)\n", settings.dp_submode,
+void RefuseMisleadingSubmode(EncoderContext& e) {
+  if (!e.settings.dp_mode) return;
+  const int announced = e.settings.dp_submode & 7;
+  const bool partitioned = e.settings.dp_submode != 0;
+  if ((announced == 0 && partitioned) || (announced == 5 && !e.settings.rvlc_mode))
+    ReportError("Illegal value for option -9: %d (sent in 3 bits it would announce submode %d)\n", e.settings.dp_submode,
                 announced);
 }
 
-void SetSourceRate() {
-  pict.source_rate = static_cast<int>(settings.reference_rate / static_cast<float>(settings.source_step));
-  settings.source_period = 1.0f / static_cast<float>(pict.source_rate);
-  ResetRateControl();
+void SetSourceRate(EncoderContext& e) {
+  e.pict.source_rate = static_cast<int>(e.settings.reference_rate / static_cast<float>(e.settings.source_step));
+  e.settings.source_period = 1.0f / static_cast<float>(e.pict.source_rate);
+  ResetRateControl(e);
 }
 
 // Frame skipping drains the buffer one input period at a time, so a period must hold a bit.
-void RefuseTinyBitRate() {
-  if (pict.bit_rate != 0 && BitsPerSourcePeriod() < 1)
-    ReportError("Illegal bit rate for option -r: %d (less than one bit per input picture period)\n", pict.bit_rate);
+void RefuseTinyBitRate(EncoderContext& e) {
+  if (e.pict.bit_rate != 0 && BitsPerSourcePeriod(e) < 1)
+    ReportError("Illegal bit rate for option -r: %d (less than one bit per input picture period)\n", e.pict.bit_rate);
 }
 
-void WarnAboutRates() {
-  if (settings.inter_quant == 0 || settings.intra_quant == 0) {
-    std::fprintf(stderr, "Warning:");
-    std::fprintf(stderr, "QP is zero. Bitstream will not be correctly decodable\n");
+void WarnAboutRates(EncoderContext& e) {
+  if (e.settings.inter_quant == 0 || e.settings.intra_quant == 0) {
+    std::fprintf(e.err, "Warning:");
+    std::fprintf(e.err, "QP is zero. Bitstream will not be correctly decodable\n");
   }
-  if (settings.reference_rate != 25.0f && settings.reference_rate != 30.0f)
-    std::fprintf(stderr, "Warning: Reference frame rate should be 25 or 30 fps\n");
+  if (e.settings.reference_rate != 25.0f && e.settings.reference_rate != 30.0f)
+    std::fprintf(e.err, "Warning: Reference frame rate should be 25 or 30 fps\n");
 }
 
-void PrintFrameRates() {
-  settings.encoding_rate =
-      settings.reference_rate / (static_cast<float>(settings.source_step) * static_cast<float>(settings.frame_step));
-  if (pict.bit_rate != 0)
-    std::printf("Encoding frame rate: variable\n");
+void PrintFrameRates(EncoderContext& e) {
+  e.settings.encoding_rate =
+      e.settings.reference_rate / (static_cast<float>(e.settings.source_step) * static_cast<float>(e.settings.frame_step));
+  if (e.pict.bit_rate != 0)
+    std::fprintf(e.out, "Encoding frame rate: variable\n");
   else
-    std::printf("Encoding frame rate: %.2f\n", settings.encoding_rate);
-  std::printf("Reference frame rate : %.2f\n", settings.reference_rate);
-  std::printf("Orig. seq. frame rate: %.2f\n\n", settings.reference_rate / static_cast<float>(settings.source_step));
+    std::fprintf(e.out, "Encoding frame rate: %.2f\n", e.settings.encoding_rate);
+  std::fprintf(e.out, "Reference frame rate : %.2f\n", e.settings.reference_rate);
+  std::fprintf(e.out, "Orig. seq. frame rate: %.2f\n\n", e.settings.reference_rate / static_cast<float>(e.settings.source_step));
 }
 
-void SetHeaderForm() {
-  settings.extended_ptype = settings.slice_mode || settings.isd_mode || settings.advanced_prediction ||
-                            settings.advanced_intra || settings.deblocking_filter ||
-                            settings.alternative_inter_vlc || settings.modified_quantization ||
-                            settings.reference_resampling || settings.reduced_resolution ||
-                            settings.unlimited_unrestricted_mv;
+void SetHeaderForm(EncoderContext& e) {
+  e.settings.extended_ptype = e.settings.slice_mode || e.settings.isd_mode || e.settings.advanced_prediction ||
+                            e.settings.advanced_intra || e.settings.deblocking_filter ||
+                            e.settings.alternative_inter_vlc || e.settings.modified_quantization ||
+                            e.settings.reference_resampling || e.settings.reduced_resolution ||
+                            e.settings.unlimited_unrestricted_mv;
 }
 
 // Free-running slices end anywhere in a row, so they cannot bound an independent segment.
-void RefuseIsdWithFreeRunningSlices() {
-  if (settings.isd_mode && settings.slice_mode && settings.slice_shape == FREE_RUNNING)
+void RefuseIsdWithFreeRunningSlices(EncoderContext& e) {
+  if (e.settings.isd_mode && e.settings.slice_mode && e.settings.slice_shape == FREE_RUNNING)
     ReportError(
         "ISD mode cannot be used with free-running slices: independent segments need rectangular slices "
         "or GOB groups\n");
 }
 
-void CheckIsdSegments() {
-  if (!settings.isd_mode || settings.slice_mode || pict.sync_interval != 0) return;
-  std::printf("Warning:\n");
-  std::printf("ISD mode needs Slice Structured or GOB sync insertion modes.\n");
-  std::printf("None of them are in use now. To automatically switch on\n");
-  std::printf("GOB sync insertion mode press any key. In other case stop \n");
-  std::printf("the program and launch it with changed parameters\n");
-  std::fflush(stdout);
-  pict.sync_interval = 1;
+void CheckIsdSegments(EncoderContext& e) {
+  if (!e.settings.isd_mode || e.settings.slice_mode || e.pict.sync_interval != 0) return;
+  std::fprintf(e.out, "Warning:\n");
+  std::fprintf(e.out, "ISD mode needs Slice Structured or GOB sync insertion modes.\n");
+  std::fprintf(e.out, "None of them are in use now. To automatically switch on\n");
+  std::fprintf(e.out, "GOB sync insertion mode press any key. In other case stop \n");
+  std::fprintf(e.out, "the program and launch it with changed parameters\n");
+  std::fflush(e.out);
+  e.pict.sync_interval = 1;
   WaitForKey();
 }
 
-void ReadSliceFiles() {
-  if (!settings.slice_mode) return;
-  if (settings.slice_shape == RECTANGULAR) ReadSliceDivisionScheme(settings.sds_file);
-  if (settings.slice_order == ARBITRARY)
-    ReadSliceOrder(settings.ord_file);
+void ReadSliceFiles(EncoderContext& e) {
+  if (!e.settings.slice_mode) return;
+  if (e.settings.slice_shape == RECTANGULAR) ReadSliceDivisionScheme(e, e.settings.sds_file);
+  if (e.settings.slice_order == ARBITRARY)
+    ReadSliceOrder(e, e.settings.ord_file);
   else
-    SetSequentialSliceOrder();
+    SetSequentialSliceOrder(e);
 }
 
 }  // namespace
@@ -137,21 +137,21 @@ void ReadSliceFiles() {
 bool HasSdsExtension(const std::string& name) { return HasExtension(name, ".sds"); }
 bool HasOrdExtension(const std::string& name) { return HasExtension(name, ".ord"); }
 
-void ParseCommandLine(int argc, const char* const* argv) {
-  ScanOptions(argc, argv);
-  SetFormat();
-  RequireInput();
-  RefuseNegativeSkips();
-  RefuseMisleadingSubmode();
-  SetSourceRate();
-  RefuseTinyBitRate();
-  WarnAboutRates();
-  PrintFrameRates();
-  SetHeaderForm();
-  RefuseIsdWithFreeRunningSlices();
-  CheckIsdSegments();
-  ReadSliceFiles();
-  settings.trace_file = settings.stream_file + ".psnr";
+void ParseCommandLine(EncoderContext& e, int argc, const char* const* argv) {
+  ScanOptions(e, argc, argv);
+  SetFormat(e);
+  RequireInput(e);
+  RefuseNegativeSkips(e);
+  RefuseMisleadingSubmode(e);
+  SetSourceRate(e);
+  RefuseTinyBitRate(e);
+  WarnAboutRates(e);
+  PrintFrameRates(e);
+  SetHeaderForm(e);
+  RefuseIsdWithFreeRunningSlices(e);
+  CheckIsdSegments(e);
+  ReadSliceFiles(e);
+  e.settings.trace_file = e.settings.stream_file + ".psnr";
 }
 
 }  // namespace qorv

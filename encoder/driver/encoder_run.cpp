@@ -2,7 +2,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
 #include "encoder/common/report_error.h"
 #include "encoder/driver/command_line.h"
 #include "encoder/driver/sequence_loop.h"
@@ -17,51 +17,79 @@ std::int64_t NowMilliseconds() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::FILE* OpenStreamFile() {
-  std::FILE* stream = std::fopen(settings.stream_file.c_str(), "wb");
-  if (!stream) ReportError("Unable to open streamfile: %s\n", settings.stream_file.c_str());
+std::FILE* OpenStreamFile(EncoderContext& e) {
+  std::FILE* stream = std::fopen(e.settings.stream_file.c_str(), "wb");
+  if (!stream) ReportError("Unable to open streamfile: %s\n", e.settings.stream_file.c_str());
   return stream;
 }
 
-std::FILE* OpenTraceFile() {
-  std::FILE* trace = std::fopen(settings.trace_file.c_str(), "w");
-  if (!trace) ReportError("Unable to open psnr_file: %s\n", settings.trace_file.c_str());
-  std::fprintf(trace, "%s\n", settings.input_file.c_str());
+std::FILE* OpenTraceFile(EncoderContext& e) {
+  std::FILE* trace = std::fopen(e.settings.trace_file.c_str(), "w");
+  if (!trace) ReportError("Unable to open psnr_file: %s\n", e.settings.trace_file.c_str());
+  std::fprintf(trace, "%s\n", e.settings.input_file.c_str());
   return trace;
 }
 
+// The files of a run that is cut short by a fatal error, closed unchecked on the way out.
+struct OpenFiles {
+  std::FILE* stream = nullptr;
+  std::FILE* trace = nullptr;
+  void Release() { stream = trace = nullptr; }
+  ~OpenFiles() {
+    if (stream) std::fclose(stream);
+    if (trace) std::fclose(trace);
+  }
+};
+
 // Both closes are checked: a full disk shows up only here, and a lost tail must not pass.
-void CloseRunFiles(std::FILE* stream) {
-  FlushStream();
-  SetStreamSink(nullptr);
+void CloseRunFiles(EncoderContext& e, std::FILE* stream) {
+  FlushStream(e);
+  SetStreamSink(e, nullptr);
   const bool stream_ok = std::fclose(stream) == 0;
-  const bool trace_ok = std::fclose(run_files.trace) == 0;
-  run_files = RunFiles{};
-  if (!stream_ok) ReportError("Error in writing the stream file: %s\n", settings.stream_file.c_str());
-  if (!trace_ok) ReportError("Error in writing the psnr file: %s\n", settings.trace_file.c_str());
+  const bool trace_ok = std::fclose(e.run_files.trace) == 0;
+  e.run_files = RunFiles{};
+  if (!stream_ok) ReportError("Error in writing the stream file: %s\n", e.settings.stream_file.c_str());
+  if (!trace_ok) ReportError("Error in writing the psnr file: %s\n", e.settings.trace_file.c_str());
+}
+
+// One run in its context: the stream and trace files close on every way out, so what was
+// written before a fatal error stays in them, as when the process ended there.
+void EncodeSequence(EncoderContext& e, int argc, const char* const* argv) {
+  const std::int64_t start = NowMilliseconds();
+  std::fprintf(e.out, "\n H.263 coder, reference version");
+  std::fprintf(e.out, "\n qorv error-resilience experiment kit\n");
+  SequenceTotals totals;
+  InitializeCoder(e);
+  ParseCommandLine(e, argc, argv);
+
+  std::FILE* stream = OpenStreamFile(e);
+  OpenFiles files{stream};
+  FileSink sink(stream);
+  SetStreamSink(e, &sink);
+  e.run_files.stream_open = true;
+  e.run_files.trace = files.trace = OpenTraceFile(e);
+  std::fprintf(e.out, "Coding...\n");
+
+  CodeSequence(e, totals);
+  files.Release();
+  CloseRunFiles(e, stream);
+  PrintFinalReport(e, totals);
+  std::fprintf(e.out, "Time:\t%f sec\n", static_cast<double>(NowMilliseconds() - start) * 0.001);
 }
 
 }  // namespace
 
-int RunEncoder(int argc, const char* const* argv) {
-  const std::int64_t start = NowMilliseconds();
-  std::printf("\n H.263 coder, reference version");
-  std::printf("\n qorv error-resilience experiment kit\n");
-  SequenceTotals totals;
-  InitializeCoder();
-  ParseCommandLine(argc, argv);
-
-  std::FILE* stream = OpenStreamFile();
-  FileSink sink(stream);
-  SetStreamSink(&sink);
-  run_files.stream_open = true;
-  run_files.trace = OpenTraceFile();
-  std::printf("Coding...\n");
-
-  CodeSequence(totals);
-  CloseRunFiles(stream);
-  PrintFinalReport(totals);
-  std::printf("Time:\t%f sec\n", static_cast<double>(NowMilliseconds() - start) * 0.001);
+int RunEncoder(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+  EncoderContext e;
+  e.out = out;
+  e.err = err;
+  try {
+    EncodeSequence(e, argc, argv);
+  } catch (const RunEnd& end) {
+    std::fputs(end.message.c_str(), e.out);
+    std::fflush(e.out);
+    return end.status;
+  }
   return 0;
 }
 

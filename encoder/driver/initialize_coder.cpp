@@ -1,23 +1,20 @@
 #include <ctime>
 
-#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
 #include "encoder/driver/command_line.h"
+#include "encoder/driver/rate_control.h"
 #include "encoder/motion/motion_estimation.h"
-#include "encoder/transform/transform.h"
 #include "encoder/resilience/error_injection.h"
 #include "encoder/resilience/packet_assembler.h"
 #include "encoder/syntax/bit_writer.h"
 
 namespace qorv {
 
-void InitializeCoder() {
-  ResetPacketAssembler();
-  ResetErrorInjection();
-  ResetCoderState();
-  SeedErrorRandom(static_cast<std::uint32_t>(std::time(nullptr)));
-  InitBitWriter();
-  InitMotionEstimation();
-  InitInverseDct();
+void InitializeCoder(EncoderContext& e) {
+  e.partition_sink = MakePacketAssembler();
+  SeedErrorRandom(e, static_cast<std::uint32_t>(std::time(nullptr)));
+  InitMotionEstimation(e.motion_search);
+  InstallRateControl(e);
 }
 
 }  // namespace qorv

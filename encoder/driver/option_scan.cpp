@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
 #include "encoder/common/report_error.h"
 #include "encoder/driver/command_line.h"
 #include "encoder/driver/number_reading.h"
@@ -23,7 +23,7 @@ constexpr int kErrorMaskFlags = 6;
 
 class ArgumentCursor {
  public:
-  ArgumentCursor(int argc, const char* const* argv) : argc_(argc), argv_(argv) {}
+  ArgumentCursor(int argc, const char* const* argv, std::FILE* out) : argc_(argc), argv_(argv), out_(out) {}
 
   bool Done() const { return index_ >= argc_; }
   const char* Current() const { return argv_[index_]; }
@@ -34,7 +34,7 @@ class ArgumentCursor {
   // The option's next argument; fatal after the simple help when there is none.
   const char* TakeNext(char option) {
     if (!HasNext()) {
-      PrintUsage();
+      PrintUsage(out_);
       ReportError("Missing argument for option -%c\n", option);
     }
     return argv_[++index_];
@@ -43,13 +43,14 @@ class ArgumentCursor {
  private:
   int argc_;
   const char* const* argv_;
+  std::FILE* out_;
   int index_ = 1;
 };
 
-int ReadQuant(const char* text) {
+int ReadQuant(EncoderContext& e, const char* text) {
   int quant = ReadInteger(text);
   if (quant < 0 || quant > MAX_QUANT) {
-    std::fprintf(stderr, "QP out of range - clipping it\n");
+    std::fprintf(e.err, "QP out of range - clipping it\n");
     quant = quant < 0 ? 0 : MAX_QUANT;
   }
   return quant;
@@ -61,15 +62,15 @@ int ReadStep(const char* text) {
   return skipped == INT_MAX ? INT_MAX : skipped + 1;
 }
 
-int ReadSliceShape(char letter) {
+int ReadSliceShape(EncoderContext& e, char letter) {
   if (letter == 'R' || letter == 'r') return RECTANGULAR;
-  if (letter != 'F' && letter != 'f') std::fprintf(stderr, "Illegal submodes: %c\n", letter);
+  if (letter != 'F' && letter != 'f') std::fprintf(e.err, "Illegal submodes: %c\n", letter);
   return FREE_RUNNING;
 }
 
-int ReadSliceOrder(char letter) {
+int ReadSliceOrder(EncoderContext& e, char letter) {
   if (letter == 'A' || letter == 'a') return ARBITRARY;
-  if (letter != 'S' && letter != 's') std::fprintf(stderr, "Illegal submodes: %c\n", letter);
+  if (letter != 'S' && letter != 's') std::fprintf(e.err, "Illegal submodes: %c\n", letter);
   return SEQUENTIAL;
 }
 
@@ -80,90 +81,89 @@ std::string TakeSliceFile(ArgumentCursor& args, bool (*has_extension)(const std:
   return fallback;
 }
 
-void ScanSliceMode(ArgumentCursor& args) {
+void ScanSliceMode(EncoderContext& e, ArgumentCursor& args) {
   const std::string word = args.TakeNext('K');
-  settings.slice_mode = true;
-  settings.extended_ptype = true;
+  e.settings.slice_mode = true;
+  e.settings.extended_ptype = true;
   // A missing letter reads as the default "f" or "s"; letters after the second are ignored.
-  settings.slice_shape = word.size() > 0 ? ReadSliceShape(word[0]) : FREE_RUNNING;
-  settings.slice_order = word.size() > 1 ? ReadSliceOrder(word[1]) : SEQUENTIAL;
-  const bool free_running = settings.slice_shape == FREE_RUNNING;
-  if (free_running && settings.slice_order == ARBITRARY) ReportError("FREE_RUNNING + ARBITRARY is not implemented\n");
+  e.settings.slice_shape = word.size() > 0 ? ReadSliceShape(e, word[0]) : FREE_RUNNING;
+  e.settings.slice_order = word.size() > 1 ? ReadSliceOrder(e, word[1]) : SEQUENTIAL;
+  const bool free_running = e.settings.slice_shape == FREE_RUNNING;
+  if (free_running && e.settings.slice_order == ARBITRARY) ReportError("FREE_RUNNING + ARBITRARY is not implemented\n");
   if (free_running)
-    settings.slice_bit_limit = ReadInteger(args.TakeNext('K'));
+    e.settings.slice_bit_limit = ReadInteger(args.TakeNext('K'));
   else
-    settings.slice_bit_limit = kSliceBitLimitDefault;
-  if (settings.slice_shape == RECTANGULAR) settings.sds_file = TakeSliceFile(args, HasSdsExtension, kDefaultSdsFile);
-  if (settings.slice_order == ARBITRARY) settings.ord_file = TakeSliceFile(args, HasOrdExtension, kDefaultOrdFile);
+    e.settings.slice_bit_limit = kSliceBitLimitDefault;
+  if (e.settings.slice_shape == RECTANGULAR) e.settings.sds_file = TakeSliceFile(args, HasSdsExtension, kDefaultSdsFile);
+  if (e.settings.slice_order == ARBITRARY) e.settings.ord_file = TakeSliceFile(args, HasOrdExtension, kDefaultOrdFile);
 }
 
-void ScanErrorInjection(ArgumentCursor& args) {
+void ScanErrorInjection(EncoderContext& e, ArgumentCursor& args) {
   const std::string mask = args.TakeNext('1');
   const int single = ReadInteger(args.TakeNext('1'));
   const int first_gob = ReadInteger(args.TakeNext('1'));
   const int seed = ReadInteger(args.TakeNext('1'));
   const int probability = ReadInteger(args.TakeNext('1'));
-  bool* const flags[kErrorMaskFlags] = {&error_injection.err_pict_head, &error_injection.err_gob_head,
-                                        &error_injection.err_cod_mcbp,  &error_injection.err_cbpy,
-                                        &error_injection.err_mvect,     &error_injection.err_dct};
+  bool* const flags[kErrorMaskFlags] = {&e.error_injection.err_pict_head, &e.error_injection.err_gob_head,
+                                        &e.error_injection.err_cod_mcbp,  &e.error_injection.err_cbpy,
+                                        &e.error_injection.err_mvect,     &e.error_injection.err_dct};
   for (int i = 0; i < kErrorMaskFlags; ++i) *flags[i] = i < static_cast<int>(mask.size()) && mask[i] == '1';
-  error_injection.single_error = single != 0;
-  error_injection.first_damaged_gob = first_gob;
-  error_injection.error_seed = seed;
-  error_injection.error_probability = probability;
-  SeedErrorRandom(static_cast<std::uint32_t>(seed));
-  settings.custom_error_mode = true;
+  e.error_injection.single_error = single != 0;
+  e.error_injection.first_damaged_gob = first_gob;
+  e.error_injection.error_seed = seed;
+  e.error_injection.error_probability = probability;
+  SeedErrorRandom(e, static_cast<std::uint32_t>(seed));
+  e.settings.custom_error_mode = true;
 }
 
-void ExitAfterHelp(void (*print)()) {
-  print();
-  std::fflush(stdout);
-  std::exit(0);
+void ExitAfterHelp(EncoderContext& e, void (*print)(std::FILE* out)) {
+  print(e.out);
+  throw RunEnd{0, ""};
 }
 
-void ScanOption(char letter, ArgumentCursor& args) {
+void ScanOption(EncoderContext& e, char letter, ArgumentCursor& args) {
   switch (letter) {
-    case 'i': settings.input_file = args.TakeNext(letter); break;
-    case 'B': settings.stream_file = args.TakeNext(letter); break;
-    case 'a': settings.start_frame = ReadInteger(args.TakeNext(letter)); break;
-    case 'b': settings.stop_frame = ReadInteger(args.TakeNext(letter)); break;
-    case 'x': pict.source_format = ReadInteger(args.TakeNext(letter)); break;
-    case 's': pict.search_window = ReadInteger(args.TakeNext(letter)); break;
-    case 'q': settings.inter_quant = ReadQuant(args.TakeNext(letter)); break;
-    case 'I': settings.intra_quant = ReadQuant(args.TakeNext(letter)); break;
-    case 'r': pict.bit_rate = ReadInteger(args.TakeNext(letter)); break;
-    case 'R': pict.target_rate = ReadFloat(args.TakeNext(letter)); break;
+    case 'i': e.settings.input_file = args.TakeNext(letter); break;
+    case 'B': e.settings.stream_file = args.TakeNext(letter); break;
+    case 'a': e.settings.start_frame = ReadInteger(args.TakeNext(letter)); break;
+    case 'b': e.settings.stop_frame = ReadInteger(args.TakeNext(letter)); break;
+    case 'x': e.pict.source_format = ReadInteger(args.TakeNext(letter)); break;
+    case 's': e.pict.search_window = ReadInteger(args.TakeNext(letter)); break;
+    case 'q': e.settings.inter_quant = ReadQuant(e, args.TakeNext(letter)); break;
+    case 'I': e.settings.intra_quant = ReadQuant(e, args.TakeNext(letter)); break;
+    case 'r': e.pict.bit_rate = ReadInteger(args.TakeNext(letter)); break;
+    case 'R': e.pict.target_rate = ReadFloat(args.TakeNext(letter)); break;
     // Kept as given; negative skips are refused once the scan is over.
-    case 'S': settings.frame_step = ReadStep(args.TakeNext(letter)); break;
-    case 'Z': settings.reference_rate = static_cast<float>(ReadInteger(args.TakeNext(letter))); break;
-    case 'O': settings.source_step = ReadStep(args.TakeNext(letter)); break;
-    case 'e': settings.header_bytes = ReadInteger(args.TakeNext(letter)); break;
-    case 'g': pict.sync_interval = ReadInteger(args.TakeNext(letter)); break;
-    case 'U': settings.intra_refresh = ReadInteger(args.TakeNext(letter)); break;
-    case 'Y': settings.isd_mode = true; break;
-    case 'C': settings.hec_mode = true; break;
-    case 'K': ScanSliceMode(args); break;
+    case 'S': e.settings.frame_step = ReadStep(args.TakeNext(letter)); break;
+    case 'Z': e.settings.reference_rate = static_cast<float>(ReadInteger(args.TakeNext(letter))); break;
+    case 'O': e.settings.source_step = ReadStep(args.TakeNext(letter)); break;
+    case 'e': e.settings.header_bytes = ReadInteger(args.TakeNext(letter)); break;
+    case 'g': e.pict.sync_interval = ReadInteger(args.TakeNext(letter)); break;
+    case 'U': e.settings.intra_refresh = ReadInteger(args.TakeNext(letter)); break;
+    case 'Y': e.settings.isd_mode = true; break;
+    case 'C': e.settings.hec_mode = true; break;
+    case 'K': ScanSliceMode(e, args); break;
     case '9':
-      settings.dp_submode = ReadInteger(args.TakeNext(letter));
-      settings.dp_mode = true;
-      settings.rvlc_mode = settings.dp_submode == 5;
-      pict.sync_interval = 1;
+      e.settings.dp_submode = ReadInteger(args.TakeNext(letter));
+      e.settings.dp_mode = true;
+      e.settings.rvlc_mode = e.settings.dp_submode == 5;
+      e.pict.sync_interval = 1;
       break;
-    case '1': ScanErrorInjection(args); break;
-    case 'h': ExitAfterHelp(PrintUsage); break;
-    case 'H': ExitAfterHelp(PrintAdvancedUsage); break;
+    case '1': ScanErrorInjection(e, args); break;
+    case 'h': ExitAfterHelp(e, PrintUsage); break;
+    case 'H': ExitAfterHelp(e, PrintAdvancedUsage); break;
     default:
-      PrintUsage();
+      PrintUsage(e.out);
       ReportError("Illegal option: %c\n", letter);
   }
 }
 
 }  // namespace
 
-void ScanOptions(int argc, const char* const* argv) {
-  for (ArgumentCursor args(argc, argv); !args.Done(); args.Advance()) {
+void ScanOptions(EncoderContext& e, int argc, const char* const* argv) {
+  for (ArgumentCursor args(argc, argv, e.out); !args.Done(); args.Advance()) {
     const char* word = args.Current();
-    if (word[0] == '-') ScanOption(word[1], args);
+    if (word[0] == '-') ScanOption(e, word[1], args);
   }
 }
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <new>
 
-#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
 #include "encoder/common/report_error.h"
 
 namespace qorv {
@@ -28,23 +28,9 @@ bool ReadPlane(std::FILE* file, std::vector<std::uint8_t>& plane) {
 
 }  // namespace
 
-ImagePtr InitImage(int luminance_size) {
-  if (luminance_size < 0) ReportError("Fail to allocate memory InitImage()\n");
-  try {
-    ImagePtr image = std::make_unique<Image>();
-    image->lum.resize(static_cast<std::size_t>(luminance_size));
-    image->cr.resize(static_cast<std::size_t>(luminance_size / 4));
-    image->cb.resize(static_cast<std::size_t>(luminance_size / 4));
-    return image;
-  } catch (const std::bad_alloc&) {
-    ReportError("Fail to allocate memory InitImage()\n");
-  }
-}
 
-void FreeImage(ImagePtr& image) { image.reset(); }
-
-ImagePtr ReadImage(const std::string& file_name, int number, int header_bytes) {
-  const int size = settings.pels * settings.lines;
+ImagePtr ReadImage(EncoderContext& e, const std::string& file_name, int number, int header_bytes) {
+  const int size = e.settings.pels * e.settings.lines;
   ImagePtr image = InitImage(size);
   InputFile input{std::fopen(file_name.c_str(), "rb")};
   if (!input.file) ReportError("Unable to open image_file: %s\n", file_name.c_str());
@@ -52,7 +38,7 @@ ImagePtr ReadImage(const std::string& file_name, int number, int header_bytes) {
   const std::int64_t offset = header_bytes + static_cast<std::int64_t>(number) * picture_bytes;
   if (std::fseek(input.file, 0, SEEK_SET) != 0 || fseeko(input.file, static_cast<off_t>(offset), SEEK_SET) != 0)
     ReportError("Error in seeking image no: %d\nFrom file: %s\n", number, file_name.c_str());
-  std::printf("Reading image no: %d\n", number);
+  std::fprintf(e.out, "Reading image no: %d\n", number);
   if (!ReadPlane(input.file, image->lum) || !ReadPlane(input.file, image->cb) || !ReadPlane(input.file, image->cr))
     ReportError("Error in reading image no: %d\nFrom file: %s\n", number, file_name.c_str());
   return image;

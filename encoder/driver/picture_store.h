@@ -1,14 +1,14 @@
-// Raw 4:2:0 input pictures and picture allocation.
+// Raw 4:2:0 input pictures.
 #pragma once
 
 #include <string>
 
 #include "codec/types.h"
+#include "encoder/common/picture_alloc.h"
+#include "encoder/common/encoder_context.h"
 
 namespace qorv {
 
-ImagePtr InitImage(int luminance_size);
-void FreeImage(ImagePtr& image);
-ImagePtr ReadImage(const std::string& file_name, int number, int header_bytes);
+ImagePtr ReadImage(EncoderContext& e, const std::string& file_name, int number, int header_bytes);
 
 }  // namespace qorv

@@ -2,29 +2,24 @@
 #pragma once
 
 #include "codec/types.h"
+#include "encoder/common/encoder_context.h"
 
 namespace qorv {
 
-// Recomputed at the start of each P picture and read by every row of it; last_bits is the
-// total of the last coded picture after the first.
-struct RateControlState {
-  float last_bits = 0;
-  float target_bits = 0;
-  float global_adj = 0;
-};
-extern RateControlState rate_control;
 
-void ResetRateControl();
+void ResetRateControl(EncoderContext& e);
+// Hands PictureQuantizer and MacroblockQuantizer to the picture coders.
+void InstallRateControl(EncoderContext& e);
 
 // Picture quantizer 1..31 from the last picture's bits; prints the three adjustment lines.
-int PictureQuantizer();
+int PictureQuantizer(EncoderContext& e);
 // Quantizer 1..31 for the next macroblock row; updates bits.total first.
-int MacroblockQuantizer(int coded_macroblocks, Bits& bits);
-void SetLastPictureBits(int bits);
+int MacroblockQuantizer(EncoderContext& e, int coded_macroblocks, Bits& bits);
+void SetLastPictureBits(EncoderContext& e, int bits);
 
 // The bits one input picture period may use: bit_rate x source_period, truncated.
-int BitsPerSourcePeriod();
+int BitsPerSourcePeriod(EncoderContext& e);
 // Adds the picture's bits to the buffer, drains it and returns the step in input pictures.
-int ComputeFrameSkip(int& buffer_bits, int picture_bits);
+int ComputeFrameSkip(EncoderContext& e, int& buffer_bits, int picture_bits);
 
 }  // namespace qorv

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 
 #include "codec/types.h"
+#include "encoder/common/encoder_context.h"
 
 namespace qorv {
 
@@ -25,13 +27,15 @@ struct SequenceTotals {
   std::function<void(const Image&)> reconstruction_tap;
 };
 
-// Runs the whole encoder; returns the exit status of a complete run (0).
-int RunEncoder(int argc, const char* const* argv);
+// Runs the whole encoder in a context of its own, with its reports on `out` and warnings on
+// `err`; returns the exit status: 0 for a complete run, 255 after a fatal error (its message
+// on `out`), 0 after a help text.
+int RunEncoder(int argc, const char* const* argv, std::FILE* out = stdout, std::FILE* err = stderr);
 
 // Codes every selected picture; the stream sink and trace file are already set up.
-void CodeSequence(SequenceTotals& totals);
+void CodeSequence(EncoderContext& e, SequenceTotals& totals);
 
 // The "==== TOTAL ====" block.
-void PrintFinalReport(const SequenceTotals& totals);
+void PrintFinalReport(EncoderContext& e, const SequenceTotals& totals);
 
 }  // namespace qorv

@@ -18,74 +18,74 @@ constexpr int kDefaultSearch = 15;
 constexpr float kDefaultTargetRate = 10.0f;
 constexpr float kDefaultReferenceRate = 30.0f;
 
-void PrintHead() {
-  std::printf("Usage:\tqorv [options] -i <filename> [more options]\n");
-  std::printf("Options:\n");
-  std::printf("\t-i <filename> original sequence [required parameter]\n");
-  std::printf("\t-B <filename> filename for bitstream [%s]\n", kDefaultStream);
-  std::printf("\t-a <n> image to start at [%d]\n", kDefaultStart);
-  std::printf("\t-b <n> image to stop at [%d]\n", kDefaultStop);
-  std::printf("\t-x <n> coding format [%d]\n", kDefaultFormat);
+void PrintHead(std::FILE* out) {
+  std::fprintf(out, "Usage:\tqorv [options] -i <filename> [more options]\n");
+  std::fprintf(out, "Options:\n");
+  std::fprintf(out, "\t-i <filename> original sequence [required parameter]\n");
+  std::fprintf(out, "\t-B <filename> filename for bitstream [%s]\n", kDefaultStream);
+  std::fprintf(out, "\t-a <n> image to start at [%d]\n", kDefaultStart);
+  std::fprintf(out, "\t-b <n> image to stop at [%d]\n", kDefaultStop);
+  std::fprintf(out, "\t-x <n> coding format [%d]\n", kDefaultFormat);
 }
 
-void PrintQuantAndRate() {
-  std::printf("\t-q <n> (1..31) quantization parameter QP [%d]\n", kDefaultQuant);
-  std::printf("\t-I <n> (1..31) QP for first frame [%d]\n", kDefaultQuant);
-  std::printf("\t-r <n> target bitrate in bits/s, default is variable bitrate\n");
+void PrintQuantAndRate(std::FILE* out) {
+  std::fprintf(out, "\t-q <n> (1..31) quantization parameter QP [%d]\n", kDefaultQuant);
+  std::fprintf(out, "\t-I <n> (1..31) QP for first frame [%d]\n", kDefaultQuant);
+  std::fprintf(out, "\t-r <n> target bitrate in bits/s, default is variable bitrate\n");
 }
 
-void PrintSkip() { std::printf("\t-S <n> frames to skip between each encoded frame [%d]\n", kDefaultSkip); }
+void PrintSkip(std::FILE* out) { std::fprintf(out, "\t-S <n> frames to skip between each encoded frame [%d]\n", kDefaultSkip); }
 
-void PrintResilienceModes() {
-  std::printf("\t-Y use Independent Segment Decoding mode (annex R) [%s]\n", "OFF");
-  std::printf("\t-C use Header Extension Code mode [%s]\n", "OFF");
-  std::printf("\t-K use Slise mode (annex K) [%s]\n", "OFF");
+void PrintResilienceModes(std::FILE* out) {
+  std::fprintf(out, "\t-Y use Independent Segment Decoding mode (annex R) [%s]\n", "OFF");
+  std::fprintf(out, "\t-C use Header Extension Code mode [%s]\n", "OFF");
+  std::fprintf(out, "\t-K use Slise mode (annex K) [%s]\n", "OFF");
 }
 
-void PrintTail() {
-  std::printf("\t-h Prints simple help\n");
-  std::printf("\t-H Prints advanced help\n");
-  std::printf("\n\tDefault filenames and other options in square brackets \n\tare chosen in config.h\n");
+void PrintTail(std::FILE* out) {
+  std::fprintf(out, "\t-h Prints simple help\n");
+  std::fprintf(out, "\t-H Prints advanced help\n");
+  std::fprintf(out, "\n\tDefault filenames and other options in square brackets \n\tare chosen in config.h\n");
 }
 
 }  // namespace
 
-void PrintUsage() {
-  PrintHead();
-  PrintQuantAndRate();
-  PrintSkip();
-  PrintResilienceModes();
-  PrintTail();
-  std::printf("DATA PARTITIONING MODES :\n");
-  std::printf("\t-9 <n> use DP-mode (n - DP submode) [0,3-6]\n");
+void PrintUsage(std::FILE* out) {
+  PrintHead(out);
+  PrintQuantAndRate(out);
+  PrintSkip(out);
+  PrintResilienceModes(out);
+  PrintTail(out);
+  std::fprintf(out, "DATA PARTITIONING MODES :\n");
+  std::fprintf(out, "\t-9 <n> use DP-mode (n - DP submode) [0,3-6]\n");
 }
 
-void PrintAdvancedUsage() {
-  PrintHead();
-  std::printf("\t\tn=1: SQCIF\tn=2: QCIF\tn=3: CIF\tn=4:4CIF\tn=5: 16CIF\n");
-  std::printf("\t\t128x96\t\t176x144\t\t352x288\t\t704x576\t\t1408x1152\n");
-  std::printf("\t-s <n> (0..15) integer pel search window [%d]\n", kDefaultSearch);
-  PrintQuantAndRate();
-  std::printf("\t-R <f> target frame rate [%.2f]\n", kDefaultTargetRate);
-  PrintSkip();
-  std::printf("\t-Z <n> reference frame rate (25 or 30 fps) [%.1f]\n", kDefaultReferenceRate);
-  std::printf("\t-O <n> frames skipped in original compared to reference frame rate [%d]\n", 0);
-  std::printf("\t-e <n> original sequence has n bytes header [%d]\n", 0);
-  std::printf("\t-g <n> insert sync after each n GOB (slice) [%d]\n", 0);
-  std::printf("\t zero above means no extra syncs inserted\n");
-  PrintResilienceModes();
-  std::printf("\t   There are two sub mode:\n");
-  std::printf("\t\t  slice_shape can be either FREE_RUNNING or RECTANGULAR\n");
-  std::printf("\t\t  slice_order can be either SEQUENTIAL or ARBITRARY\n");
-  std::printf("\t   Now, two sub mode combinations are implemented\n");
-  std::printf("\t   and two kinds of command line are possible:\n");
-  std::printf("\t   -K rs ..\\common\\Slice_data\\sds0.sds\n");
-  std::printf("\t\t   (slice_shape == RECTANGULAR  && slice_order == SEQUENTIAL)\n");
-  std::printf("\t\t   3rd parameter is a file name for slice division scheme\n");
-  std::printf("\t   -K fs 1000\n");
-  std::printf("\t\t   (slice_shape == FREE_RUNNING && slice_order == SEQUENTIAL)\n");
-  std::printf("\t\t   3rd parameter is a bit limit value for one slice packet\n");
-  PrintTail();
+void PrintAdvancedUsage(std::FILE* out) {
+  PrintHead(out);
+  std::fprintf(out, "\t\tn=1: SQCIF\tn=2: QCIF\tn=3: CIF\tn=4:4CIF\tn=5: 16CIF\n");
+  std::fprintf(out, "\t\t128x96\t\t176x144\t\t352x288\t\t704x576\t\t1408x1152\n");
+  std::fprintf(out, "\t-s <n> (0..15) integer pel search window [%d]\n", kDefaultSearch);
+  PrintQuantAndRate(out);
+  std::fprintf(out, "\t-R <f> target frame rate [%.2f]\n", kDefaultTargetRate);
+  PrintSkip(out);
+  std::fprintf(out, "\t-Z <n> reference frame rate (25 or 30 fps) [%.1f]\n", kDefaultReferenceRate);
+  std::fprintf(out, "\t-O <n> frames skipped in original compared to reference frame rate [%d]\n", 0);
+  std::fprintf(out, "\t-e <n> original sequence has n bytes header [%d]\n", 0);
+  std::fprintf(out, "\t-g <n> insert sync after each n GOB (slice) [%d]\n", 0);
+  std::fprintf(out, "\t zero above means no extra syncs inserted\n");
+  PrintResilienceModes(out);
+  std::fprintf(out, "\t   There are two sub mode:\n");
+  std::fprintf(out, "\t\t  slice_shape can be either FREE_RUNNING or RECTANGULAR\n");
+  std::fprintf(out, "\t\t  slice_order can be either SEQUENTIAL or ARBITRARY\n");
+  std::fprintf(out, "\t   Now, two sub mode combinations are implemented\n");
+  std::fprintf(out, "\t   and two kinds of command line are possible:\n");
+  std::fprintf(out, "\t   -K rs ..\\common\\Slice_data\\sds0.sds\n");
+  std::fprintf(out, "\t\t   (slice_shape == RECTANGULAR  && slice_order == SEQUENTIAL)\n");
+  std::fprintf(out, "\t\t   3rd parameter is a file name for slice division scheme\n");
+  std::fprintf(out, "\t   -K fs 1000\n");
+  std::fprintf(out, "\t\t   (slice_shape == FREE_RUNNING && slice_order == SEQUENTIAL)\n");
+  std::fprintf(out, "\t\t   3rd parameter is a bit limit value for one slice packet\n");
+  PrintTail(out);
 }
 
 }  // namespace qorv

@@ -1,9 +1,11 @@
 // The simple and the advanced help texts, on standard output.
 #pragma once
 
+#include <cstdio>
+
 namespace qorv {
 
-void PrintUsage();
-void PrintAdvancedUsage();
+void PrintUsage(std::FILE* out);
+void PrintAdvancedUsage(std::FILE* out);
 
 }  // namespace qorv

@@ -1,7 +1,7 @@
 // Block data: INTRADC and the run-length coded TCOEF events of each block.
 #include <cstdlib>
 
-#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
 #include "encoder/macroblock/macroblock_syntax.h"
 #include "encoder/syntax/bit_writer.h"
 #include "encoder/syntax/symbol_writers.h"
@@ -18,31 +18,31 @@ constexpr int kIntraDcOf128 = 255;
 
 bool IsIntra(int type) { return type == INTRA || type == INTRA_Q; }
 
-int WriteEvent(int last, int run, int level) {
+int WriteEvent(EncoderContext& e, int last, int run, int level) {
   const int magnitude = std::abs(level);
   const bool negative = level < 0;
-  if (settings.rvlc_mode) {
-    const int length = WriteTcoefRvlc(run, magnitude, last, negative);
-    return length > 0 ? length : WriteTcoefRvlcEscape(run, magnitude, negative, last);
+  if (e.settings.rvlc_mode) {
+    const int length = WriteTcoefRvlc(e, run, magnitude, last, negative);
+    return length > 0 ? length : WriteTcoefRvlcEscape(e, run, magnitude, negative, last);
   }
   if (magnitude <= kMaxTableLevel && run < 64) {
-    const int length = WriteTcoef(run, magnitude, last);
+    const int length = WriteTcoef(e, run, magnitude, last);
     if (length > 0) {
-      WriteBits(1, negative ? 1u : 0u, -1, SE_TCOEF);
+      WriteBits(e, 1, negative ? 1u : 0u, -1, SE_TCOEF);
       return length + 1;
     }
   }
-  return WriteTcoefEscape(run, magnitude, negative, last);
+  return WriteTcoefEscape(e, run, magnitude, negative, last);
 }
 
 }  // namespace
 
-int WriteBlock(int type, const std::int32_t levels[64], int /*block*/) {
+int WriteBlock(EncoderContext& e, int type, const std::int32_t levels[64], int /*block*/) {
   int length = 0;
   int first = 0;
   if (IsIntra(type)) {
     const int dc = levels[0] == 128 ? kIntraDcOf128 : levels[0];
-    WriteBits(8, static_cast<std::uint32_t>(dc), -1, SE_INTRADC);
+    WriteBits(e, 8, static_cast<std::uint32_t>(dc), -1, SE_INTRADC);
     length += 8;
     first = 1;
   }
@@ -56,22 +56,22 @@ int WriteBlock(int type, const std::int32_t levels[64], int /*block*/) {
       ++run;
       continue;
     }
-    if (pending) length += WriteEvent(0, pending_run, pending_level);
+    if (pending) length += WriteEvent(e, 0, pending_run, pending_level);
     pending = true;
     pending_run = run;
     pending_level = levels[i];
     run = 0;
   }
-  if (pending) length += WriteEvent(1, pending_run, pending_level);
+  if (pending) length += WriteEvent(e, 1, pending_run, pending_level);
   return length;
 }
 
-void WriteBlocks(const MacroblockCoefficients& levels, int type, int cbp, Bits& bits) {
+void WriteBlocks(EncoderContext& e, const MacroblockCoefficients& levels, int type, int cbp, Bits& bits) {
   for (int b = 0; b < 6; ++b) {
     const bool coded = (cbp >> (5 - b)) & 1;
     if (!IsIntra(type) && !coded) continue;
     // An intra block with no AC levels is sent as its INTRADC alone.
-    const int length = WriteBlock(type, levels.data() + 64 * b, b);
+    const int length = WriteBlock(e, type, levels.data() + 64 * b, b);
     if (b < 4)
       bits.coeff_y += length;
     else

@@ -1,8 +1,8 @@
 // Macroblock header: COD, MCBPC, CBPY and DQUANT, in the normal or the reversible form.
-#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
 #include "encoder/common/report_error.h"
 #include "encoder/macroblock/macroblock_syntax.h"
-#include "encoder/resilience/packet_assembler.h"
+#include "codec/code_tables.h"
 #include "encoder/syntax/bit_writer.h"
 #include "encoder/syntax/symbol_writers.h"
 #include "encoder/syntax/syntax_element.h"
@@ -15,35 +15,37 @@ namespace {
 constexpr int kDquantCode[5] = {1, 0, -1, 2, 3};
 
 // Writes COD and MCBPC, or their merged reversible code; false when the macroblock is skipped.
-bool WriteModeAndChroma(int type, int cod, int cbp, Bits& bits) {
-  const bool inter_picture = pict.coding_type == PICTURE_INTER;
-  if (settings.rvlc_mode) {
-    bits.mcbpc += WriteUniversal(JointModeCode(pict.coding_type, type, cbp & 3, cod), -1, SE_COD);
-    return !(inter_picture && cod == 1);
+bool WriteModeAndChroma(EncoderContext& e, int type, int cod, int cbp, Bits& bits) {
+  const bool p_picture = e.pict.coding_type == PICTURE_INTER;
+  if (e.settings.rvlc_mode) {
+    const int code = JointModeCode(e.pict.coding_type, type, cbp & 3, cod);
+    if (code < 0) ReportError("Illegal macroblock type %d for the joint mode code\n", type);
+    bits.mcbpc += WriteUniversal(e, code, -1, SE_COD);
+    return !(p_picture && cod == 1);
   }
-  if (inter_picture) {
-    WriteBits(1, static_cast<std::uint32_t>(cod), -1, SE_COD);
+  if (p_picture) {
+    WriteBits(e, 1, static_cast<std::uint32_t>(cod), -1, SE_COD);
     bits.cod += 1;
     if (cod == 1) return false;
   }
-  bits.mcbpc += inter_picture ? WriteMcbpcInter(cbp, type) : WriteMcbpcIntra(cbp, type);
+  bits.mcbpc += p_picture ? WriteMcbpcInter(e, cbp, type) : WriteMcbpcIntra(e, cbp, type);
   return true;
 }
 
-void WriteDquant(Bits& bits) {
-  const int dquant = pict.dquant;
+void WriteDquant(EncoderContext& e, Bits& bits) {
+  const int dquant = e.pict.dquant;
   if (dquant < -2 || dquant > 2 || dquant == 0) ReportError("Invalid DQUANT\n");
-  WriteBits(2, static_cast<std::uint32_t>(kDquantCode[dquant + 2]), -1, SE_DQUANT);
+  WriteBits(e, 2, static_cast<std::uint32_t>(kDquantCode[dquant + 2]), -1, SE_DQUANT);
   bits.dquant_bits += 2;
 }
 
 }  // namespace
 
-void WriteMacroblockHeader(int type, int cod, int cbp, Bits& bits) {
-  if (settings.dp_mode) SetAssemblerStage(2);
-  if (!WriteModeAndChroma(type, cod, cbp, bits)) return;
-  bits.cbpy += WriteCbpy(cbp, type);
-  if (type == INTER_Q || type == INTRA_Q) WriteDquant(bits);
+void WriteMacroblockHeader(EncoderContext& e, int type, int cod, int cbp, Bits& bits) {
+  if (e.settings.dp_mode && e.partition_sink) e.partition_sink->MacroblockStarts();
+  if (!WriteModeAndChroma(e, type, cod, cbp, bits)) return;
+  bits.cbpy += WriteCbpy(e, cbp, type);
+  if (type == INTER_Q || type == INTRA_Q) WriteDquant(e, bits);
 }
 
 }  // namespace qorv

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "codec/types.h"
+#include "encoder/common/encoder_context.h"
 
 namespace qorv {
 
@@ -13,10 +14,9 @@ void AddBits(Bits& sum, const Bits& bits);
 void ComputeTotal(Bits& bits);
 
 int ComputeCbp(const MacroblockCoefficients& levels, int type);
-void WriteMacroblockHeader(int type, int cod, int cbp, Bits& bits);
-void PredictVector(int field_column, int field_row, int* px, int* py);
-void WriteVectorDifference(Bits& bits, int column, int row);
-void WriteBlocks(const MacroblockCoefficients& levels, int type, int cbp, Bits& bits);
-int WriteBlock(int type, const std::int32_t levels[64], int block);
+void WriteMacroblockHeader(EncoderContext& e, int type, int cod, int cbp, Bits& bits);
+void WriteVectorDifference(EncoderContext& e, Bits& bits, int column, int row);
+void WriteBlocks(EncoderContext& e, const MacroblockCoefficients& levels, int type, int cbp, Bits& bits);
+int WriteBlock(EncoderContext& e, int type, const std::int32_t levels[64], int block);
 
 }  // namespace qorv

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "encoder/motion/motion_estimation.h"
+#include "encoder/common/encoder_context.h"
 
 namespace qorv {
 
@@ -19,7 +20,7 @@ struct ScanInput {
   const std::uint8_t* block = nullptr;  // 16x16 source block, line length 16
   // Source sums of the 4x4 blocks: strip q (rows 4q .. 4q + 3), quarter c (columns 4c .. 4c + 3).
   int block_sums[4][4] = {};
-  int x = 0;  // block position; the zero vector is not a candidate of the scan
+  int x = 0;  // block position; the zero vector is not a candidate of the e.scan
   int y = 0;
   SearchWindow window;
 };

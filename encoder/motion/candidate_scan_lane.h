@@ -18,7 +18,7 @@ inline std::int32_t FourRows(const std::uint8_t* reference, int stride, const st
 
 // Keeps the smallest (error, rank) pair; called only with errors not above the best.
 inline void Consider(ScanBest& best, int dx, int dy, std::int32_t sad) {
-  const int rank = motion_search.spiral_rank[(dy + MAX_SEARCH_WINDOW) * SPIRAL_SIDE + dx + MAX_SEARCH_WINDOW];
+  const int rank = SPIRAL_ORDER.rank[(dy + MAX_SEARCH_WINDOW) * SPIRAL_SIDE + dx + MAX_SEARCH_WINDOW];
   if (sad < best.sad || rank < best.rank) {
     best.sad = sad;
     best.dx = dx;

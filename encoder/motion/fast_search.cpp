@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
 #include "encoder/motion/candidate_scan.h"
 #include "encoder/motion/fast_search.h"
 #include "encoder/motion/half_pel_directions.h"
@@ -15,12 +15,12 @@
 
 namespace qorv {
 
-void FastFullSearch(const std::uint8_t* source, const std::uint8_t* reference, int x, int y,
+void FastFullSearch(EncoderContext& e, const std::uint8_t* source, const std::uint8_t* reference, int x, int y,
                     std::int32_t* biased_zero_sad) {
-  SetSearchWindow(x, y);
-  const SearchWindow& w = motion_search.window;
-  MotionVector& v = *motion_search.current;
-  const int pels = settings.pels;
+  SetSearchWindow(e, x, y);
+  const SearchWindow& w = e.motion_search.window;
+  MotionVector& v = *e.motion_search.current;
+  const int pels = e.settings.pels;
   alignas(16) std::uint8_t block[256];
   for (int r = 0; r < 16; ++r) std::memcpy(block + 16 * r, source + (y + r) * pels + x, 16);
 
@@ -35,7 +35,7 @@ void FastFullSearch(const std::uint8_t* source, const std::uint8_t* reference, i
   // the neighbours already searched are tried first: a good early best makes the bounds bite.
   int best_rank = 0;
   auto rank_of = [](int dx, int dy) {
-    return motion_search.spiral_rank[(dy + MAX_SEARCH_WINDOW) * SPIRAL_SIDE + dx + MAX_SEARCH_WINDOW];
+    return SPIRAL_ORDER.rank[(dy + MAX_SEARCH_WINDOW) * SPIRAL_SIDE + dx + MAX_SEARCH_WINDOW];
   };
   auto consider = [&](int dx, int dy, std::int32_t sad) {
     if (sad > v.sad) return;
@@ -47,7 +47,7 @@ void FastFullSearch(const std::uint8_t* source, const std::uint8_t* reference, i
       best_rank = rank;
     }
   };
-  const MotionVector* hints[2] = {&vector_field.At(y / 16 + 1, x / 16), &vector_field.At(y / 16, x / 16 + 1)};
+  const MotionVector* hints[2] = {&e.vector_field.At(y / 16 + 1, x / 16), &e.vector_field.At(y / 16, x / 16 + 1)};
   for (const MotionVector* hint : hints) {
     const int i = x + hint->dx;
     const int j = y + hint->dy;
@@ -57,8 +57,8 @@ void FastFullSearch(const std::uint8_t* source, const std::uint8_t* reference, i
   }
 
   ScanInput in;
-  in.reference = motion_search.views.luma.data();
-  in.sums = motion_search.views.sum4x4.data();
+  in.reference = e.motion_search.views.luma.data();
+  in.sums = e.motion_search.views.sum4x4.data();
   in.pels = pels;
   in.block = block;
   BlockSums4x4Sse2(block, in.block_sums);
@@ -66,7 +66,7 @@ void FastFullSearch(const std::uint8_t* source, const std::uint8_t* reference, i
   in.y = y;
   in.window = w;
   ScanBest best{v.sad, v.dx, v.dy, best_rank};
-  if (motion_search.use_avx2)
+  if (e.motion_search.use_avx2)
     ScanCandidatesAvx2(in, best);
   else
     ScanCandidatesSse2(in, best);
@@ -75,18 +75,18 @@ void FastFullSearch(const std::uint8_t* source, const std::uint8_t* reference, i
   v.dy = best.dy;
 }
 
-int FastChooseMacroblockType(const std::uint8_t* source, int x, int y, std::int32_t sad) {
-  const std::uint8_t* block = source + y * settings.pels + x;
-  const int mean = BlockSumSse2(block, settings.pels) / 256;
-  const std::int32_t deviation = DeviationSse2(block, settings.pels, mean);
+int FastChooseMacroblockType(EncoderContext& e, const std::uint8_t* source, int x, int y, std::int32_t sad) {
+  const std::uint8_t* block = source + y * e.settings.pels + x;
+  const int mean = BlockSumSse2(block, e.settings.pels) / 256;
+  const std::int32_t deviation = DeviationSse2(block, e.settings.pels, mean);
   return deviation < sad - intra_bias ? INTRA : INTER;
 }
 
-void FastRefineHalfPel(int x, int y, MotionVector& vector, const std::uint8_t* source_block) {
-  const ReferenceViews& views = motion_search.views;
+void FastRefineHalfPel(EncoderContext& e, int x, int y, MotionVector& vector, const std::uint8_t* source_block) {
+  const ReferenceViews& views = e.motion_search.views;
   const int i = x + vector.dx;
   const int j = y + vector.dy;
-  const HalfPelDirections allowed = AllowedDirections(i, j);
+  const HalfPelDirections allowed = AllowedDirections(e, i, j);
   std::int32_t best = vector.sad + (vector.dx == 0 && vector.dy == 0 ? zero_vector_bias : 0);
   int best_hx = 0;
   int best_hy = 0;

@@ -6,13 +6,14 @@
 #include <cstdint>
 
 #include "codec/types.h"
+#include "encoder/common/encoder_context.h"
 
 namespace qorv {
 
-void FastFullSearch(const std::uint8_t* source, const std::uint8_t* reference, int x, int y,
+void FastFullSearch(EncoderContext& e, const std::uint8_t* source, const std::uint8_t* reference, int x, int y,
                     std::int32_t* biased_zero_sad);
-int FastChooseMacroblockType(const std::uint8_t* source, int x, int y, std::int32_t sad);
+int FastChooseMacroblockType(EncoderContext& e, const std::uint8_t* source, int x, int y, std::int32_t sad);
 // The source block is 16x16 bytes, line length 16.
-void FastRefineHalfPel(int x, int y, MotionVector& vector, const std::uint8_t* source_block);
+void FastRefineHalfPel(EncoderContext& e, int x, int y, MotionVector& vector, const std::uint8_t* source_block);
 
 }  // namespace qorv

@@ -3,68 +3,64 @@
 #include "encoder/motion/motion_estimation.h"
 
 #include <cstring>
+#include <new>
 
-#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
+#include "encoder/common/report_error.h"
 #include "encoder/motion/fast_search.h"
 #include "codec/vector_field.h"
-#include "encoder/resilience/slice_scheme.h"
 
 namespace qorv {
 
 namespace {
 
-bool ViewsMatch(const std::uint8_t* reference, const std::uint8_t* interpolated) {
-  const ReferenceViews& views = motion_search.views;
+bool ViewsMatch(EncoderContext& e, const std::uint8_t* reference, const std::uint8_t* interpolated) {
+  const ReferenceViews& views = e.motion_search.views;
   return views.reference == reference && views.interpolated == interpolated &&
-         views.pels == settings.pels && views.lines == settings.lines;
+         views.pels == e.settings.pels && views.lines == e.settings.lines;
 }
 
 }  // namespace
 
-void MotionEstimateMacroblock(int row, int column, const std::uint8_t* source,
+void MotionEstimateMacroblock(EncoderContext& e, int row, int column, const std::uint8_t* source,
                               const std::uint8_t* reference, const std::uint8_t* interpolated) {
   const int x = 16 * column;
   const int y = 16 * row;
-  MotionVector& v = vector_field.At(row + 1, column + 1);
-  motion_search.current = &v;
-  const bool fast = motion_search.kernel == SearchKernel::kFast;
-  if (fast && !ViewsMatch(reference, interpolated)) PrepareReferenceViews(reference, interpolated);
+  MotionVector& v = e.vector_field.At(row + 1, column + 1);
+  e.motion_search.current = &v;
+  const bool fast = e.motion_search.kernel == SearchKernel::kFast;
+  if (fast && !ViewsMatch(e, reference, interpolated)) PrepareReferenceViews(e, reference, interpolated);
 
   std::int32_t biased_zero_sad = 0;
   if (fast)
-    FastFullSearch(source, reference, x, y, &biased_zero_sad);
+    FastFullSearch(e, source, reference, x, y, &biased_zero_sad);
   else
-    FullSearch(source, reference, x, y, &biased_zero_sad);
-  v.type = fast ? FastChooseMacroblockType(source, x, y, v.sad) : ChooseMacroblockType(source, x, y, v.sad);
+    FullSearch(e, source, reference, x, y, &biased_zero_sad);
+  v.type = fast ? FastChooseMacroblockType(e, source, x, y, v.sad) : ChooseMacroblockType(e, source, x, y, v.sad);
   if (v.type == INTRA) {
     v.dx = v.dy = v.half_dx = v.half_dy = 0;
     return;
   }
   if (fast) {
     alignas(16) std::uint8_t block[256];
-    for (int r = 0; r < 16; ++r) std::memcpy(block + 16 * r, source + (y + r) * settings.pels + x, 16);
-    FastRefineHalfPel(x, y, v, block);
+    for (int r = 0; r < 16; ++r) std::memcpy(block + 16 * r, source + (y + r) * e.settings.pels + x, 16);
+    FastRefineHalfPel(e, x, y, v, block);
   } else {
     std::int32_t block[256];
     for (int r = 0; r < 16; ++r)
-      for (int k = 0; k < 16; ++k) block[r * 16 + k] = source[(y + r) * settings.pels + x + k];
-    RefineHalfPel(x, y, v, interpolated, block, 16);
+      for (int k = 0; k < 16; ++k) block[r * 16 + k] = source[(y + r) * e.settings.pels + x + k];
+    RefineHalfPel(e, x, y, v, interpolated, block, 16);
   }
   if (biased_zero_sad < v.sad) v.dx = v.dy = v.half_dx = v.half_dy = 0;
 }
 
-void MotionEstimatePicture(const std::uint8_t* source, const std::uint8_t* reference,
-                           const std::uint8_t* interpolated) {
-  PrepareMV();
-  if (motion_search.kernel == SearchKernel::kFast) PrepareReferenceViews(reference, interpolated);
-  // In slice mode the slice walks visit the macroblocks inside their segment windows.
-  if (settings.slice_mode) {
-    MotionEstimateSlices(source, reference, interpolated);
-    return;
+void PrepareMV(EncoderContext& e) {
+  try {
+    PrepareVectorField(e.vector_field, e.settings.mb_columns, e.settings.mb_rows);
+  } catch (const std::bad_alloc&) {
+    ReportError("MV allocation is failed: PrepareMV()\n");
   }
-  for (int row = 0; row < settings.mb_rows; ++row)
-    for (int column = 0; column < settings.mb_columns; ++column)
-      MotionEstimateMacroblock(row, column, source, reference, interpolated);
 }
+
 
 }  // namespace qorv

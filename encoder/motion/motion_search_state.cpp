@@ -1,20 +1,19 @@
-// The motion search's process-wide record and its start-up.
+// The motion search's constant tables and its start-up.
 #include "encoder/motion/motion_estimation.h"
 
 namespace qorv {
-
-MotionSearchState motion_search;
 
 namespace {
 
 // Walks the rings of the spiral, each from its top-left corner to the right, down, left and up,
 // and numbers the positions it visits; the plain and the fast search both follow this order.
-void BuildSpiralOrder(MotionSearchState& state) {
+constexpr SpiralOrder BuildSpiralOrder() {
+  SpiralOrder order;
   int rank = 0;
   auto visit = [&](int dx, int dy) {
     const int offset = (dy + MAX_SEARCH_WINDOW) * SPIRAL_SIDE + dx + MAX_SEARCH_WINDOW;
-    state.spiral_rank[offset] = static_cast<std::uint16_t>(rank);
-    state.spiral_offset[rank] = static_cast<std::uint16_t>(offset);
+    order.rank[offset] = static_cast<std::uint16_t>(rank);
+    order.offset[rank] = static_cast<std::uint16_t>(offset);
     ++rank;
   };
   visit(0, 0);
@@ -33,15 +32,23 @@ void BuildSpiralOrder(MotionSearchState& state) {
         --j;
     }
   }
+  return order;
+}
+
+constexpr std::array<std::int32_t, 511> BuildAbsolute() {
+  std::array<std::int32_t, 511> table{};
+  for (int d = -255; d <= 255; ++d) table[d + 255] = d < 0 ? -d : d;
+  return table;
 }
 
 }  // namespace
 
-void InitMotionEstimation() {
-  motion_search = MotionSearchState{};
-  for (int d = -255; d <= 255; ++d) motion_search.absolute[d + 255] = d < 0 ? -d : d;
-  BuildSpiralOrder(motion_search);
-  motion_search.use_avx2 = __builtin_cpu_supports("avx2");
+constinit const SpiralOrder SPIRAL_ORDER = BuildSpiralOrder();
+constinit const std::array<std::int32_t, 511> ABSOLUTE_DIFFERENCE = BuildAbsolute();
+
+void InitMotionEstimation(MotionSearchState& state) {
+  state = MotionSearchState{};
+  state.use_avx2 = __builtin_cpu_supports("avx2");
 }
 
 }  // namespace qorv

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <new>
 
-#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
 #include "encoder/common/report_error.h"
 #include "encoder/motion/motion_estimation.h"
 
@@ -42,12 +42,12 @@ void BuildSums4x4Plain(ReferenceViews& views, const std::uint8_t* reference) {
   }
 }
 
-void PrepareReferenceViews(const std::uint8_t* reference, const std::uint8_t* interpolated) {
-  ReferenceViews& views = motion_search.views;
+void PrepareReferenceViews(EncoderContext& e, const std::uint8_t* reference, const std::uint8_t* interpolated) {
+  ReferenceViews& views = e.motion_search.views;
   views.reference = reference;
   views.interpolated = interpolated;
-  views.pels = settings.pels;
-  views.lines = settings.lines;
+  views.pels = e.settings.pels;
+  views.lines = e.settings.lines;
   try {
     const std::size_t size = static_cast<std::size_t>(views.pels) * views.lines;
     views.luma.resize(size + LUMA_PADDING);

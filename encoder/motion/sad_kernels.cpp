@@ -9,7 +9,7 @@ namespace qorv {
 
 std::int32_t SadPlain(const std::uint8_t* reference, int reference_stride,
                       const std::uint8_t* source, int source_stride, std::int32_t best) {
-  const std::int32_t* absolute = motion_search.absolute.data() + 255;
+  const std::int32_t* absolute = ABSOLUTE_DIFFERENCE.data() + 255;
   std::int32_t sum = 0;
   for (int row = 0; row < 16; ++row) {
     const std::uint8_t* r = reference + row * reference_stride;

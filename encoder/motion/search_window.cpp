@@ -3,34 +3,34 @@
 #include <algorithm>
 #include <new>
 
-#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
 #include "encoder/common/report_error.h"
 #include "encoder/motion/motion_estimation.h"
 
 namespace qorv {
 
-void SetSearchWindow(int x, int y) {
-  MotionVector& v = *motion_search.current;
+void SetSearchWindow(EncoderContext& e, int x, int y) {
+  MotionVector& v = *e.motion_search.current;
   v.dx = v.dy = v.half_dx = v.half_dy = 0;
   v.sad = SAD_GIVE_UP;
   // A negative window searches what a zero one does: the zero vector only.
-  const int s = std::clamp(pict.search_window, 0, MAX_SEARCH_WINDOW);
-  SearchWindow& w = motion_search.window;
+  const int s = std::clamp(e.pict.search_window, 0, MAX_SEARCH_WINDOW);
+  SearchWindow& w = e.motion_search.window;
   w.x_low = std::max(x - s, 0);
-  w.x_high = std::min(x + s, settings.pels - 16);
+  w.x_high = std::min(x + s, e.settings.pels - 16);
   w.y_low = std::max(y - s, 0);
-  w.y_high = std::min(y + s, settings.lines - 16);
-  if (settings.isd_mode) {
-    if (settings.slice_mode) {
-      w.x_low = std::max(w.x_low, scan.segment_left);
-      w.x_high = std::min(w.x_high, scan.segment_right - 16);
-    } else if (pict.sync_interval > 0) {
-      const int g = pict.sync_interval;
-      scan.segment_top = 16 * ((y / 16) / g * g);
-      scan.segment_bottom = scan.segment_top + 16 * g;
+  w.y_high = std::min(y + s, e.settings.lines - 16);
+  if (e.settings.isd_mode) {
+    if (e.settings.slice_mode) {
+      w.x_low = std::max(w.x_low, e.scan.segment_left);
+      w.x_high = std::min(w.x_high, e.scan.segment_right - 16);
+    } else if (e.pict.sync_interval > 0) {
+      const int g = e.pict.sync_interval;
+      e.scan.segment_top = 16 * ((y / 16) / g * g);
+      e.scan.segment_bottom = e.scan.segment_top + 16 * g;
     }
-    w.y_low = std::max(w.y_low, scan.segment_top);
-    w.y_high = std::min(w.y_high, scan.segment_bottom - 16);
+    w.y_low = std::max(w.y_low, e.scan.segment_top);
+    w.y_high = std::min(w.y_high, e.scan.segment_bottom - 16);
   }
   // A window with no position (a segment that does not hold the block) loads nothing.
   w.area_width = std::max(w.x_high - w.x_low + 16, 0);

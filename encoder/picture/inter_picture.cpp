@@ -2,10 +2,11 @@
 // picture header, GOB headers, quantizer changes spread by DQUANT, and every macroblock
 // coded INTER, INTRA (with or without a quantizer change) or skipped.
 #include <cstdio>
+#include <new>
 
-#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
 #include "encoder/common/report_error.h"
-#include "encoder/driver/rate_control.h"
+#include "encoder/macroblock/macroblock_coders.h"
 #include "encoder/macroblock/macroblock_syntax.h"
 #include "encoder/motion/motion_estimation.h"
 #include "encoder/picture/picture_coders.h"
@@ -17,149 +18,65 @@
 
 namespace qorv {
 
-InterPictureState inter_picture;
-
 namespace {
 
-bool IsZeroVector(const MotionVector& v) {
-  return v.dx == 0 && v.dy == 0 && v.half_dx == 0 && v.half_dy == 0;
-}
-
-bool StartsSegment(int row) { return pict.sync_interval != 0 && row % pict.sync_interval == 0; }
-
-void CodeInterMacroblock(int column, int row, int type, const Image& source, Bits& bits,
-                         Image& reconstruction, int* cbp) {
-  const int x = 16 * column;
-  const int y = 16 * row;
-  const Image& reference = *inter_picture.reference;
-  const std::uint8_t* interpolated = inter_picture.interpolated.data();
-  MotionVector& v = vector_field.At(row + 1, column + 1);
-  pict.mb_number = column + row * settings.mb_columns;
-
-  // One prediction serves the error and the reconstruction; without coded blocks the
-  // reconstruction is the prediction itself, already inside 0..255.
-  MacroblockSamples prediction;
-  MacroblockSamples samples;
-  MacroblockCoefficients levels;
-  PredictInterMacroblock(reference, interpolated, x, y, prediction);
-  SubtractPrediction(source, x, y, prediction, samples);
-  EncodeMacroblock(samples, scan.current_quant, type, levels);
-  *cbp = ComputeCbp(levels, type);
-  MacroblockSamples& reconstructed = prediction;
-  if (*cbp != 0) {
-    DecodeMacroblock(levels, scan.current_quant, type, samples);
-    for (int i = 0; i < 384; ++i) reconstructed[i] += samples[i];
-    ClipMacroblock(reconstructed);
-  }
-
-  if (*cbp != 0 || !IsZeroVector(v)) {
-    WriteMacroblockHeader(type, 0, *cbp, bits);
-    bits.no_inter += 1;
-    WriteVectorDifference(bits, column, row);
-    if (*cbp != 0) WriteBlocks(levels, type, *cbp, bits);
-    scan.previous_quant = scan.current_quant;
-  } else {
-    // A skipped macroblock cannot carry DQUANT: the change waits for the next coded one.
-    if (type == INTER_Q) {
-      scan.current_quant = scan.previous_quant;
-      pict.dquant = 0;
-      v.type = INTER;
-    }
-    WriteMacroblockHeader(INTER, 1, 0, bits);
-  }
-  StoreMacroblock(column, row, reconstructed, reconstruction);
-}
+bool StartsSegment(EncoderContext& e, int row) { return e.pict.sync_interval != 0 && row % e.pict.sync_interval == 0; }
 
 }  // namespace
 
-void SetReferencePicture(const Image* reference) { inter_picture.reference = reference; }
+void SetReferencePicture(EncoderContext& e, const Image* reference) { e.inter_picture.reference = reference; }
 
-void CodeInterPicture(const Image& source, int qp, Bits& bits, Image& reconstruction) {
-  if (inter_picture.reference == nullptr) ReportError("No reference picture: CodeInterPicture()\n");
-  std::printf("Coding P frame %d... ", settings.frame_number);
+void CodeInterPicture(EncoderContext& e, const Image& source, int qp, Bits& bits, Image& reconstruction) {
+  if (e.inter_picture.reference == nullptr) ReportError("No reference picture: CodeInterPicture()\n");
+  std::fprintf(e.out, "Coding P frame %d... ", e.settings.frame_number);
   ClearBits(bits);
-  const Image& reference = *inter_picture.reference;
-  inter_picture.interpolated = InterpolateImage(reference.lum.data(), settings.pels, settings.lines);
-  MotionEstimatePicture(source.lum.data(), reference.lum.data(), inter_picture.interpolated.data());
-  if (pict.bit_rate != 0) qp = PictureQuantizer();
-  scan.requested_quant = scan.previous_quant = scan.current_quant = qp;
-  pict.dquant = 0;
-  if (settings.slice_mode)
-    ScanSlices(source, bits, reconstruction);
+  const Image& reference = *e.inter_picture.reference;
+  try {
+    e.inter_picture.interpolated = InterpolateImage(reference.lum.data(), e.settings.pels, e.settings.lines);
+  } catch (const std::bad_alloc&) {
+    ReportError("Memory allocation is failed: InterpolateImage()\n");
+  }
+  MotionEstimatePicture(e, source.lum.data(), reference.lum.data(), e.inter_picture.interpolated.data());
+  if (e.pict.bit_rate != 0) qp = e.rate_hooks.picture_quantizer(e);
+  e.scan.requested_quant = e.scan.previous_quant = e.scan.current_quant = qp;
+  e.pict.dquant = 0;
+  if (e.settings.slice_mode)
+    ScanSlices(e, source, bits, reconstruction);
   else
-    ScanPicture(source, bits, reconstruction);
-  inter_picture.interpolated.clear();
-  inter_picture.interpolated.shrink_to_fit();
-  FreeVectorField();
-  std::printf("done\n");
+    ScanPicture(e, source, bits, reconstruction);
+  e.inter_picture.interpolated.clear();
+  e.inter_picture.interpolated.shrink_to_fit();
+  FreeVectorField(e.vector_field);
+  std::fprintf(e.out, "done\n");
 }
 
-void ScanPicture(const Image& source, Bits& bits, Image& reconstruction) {
+void ScanPicture(EncoderContext& e, const Image& source, Bits& bits, Image& reconstruction) {
   int coded = 0;
   float quant_sum = 0.0f;
-  for (int row = 0; row < settings.mb_rows; ++row) {
-    if (pict.bit_rate != 0) scan.requested_quant = MacroblockQuantizer(coded, bits);
+  for (int row = 0; row < e.settings.mb_rows; ++row) {
+    if (e.pict.bit_rate != 0) e.scan.requested_quant = e.rate_hooks.row_quantizer(e, coded, bits);
     if (row == 0) {
-      pict.quant = scan.requested_quant;
-      bits.header += WritePictureHeader();
-      scan.previous_quant = scan.current_quant = scan.requested_quant;
-    } else if (StartsSegment(row)) {
-      bits.header += WriteGobHeader(row, scan.requested_quant);
-      scan.previous_quant = scan.current_quant = scan.requested_quant;
+      e.pict.quant = e.scan.requested_quant;
+      bits.header += WritePictureHeader(e);
+      e.scan.previous_quant = e.scan.current_quant = e.scan.requested_quant;
+    } else if (StartsSegment(e, row)) {
+      bits.header += WriteGobHeader(e, row, e.scan.requested_quant);
+      e.scan.previous_quant = e.scan.current_quant = e.scan.requested_quant;
     }
-    scan.new_segment = StartsSegment(row);
-    for (int column = 0; column < settings.mb_columns; ++column) {
-      scan.first_in_row = column == 0;
-      scan.last_in_row = column == settings.mb_columns - 1;
-      MotionVector& v = vector_field.At(row + 1, column + 1);
-      pict.dquant = ComputeDquant(column, v.type);
-      v.type = ApplyQuantChange(v.type);
+    e.scan.neighbours.new_segment = StartsSegment(e, row);
+    for (int column = 0; column < e.settings.mb_columns; ++column) {
+      e.scan.neighbours.first_in_row = column == 0;
+      e.scan.neighbours.last_in_row = column == e.settings.mb_columns - 1;
+      MotionVector& v = e.vector_field.At(row + 1, column + 1);
+      e.pict.dquant = ComputeDquant(e, column, v.type);
+      v.type = ApplyQuantChange(e, v.type);
       int cbp = 0;
-      CodeMacroblock(column, row, v.type, source, bits, reconstruction, &cbp);
-      quant_sum += static_cast<float>(scan.current_quant);
+      CodeMacroblock(e, column, row, v.type, source, bits, reconstruction, &cbp);
+      quant_sum += static_cast<float>(e.scan.current_quant);
       coded += 1;
     }
   }
-  pict.mean_quant = quant_sum / static_cast<float>(coded);
-}
-
-void CodeMacroblock(int column, int row, int type, const Image& source, Bits& bits,
-                    Image& reconstruction, int* cbp) {
-  switch (type) {
-    case INTER:
-    case INTER_Q:
-      CodeInterMacroblock(column, row, type, source, bits, reconstruction, cbp);
-      break;
-    case INTRA:
-    case INTRA_Q:
-      CodeIntraMacroblock(column, row, type, source, scan.current_quant, bits, reconstruction);
-      scan.previous_quant = scan.current_quant;
-      *cbp = 0;
-      break;
-    default:
-      ReportError("Unknown Mode: EncodeCurrentFrame().\n");
-  }
-}
-
-int ComputeDquant(int /*column*/, int /*type*/) {
-  scan.current_quant = scan.requested_quant;
-  int d = scan.requested_quant - scan.previous_quant;
-  if (d > 2) {
-    d = 2;
-    scan.current_quant = scan.previous_quant + 2;
-  }
-  if (d < -2) {
-    d = -2;
-    scan.current_quant = scan.previous_quant - 2;
-  }
-  return d;
-}
-
-int ApplyQuantChange(int type) {
-  if (pict.dquant == 0) return type;
-  if (type == INTRA) return INTRA_Q;
-  if (type == INTER) return INTER_Q;
-  return type;
+  e.pict.mean_quant = quant_sum / static_cast<float>(coded);
 }
 
 }  // namespace qorv

@@ -1,32 +1,24 @@
-// INTRA and P picture coders and the macroblock coders the slice walks reuse.
+// INTRA and P picture coders.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "codec/types.h"
+#include "encoder/common/encoder_context.h"
 
 namespace qorv {
 
-ImagePtr CodeIntraPicture(const Image& source, int qp, Bits& bits);
-void CodeIntraMacroblock(int column, int row, int type, const Image& source, int qp, Bits& bits,
-                         Image& reconstruction);
+// Vectors and types of every macroblock of a P picture, into the picture's vector field.
+void MotionEstimatePicture(EncoderContext& e, const std::uint8_t* source, const std::uint8_t* reference,
+                           const std::uint8_t* interpolated);
 
-// What the P-picture coder holds while it codes one picture: the reference (the previous
-// reconstruction, set by the sequence loop) and its interpolated luminance.
-struct InterPictureState {
-  const Image* reference = nullptr;
-  std::vector<std::uint8_t> interpolated;
-};
-extern InterPictureState inter_picture;
+ImagePtr CodeIntraPicture(EncoderContext& e, const Image& source, int qp, Bits& bits);
+
 
 // The reference of the next P picture, set by the sequence loop before CodeInterPicture.
-void SetReferencePicture(const Image* reference);
-void CodeInterPicture(const Image& source, int qp, Bits& bits, Image& reconstruction);
-void ScanPicture(const Image& source, Bits& bits, Image& reconstruction);
-void CodeMacroblock(int column, int row, int type, const Image& source, Bits& bits,
-                    Image& reconstruction, int* cbp);
-int ComputeDquant(int column, int type);
-int ApplyQuantChange(int type);
+void SetReferencePicture(EncoderContext& e, const Image* reference);
+void CodeInterPicture(EncoderContext& e, const Image& source, int qp, Bits& bits, Image& reconstruction);
+void ScanPicture(EncoderContext& e, const Image& source, Bits& bits, Image& reconstruction);
 
 }  // namespace qorv

@@ -2,20 +2,20 @@
 #include "encoder/resilience/error_injection.h"
 
 #include "encoder/resilience/packet_assembler.h"
+#include "encoder/common/encoder_context.h"
 
 namespace qorv {
 
-ErrorInjectionState error_injection;
 
-void ResetErrorInjection() { error_injection = ErrorInjectionState{}; }
+void ResetErrorInjection(EncoderContext& e) { e.error_injection = ErrorInjectionState{}; }
 
 namespace {
 
 // The class flags in mask-character order.
-bool* ClassFlag(ErrorClass error_class) {
-  bool* const flags[] = {&error_injection.err_pict_head, &error_injection.err_gob_head,
-                         &error_injection.err_cod_mcbp,  &error_injection.err_cbpy,
-                         &error_injection.err_mvect,     &error_injection.err_dct};
+bool* ClassFlag(EncoderContext& e, ErrorClass error_class) {
+  bool* const flags[] = {&e.error_injection.err_pict_head, &e.error_injection.err_gob_head,
+                         &e.error_injection.err_cod_mcbp,  &e.error_injection.err_cbpy,
+                         &e.error_injection.err_mvect,     &e.error_injection.err_dct};
   return flags[static_cast<int>(error_class)];
 }
 
@@ -25,22 +25,22 @@ constexpr ErrorClass kAllClasses[] = {ErrorClass::PICT_HEAD, ErrorClass::GOB_HEA
 
 }  // namespace
 
-bool ErrorClassOn(ErrorClass error_class) { return *ClassFlag(error_class); }
+bool ErrorClassOn(EncoderContext& e, ErrorClass error_class) { return *ClassFlag(e, error_class); }
 
-std::uint32_t InjectErrors(std::uint32_t value, int n) {
-  if (PacketCount() < error_injection.first_damaged_gob) return value;
+std::uint32_t InjectErrors(EncoderContext& e, std::uint32_t value, int n) {
+  if (PacketCount(e) < e.error_injection.first_damaged_gob) return value;
   if (n <= 0) return value;
   // The target walks down an 8-bit window from the element's first bit; an element wider
   // than 8 bits starts outside it and cannot change, though its trials still draw.
   std::uint32_t target = n <= 8 ? 1u << (n - 1) : 0u;
   for (int trial = 0; trial < n; ++trial) {
-    int q = 1000 * ErrorRandom() / 32600;
-    if (q > error_injection.error_probability) continue;
+    int q = 1000 * ErrorRandom(e) / 32600;
+    if (q > e.error_injection.error_probability) continue;
     value ^= target;
     target >>= 1;
-    if (error_injection.single_error) {
+    if (e.error_injection.single_error) {
       // One inverted bit in the whole run: no further trial of this element may hit either.
-      for (ErrorClass error_class : kAllClasses) *ClassFlag(error_class) = false;
+      for (ErrorClass error_class : kAllClasses) *ClassFlag(e, error_class) = false;
       break;
     }
   }

@@ -2,37 +2,20 @@
 #pragma once
 
 #include <cstdint>
+#include "encoder/common/encoder_context.h"
 
 namespace qorv {
 
-struct ErrorInjectionState {
-  bool err_pict_head = false;
-  bool err_gob_head = false;
-  bool err_cod_mcbp = false;
-  bool err_cbpy = false;
-  bool err_mvect = false;
-  bool err_dct = false;
-  bool single_error = false;
-  int first_damaged_gob = 0;
-  int error_seed = 0;
-  int error_probability = 0;
-  std::uint32_t random_state = 0;
-};
-extern ErrorInjectionState error_injection;
 
-// The six classes an element can be damaged under, in the order of the -1 mask characters.
-enum class ErrorClass : int { PICT_HEAD, GOB_HEAD, COD_MCBP, CBPY, MVECT, DCT };
 
-void ResetErrorInjection();
-void SeedErrorRandom(std::uint32_t seed);
-int ErrorRandom();  // 0..32767
+void ResetErrorInjection(EncoderContext& e);
+void SeedErrorRandom(EncoderContext& e, std::uint32_t seed);
+int ErrorRandom(EncoderContext& e);  // 0..32767
 
-bool ErrorClassOn(ErrorClass error_class);
+bool ErrorClassOn(EncoderContext& e, ErrorClass error_class);
 
-// The error flag of the picture header's fields and of the picture's byte stuffing.
-inline int PictureErrorFlag() { return error_injection.err_pict_head ? 1 : 0; }
 
 // Damages the leading bits of an element of n bits; returns the value to write.
-std::uint32_t InjectErrors(std::uint32_t value, int n);
+std::uint32_t InjectErrors(EncoderContext& e, std::uint32_t value, int n);
 
 }  // namespace qorv

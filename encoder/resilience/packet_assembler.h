@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "encoder/resilience/packet_emitter.h"
 #include "encoder/resilience/packet_segment.h"
 #include "encoder/resilience/packet_store.h"
+#include "encoder/common/encoder_context.h"
 
 namespace qorv {
 
@@ -29,12 +31,26 @@ struct PacketAssemblerState {
   EmitterState emitter;
   WriteBitsTap tap;
 };
-extern PacketAssemblerState packet_assembler;
 
-void ResetPacketAssembler();
-void WriteBitsPartitioned(int count, std::uint32_t value, int error_flag, int element);
-void EndPicturePacket();
-void SetAssemblerStage(int stage);  // WriteMacroblockHeader sets 2 at every macroblock
-int PacketCount();
+// The partition sink of a run with data partitioning: WriteBits hands it every element.
+class PacketAssembler final : public BitSink {
+ public:
+  void Put(EncoderContext& e, int count, std::uint32_t value, int error_flag, int element) override;
+  void MacroblockStarts() override { state.assembler_stage = STAGE_MACROBLOCK; }
+  int PacketCount() const override { return state.packet_count; }
+
+  PacketAssemblerState state;
+};
+
+std::unique_ptr<BitSink> MakePacketAssembler();
+
+// The assembler of a run: the partition sink, which InitializeCoder makes a PacketAssembler.
+PacketAssemblerState& Packets(EncoderContext& e);
+
+void ResetPacketAssembler(EncoderContext& e);
+void WriteBitsPartitioned(EncoderContext& e, int count, std::uint32_t value, int error_flag, int element);
+void EndPicturePacket(EncoderContext& e);
+void SetAssemblerStage(EncoderContext& e, int stage);
+int PacketCount(const EncoderContext& e);  // 0 without an assembler
 
 }  // namespace qorv

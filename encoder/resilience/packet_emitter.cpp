@@ -3,34 +3,35 @@
 #include <algorithm>
 
 #include "encoder/syntax/bit_writer.h"
+#include "encoder/common/encoder_context.h"
 
 namespace qorv {
 
-void EmitBits(EmitterState& emitter, int count, std::uint32_t value) {
+void EmitBits(EncoderContext& e, EmitterState& emitter, int count, std::uint32_t value) {
   for (int bit = count - 1; bit >= 0; --bit) {
     emitter.current = static_cast<std::uint8_t>((emitter.current << 1) | ((value >> bit) & 1u));
     if (--emitter.free_bits == 0) {
-      PutStreamByte(emitter.current);
+      PutStreamByte(e, emitter.current);
       emitter.current = 0;
       emitter.free_bits = 8;
     }
   }
 }
 
-void EmitSegment(EmitterState& emitter, const StoredSegment& segment, ErrorClass error_class) {
+void EmitSegment(EncoderContext& e, EmitterState& emitter, const StoredSegment& segment, ErrorClass error_class) {
   if (segment.length <= 0) return;
   std::uint8_t first = segment.bytes[0];
-  if (ErrorClassOn(error_class)) {
-    first = static_cast<std::uint8_t>(InjectErrors(first, std::min(segment.length, 8)));
+  if (ErrorClassOn(e, error_class)) {
+    first = static_cast<std::uint8_t>(InjectErrors(e, first, std::min(segment.length, 8)));
   }
   const std::size_t whole = static_cast<std::size_t>(segment.length / 8);
   const int rest = segment.length % 8;
-  for (std::size_t i = 0; i < whole; ++i) EmitBits(emitter, 8, i == 0 ? first : segment.bytes[i]);
-  if (rest > 0) EmitBits(emitter, rest, whole == 0 ? first : segment.bytes[whole]);
+  for (std::size_t i = 0; i < whole; ++i) EmitBits(e, emitter, 8, i == 0 ? first : segment.bytes[i]);
+  if (rest > 0) EmitBits(e, emitter, rest, whole == 0 ? first : segment.bytes[whole]);
 }
 
-void AlignEmitter(EmitterState& emitter) {
-  if (emitter.free_bits < 8) EmitBits(emitter, emitter.free_bits, 0);
+void AlignEmitter(EncoderContext& e, EmitterState& emitter) {
+  if (emitter.free_bits < 8) EmitBits(e, emitter, emitter.free_bits, 0);
 }
 
 }  // namespace qorv

@@ -5,6 +5,7 @@
 
 #include "encoder/resilience/error_injection.h"
 #include "encoder/resilience/packet_segment.h"
+#include "encoder/common/encoder_context.h"
 
 namespace qorv {
 
@@ -14,13 +15,13 @@ struct EmitterState {
 };
 
 // Writes the low `count` bits of `value`, most significant first.
-void EmitBits(EmitterState& emitter, int count, std::uint32_t value);
+void EmitBits(EncoderContext& e, EmitterState& emitter, int count, std::uint32_t value);
 
 // Writes a stored segment; when its class is on, the injection damages the copy of its
 // first byte (at most its first 8 bits).
-void EmitSegment(EmitterState& emitter, const StoredSegment& segment, ErrorClass error_class);
+void EmitSegment(EncoderContext& e, EmitterState& emitter, const StoredSegment& segment, ErrorClass error_class);
 
 // Completes an incomplete byte with zero bits.
-void AlignEmitter(EmitterState& emitter);
+void AlignEmitter(EncoderContext& e, EmitterState& emitter);
 
 }  // namespace qorv

@@ -4,9 +4,10 @@
 
 #include "encoder/resilience/packet_emitter.h"
 #include "encoder/resilience/packet_store.h"
+#include "encoder/common/encoder_context.h"
 
 namespace qorv {
 
-void EmitPacket(EmitterState& emitter, const PacketStore& store, int submode);
+void EmitPacket(EncoderContext& e, EmitterState& emitter, const PacketStore& store, int submode);
 
 }  // namespace qorv

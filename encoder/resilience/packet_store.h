@@ -37,10 +37,10 @@ struct PacketStore {
 
 // Files a closed segment of any code but the start codes (1, 2): header slot, slot of the
 // current macroblock record, or block buffer; codes without a place are dropped.
-void StoreSegment(PacketStore& store, int code, StoredSegment segment);
+void StoreSegment(EncoderContext& e, PacketStore& store, int code, StoredSegment segment);
 
 // Opens the record of the next macroblock; prints ":" as a progress mark.
-void NewMacroblockRecord(PacketStore& store);
+void NewMacroblockRecord(EncoderContext& e, PacketStore& store);
 
 // Frees the records and empties the start code and header slots; the pending tail stays.
 void ClearPacketStore(PacketStore& store);

@@ -1,19 +1,19 @@
 #include "encoder/resilience/slice_macroblock.h"
 
-#include "encoder/common/coder_state.h"
-#include "encoder/picture/picture_coders.h"
+#include "encoder/common/encoder_context.h"
+#include "encoder/macroblock/macroblock_coders.h"
 #include "codec/vector_field.h"
 
 namespace qorv {
 
-int CodeSliceMacroblock(int column, int row, const Image& source, Bits& bits,
+int CodeSliceMacroblock(EncoderContext& e, int column, int row, const Image& source, Bits& bits,
                         Image& reconstruction) {
-  MotionVector& vector = vector_field.At(row + 1, column + 1);
-  pict.dquant = ComputeDquant(column, vector.type);
-  vector.type = ApplyQuantChange(vector.type);
+  MotionVector& vector = e.vector_field.At(row + 1, column + 1);
+  e.pict.dquant = ComputeDquant(e, column, vector.type);
+  vector.type = ApplyQuantChange(e, vector.type);
   int cbp = 0;
-  CodeMacroblock(column, row, vector.type, source, bits, reconstruction, &cbp);
-  return scan.current_quant;
+  CodeMacroblock(e, column, row, vector.type, source, bits, reconstruction, &cbp);
+  return e.scan.current_quant;
 }
 
 }  // namespace qorv

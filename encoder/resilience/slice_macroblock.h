@@ -2,12 +2,13 @@
 #pragma once
 
 #include "codec/types.h"
+#include "encoder/common/encoder_context.h"
 
 namespace qorv {
 
 // Quantizer change, type with quantizer and macroblock coding of (column, row) from the
 // type motion estimation chose; returns the quantizer the macroblock was coded with.
-int CodeSliceMacroblock(int column, int row, const Image& source, Bits& bits,
+int CodeSliceMacroblock(EncoderContext& e, int column, int row, const Image& source, Bits& bits,
                         Image& reconstruction);
 
 }  // namespace qorv

@@ -5,39 +5,40 @@
 #include "encoder/common/report_error.h"
 #include "encoder/resilience/slice_line_reader.h"
 #include "encoder/resilience/slice_scheme.h"
+#include "encoder/common/encoder_context.h"
 
 namespace qorv {
 
-void ReadSliceOrder(const std::string& file_name) {
+void ReadSliceOrder(EncoderContext& e, const std::string& file_name) {
   std::ifstream file(file_name);
   if (!file) ReportError("Unable to open the SliceOrder file\n");
   SliceLineReader lines(file);
 
   int ord_number_of_slices = 0;
   ParseSliceIntegers(lines.Next(), &ord_number_of_slices, 1);
-  const int count = slice_state.number_of_slices;
+  const int count = e.slice_state.number_of_slices;
   if (ord_number_of_slices != count) ReportError("ord_number_of_slices != number_of_slices\n");
 
   constexpr int kEmpty = -1;
-  slice_state.slice_queue.assign(static_cast<std::size_t>(count), kEmpty);
+  e.slice_state.slice_queue.assign(static_cast<std::size_t>(count), kEmpty);
   for (int i = 0; i < count; ++i) {
-    ParseSliceIntegers(lines.Next(), &slice_state.slices[i].order_position, 1);
+    ParseSliceIntegers(lines.Next(), &e.slice_state.slices[i].order_position, 1);
   }
   for (int i = 0; i < count; ++i) {
-    const int position = slice_state.slices[i].order_position;
-    if (position < 0 || position >= count || slice_state.slice_queue[position] != kEmpty) {
+    const int position = e.slice_state.slices[i].order_position;
+    if (position < 0 || position >= count || e.slice_state.slice_queue[position] != kEmpty) {
       ReportError("Wrong slice_queue\n");
     }
-    slice_state.slice_queue[position] = i;
+    e.slice_state.slice_queue[position] = i;
   }
-  for (int entry : slice_state.slice_queue) {
+  for (int entry : e.slice_state.slice_queue) {
     if (entry == kEmpty) ReportError("Wrong slice_queue\n");
   }
 }
 
-void SetSequentialSliceOrder() {
-  slice_state.slice_queue.clear();
-  for (int i = 0; i < slice_state.number_of_slices; ++i) slice_state.slice_queue.push_back(i);
+void SetSequentialSliceOrder(EncoderContext& e) {
+  e.slice_state.slice_queue.clear();
+  for (int i = 0; i < e.slice_state.number_of_slices; ++i) e.slice_state.slice_queue.push_back(i);
 }
 
 }  // namespace qorv

@@ -1,9 +1,9 @@
 #include "encoder/resilience/slice_scheme.h"
+#include "encoder/common/encoder_context.h"
 
 namespace qorv {
 
-SliceState slice_state;
 
-void ResetSliceState() { slice_state = SliceState{}; }
+void ResetSliceState(EncoderContext& e) { e.slice_state = SliceState{}; }
 
 }  // namespace qorv

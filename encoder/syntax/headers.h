@@ -1,14 +1,14 @@
 // Picture, GOB and slice header writers. Each returns the bits it wrote.
 #pragma once
 
+#include "encoder/common/encoder_context.h"
+
 namespace qorv {
 
-int WritePictureHeader();
-int WritePictureExtension();
-int WriteGobHeader(int gn, int quant);
-int WriteSliceHeader(int mba, int quant);
-int WriteFirstSliceHeader(int mba);
-int MbaWidth();
-int SwiWidth();
+int WritePictureHeader(EncoderContext& e);
+int WritePictureExtension(EncoderContext& e);
+int WriteGobHeader(EncoderContext& e, int gn, int quant);
+int WriteSliceHeader(EncoderContext& e, int mba, int quant);
+int WriteFirstSliceHeader(EncoderContext& e, int mba);
 
 }  // namespace qorv

@@ -1,24 +1,23 @@
 // Encoder side of a macroblock: source samples in, six blocks of levels out.
 #include <algorithm>
 
-#include "encoder/common/coder_state.h"
 #include "codec/macroblock_layout.h"
 #include "encoder/transform/transform.h"
 #include "encoder/transform/transform_kernels.h"
 
 namespace qorv {
 
-void LoadMacroblock(int column, int row, const Image& image, MacroblockSamples& samples) {
+void LoadMacroblock(const PictureGeometry& size, int column, int row, const Image& image, MacroblockSamples& samples) {
   const int x = 16 * column;
   const int y = 16 * row;
   for (int r = 0; r < 16; ++r)
     for (int k = 0; k < 16; ++k)
-      samples[r * 16 + k] = image.lum[static_cast<std::size_t>(y + r) * settings.pels + x + k];
+      samples[r * 16 + k] = image.lum[static_cast<std::size_t>(y + r) * size.pels + x + k];
   const int cx = 8 * column;
   const int cy = 8 * row;
   for (int r = 0; r < 8; ++r) {
     for (int k = 0; k < 8; ++k) {
-      const std::size_t at = static_cast<std::size_t>(cy + r) * settings.chroma_pels + cx + k;
+      const std::size_t at = static_cast<std::size_t>(cy + r) * size.chroma_pels + cx + k;
       samples[kCrOffset + r * 8 + k] = image.cr[at];
       samples[kCbOffset + r * 8 + k] = image.cb[at];
     }

@@ -5,12 +5,11 @@
 #include <random>
 
 #include "decoder/bit_reader.h"
-#include "decoder/halfpel_prediction.h"
 #include "decoder/macroblock_data.h"
 #include "decoder/macroblock_reconstruction.h"
-#include "decoder/shared_state.h"
+#include "decoder/picture_geometry.h"
 #include "codec/prediction.h"
-#include "encoder/transform/transform.h"
+#include "codec/inverse_transform.h"
 #include "codec/vector_field.h"
 
 namespace {
@@ -19,8 +18,7 @@ namespace {
 // picture of noise (edge columns and rows included): the block read straight from the
 // reference equals the block taken from the encoder's interpolated plane.
 TEST(PredictionPaths, LumaBlockFromTheReferenceEqualsTheInterpolatedPlane) {
-  const qorvdec::PictureGeometry g = qorvdec::UseGeometry(1);
-  qorvdec::ClearVectorField();
+  const qorvdec::PictureGeometry g = qorv::GeometryOf(1);
   std::mt19937 random(7);
   std::vector<std::uint8_t> lum(static_cast<std::size_t>(g.pels) * g.lines);
   for (auto& v : lum) v = static_cast<std::uint8_t>(random() & 255);
@@ -33,16 +31,16 @@ TEST(PredictionPaths, LumaBlockFromTheReferenceEqualsTheInterpolatedPlane) {
           const int hx = 32 * column + vx;
           const int hy = 32 * row + vy;
           if (hx < 0 || hy < 0 || hx + 30 > 2 * g.pels - 1 || hy + 30 > 2 * g.lines - 1) continue;
-          qorv::MotionVector& v = qorv::vector_field.At(row + 1, column + 1);
+          qorv::MotionVector v;
           v.dx = vx >> 1;
           v.half_dx = vx & 1;
           v.dy = vy >> 1;
           v.half_dy = vy & 1;
           std::int32_t shared[256];
           std::int32_t direct[256];
-          qorv::PredictLuma(16 * column, 16 * row, interpolated.data(), shared);
-          qorvdec::PredictLumaBlock(lum.data(), g.pels, g.lines, 16 * column + v.dx, 16 * row + v.dy, v.half_dx,
-                                    v.half_dy, direct);
+          qorv::PredictLuma(v, g.pels, 16 * column, 16 * row, interpolated.data(), shared);
+          qorv::PredictLumaBlock(lum.data(), g.pels, g.lines, 16 * column + v.dx, 16 * row + v.dy, v.half_dx,
+                                 v.half_dy, direct);
           ASSERT_TRUE(std::equal(shared, shared + 256, direct)) << "mb " << column << "," << row << " vector " << vx << "," << vy;
           ++compared;
         }
@@ -55,7 +53,6 @@ TEST(PredictionPaths, LumaBlockFromTheReferenceEqualsTheInterpolatedPlane) {
 // Random levels in the coded blocks of inter macroblocks, at several quantizers and patterns:
 // transforming only the coded blocks equals the whole-macroblock inverse path.
 TEST(PredictionPaths, ResidualOfCodedBlocksEqualsTheWholeMacroblockPath) {
-  qorvdec::UseGeometry(2);
   std::mt19937 random(11);
   for (int type : {qorv::INTER, qorv::INTER_Q}) {
     for (int cbp = 0; cbp < 64; ++cbp) {

@@ -34,7 +34,7 @@ Packet ReadPacket(const std::vector<std::uint8_t>& stream, int picture, int gob)
   qorvdec::BitReader reader(stream.data() + first, last - first);
   qorvdec::PictureHeader header;
   if (!qorvdec::ReadPictureHeader(reader, qorvdec::StreamMode{}, &header)) return p;
-  const qorvdec::PictureGeometry g = qorvdec::UseGeometry(header.mode.source_format);
+  const qorvdec::PictureGeometry g = qorv::GeometryOf(header.mode.source_format);
   for (std::size_t at = qorvdec::FindStartCode(reader, reader.position()); at < reader.size();
        at = qorvdec::FindStartCode(reader, at + 1)) {
     reader.Seek(at);

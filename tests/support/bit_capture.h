@@ -6,18 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "encoder/common/coder_state.h"
-#include "encoder/resilience/error_injection.h"
+#include "encoder/common/encoder_context.h"
 #include "encoder/syntax/bit_writer.h"
+#include "support/encoder_context.h"
 #include "support/stream_capture.h"
 
 namespace qorv_test {
 
-// Fresh coder state and an empty writer whose bytes go to memory.
+// A fresh context of the given picture size whose writer's bytes go to memory.
 class BitCapture {
  public:
-  BitCapture() = default;
-  ~BitCapture() { qorv::ResetStreamOutput(); }
+  explicit BitCapture(int source_format = qorv::QCIF) : e(ContextFor(source_format)), stream_(e) {}
   BitCapture(const BitCapture&) = delete;
   BitCapture& operator=(const BitCapture&) = delete;
 
@@ -25,7 +24,7 @@ class BitCapture {
   std::string Bits() {
     const std::string text = BitString(stream_.Bytes());
     std::uint8_t pending = 0;
-    const int count = qorv::PeekPendingBits(&pending);
+    const int count = qorv::PeekPendingBits(e, &pending);
     return text + BitString(pending, count);
   }
 
@@ -34,20 +33,12 @@ class BitCapture {
   // Forgets what was written so far, pending bits included.
   void Clear() {
     stream_.Clear();
-    qorv::InitBitWriter();
+    qorv::InitBitWriter(e);
   }
 
+  qorv::EncoderContext e;
+
  private:
-  // Runs before the stream is captured, so the reset output does not drop the new sink.
-  struct FreshState {
-    FreshState() {
-      qorv::ResetCoderState();
-      qorv::ResetErrorInjection();
-      qorv::ResetStreamOutput();
-      qorv::InitBitWriter();
-    }
-  };
-  FreshState fresh_;
   CapturedStream stream_;
 };
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
 #include "encoder/driver/sequence_loop.h"
 #include "support/encoder_setup.h"
 #include "support/stream_capture.h"
@@ -18,13 +18,14 @@ struct EncodedPictures {
 
 // Options after "-i <input>".
 inline EncodedPictures EncodeWithReconstructions(const std::string& input, const std::vector<std::string>& options) {
-  SetUpEncoder(input, options);
+  qorv::EncoderContext e;
+  SetUpEncoder(e, input, options);
   EncodedPictures encoded;
   {
-    CapturedStream stream;
+    CapturedStream stream(e);
     qorv::SequenceTotals totals;
     totals.reconstruction_tap = [&encoded](const qorv::Image& image) { encoded.reconstructions.push_back(image); };
-    qorv::CodeSequence(totals);
+    qorv::CodeSequence(e, totals);
     encoded.stream = stream.Bytes();
   }
   return encoded;

@@ -4,17 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "encoder/common/encoder_context.h"
 #include "encoder/driver/command_line.h"
 
 namespace qorv_test {
 
-inline void SetUpEncoder(const std::string& input, const std::vector<std::string>& options) {
+inline void SetUpEncoder(qorv::EncoderContext& e, const std::string& input, const std::vector<std::string>& options) {
   std::vector<std::string> args = {"qorv", "-i", input};
   args.insert(args.end(), options.begin(), options.end());
   std::vector<const char*> argv;
   for (const std::string& arg : args) argv.push_back(arg.c_str());
-  qorv::InitializeCoder();
-  qorv::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+  qorv::InitializeCoder(e);
+  qorv::ParseCommandLine(e, static_cast<int>(argv.size()), argv.data());
 }
 
 }  // namespace qorv_test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
 #include "encoder/driver/sequence_loop.h"
 #include "encoder/resilience/packet_assembler.h"
 #include "encoder/syntax/syntax_element.h"
@@ -22,26 +22,29 @@ struct EncodedRun {
   std::vector<int> open_codes;            // the open segment's code as each call arrived
   std::vector<qorv::PacketStore> packets;  // each packet as its successor's start code closed
   std::vector<std::uint8_t> bytes;
+  qorv::PictureGeometry geometry;  // the picture size of the run
 };
 
 // Options after "-i <sample>". The output of the coder (reports, marks) goes to stdout.
 inline EncodedRun EncodeInProcess(const std::vector<std::string>& options) {
-  SetUpEncoder(kSampleQcif, options);
+  qorv::EncoderContext e;
+  SetUpEncoder(e, kSampleQcif, options);
 
   EncodedRun run;
-  CapturedStream stream;
+  CapturedStream stream(e);
   int previous = 0;
-  qorv::packet_assembler.tap = [&run, &previous](int count, std::uint32_t value, int flag, int element) {
+  qorv::Packets(e).tap = [&run, &previous, &e](int count, std::uint32_t value, int flag, int element) {
     // The element after a start code closes it, and with it the packet before is complete.
-    if (previous == qorv::SE_START_CODE && element != qorv::SE_START_CODE) run.packets.push_back(qorv::packet_assembler.store);
+    if (previous == qorv::SE_START_CODE && element != qorv::SE_START_CODE) run.packets.push_back(qorv::Packets(e).store);
     previous = element;
     run.calls.push_back({count, value, flag, element});
-    run.open_codes.push_back(qorv::packet_assembler.segment.code);
+    run.open_codes.push_back(qorv::Packets(e).segment.code);
   };
   qorv::SequenceTotals totals;
-  qorv::CodeSequence(totals);
-  qorv::packet_assembler.tap = nullptr;
+  qorv::CodeSequence(e, totals);
+  qorv::Packets(e).tap = nullptr;
   run.bytes = stream.Bytes();
+  run.geometry = e.settings.geometry();
   return run;
 }
 

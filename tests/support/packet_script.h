@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
 #include "encoder/resilience/error_injection.h"
 #include "encoder/resilience/packet_assembler.h"
 #include "encoder/syntax/bit_writer.h"
 #include "encoder/syntax/syntax_element.h"
+#include "support/encoder_context.h"
 #include "support/stream_capture.h"
 
 namespace qorv_test {
@@ -44,29 +45,29 @@ class PacketScript {
   PacketScript& EndPicture() { return Add(0, 0, qorv::SE_PSC); }
 
   // The stream of the script through the packet assembler (dp_mode on).
-  std::vector<std::uint8_t> Assemble() const {
-    CapturedStream stream;
+  std::vector<std::uint8_t> Assemble(qorv::EncoderContext& e) const {
+    CapturedStream stream(e);
     for (const ScriptStep& step : steps) {
       if (step.element == MACROBLOCK_START) {
-        qorv::SetAssemblerStage(2);
+        qorv::SetAssemblerStage(e, 2);
       } else if (step.element == qorv::SE_PSC && step.count == 0) {
-        qorv::EndPicturePacket();
+        qorv::EndPicturePacket(e);
       } else {
-        qorv::WriteBitsPartitioned(step.count, step.value, step.error_flag, step.element);
+        qorv::WriteBitsPartitioned(e, step.count, step.value, step.error_flag, step.element);
       }
     }
     return stream.Bytes();
   }
 
   // The stream of the same elements through the plain writer, each picture padded.
-  std::vector<std::uint8_t> WritePlain() const {
-    CapturedStream stream;
+  std::vector<std::uint8_t> WritePlain(qorv::EncoderContext& e) const {
+    CapturedStream stream(e);
     for (const ScriptStep& step : steps) {
       if (step.element == MACROBLOCK_START) continue;
       if (step.element == qorv::SE_PSC && step.count == 0) {
-        qorv::FlushBits();
+        qorv::FlushBits(e);
       } else {
-        qorv::WriteBitsPlain(step.count, step.value);
+        qorv::WriteBitsPlain(e, step.count, step.value);
       }
     }
     return stream.Bytes();
@@ -77,16 +78,12 @@ class PacketScript {
 
 inline std::string Bits(std::uint32_t value, int count) { return BitString(value, count); }
 
-// A fresh encoder state with data partitioning in the given submode.
-inline void ResetForPartitioning(int submode) {
-  qorv::ResetCoderState();
-  qorv::ResetPacketAssembler();
-  qorv::ResetErrorInjection();
-  qorv::ResetStreamOutput();
-  qorv::InitBitWriter();
-  qorv::settings.dp_mode = true;
-  qorv::settings.dp_submode = submode;
-  qorv::settings.rvlc_mode = submode == 5;
+// A fresh context of the same picture size with data partitioning in the given submode.
+inline void ResetForPartitioning(qorv::EncoderContext& e, int submode) {
+  e = ContextFor(e.pict.source_format);
+  e.settings.dp_mode = true;
+  e.settings.dp_submode = submode;
+  e.settings.rvlc_mode = submode == 5;
 }
 
 }  // namespace qorv_test

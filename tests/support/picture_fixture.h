@@ -1,4 +1,4 @@
-// Pictures for in-process coder tests: QCIF-sized images filled with chosen content, and the
+// Pictures for in-process coder tests: images of a given size filled with chosen content, and the
 // raw pictures of the sample sequences.
 #pragma once
 
@@ -6,15 +6,15 @@
 #include <fstream>
 #include <string>
 
-#include "encoder/common/coder_state.h"
+#include "codec/picture_geometry.h"
 #include "codec/types.h"
 
 namespace qorv_test {
 
-// An image of the current picture size with every sample set to `value`.
-inline qorv::Image FlatImage(int value) {
+// An image of the given picture size with every sample set to `value`.
+inline qorv::Image FlatImage(const qorv::PictureGeometry& size, int value) {
   qorv::Image image;
-  const int luma = qorv::settings.pels * qorv::settings.lines;
+  const int luma = size.pels * size.lines;
   image.lum.assign(luma, static_cast<std::uint8_t>(value));
   image.cr.assign(luma / 4, static_cast<std::uint8_t>(value));
   image.cb.assign(luma / 4, static_cast<std::uint8_t>(value));
@@ -22,8 +22,8 @@ inline qorv::Image FlatImage(int value) {
 }
 
 // Deterministic noise-like content (a small linear congruential generator).
-inline qorv::Image NoiseImage(std::uint32_t seed) {
-  qorv::Image image = FlatImage(0);
+inline qorv::Image NoiseImage(const qorv::PictureGeometry& size, std::uint32_t seed) {
+  qorv::Image image = FlatImage(size, 0);
   auto fill = [&seed](std::vector<std::uint8_t>& plane) {
     for (std::uint8_t& sample : plane) {
       seed = seed * 1664525u + 1013904223u;
@@ -36,10 +36,10 @@ inline qorv::Image NoiseImage(std::uint32_t seed) {
   return image;
 }
 
-// Picture `number` of a raw 4:2:0 sample file of the current picture size; empty planes when
+// Picture `number` of a raw 4:2:0 sample file of the given picture size; empty planes when
 // the file cannot be read.
-inline qorv::Image SamplePicture(const std::string& name, int number) {
-  qorv::Image image = FlatImage(0);
+inline qorv::Image SamplePicture(const qorv::PictureGeometry& size, const std::string& name, int number) {
+  qorv::Image image = FlatImage(size, 0);
   const std::size_t luma = image.lum.size();
   std::ifstream file(std::string(QORV_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
   file.seekg(static_cast<std::streamoff>(number) * static_cast<std::streamoff>(luma * 3 / 2));

@@ -6,29 +6,31 @@
 #include <string>
 #include <vector>
 
+#include "encoder/common/encoder_context.h"
 #include "encoder/resilience/packet_assembler.h"
 #include "encoder/syntax/bit_writer.h"
 
 namespace qorv_test {
 
-// Points the stream at a memory sink for the life of the object.
+// Points the context's stream at a memory sink for the life of the object.
 class CapturedStream {
  public:
-  CapturedStream() { qorv::SetStreamSink(&sink_); }
-  ~CapturedStream() { qorv::SetStreamSink(nullptr); }
+  explicit CapturedStream(qorv::EncoderContext& e) : e_(e) { qorv::SetStreamSink(e_, &sink_); }
+  ~CapturedStream() { qorv::SetStreamSink(e_, nullptr); }
   CapturedStream(const CapturedStream&) = delete;
   CapturedStream& operator=(const CapturedStream&) = delete;
   // Everything written so far, the writer's buffer included.
   const std::vector<std::uint8_t>& Bytes() {
-    qorv::FlushStream();
+    qorv::FlushStream(e_);
     return sink_.bytes;
   }
   void Clear() {
-    qorv::FlushStream();
+    qorv::FlushStream(e_);
     sink_.bytes.clear();
   }
 
  private:
+  qorv::EncoderContext& e_;
   qorv::MemorySink sink_;
 };
 
@@ -52,18 +54,21 @@ struct WriteCall {
   int element;
 };
 
-// Records every call handed to the assembler while it lives.
+// Records every call handed to the context's packet assembler while it lives.
 class CallRecorder {
  public:
-  CallRecorder() {
-    qorv::packet_assembler.tap = [this](int count, std::uint32_t value, int flag, int element) {
+  explicit CallRecorder(qorv::EncoderContext& e) : e_(e) {
+    qorv::Packets(e_).tap = [this](int count, std::uint32_t value, int flag, int element) {
       calls.push_back({count, value, flag, element});
     };
   }
-  ~CallRecorder() { qorv::packet_assembler.tap = nullptr; }
+  ~CallRecorder() { qorv::Packets(e_).tap = nullptr; }
   CallRecorder(const CallRecorder&) = delete;
   CallRecorder& operator=(const CallRecorder&) = delete;
   std::vector<WriteCall> calls;
+
+ private:
+  qorv::EncoderContext& e_;
 };
 
 // The bits of the calls in the order written (the stream the plain writer gives them).

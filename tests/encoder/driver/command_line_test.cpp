@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
+#include "encoder/common/report_error.h"
 #include "encoder/driver/option_scan.h"
 #include "encoder/driver/rate_control.h"
 #include "encoder/resilience/error_injection.h"
-#include "support/throwing_fatal_handler.h"
+#include "support/encoder_context.h"
 
 namespace qorv {
 namespace {
@@ -41,15 +42,12 @@ TEST(SliceFileExtension, ComparesTextFromLastDotCaseSensitively) {
 struct ScanCase {
   const char* title;
   std::vector<std::string> args;
-  std::function<void()> check;
+  std::function<void(const EncoderContext&)> check;
 };
 
 class OptionScanTest : public ::testing::TestWithParam<ScanCase> {
  protected:
-  void SetUp() override {
-    ResetCoderState();
-    ResetErrorInjection();
-  }
+  EncoderContext e;
 };
 
 TEST_P(OptionScanTest, StoresSettings) {
@@ -57,127 +55,124 @@ TEST_P(OptionScanTest, StoresSettings) {
   const std::vector<std::string> args = c.args;
   const std::vector<const char*> argv = Argv(args);
   ::testing::internal::CaptureStderr();
-  ScanOptions(static_cast<int>(argv.size()), argv.data());
+  ScanOptions(e, static_cast<int>(argv.size()), argv.data());
   ::testing::internal::GetCapturedStderr();
-  c.check();
+  c.check(e);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OptionScanTest,
     ::testing::Values(
-        ScanCase{"Defaults", {}, [] {
-                   EXPECT_EQ(settings.frame_step, 3);
-                   EXPECT_EQ(settings.source_step, 1);
-                   EXPECT_EQ(settings.stream_file, "./stream.263");
-                   EXPECT_FALSE(settings.slice_mode);
+        ScanCase{"Defaults", {}, [](const EncoderContext& e) {
+                   EXPECT_EQ(e.settings.frame_step, 3);
+                   EXPECT_EQ(e.settings.source_step, 1);
+                   EXPECT_EQ(e.settings.stream_file, "./stream.263");
+                   EXPECT_FALSE(e.settings.slice_mode);
                  }},
-        ScanCase{"SkipZeroCodesEveryPicture", {"-S", "0", "-O", "1"}, [] {
-                   EXPECT_EQ(settings.frame_step, 1);
-                   EXPECT_EQ(settings.source_step, 2);
+        ScanCase{"SkipZeroCodesEveryPicture", {"-S", "0", "-O", "1"}, [](const EncoderContext& e) {
+                   EXPECT_EQ(e.settings.frame_step, 1);
+                   EXPECT_EQ(e.settings.source_step, 2);
                  }},
-        ScanCase{"QuantClipping", {"-q", "40", "-I", "-3"}, [] {
-                   EXPECT_EQ(settings.inter_quant, 31);
-                   EXPECT_EQ(settings.intra_quant, 0);
+        ScanCase{"QuantClipping", {"-q", "40", "-I", "-3"}, [](const EncoderContext& e) {
+                   EXPECT_EQ(e.settings.inter_quant, 31);
+                   EXPECT_EQ(e.settings.intra_quant, 0);
                  }},
-        ScanCase{"LenientNumbers", {"-a", " 12abc", "-b", "x", "-Z", "29.97", "-R", "7.5fps"}, [] {
-                   EXPECT_EQ(settings.start_frame, 12);
-                   EXPECT_EQ(settings.stop_frame, 0);
-                   EXPECT_EQ(settings.reference_rate, 29.0f);
-                   EXPECT_EQ(pict.target_rate, 7.5f);
+        ScanCase{"LenientNumbers", {"-a", " 12abc", "-b", "x", "-Z", "29.97", "-R", "7.5fps"}, [](const EncoderContext& e) {
+                   EXPECT_EQ(e.settings.start_frame, 12);
+                   EXPECT_EQ(e.settings.stop_frame, 0);
+                   EXPECT_EQ(e.settings.reference_rate, 29.0f);
+                   EXPECT_EQ(e.pict.target_rate, 7.5f);
                  }},
-        ScanCase{"OnlyLetterAfterDashCounts", {"-iinput", "in.yuv", "word", "-xyz", "3"}, [] {
-                   EXPECT_EQ(settings.input_file, "in.yuv");
-                   EXPECT_EQ(pict.source_format, 3);
+        ScanCase{"OnlyLetterAfterDashCounts", {"-iinput", "in.yuv", "word", "-xyz", "3"}, [](const EncoderContext& e) {
+                   EXPECT_EQ(e.settings.input_file, "in.yuv");
+                   EXPECT_EQ(e.pict.source_format, 3);
                  }},
-        ScanCase{"FreeRunningBitLimit", {"-K", "fs", "800"}, [] {
-                   EXPECT_TRUE(settings.slice_mode);
-                   EXPECT_TRUE(settings.extended_ptype);
-                   EXPECT_EQ(settings.slice_shape, FREE_RUNNING);
-                   EXPECT_EQ(settings.slice_bit_limit, 800);
+        ScanCase{"FreeRunningBitLimit", {"-K", "fs", "800"}, [](const EncoderContext& e) {
+                   EXPECT_TRUE(e.settings.slice_mode);
+                   EXPECT_TRUE(e.settings.extended_ptype);
+                   EXPECT_EQ(e.settings.slice_shape, FREE_RUNNING);
+                   EXPECT_EQ(e.settings.slice_bit_limit, 800);
                  }},
-        ScanCase{"BadSubmodeLettersFallBackToFs", {"-K", "xz", "500"}, [] {
-                   EXPECT_EQ(settings.slice_shape, FREE_RUNNING);
-                   EXPECT_EQ(settings.slice_order, SEQUENTIAL);
-                   EXPECT_EQ(settings.slice_bit_limit, 500);
+        ScanCase{"BadSubmodeLettersFallBackToFs", {"-K", "xz", "500"}, [](const EncoderContext& e) {
+                   EXPECT_EQ(e.settings.slice_shape, FREE_RUNNING);
+                   EXPECT_EQ(e.settings.slice_order, SEQUENTIAL);
+                   EXPECT_EQ(e.settings.slice_bit_limit, 500);
                  }},
-        ScanCase{"ShortSubmodeWord", {"-K", "r"}, [] {
-                   EXPECT_EQ(settings.slice_shape, RECTANGULAR);
-                   EXPECT_EQ(settings.slice_order, SEQUENTIAL);
-                   EXPECT_EQ(settings.sds_file, "../common/Slice_data/sds0.sds");
+        ScanCase{"ShortSubmodeWord", {"-K", "r"}, [](const EncoderContext& e) {
+                   EXPECT_EQ(e.settings.slice_shape, RECTANGULAR);
+                   EXPECT_EQ(e.settings.slice_order, SEQUENTIAL);
+                   EXPECT_EQ(e.settings.sds_file, "../common/Slice_data/sds0.sds");
                  }},
-        ScanCase{"RectangularKeepsDefaultForOtherName", {"-K", "rs", "scheme.txt", "-q", "7"}, [] {
-                   EXPECT_EQ(settings.sds_file, "../common/Slice_data/sds0.sds");
-                   EXPECT_EQ(settings.slice_bit_limit, 110);
-                   EXPECT_EQ(settings.inter_quant, 7);
+        ScanCase{"RectangularKeepsDefaultForOtherName", {"-K", "rs", "scheme.txt", "-q", "7"}, [](const EncoderContext& e) {
+                   EXPECT_EQ(e.settings.sds_file, "../common/Slice_data/sds0.sds");
+                   EXPECT_EQ(e.settings.slice_bit_limit, 110);
+                   EXPECT_EQ(e.settings.inter_quant, 7);
                  }},
-        ScanCase{"ArbitraryTakesBothFiles", {"-K", "RAextra", "a.sds", "b.ord"}, [] {
-                   EXPECT_EQ(settings.slice_order, ARBITRARY);
-                   EXPECT_EQ(settings.sds_file, "a.sds");
-                   EXPECT_EQ(settings.ord_file, "b.ord");
+        ScanCase{"ArbitraryTakesBothFiles", {"-K", "RAextra", "a.sds", "b.ord"}, [](const EncoderContext& e) {
+                   EXPECT_EQ(e.settings.slice_order, ARBITRARY);
+                   EXPECT_EQ(e.settings.sds_file, "a.sds");
+                   EXPECT_EQ(e.settings.ord_file, "b.ord");
                  }},
-        ScanCase{"ArbitraryOffersFirstNameToOrderTest", {"-K", "ra", "b.ord"}, [] {
-                   EXPECT_EQ(settings.sds_file, "../common/Slice_data/sds0.sds");
-                   EXPECT_EQ(settings.ord_file, "b.ord");
+        ScanCase{"ArbitraryOffersFirstNameToOrderTest", {"-K", "ra", "b.ord"}, [](const EncoderContext& e) {
+                   EXPECT_EQ(e.settings.sds_file, "../common/Slice_data/sds0.sds");
+                   EXPECT_EQ(e.settings.ord_file, "b.ord");
                  }},
-        ScanCase{"ArbitraryAsLastArgumentUsesDefaults", {"-K", "ra"}, [] {
-                   EXPECT_EQ(settings.sds_file, "../common/Slice_data/sds0.sds");
-                   EXPECT_EQ(settings.ord_file, "../common/Slice_data/ord0.ord");
+        ScanCase{"ArbitraryAsLastArgumentUsesDefaults", {"-K", "ra"}, [](const EncoderContext& e) {
+                   EXPECT_EQ(e.settings.sds_file, "../common/Slice_data/sds0.sds");
+                   EXPECT_EQ(e.settings.ord_file, "../common/Slice_data/ord0.ord");
                  }},
-        ScanCase{"PartitioningSetsSyncBeforeLaterG", {"-9", "5", "-g", "3"}, [] {
-                   EXPECT_TRUE(settings.dp_mode);
-                   EXPECT_TRUE(settings.rvlc_mode);
-                   EXPECT_EQ(pict.sync_interval, 3);
+        ScanCase{"PartitioningSetsSyncBeforeLaterG", {"-9", "5", "-g", "3"}, [](const EncoderContext& e) {
+                   EXPECT_TRUE(e.settings.dp_mode);
+                   EXPECT_TRUE(e.settings.rvlc_mode);
+                   EXPECT_EQ(e.pict.sync_interval, 3);
                  }},
-        ScanCase{"PartitioningOverridesEarlierG", {"-g", "3", "-9", "4"}, [] {
-                   EXPECT_FALSE(settings.rvlc_mode);
-                   EXPECT_EQ(settings.dp_submode, 4);
-                   EXPECT_EQ(pict.sync_interval, 1);
+        ScanCase{"PartitioningOverridesEarlierG", {"-g", "3", "-9", "4"}, [](const EncoderContext& e) {
+                   EXPECT_FALSE(e.settings.rvlc_mode);
+                   EXPECT_EQ(e.settings.dp_submode, 4);
+                   EXPECT_EQ(e.pict.sync_interval, 1);
                  }},
-        ScanCase{"ErrorInjection", {"-1", "1010011", "2", "7", "1234", "2.5"}, [] {
-                   EXPECT_TRUE(settings.custom_error_mode);
-                   EXPECT_TRUE(error_injection.err_pict_head);
-                   EXPECT_FALSE(error_injection.err_gob_head);
-                   EXPECT_TRUE(error_injection.err_cod_mcbp);
-                   EXPECT_FALSE(error_injection.err_cbpy);
-                   EXPECT_FALSE(error_injection.err_mvect);
-                   EXPECT_TRUE(error_injection.err_dct);
-                   EXPECT_TRUE(error_injection.single_error);
-                   EXPECT_EQ(error_injection.first_damaged_gob, 7);
-                   EXPECT_EQ(error_injection.error_seed, 1234);
-                   EXPECT_EQ(error_injection.error_probability, 2);
+        ScanCase{"ErrorInjection", {"-1", "1010011", "2", "7", "1234", "2.5"}, [](const EncoderContext& e) {
+                   EXPECT_TRUE(e.settings.custom_error_mode);
+                   EXPECT_TRUE(e.error_injection.err_pict_head);
+                   EXPECT_FALSE(e.error_injection.err_gob_head);
+                   EXPECT_TRUE(e.error_injection.err_cod_mcbp);
+                   EXPECT_FALSE(e.error_injection.err_cbpy);
+                   EXPECT_FALSE(e.error_injection.err_mvect);
+                   EXPECT_TRUE(e.error_injection.err_dct);
+                   EXPECT_TRUE(e.error_injection.single_error);
+                   EXPECT_EQ(e.error_injection.first_damaged_gob, 7);
+                   EXPECT_EQ(e.error_injection.error_seed, 1234);
+                   EXPECT_EQ(e.error_injection.error_probability, 2);
                  }},
-        ScanCase{"ShortErrorMask", {"-1", "01", "0", "0", "5", "0.5"}, [] {
-                   EXPECT_FALSE(error_injection.err_pict_head);
-                   EXPECT_TRUE(error_injection.err_gob_head);
-                   EXPECT_FALSE(error_injection.err_dct);
-                   EXPECT_FALSE(error_injection.single_error);
-                   EXPECT_EQ(error_injection.error_probability, 0);
+        ScanCase{"ShortErrorMask", {"-1", "01", "0", "0", "5", "0.5"}, [](const EncoderContext& e) {
+                   EXPECT_FALSE(e.error_injection.err_pict_head);
+                   EXPECT_TRUE(e.error_injection.err_gob_head);
+                   EXPECT_FALSE(e.error_injection.err_dct);
+                   EXPECT_FALSE(e.error_injection.single_error);
+                   EXPECT_EQ(e.error_injection.error_probability, 0);
                  }}),
     [](const ::testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.title); });
 
 TEST(OptionScan, ErrorSeedReseedsGeneratorAtOnce) {
-  ResetErrorInjection();
-  SeedErrorRandom(99);
-  const int expected_first = ErrorRandom();
-  SeedErrorRandom(1);
+  EncoderContext e;
+  SeedErrorRandom(e, 99);
+  const int expected_first = ErrorRandom(e);
+  SeedErrorRandom(e, 1);
   const std::vector<std::string> args{"-1", "000000", "0", "0", "99", "0"};
   const std::vector<const char*> argv = Argv(args);
-  ScanOptions(static_cast<int>(argv.size()), argv.data());
-  EXPECT_EQ(ErrorRandom(), expected_first);
+  ScanOptions(e, static_cast<int>(argv.size()), argv.data());
+  EXPECT_EQ(ErrorRandom(e), expected_first);
 }
 
-class ParseCommandLineTest : public ::testing::Test {
+class ParseCommandLineTest : public qorv_test::EncoderTest {
  protected:
-  void SetUp() override {
-    ResetCoderState();
-    ResetRateControl();
-  }
+  ParseCommandLineTest() : EncoderTest(QCIF) { ResetRateControl(e); }
   void Parse(const std::vector<std::string>& args) {
     const std::vector<const char*> argv = Argv(args);
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     try {
-      ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+      ParseCommandLine(e, static_cast<int>(argv.size()), argv.data());
     } catch (...) {
       EndCapture();
       throw;
@@ -188,39 +183,38 @@ class ParseCommandLineTest : public ::testing::Test {
     ::testing::internal::GetCapturedStderr();
     ::testing::internal::GetCapturedStdout();
   }
-  qorv_test::ThrowingFatalHandler handler_;
 };
 
 TEST_F(ParseCommandLineTest, DerivesSizesRatesAndTraceName) {
-  rate_control.last_bits = 500;
+  e.rate_control.last_bits = 500;
   Parse({"-i", "in.yuv", "-x", "1", "-O", "2", "-B", "out.263"});
-  EXPECT_EQ(settings.pels, 128);
-  EXPECT_EQ(settings.mb_rows, 6);
-  EXPECT_EQ(pict.source_rate, 10);
-  EXPECT_FLOAT_EQ(settings.source_period, 0.1f);
-  EXPECT_FLOAT_EQ(settings.encoding_rate, 30.0f / 9.0f);
-  EXPECT_EQ(rate_control.last_bits, 0.0f);
-  EXPECT_FALSE(settings.extended_ptype);
-  EXPECT_EQ(settings.trace_file, "out.263.psnr");
+  EXPECT_EQ(e.settings.pels, 128);
+  EXPECT_EQ(e.settings.mb_rows, 6);
+  EXPECT_EQ(e.pict.source_rate, 10);
+  EXPECT_FLOAT_EQ(e.settings.source_period, 0.1f);
+  EXPECT_FLOAT_EQ(e.settings.encoding_rate, 30.0f / 9.0f);
+  EXPECT_EQ(e.rate_control.last_bits, 0.0f);
+  EXPECT_FALSE(e.settings.extended_ptype);
+  EXPECT_EQ(e.settings.trace_file, "out.263.psnr");
 }
 
 TEST_F(ParseCommandLineTest, IsdWithGobSyncNeedsNoKey) {
   Parse({"-i", "in.yuv", "-Y", "-g", "2"});
-  EXPECT_TRUE(settings.extended_ptype);
-  EXPECT_EQ(pict.sync_interval, 2);
+  EXPECT_TRUE(e.settings.extended_ptype);
+  EXPECT_EQ(e.pict.sync_interval, 2);
 }
 
 TEST_F(ParseCommandLineTest, SourceRateTruncates) {
   Parse({"-i", "in.yuv", "-O", "3"});
-  EXPECT_EQ(pict.source_rate, 7);
-  EXPECT_FLOAT_EQ(settings.source_period, 1.0f / 7.0f);
+  EXPECT_EQ(e.pict.source_rate, 7);
+  EXPECT_FLOAT_EQ(e.settings.source_period, 1.0f / 7.0f);
 }
 
 TEST_F(ParseCommandLineTest, OneBitPerInputPeriodIsTheSmallestBitRate) {
   Parse({"-i", "in.yuv", "-r", "30"});
-  EXPECT_EQ(BitsPerSourcePeriod(), 1);
-  EXPECT_THROW(Parse({"-i", "in.yuv", "-r", "29"}), qorv_test::FatalError);
-  EXPECT_THROW(Parse({"-i", "in.yuv", "-r", "-900"}), qorv_test::FatalError);
+  EXPECT_EQ(BitsPerSourcePeriod(e), 1);
+  EXPECT_THROW(Parse({"-i", "in.yuv", "-r", "29"}), RunEnd);
+  EXPECT_THROW(Parse({"-i", "in.yuv", "-r", "-900"}), RunEnd);
 }
 
 }  // namespace

@@ -5,16 +5,15 @@
 #include <fstream>
 #include <string>
 
-#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
+#include "encoder/common/report_error.h"
 #include "support/program_run.h"
-#include "support/throwing_fatal_handler.h"
+#include "support/encoder_context.h"
 
 namespace qorv {
 namespace {
 
-using qorv_test::FatalError;
 using qorv_test::ScratchDir;
-using qorv_test::ThrowingFatalHandler;
 
 constexpr int kLum = 176 * 144;
 constexpr int kChroma = kLum / 4;
@@ -26,9 +25,9 @@ void AppendPicture(std::ofstream& file, int n) {
        << std::string(kChroma, static_cast<char>(200 + n));
 }
 
-class PictureStoreTest : public ::testing::Test {
+class PictureStoreTest : public qorv_test::EncoderTest {
  protected:
-  void SetUp() override { ResetCoderState(); }
+  PictureStoreTest() : EncoderTest(QCIF) {}
 
   std::string WriteSequence(const std::string& name, int pictures, int header_bytes, int cut_bytes = 0) {
     const std::string path = (dir_ / name).string();
@@ -41,14 +40,14 @@ class PictureStoreTest : public ::testing::Test {
     return path;
   }
 
-  // The fatal message ReadImage prints, or "" when it returns.
+  // What ReadImage prints before its fatal message and the message, or "" when it returns.
   std::string FatalMessageOfRead(const std::string& path, int number, int header_bytes) {
     ::testing::internal::CaptureStdout();
     try {
-      ReadImage(path, number, header_bytes);
-    } catch (const FatalError& error) {
-      EXPECT_EQ(error.status, -1);
-      return ::testing::internal::GetCapturedStdout();
+      ReadImage(e, path, number, header_bytes);
+    } catch (const RunEnd& end) {
+      EXPECT_EQ(end.status, 255);
+      return ::testing::internal::GetCapturedStdout() + end.message;
     }
     ::testing::internal::GetCapturedStdout();
     return "";
@@ -67,7 +66,6 @@ class PictureStoreTest : public ::testing::Test {
   }
 
   ScratchDir dir_;
-  ThrowingFatalHandler handler_;
 };
 
 TEST_F(PictureStoreTest, InitImageSizesPlanes) {
@@ -83,9 +81,9 @@ TEST_F(PictureStoreTest, ReadsPictureByNumberWithAndWithoutHeader) {
   const std::string plain = WriteSequence("plain.yuv", 10, 0);
   const std::string headed = WriteSequence("headed.yuv", 10, 16);
   ::testing::internal::CaptureStdout();
-  ImagePtr last = ReadImage(plain, 9, 0);
-  ImagePtr first = ReadImage(headed, 0, 16);
-  ImagePtr middle = ReadImage(headed, 4, 16);
+  ImagePtr last = ReadImage(e, plain, 9, 0);
+  ImagePtr first = ReadImage(e, headed, 0, 16);
+  ImagePtr middle = ReadImage(e, headed, 4, 16);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "Reading image no: 9\nReading image no: 0\nReading image no: 4\n");
   ExpectPicture(*last, 9);
@@ -109,7 +107,7 @@ TEST_F(PictureStoreTest, ReadFailuresAreFatalWithTheirMessages) {
 
 TEST_F(PictureStoreTest, OffsetsBeyond2GiBAreFormedIn64Bits) {
   // 16CIF pictures: picture 1000 starts past 2^31 bytes. A sparse file holds it cheaply.
-  ASSERT_TRUE(SetPictureSize(CIF16));
+  ASSERT_TRUE(SetPictureSize(e.settings, CIF16));
   const std::int64_t picture_bytes = 1408 * 1152 * 3 / 2;
   const std::string path = (dir_ / "sparse.yuv").string();
   {
@@ -122,7 +120,7 @@ TEST_F(PictureStoreTest, OffsetsBeyond2GiBAreFormedIn64Bits) {
     file.put('\x33');
   }
   ::testing::internal::CaptureStdout();
-  ImagePtr image = ReadImage(path, 1000, 0);
+  ImagePtr image = ReadImage(e, path, 1000, 0);
   ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(image->lum[0], 0x33);
   EXPECT_EQ(image->lum[1], 0);

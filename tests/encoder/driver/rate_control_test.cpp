@@ -4,55 +4,56 @@
 
 #include <string>
 
-#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
+#include "support/encoder_context.h"
 
 namespace qorv {
 namespace {
 
 // -r 900 at the defaults: 90 target bits per picture, 30 bits per input picture period.
-class RateControlTest : public ::testing::Test {
+class RateControlTest : public qorv_test::EncoderTest {
  protected:
+  RateControlTest() : EncoderTest(QCIF) {}
   void SetUp() override {
-    ResetCoderState();
-    ResetRateControl();
-    pict.bit_rate = 900;
-    pict.target_rate = 10.0f;
-    settings.source_period = 1.0f / 30.0f;
+    ResetRateControl(e);
+    e.pict.bit_rate = 900;
+    e.pict.target_rate = 10.0f;
+    e.settings.source_period = 1.0f / 30.0f;
   }
 };
 
 TEST_F(RateControlTest, FrameSkipDrainsBufferByPeriodBudget) {
-  EXPECT_EQ(BitsPerSourcePeriod(), 30);
+  EXPECT_EQ(BitsPerSourcePeriod(e), 30);
   int buffer = 0;
-  EXPECT_EQ(ComputeFrameSkip(buffer, 340), 11);
+  EXPECT_EQ(ComputeFrameSkip(e, buffer, 340), 11);
   EXPECT_EQ(buffer, 10);
-  EXPECT_EQ(ComputeFrameSkip(buffer, 90), 3);
+  EXPECT_EQ(ComputeFrameSkip(e, buffer, 90), 3);
   EXPECT_EQ(buffer, 10);
   // A cheap picture moves on by one and leaves credit, which is never cut off.
-  EXPECT_EQ(ComputeFrameSkip(buffer, 0), 1);
+  EXPECT_EQ(ComputeFrameSkip(e, buffer, 0), 1);
   EXPECT_EQ(buffer, -20);
-  EXPECT_EQ(ComputeFrameSkip(buffer, 0), 1);
+  EXPECT_EQ(ComputeFrameSkip(e, buffer, 0), 1);
   EXPECT_EQ(buffer, -50);
 }
 
 TEST_F(RateControlTest, FrameSkipBeyond256WarnsAndKeepsStep) {
   int buffer = 0;
   ::testing::internal::CaptureStderr();
-  const int step = ComputeFrameSkip(buffer, 30 * 300);
+  const int step = ComputeFrameSkip(e, buffer, 30 * 300);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Warning: frameskip > 256\n");
   EXPECT_EQ(step, 300);
   EXPECT_EQ(buffer, 0);
 
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(ComputeFrameSkip(buffer, 30 * 256), 256);
+  EXPECT_EQ(ComputeFrameSkip(e, buffer, 30 * 256), 256);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(RateControlTest, PictureQuantizerReportsItsFigures) {
-  SetLastPictureBits(180);
-  pict.mean_quant = 10.0f;
+  SetLastPictureBits(e, 180);
+  e.pict.mean_quant = 10.0f;
   ::testing::internal::CaptureStdout();
-  PictureQuantizer();
+  PictureQuantizer(e);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "Global adj = 0.50\nmeanQP = 10.00\tnewQP = 15\nTarget no. of bits: 90.00\n");
 }
@@ -68,19 +69,19 @@ class PictureQuantizerTest : public RateControlTest, public ::testing::WithParam
 
 TEST_P(PictureQuantizerTest, AdjustsAroundMeanQuantizer) {
   const QuantizerCase& c = GetParam();
-  SetLastPictureBits(c.last_bits);
-  pict.mean_quant = c.mean_quant;
+  SetLastPictureBits(e, c.last_bits);
+  e.pict.mean_quant = c.mean_quant;
   ::testing::internal::CaptureStdout();
-  const int quant = PictureQuantizer();
+  const int quant = PictureQuantizer(e);
   const std::string printed = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(quant, c.quant);
-  EXPECT_FLOAT_EQ(rate_control.global_adj, c.global_adj);
-  EXPECT_FLOAT_EQ(rate_control.target_bits, 90.0f);
+  EXPECT_FLOAT_EQ(e.rate_control.global_adj, c.global_adj);
+  EXPECT_FLOAT_EQ(e.rate_control.target_bits, 90.0f);
   EXPECT_EQ(printed.substr(0, 13), "Global adj = ");
 
   // The first row of the picture, with nothing coded yet, asks for the same quantizer.
   Bits empty;
-  EXPECT_EQ(MacroblockQuantizer(0, empty), c.quant);
+  EXPECT_EQ(MacroblockQuantizer(e, 0, empty), c.quant);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PictureQuantizerTest,
@@ -102,10 +103,10 @@ class MacroblockQuantizerTest : public RateControlTest, public ::testing::WithPa
 
 TEST_P(MacroblockQuantizerTest, FollowsBitsSpentInPicture) {
   const RowCase& c = GetParam();
-  pict.mean_quant = 10.0f;
-  SetLastPictureBits(90);  // global_adj 0
+  e.pict.mean_quant = 10.0f;
+  SetLastPictureBits(e, 90);  // global_adj 0
   ::testing::internal::CaptureStdout();
-  PictureQuantizer();
+  PictureQuantizer(e);
   ::testing::internal::GetCapturedStdout();
 
   Bits bits;
@@ -113,7 +114,7 @@ TEST_P(MacroblockQuantizerTest, FollowsBitsSpentInPicture) {
   bits.header = 8;
   bits.total = -1;  // stale: the routine must total the fields itself
   ::testing::internal::CaptureStdout();
-  EXPECT_EQ(MacroblockQuantizer(c.coded_macroblocks, bits), c.quant);
+  EXPECT_EQ(MacroblockQuantizer(e, c.coded_macroblocks, bits), c.quant);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(bits.total, c.spent_bits);
 }

@@ -6,17 +6,15 @@
 
 #include <vector>
 
-#include "encoder/common/coder_state.h"
+#include "codec/picture_geometry.h"
 #include "support/picture_fixture.h"
 
 namespace qorv {
 namespace {
 
 TEST(SquaredError, Sse2EqualsPlain) {
-  ResetCoderState();
-  SetPictureSize(CIF);
-  const Image a = qorv_test::SamplePicture("vtest.cif", 10);
-  const Image b = qorv_test::SamplePicture("vtest.cif", 14);
+  const Image a = qorv_test::SamplePicture(GeometryOf(CIF), "vtest.cif", 10);
+  const Image b = qorv_test::SamplePicture(GeometryOf(CIF), "vtest.cif", 14);
   ASSERT_FALSE(a.lum.empty()) << "samples/vtest.cif missing";
   EXPECT_EQ(SquaredErrorSse2(a.lum.data(), b.lum.data(), a.lum.size()),
             SquaredErrorPlain(a.lum.data(), b.lum.data(), a.lum.size()));

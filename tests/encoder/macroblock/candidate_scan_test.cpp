@@ -12,13 +12,14 @@
 #include "encoder/motion/candidate_scan.h"
 #include "encoder/motion/motion_estimation.h"
 #include "codec/prediction.h"
+#include "support/encoder_context.h"
 #include "support/picture_fixture.h"
 
 namespace qorv {
 namespace {
 
 int Rank(int dx, int dy) {
-  return motion_search.spiral_rank[(dy + MAX_SEARCH_WINDOW) * SPIRAL_SIDE + dx + MAX_SEARCH_WINDOW];
+  return SPIRAL_ORDER.rank[(dy + MAX_SEARCH_WINDOW) * SPIRAL_SIDE + dx + MAX_SEARCH_WINDOW];
 }
 
 // The smallest (error, rank) pair of the start and every position but the zero vector.
@@ -36,16 +37,18 @@ ScanBest PlainScan(const ScanInput& in, ScanBest best) {
   return best;
 }
 
-void ExpectScansEqualPlain(const std::string& what, const Image& reference, const Image& source) {
-  InitMotionEstimation();
-  const std::vector<std::uint8_t> interpolated = InterpolateImage(reference.lum.data(), settings.pels, settings.lines);
-  PrepareReferenceViews(reference.lum.data(), interpolated.data());
-  const int w = settings.pels;
-  const int h = settings.lines;
+// On a fresh context of the given format.
+void ExpectScansEqualPlain(int format, const std::string& what, const Image& reference, const Image& source) {
+  EncoderContext e = qorv_test::ContextFor(format);
+  InitMotionEstimation(e.motion_search);
+  const std::vector<std::uint8_t> interpolated = InterpolateImage(reference.lum.data(), e.settings.pels, e.settings.lines);
+  PrepareReferenceViews(e, reference.lum.data(), interpolated.data());
+  const int w = e.settings.pels;
+  const int h = e.settings.lines;
   alignas(16) std::uint8_t block[256];
   ScanInput in;
-  in.reference = motion_search.views.luma.data();
-  in.sums = motion_search.views.sum4x4.data();
+  in.reference = e.motion_search.views.luma.data();
+  in.sums = e.motion_search.views.sum4x4.data();
   in.pels = w;
   in.block = block;
   // Macroblock positions, and blocks off the grid next to the right and bottom edges.
@@ -93,30 +96,28 @@ void ExpectScansEqualPlain(const std::string& what, const Image& reference, cons
 }
 
 TEST(CandidateScan, EqualsPlainMinimumOnSamplePictures) {
-  ResetCoderState();
-  const Image reference = qorv_test::SamplePicture("vtest.qcif", 150);
-  const Image source = qorv_test::SamplePicture("vtest.qcif", 153);
+  const Image reference = qorv_test::SamplePicture(GeometryOf(QCIF), "vtest.qcif", 150);
+  const Image source = qorv_test::SamplePicture(GeometryOf(QCIF), "vtest.qcif", 153);
   ASSERT_FALSE(source.lum.empty()) << "samples/vtest.qcif missing";
-  ExpectScansEqualPlain("qcif 150/153", reference, source);
-  ASSERT_TRUE(SetPictureSize(CIF));
-  const Image cif_reference = qorv_test::SamplePicture("vtest.cif", 40);
-  const Image cif_source = qorv_test::SamplePicture("vtest.cif", 43);
+  ExpectScansEqualPlain(QCIF, "qcif 150/153", reference, source);
+  const Image cif_reference = qorv_test::SamplePicture(GeometryOf(CIF), "vtest.cif", 40);
+  const Image cif_source = qorv_test::SamplePicture(GeometryOf(CIF), "vtest.cif", 43);
   ASSERT_FALSE(cif_source.lum.empty()) << "samples/vtest.cif missing";
-  ExpectScansEqualPlain("cif 40/43", cif_reference, cif_source);
+  ExpectScansEqualPlain(CIF, "cif 40/43", cif_reference, cif_source);
 }
 
 // The largest sums and errors (near the top of the 16-bit lanes), every error equal (ties by
 // rank), and noise against bright content.
 TEST(CandidateScan, EqualsPlainMinimumOnEdgeContent) {
-  ResetCoderState();
-  const Image bright = qorv_test::FlatImage(255);
-  const Image dark = qorv_test::FlatImage(0);
-  const Image flat = qorv_test::FlatImage(77);
-  ExpectScansEqualPlain("bright on dark", dark, bright);
-  ExpectScansEqualPlain("dark on bright", bright, dark);
-  ExpectScansEqualPlain("flat on flat", flat, flat);
-  ExpectScansEqualPlain("noise on bright", bright, qorv_test::NoiseImage(4));
-  ExpectScansEqualPlain("noise on noise", qorv_test::NoiseImage(8), qorv_test::NoiseImage(11));
+  const PictureGeometry qcif = GeometryOf(QCIF);
+  const Image bright = qorv_test::FlatImage(qcif, 255);
+  const Image dark = qorv_test::FlatImage(qcif, 0);
+  const Image flat = qorv_test::FlatImage(qcif, 77);
+  ExpectScansEqualPlain(QCIF, "bright on dark", dark, bright);
+  ExpectScansEqualPlain(QCIF, "dark on bright", bright, dark);
+  ExpectScansEqualPlain(QCIF, "flat on flat", flat, flat);
+  ExpectScansEqualPlain(QCIF, "noise on bright", bright, qorv_test::NoiseImage(qcif, 4));
+  ExpectScansEqualPlain(QCIF, "noise on noise", qorv_test::NoiseImage(qcif, 8), qorv_test::NoiseImage(qcif, 11));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "encoder/common/coder_state.h"
 #include "encoder/transform/transform.h"
 #include "encoder/transform/transform_kernels.h"
+#include "support/encoder_context.h"
 #include "support/picture_fixture.h"
 
 namespace qorv {
@@ -21,21 +22,20 @@ using Block = std::array<std::int32_t, 64>;
 
 // Prediction errors of CIF sample pictures a few pictures apart, and their shifted versions.
 std::vector<Block> ErrorBlocks() {
-  ResetCoderState();
-  SetPictureSize(CIF);
+  qorv::EncoderContext e = qorv_test::ContextFor(CIF);
   std::vector<Block> blocks;
   for (const auto& [first, second] : {std::pair{40, 43}, std::pair{200, 201}}) {
-    const Image a = qorv_test::SamplePicture("vtest.cif", first);
-    const Image b = qorv_test::SamplePicture("vtest.cif", second);
+    const Image a = qorv_test::SamplePicture(e.settings.geometry(), "vtest.cif", first);
+    const Image b = qorv_test::SamplePicture(e.settings.geometry(), "vtest.cif", second);
     if (a.lum.empty() || b.lum.empty()) return {};
-    for (int y = 0; y + 9 <= settings.lines; y += 8) {
-      for (int x = 0; x + 9 <= settings.pels; x += 8) {
+    for (int y = 0; y + 9 <= e.settings.lines; y += 8) {
+      for (int x = 0; x + 9 <= e.settings.pels; x += 8) {
         for (int shift : {0, 1}) {
           Block errors;
           for (int r = 0; r < 8; ++r)
             for (int k = 0; k < 8; ++k)
-              errors[r * 8 + k] = a.lum[static_cast<std::size_t>(y + r) * settings.pels + x + k] -
-                                  b.lum[static_cast<std::size_t>(y + r + shift) * settings.pels + x + k + shift];
+              errors[r * 8 + k] = a.lum[static_cast<std::size_t>(y + r) * e.settings.pels + x + k] -
+                                  b.lum[static_cast<std::size_t>(y + r + shift) * e.settings.pels + x + k + shift];
           blocks.push_back(errors);
         }
       }

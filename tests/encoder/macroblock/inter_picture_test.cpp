@@ -2,10 +2,10 @@
 // withdrawal by a skipped macroblock, GOB headers, the unknown-type guard.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 
-#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
+#include "encoder/macroblock/macroblock_coders.h"
 #include "encoder/common/report_error.h"
 #include "encoder/motion/motion_estimation.h"
 #include "encoder/picture/picture_coders.h"
@@ -14,6 +14,7 @@
 #include "codec/vector_field.h"
 #include "encoder/syntax/bit_writer.h"
 #include "support/bit_capture.h"
+#include "support/encoder_context.h"
 #include "support/picture_fixture.h"
 
 namespace qorv {
@@ -22,40 +23,39 @@ namespace {
 class InterPictureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitMotionEstimation();
-    InitInverseDct();
-    pict.coding_type = PICTURE_INTER;
-    reference_ = qorv_test::NoiseImage(3);
-    reconstruction_ = qorv_test::FlatImage(0);
-    SetReferencePicture(&reference_);
+    InitMotionEstimation(e.motion_search);
+    e.pict.coding_type = PICTURE_INTER;
+    reference_ = qorv_test::NoiseImage(e.settings.geometry(), 3);
+    reconstruction_ = qorv_test::FlatImage(e.settings.geometry(), 0);
+    SetReferencePicture(e, &reference_);
   }
   void TearDown() override {
-    SetReferencePicture(nullptr);
-    FreeVectorField();
-    fatal_handler = nullptr;
+    SetReferencePicture(e, nullptr);
+    FreeVectorField(e.vector_field);
   }
 
   void CodePicture(const Image& source, int qp = 10) {
     ::testing::internal::CaptureStdout();
-    CodeInterPicture(source, qp, bits_, reconstruction_);
+    CodeInterPicture(e, source, qp, bits_, reconstruction_);
     printed_ = ::testing::internal::GetCapturedStdout();
   }
   // Motion estimation only, leaving the field and the interpolated reference for macroblock calls.
   void Estimate(const Image& source) {
-    inter_picture.interpolated = InterpolateImage(reference_.lum.data(), settings.pels, settings.lines);
-    MotionEstimatePicture(source.lum.data(), reference_.lum.data(), inter_picture.interpolated.data());
+    e.inter_picture.interpolated = InterpolateImage(reference_.lum.data(), e.settings.pels, e.settings.lines);
+    MotionEstimatePicture(e, source.lum.data(), reference_.lum.data(), e.inter_picture.interpolated.data());
   }
   // Overwrites the luminance of macroblock (column, row) with noise, so that it must be coded.
-  static void Disturb(Image& image, int column, int row) {
-    const Image noise = qorv_test::NoiseImage(100 + column + 20 * row);
+  void Disturb(Image& image, int column, int row) {
+    const Image noise = qorv_test::NoiseImage(e.settings.geometry(), 100 + column + 20 * row);
     for (int r = 0; r < 16; ++r)
       for (int k = 0; k < 16; ++k) {
-        const int at = (16 * row + r) * settings.pels + 16 * column + k;
+        const int at = (16 * row + r) * e.settings.pels + 16 * column + k;
         image.lum[at] = noise.lum[at];
       }
   }
 
-  qorv_test::BitCapture capture_;  // first: it resets the coder state
+  qorv_test::BitCapture capture_{QCIF};  // first: the fresh context the picture is coded on
+  EncoderContext& e = capture_.e;
   Image reference_;
   Image reconstruction_;
   Bits bits_;
@@ -65,7 +65,7 @@ class InterPictureTest : public ::testing::Test {
 TEST_F(InterPictureTest, PictureEqualToItsReferenceSkipsEveryMacroblock) {
   CodePicture(reference_);
   EXPECT_EQ(printed_, "Coding P frame 0... done\n");
-  EXPECT_EQ(bits_.cod, settings.mb_columns * settings.mb_rows);
+  EXPECT_EQ(bits_.cod, e.settings.mb_columns * e.settings.mb_rows);
   EXPECT_EQ(bits_.no_inter, 0);
   EXPECT_EQ(bits_.no_intra, 0);
   EXPECT_EQ(bits_.vectors + bits_.coeff_y + bits_.coeff_c + bits_.mcbpc + bits_.cbpy, 0);
@@ -73,9 +73,9 @@ TEST_F(InterPictureTest, PictureEqualToItsReferenceSkipsEveryMacroblock) {
   EXPECT_EQ(reconstruction_.lum, reference_.lum);
   EXPECT_EQ(reconstruction_.cr, reference_.cr);
   EXPECT_EQ(reconstruction_.cb, reference_.cb);
-  EXPECT_FLOAT_EQ(pict.mean_quant, 10.0f);
-  EXPECT_TRUE(vector_field.entries.empty());  // freed after the picture
-  EXPECT_TRUE(inter_picture.interpolated.empty());
+  EXPECT_FLOAT_EQ(e.pict.mean_quant, 10.0f);
+  EXPECT_TRUE(e.vector_field.entries.empty());  // freed after the picture
+  EXPECT_TRUE(e.inter_picture.interpolated.empty());
 }
 
 TEST_F(InterPictureTest, VectorWithoutLevelsIsCoded) {
@@ -86,18 +86,18 @@ TEST_F(InterPictureTest, VectorWithoutLevelsIsCoded) {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) out[y * w + x] = in[std::min(y + d, h - 1) * w + std::min(x + d, w - 1)];
   };
-  shift(reference_.lum, source.lum, settings.pels, settings.lines, 2);
-  shift(reference_.cr, source.cr, settings.chroma_pels, settings.chroma_lines, 1);
-  shift(reference_.cb, source.cb, settings.chroma_pels, settings.chroma_lines, 1);
+  shift(reference_.lum, source.lum, e.settings.pels, e.settings.lines, 2);
+  shift(reference_.cr, source.cr, e.settings.chroma_pels, e.settings.chroma_lines, 1);
+  shift(reference_.cb, source.cb, e.settings.chroma_pels, e.settings.chroma_lines, 1);
   Estimate(source);
-  const MotionVector& v = vector_field.At(4, 4);
+  const MotionVector& v = e.vector_field.At(4, 4);
   ASSERT_EQ(v.dx, 2);
   ASSERT_EQ(v.dy, 2);
   ASSERT_EQ(v.sad, 0);
-  scan.requested_quant = scan.previous_quant = scan.current_quant = 10;
+  e.scan.requested_quant = e.scan.previous_quant = e.scan.current_quant = 10;
   capture_.Clear();
   int cbp = -1;
-  CodeMacroblock(3, 3, INTER, source, bits_, reconstruction_, &cbp);
+  CodeMacroblock(e, 3, 3, INTER, source, bits_, reconstruction_, &cbp);
   EXPECT_EQ(cbp, 0);
   EXPECT_EQ(bits_.cod, 1);
   EXPECT_EQ(bits_.no_inter, 1);
@@ -106,30 +106,30 @@ TEST_F(InterPictureTest, VectorWithoutLevelsIsCoded) {
   EXPECT_EQ(capture_.Bits().substr(0, 1), "0");  // COD 0
   for (int r = 0; r < 16; ++r)
     for (int k = 0; k < 16; ++k) {
-      const int at = (48 + r) * settings.pels + 48 + k;
+      const int at = (48 + r) * e.settings.pels + 48 + k;
       ASSERT_EQ(reconstruction_.lum[at], source.lum[at]);
     }
 }
 
 TEST(QuantizerChange, LargeChangeIsSpreadOverCodedMacroblocks) {
-  ResetCoderState();
+  EncoderContext e = qorv_test::ContextFor(QCIF);
   const struct {
     int from, to;
     int steps[4];
   } cases[] = {{10, 15, {2, 2, 1, 0}}, {10, 5, {-2, -2, -1, 0}}, {10, 11, {1, 0, 0, 0}}, {7, 7, {0, 0, 0, 0}}};
   for (const auto& c : cases) {
-    scan.previous_quant = scan.current_quant = c.from;
-    scan.requested_quant = c.to;
+    e.scan.previous_quant = e.scan.current_quant = c.from;
+    e.scan.requested_quant = c.to;
     int quant = c.from;
     for (int step : c.steps) {
-      pict.dquant = ComputeDquant(0, INTER);
+      e.pict.dquant = ComputeDquant(e, 0, INTER);
       quant += step;
-      EXPECT_EQ(pict.dquant, step) << c.from << " -> " << c.to;
-      EXPECT_EQ(scan.current_quant, quant);
-      EXPECT_EQ(ApplyQuantChange(INTER), step != 0 ? INTER_Q : INTER);
-      EXPECT_EQ(ApplyQuantChange(INTRA), step != 0 ? INTRA_Q : INTRA);
-      EXPECT_EQ(ApplyQuantChange(INTER4V), INTER4V);
-      scan.previous_quant = scan.current_quant;  // what coding the macroblock does
+      EXPECT_EQ(e.pict.dquant, step) << c.from << " -> " << c.to;
+      EXPECT_EQ(e.scan.current_quant, quant);
+      EXPECT_EQ(ApplyQuantChange(e, INTER), step != 0 ? INTER_Q : INTER);
+      EXPECT_EQ(ApplyQuantChange(e, INTRA), step != 0 ? INTRA_Q : INTRA);
+      EXPECT_EQ(ApplyQuantChange(e, INTER4V), INTER4V);
+      e.scan.previous_quant = e.scan.current_quant;  // what coding the macroblock does
     }
   }
 }
@@ -139,20 +139,20 @@ TEST_F(InterPictureTest, SkippedMacroblockWithdrawsItsStep) {
   Image source = reference_;
   for (int column : {0, 2, 3}) Disturb(source, column, 0);
   Estimate(source);
-  scan.previous_quant = scan.current_quant = 10;
-  scan.requested_quant = 15;
+  e.scan.previous_quant = e.scan.current_quant = 10;
+  e.scan.requested_quant = 15;
   const int expected_dquant[] = {2, 0, 2, 1};
   const int expected_quant[] = {12, 12, 14, 15};
   for (int column = 0; column < 4; ++column) {
-    MotionVector& v = vector_field.At(1, column + 1);
-    pict.dquant = ComputeDquant(column, v.type);
-    v.type = ApplyQuantChange(v.type);
+    MotionVector& v = e.vector_field.At(1, column + 1);
+    e.pict.dquant = ComputeDquant(e, column, v.type);
+    v.type = ApplyQuantChange(e, v.type);
     int cbp = 0;
     const int cod_before = bits_.cod;
-    CodeMacroblock(column, 0, v.type, source, bits_, reconstruction_, &cbp);
-    EXPECT_EQ(pict.dquant, expected_dquant[column]) << "column " << column;
-    EXPECT_EQ(scan.current_quant, expected_quant[column]) << "column " << column;
-    EXPECT_EQ(scan.previous_quant, expected_quant[column]) << "column " << column;
+    CodeMacroblock(e, column, 0, v.type, source, bits_, reconstruction_, &cbp);
+    EXPECT_EQ(e.pict.dquant, expected_dquant[column]) << "column " << column;
+    EXPECT_EQ(e.scan.current_quant, expected_quant[column]) << "column " << column;
+    EXPECT_EQ(e.scan.previous_quant, expected_quant[column]) << "column " << column;
     EXPECT_EQ(bits_.cod, cod_before + 1);
     if (column == 1) {
       EXPECT_EQ(v.type, INTER);  // treated as INTER once skipped
@@ -171,24 +171,27 @@ std::vector<int> GroupNumbers(const std::string& bits) {
 }
 
 TEST_F(InterPictureTest, GobHeadersEveryThirdRow) {
-  pict.sync_interval = 3;
+  e.pict.sync_interval = 3;
   CodePicture(reference_);
-  FlushBits();
+  FlushBits(e);
   EXPECT_EQ(GroupNumbers(capture_.Bits()), (std::vector<int>{0, 3, 6}));
-  pict.sync_interval = 0;
+  e.pict.sync_interval = 0;
   capture_.Clear();
   CodePicture(reference_);
-  FlushBits();
+  FlushBits(e);
   EXPECT_EQ(GroupNumbers(capture_.Bits()), (std::vector<int>{0}));
 }
 
 TEST_F(InterPictureTest, UnknownTypeEndsTheRun) {
   Estimate(reference_);
-  fatal_handler = [](int) { throw std::runtime_error("fatal"); };
   int cbp = 0;
-  ::testing::internal::CaptureStdout();
-  EXPECT_THROW(CodeMacroblock(0, 0, INTER4V, reference_, bits_, reconstruction_, &cbp), std::runtime_error);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Unknown Mode: EncodeCurrentFrame().\n");
+  try {
+    CodeMacroblock(e, 0, 0, INTER4V, reference_, bits_, reconstruction_, &cbp);
+    ADD_FAILURE() << "no error";
+  } catch (const RunEnd& end) {
+    EXPECT_EQ(end.status, 255);
+    EXPECT_EQ(end.message, "Unknown Mode: EncodeCurrentFrame().\n");
+  }
 }
 
 }  // namespace

@@ -3,11 +3,12 @@
 
 #include <string>
 
-#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
 #include "encoder/macroblock/macroblock_syntax.h"
 #include "encoder/picture/picture_coders.h"
 #include "encoder/transform/transform.h"
 #include "encoder/syntax/bit_writer.h"
+#include "support/encoder_context.h"
 #include "support/stream_capture.h"
 
 namespace qorv {
@@ -16,48 +17,47 @@ namespace {
 using qorv_test::BitString;
 using qorv_test::CapturedStream;
 
-Image FlatPicture(int value) {
+Image FlatPicture(const EncoderContext& e, int value) {
   Image image;
-  image.lum.assign(static_cast<std::size_t>(settings.pels) * settings.lines, value);
-  image.cr.assign(static_cast<std::size_t>(settings.chroma_pels) * settings.chroma_lines, value);
-  image.cb.assign(static_cast<std::size_t>(settings.chroma_pels) * settings.chroma_lines, value);
+  image.lum.assign(static_cast<std::size_t>(e.settings.pels) * e.settings.lines, value);
+  image.cr.assign(static_cast<std::size_t>(e.settings.chroma_pels) * e.settings.chroma_lines, value);
+  image.cb.assign(static_cast<std::size_t>(e.settings.chroma_pels) * e.settings.chroma_lines, value);
   return image;
 }
 
 // One flat intra macroblock: MCBPC 1, CBPY 0011, six INTRADC of 128 sent as all ones.
 const std::string kGreyMacroblock = "1" "0011" + std::string(48, '1');
 
-class IntraPictureTest : public ::testing::Test {
+class IntraPictureTest : public qorv_test::EncoderTest {
  protected:
+  IntraPictureTest() : EncoderTest(QCIF) {}
   void SetUp() override {
-    ResetCoderState();
-    InitBitWriter();
-    InitInverseDct();
-    pict.coding_type = PICTURE_INTRA;
+    InitBitWriter(e);
+    e.pict.coding_type = PICTURE_INTRA;
   }
   std::string Written() {
-    FlushBits();
+    FlushBits(e);
     return BitString(stream_.Bytes());
   }
-  CapturedStream stream_;
+  CapturedStream stream_{e};
   Bits bits_;
 };
 
 TEST_F(IntraPictureTest, FlatGreyPictureReconstructsItsSource) {
   for (int format : {SQCIF, QCIF, CIF}) {
     SCOPED_TRACE(format);
-    SetPictureSize(format);
-    pict.source_format = format;
-    InitBitWriter();
+    SetPictureSize(e.settings, format);
+    e.pict.source_format = format;
+    InitBitWriter(e);
     stream_.Clear();
-    const Image source = FlatPicture(128);
+    const Image source = FlatPicture(e, 128);
     bits_.cod = 99;  // cleared by the coder
-    const ImagePtr reconstruction = CodeIntraPicture(source, 10, bits_);
+    const ImagePtr reconstruction = CodeIntraPicture(e, source, 10, bits_);
     EXPECT_EQ(reconstruction->lum, source.lum);
     EXPECT_EQ(reconstruction->cr, source.cr);
     EXPECT_EQ(reconstruction->cb, source.cb);
 
-    const int macroblocks = settings.mb_columns * settings.mb_rows;
+    const int macroblocks = e.settings.mb_columns * e.settings.mb_rows;
     EXPECT_EQ(bits_.no_intra, macroblocks);
     EXPECT_EQ(bits_.cod, 0);
     EXPECT_EQ(bits_.dquant_bits, 0);
@@ -66,9 +66,9 @@ TEST_F(IntraPictureTest, FlatGreyPictureReconstructsItsSource) {
     EXPECT_EQ(bits_.cbpy, 4 * macroblocks);
     EXPECT_EQ(bits_.coeff_y, 32 * macroblocks);
     EXPECT_EQ(bits_.coeff_c, 16 * macroblocks);
-    EXPECT_EQ(pict.quant, 10);
-    EXPECT_EQ(pict.mean_quant, 10.0f);
-    EXPECT_EQ(pict.mb_number, macroblocks - 1);
+    EXPECT_EQ(e.pict.quant, 10);
+    EXPECT_EQ(e.pict.mean_quant, 10.0f);
+    EXPECT_EQ(e.pict.mb_number, macroblocks - 1);
 
     std::string expected;
     for (int m = 0; m < macroblocks; ++m) expected += kGreyMacroblock;
@@ -77,20 +77,20 @@ TEST_F(IntraPictureTest, FlatGreyPictureReconstructsItsSource) {
 }
 
 TEST_F(IntraPictureTest, EveryGobAfterTheFirstGetsAHeaderWhateverTheInterval) {
-  const Image source = FlatPicture(128);
-  CodeIntraPicture(source, 10, bits_);
+  const Image source = FlatPicture(e, 128);
+  CodeIntraPicture(e, source, 10, bits_);
   const int picture_header = bits_.header;
   EXPECT_EQ(picture_header, 50);
 
   for (int interval : {1, 3}) {
     SCOPED_TRACE(interval);
-    InitBitWriter();
+    InitBitWriter(e);
     stream_.Clear();
-    pict.sync_interval = interval;
-    CodeIntraPicture(source, 7, bits_);
+    e.pict.sync_interval = interval;
+    CodeIntraPicture(e, source, 7, bits_);
     EXPECT_EQ(bits_.header, picture_header + 8 * 30);
     EXPECT_EQ(bits_.no_intra, 99);
-    EXPECT_EQ(pict.mean_quant, 7.0f);
+    EXPECT_EQ(e.pict.mean_quant, 7.0f);
     const std::string stream = Written();
     const int row_bits = 11 * static_cast<int>(kGreyMacroblock.size());
     for (int gob = 1; gob < 9; ++gob) {
@@ -103,19 +103,19 @@ TEST_F(IntraPictureTest, EveryGobAfterTheFirstGetsAHeaderWhateverTheInterval) {
 TEST_F(IntraPictureTest, ExtremeSamplesReconstructThroughTheDcClamp) {
   // Flat 0 and 255 come back as 1 and 254: the INTRADC codes 0 and 255 do not exist.
   for (auto [value, reconstructed] : {std::pair{0, 1}, {255, 254}}) {
-    const ImagePtr reconstruction = CodeIntraPicture(FlatPicture(value), 31, bits_);
-    EXPECT_EQ(reconstruction->lum, FlatPicture(reconstructed).lum);
-    EXPECT_EQ(reconstruction->cb, FlatPicture(reconstructed).cb);
+    const ImagePtr reconstruction = CodeIntraPicture(e, FlatPicture(e, value), 31, bits_);
+    EXPECT_EQ(reconstruction->lum, FlatPicture(e, reconstructed).lum);
+    EXPECT_EQ(reconstruction->cb, FlatPicture(e, reconstructed).cb);
   }
 }
 
 TEST_F(IntraPictureTest, SliceModeCodesEveryMacroblockThroughTheSliceWalk) {
-  settings.slice_mode = true;
-  settings.extended_ptype = true;
-  settings.slice_shape = FREE_RUNNING;
-  settings.slice_bit_limit = 500;
-  const Image source = FlatPicture(128);
-  const ImagePtr reconstruction = CodeIntraPicture(source, 10, bits_);
+  e.settings.slice_mode = true;
+  e.settings.extended_ptype = true;
+  e.settings.slice_shape = FREE_RUNNING;
+  e.settings.slice_bit_limit = 500;
+  const Image source = FlatPicture(e, 128);
+  const ImagePtr reconstruction = CodeIntraPicture(e, source, 10, bits_);
   EXPECT_EQ(reconstruction->lum, source.lum);
   EXPECT_EQ(bits_.no_intra, 99);
   EXPECT_GT(bits_.header, 77);  // the picture header and slice headers

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <random>
 
-#include "encoder/common/coder_state.h"
+#include "codec/inverse_transform.h"
+#include "codec/picture_geometry.h"
 #include "encoder/macroblock/macroblock_kernels.h"
 #include "codec/prediction.h"
 #include "support/picture_fixture.h"
@@ -26,8 +27,7 @@ TEST(MacroblockKernels, CbpSse2EqualsPlain) {
 }
 
 TEST(MacroblockKernels, ClipAndStoreSse2EqualPlain) {
-  ResetCoderState();
-  SetPictureSize(QCIF);
+  const PictureGeometry size = GeometryOf(QCIF);
   std::mt19937 random(5);
   std::uniform_int_distribution<int> value(-600, 900);
   for (int n = 0; n < 200; ++n) {
@@ -39,10 +39,10 @@ TEST(MacroblockKernels, ClipAndStoreSse2EqualPlain) {
     ClipMacroblockSse2(fast);
     EXPECT_EQ(fast, plain);
     // The store of unclipped values keeps their low 8 bits in both paths.
-    Image a = qorv_test::NoiseImage(n), b = a;
-    const int column = n % settings.mb_columns, row = n % settings.mb_rows;
-    StoreMacroblockPlain(column, row, samples, a);
-    StoreMacroblockSse2(column, row, samples, b);
+    Image a = qorv_test::NoiseImage(size, n), b = a;
+    const int column = n % size.mb_columns, row = n % size.mb_rows;
+    StoreMacroblockPlain(size, column, row, samples, a);
+    StoreMacroblockSse2(size, column, row, samples, b);
     EXPECT_EQ(a.lum, b.lum);
     EXPECT_EQ(a.cr, b.cr);
     EXPECT_EQ(a.cb, b.cb);
@@ -50,9 +50,8 @@ TEST(MacroblockKernels, ClipAndStoreSse2EqualPlain) {
 }
 
 TEST(MacroblockKernels, PredictLumaSse2EqualsPlainUpToThePlaneEnd) {
-  ResetCoderState();
-  SetPictureSize(QCIF);
-  const Image picture = qorv_test::SamplePicture("vtest.qcif", 30);
+  const PictureGeometry size = GeometryOf(QCIF);
+  const Image picture = qorv_test::SamplePicture(size, "vtest.qcif", 30);
   ASSERT_FALSE(picture.lum.empty()) << "samples/vtest.qcif missing";
   const std::vector<std::uint8_t> interpolated = InterpolateImage(picture.lum.data(), 176, 144);
   const int stride = 2 * 176;

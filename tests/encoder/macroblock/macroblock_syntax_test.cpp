@@ -6,14 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
+#include "encoder/common/report_error.h"
+#include "encoder/motion/motion_estimation.h"
+#include "encoder/syntax/symbol_writers.h"
 #include "encoder/macroblock/macroblock_syntax.h"
 #include "codec/vector_field.h"
 #include "encoder/resilience/packet_assembler.h"
 #include "encoder/syntax/bit_writer.h"
 #include "encoder/syntax/syntax_element.h"
 #include "support/stream_capture.h"
-#include "support/throwing_fatal_handler.h"
+#include "support/encoder_context.h"
 
 namespace qorv {
 namespace {
@@ -28,16 +31,16 @@ struct HeaderCase {
   int cod_bits, mcbpc_bits, cbpy_bits, dquant_bits;
 };
 
-class MacroblockSyntaxTest : public ::testing::Test {
+class MacroblockSyntaxTest : public qorv_test::EncoderTest {
  protected:
+  MacroblockSyntaxTest() : EncoderTest(QCIF) {}
   void SetUp() override {
-    ResetCoderState();
-    InitBitWriter();
+    InitBitWriter(e);
     levels_.fill(0);
   }
   // Every bit written so far, completed to whole bytes with zeros.
   std::string Written() {
-    FlushBits();
+    FlushBits(e);
     return BitString(stream_.Bytes());
   }
   static std::string Padded(std::string bits) {
@@ -48,12 +51,12 @@ class MacroblockSyntaxTest : public ::testing::Test {
   void CheckHeaders(std::span<const HeaderCase> cases) {
     for (const HeaderCase& c : cases) {
       SCOPED_TRACE(c.name);
-      InitBitWriter();
+      InitBitWriter(e);
       stream_.Clear();
       ClearBits(bits_);
-      pict.coding_type = c.coding_type;
-      pict.dquant = c.dquant;
-      WriteMacroblockHeader(c.type, c.cod, c.cbp, bits_);
+      e.pict.coding_type = c.coding_type;
+      e.pict.dquant = c.dquant;
+      WriteMacroblockHeader(e, c.type, c.cod, c.cbp, bits_);
       EXPECT_EQ(Written(), Padded(c.bits));
       EXPECT_EQ(bits_.cod, c.cod_bits);
       EXPECT_EQ(bits_.mcbpc, c.mcbpc_bits);
@@ -62,7 +65,7 @@ class MacroblockSyntaxTest : public ::testing::Test {
     }
   }
 
-  CapturedStream stream_;
+  CapturedStream stream_{e};
   Bits bits_;
   MacroblockCoefficients levels_;
 };
@@ -82,10 +85,10 @@ TEST_F(MacroblockSyntaxTest, CodedBlockPatternIgnoresTheIntraDcOnly) {
 TEST_F(MacroblockSyntaxTest, IntraDcIsEightBitsWith128SentAsAllOnes) {
   for (auto [dc, code] : {std::pair{128, "11111111"}, {1, "00000001"}, {127, "01111111"}, {129, "10000001"},
                           {254, "11111110"}}) {
-    InitBitWriter();
+    InitBitWriter(e);
     stream_.Clear();
     std::int32_t block[64] = {dc};
-    EXPECT_EQ(WriteBlock(INTRA, block, 0), 8);
+    EXPECT_EQ(WriteBlock(e, INTRA, block, 0), 8);
     EXPECT_EQ(Written(), code) << dc;
   }
 }
@@ -113,11 +116,11 @@ TEST_F(MacroblockSyntaxTest, BlockEventsUseTableCodesOrEscapes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    InitBitWriter();
+    InitBitWriter(e);
     stream_.Clear();
     std::int32_t block[64] = {};
     for (auto [index, level] : c.levels) block[index] = level;
-    EXPECT_EQ(WriteBlock(c.type, block, 0), static_cast<int>(c.bits.size()));
+    EXPECT_EQ(WriteBlock(e, c.type, block, 0), static_cast<int>(c.bits.size()));
     EXPECT_EQ(Written(), Padded(c.bits));
   }
 }
@@ -126,7 +129,7 @@ TEST_F(MacroblockSyntaxTest, InterBlocksWithoutPatternBitAreSkippedAndCountsSpli
   levels_[64 * 0 + 0] = 1;  // Y1: "10" + sign, as last: (1,0,1) "0111" + sign
   levels_[64 * 4 + 0] = 1;  // Cb
   levels_[64 * 2 + 0] = 1;  // Y3, left out of the pattern on purpose
-  WriteBlocks(levels_, INTER, 32 | 2, bits_);
+  WriteBlocks(e, levels_, INTER, 32 | 2, bits_);
   EXPECT_EQ(bits_.coeff_y, 5);
   EXPECT_EQ(bits_.coeff_c, 5);
   EXPECT_EQ(Written(), Padded("01110" "01110"));
@@ -134,7 +137,7 @@ TEST_F(MacroblockSyntaxTest, InterBlocksWithoutPatternBitAreSkippedAndCountsSpli
   ClearBits(bits_);
   levels_.fill(0);
   levels_[64 * 5 + 0] = 128;
-  WriteBlocks(levels_, INTRA, 0, bits_);  // intra blocks are all sent, each with its INTRADC
+  WriteBlocks(e, levels_, INTRA, 0, bits_);  // intra blocks are all sent, each with its INTRADC
   EXPECT_EQ(bits_.coeff_y, 32);
   EXPECT_EQ(bits_.coeff_c, 16);
 }
@@ -155,7 +158,7 @@ TEST_F(MacroblockSyntaxTest, HeaderFieldsAndTheirCounts) {
 }
 
 TEST_F(MacroblockSyntaxTest, ReversibleHeaderMergesCodAndMcbpc) {
-  settings.rvlc_mode = true;
+  e.settings.rvlc_mode = true;
   const HeaderCase cases[] = {
       {"intra picture, cbpc 1", PICTURE_INTRA, INTRA, 0, 1, 0, "010" "0011", 0, 3, 4, 0},
       {"intra_q in an intra picture, cbpc 2", PICTURE_INTRA, INTRA_Q, 0, 2, 1, "0010100" "0011" "10", 0, 7, 4, 2},
@@ -166,44 +169,46 @@ TEST_F(MacroblockSyntaxTest, ReversibleHeaderMergesCodAndMcbpc) {
 }
 
 TEST_F(MacroblockSyntaxTest, InvalidDquantIsFatal) {
-  qorv_test::ThrowingFatalHandler handler;
-  pict.coding_type = PICTURE_INTER;
+  e.pict.coding_type = PICTURE_INTER;
   for (int dquant : {0, 3, -3}) {
     for (int type : {INTER_Q, INTRA_Q}) {
-      pict.dquant = dquant;
-      testing::internal::CaptureStdout();
-      EXPECT_THROW(WriteMacroblockHeader(type, 0, 0, bits_), qorv_test::FatalError);
-      EXPECT_EQ(testing::internal::GetCapturedStdout(), "Invalid DQUANT\n");
+      e.pict.dquant = dquant;
+      try {
+        WriteMacroblockHeader(e, type, 0, 0, bits_);
+        ADD_FAILURE() << "no error for " << dquant;
+      } catch (const RunEnd& end) {
+        EXPECT_EQ(end.message, "Invalid DQUANT\n");
+      }
     }
   }
-  pict.dquant = 5;  // ignored by types without a quantizer change
-  EXPECT_NO_THROW(WriteMacroblockHeader(INTER, 0, 0, bits_));
+  e.pict.dquant = 5;  // ignored by types without a quantizer change
+  EXPECT_NO_THROW(WriteMacroblockHeader(e, INTER, 0, 0, bits_));
 }
 
 // With data partitioning every element reaches the assembler with its class, after the
 // header has put the assembler into its macroblock stage.
 TEST_F(MacroblockSyntaxTest, ElementsReachTheAssemblerWithTheirClasses) {
-  settings.dp_mode = true;
-  ResetPacketAssembler();
-  PrepareMV();
-  pict.coding_type = PICTURE_INTER;
-  pict.dquant = 1;
+  e.settings.dp_mode = true;
+  ResetPacketAssembler(e);
+  PrepareMV(e);
+  e.pict.coding_type = PICTURE_INTER;
+  e.pict.dquant = 1;
   std::vector<int> classes;
   std::vector<int> flags;
   int stage_at_first_element = -1;
-  packet_assembler.tap = [&](int, std::uint32_t, int flag, int element) {
-    if (classes.empty()) stage_at_first_element = packet_assembler.assembler_stage;
+  qorv::Packets(e).tap = [&](int, std::uint32_t, int flag, int element) {
+    if (classes.empty()) stage_at_first_element = qorv::Packets(e).assembler_stage;
     classes.push_back(element);
     flags.push_back(flag);
   };
-  packet_assembler.assembler_stage = STAGE_RUNNING;
+  qorv::Packets(e).assembler_stage = STAGE_RUNNING;
   levels_[0] = 100;
   levels_[1] = 1;
-  WriteMacroblockHeader(INTRA_Q, 0, 32, bits_);
-  WriteBlocks(levels_, INTRA_Q, 32, bits_);
-  WriteVectorDifference(bits_, 0, 0);
-  packet_assembler.tap = nullptr;
-  ResetPacketAssembler();
+  WriteMacroblockHeader(e, INTRA_Q, 0, 32, bits_);
+  WriteBlocks(e, levels_, INTRA_Q, 32, bits_);
+  WriteVectorDifference(e, bits_, 0, 0);
+  qorv::Packets(e).tap = nullptr;
+  ResetPacketAssembler(e);
 
   EXPECT_EQ(stage_at_first_element, STAGE_MACROBLOCK);
   const std::vector<int> expected = {SE_COD, SE_MCBPC, SE_CBPY, SE_DQUANT, SE_INTRADC, SE_TCOEF, SE_TCOEF,
@@ -218,20 +223,20 @@ class VectorPredictionTest : public MacroblockSyntaxTest {
  protected:
   void SetUp() override {
     MacroblockSyntaxTest::SetUp();
-    PrepareMV();
+    PrepareMV(e);
   }
   // Sets the vector of macroblock (column, row) in half-pel units.
-  static void Set(int column, int row, int x, int y) {
-    MotionVector& v = vector_field.At(row + 1, column + 1);
+  void Set(int column, int row, int x, int y) {
+    MotionVector& v = e.vector_field.At(row + 1, column + 1);
     v.dx = x >> 1;
     v.half_dx = x & 1;
     v.dy = y >> 1;
     v.half_dy = y & 1;
   }
-  static std::pair<int, int> Predict(int column, int row) {
+  std::pair<int, int> Predict(int column, int row) {
     int px = -1000;
     int py = -1000;
-    PredictVector(column + 1, row + 1, &px, &py);
+    PredictVector(e.vector_field, e.scan.neighbours, column + 1, row + 1, &px, &py);
     return {px, py};
   }
 };
@@ -246,7 +251,7 @@ TEST_F(VectorPredictionTest, MedianOfTheThreeNeighbours) {
 TEST_F(VectorPredictionTest, FirstRowCollapsesToTheLeftCandidate) {
   Set(2, 0, 7, -3);
   EXPECT_EQ(Predict(3, 0), std::pair(7, -3));
-  scan.first_in_row = true;
+  e.scan.neighbours.first_in_row = true;
   EXPECT_EQ(Predict(0, 0), std::pair(0, 0));
 }
 
@@ -254,34 +259,43 @@ TEST_F(VectorPredictionTest, AfterAGobHeaderOnlyTheLeftCandidateCounts) {
   Set(3, 2, 12, 12);  // above
   Set(4, 2, 12, 12);  // above right
   Set(2, 3, -5, 1);   // left
-  scan.new_segment = true;
+  e.scan.neighbours.new_segment = true;
   EXPECT_EQ(Predict(3, 3), std::pair(-5, 1));
-  scan.first_in_row = true;  // the first macroblock of the GOB predicts from nothing
+  e.scan.neighbours.first_in_row = true;  // the first macroblock of the GOB predicts from nothing
   EXPECT_EQ(Predict(0, 3), std::pair(0, 0));
 }
 
 TEST_F(VectorPredictionTest, LastColumnTakesZeroForAboveRight) {
   Set(9, 2, 6, 6);    // left
   Set(10, 1, 9, 9);   // above
-  scan.last_in_row = true;
+  e.scan.neighbours.last_in_row = true;
   EXPECT_EQ(Predict(10, 2), std::pair(6, 6));  // median of 6, 9 and 0
   Set(5, 2, 6, 6);    // the flag also zeroes a real neighbour (slice ends)
   Set(6, 1, 9, 9);
   Set(7, 1, 20, 20);
   EXPECT_EQ(Predict(6, 2), std::pair(6, 6));
-  scan.last_in_row = false;
+  e.scan.neighbours.last_in_row = false;
   EXPECT_EQ(Predict(6, 2), std::pair(9, 9));
-  scan.last_in_row = true;
+  e.scan.neighbours.last_in_row = true;
   Set(9, 0, -3, 4);   // top row, last column: the left one
   EXPECT_EQ(Predict(10, 0), std::pair(-3, 4));
 }
 
+// Reversible codes send the vector itself, whatever its neighbours predict.
 TEST_F(VectorPredictionTest, ReversibleModePredictsZero) {
-  settings.rvlc_mode = true;
+  e.settings.rvlc_mode = true;
   Set(2, 2, 2, 2);
   Set(3, 1, 2, 2);
   Set(4, 1, 2, 2);
-  EXPECT_EQ(Predict(3, 2), std::pair(0, 0));
+  ASSERT_EQ(Predict(3, 2), std::pair(2, 2));
+  Set(3, 2, 2, 2);
+  WriteVectorDifference(e, bits_, 3, 2);
+  const std::string sent = Written();
+  InitBitWriter(e);
+  stream_.Clear();
+  WriteSignedUniversal(e, 2, -1, SE_MVD);
+  WriteSignedUniversal(e, 2, -1, SE_MVD);
+  EXPECT_EQ(sent, Written());
 }
 
 TEST_F(VectorPredictionTest, DifferencesFoldIntoTheMvdRange) {
@@ -290,34 +304,34 @@ TEST_F(VectorPredictionTest, DifferencesFoldIntoTheMvdRange) {
     std::string bits;
   };
   // First macroblock of the picture: prediction 0.
-  scan.first_in_row = true;
+  e.scan.neighbours.first_in_row = true;
   for (const Case& c : {Case{40, -40, "0000000100" "1" "0000000100" "0"},  // +40 as -24, -40 as +24
                         Case{31, -32, "000000000011" "0" "000000000010" "1"},
                         Case{1, -1, "01" "0" "01" "1"}, Case{0, 0, "1" "1"}}) {
     SCOPED_TRACE(c.x);
-    InitBitWriter();
+    InitBitWriter(e);
     stream_.Clear();
     ClearBits(bits_);
     Set(0, 0, c.x, c.y);
-    WriteVectorDifference(bits_, 0, 0);
+    WriteVectorDifference(e, bits_, 0, 0);
     EXPECT_EQ(bits_.vectors, static_cast<int>(c.bits.size()));
     EXPECT_EQ(Written(), Padded(c.bits));
   }
 }
 
 TEST_F(VectorPredictionTest, DifferenceAgainstThePredictionInReversibleForm) {
-  settings.rvlc_mode = true;
+  e.settings.rvlc_mode = true;
   Set(4, 3, 40, -1);  // S(-24) = U(47), S(-1) = U(0)
-  WriteVectorDifference(bits_, 4, 3);
+  WriteVectorDifference(e, bits_, 4, 3);
   EXPECT_EQ(bits_.vectors, 11 + 3);
   EXPECT_EQ(Written(), Padded("01101010110" "010"));
-  settings.rvlc_mode = false;
-  InitBitWriter();
+  e.settings.rvlc_mode = false;
+  InitBitWriter(e);
   stream_.Clear();
   ClearBits(bits_);
   Set(3, 3, 36, 0);  // left; above and above right are 0: prediction (0, 0)
   Set(4, 2, 38, 0);  // above: now the median is 36
-  WriteVectorDifference(bits_, 4, 3);  // 40 - 36 = 4, -1 - 0 = -1
+  WriteVectorDifference(e, bits_, 4, 3);  // 40 - 36 = 4, -1 - 0 = -1
   EXPECT_EQ(Written(), Padded("000011" "0" "01" "1"));
 }
 

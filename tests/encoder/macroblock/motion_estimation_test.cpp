@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
 #include "encoder/motion/candidate_scan.h"
+#include "encoder/picture/picture_coders.h"
 #include "encoder/motion/half_pel_directions.h"
 #include "codec/prediction.h"
 #include "encoder/motion/sad_kernels.h"
 #include "codec/vector_field.h"
+#include "support/encoder_context.h"
 #include "support/picture_fixture.h"
 
 namespace qorv {
@@ -20,30 +22,30 @@ const SearchKernel kKernels[] = {SearchKernel::kPlain, SearchKernel::kFast};
 class MotionSearchTest : public ::testing::TestWithParam<SearchKernel> {
  protected:
   void SetUp() override {
-    ResetCoderState();
-    InitMotionEstimation();
-    motion_search.kernel = GetParam();
-    source_ = qorv_test::NoiseImage(1);
-    reference_ = qorv_test::NoiseImage(2);
+    InitMotionEstimation(e.motion_search);
+    e.motion_search.kernel = GetParam();
+    source_ = qorv_test::NoiseImage(e.settings.geometry(), 1);
+    reference_ = qorv_test::NoiseImage(e.settings.geometry(), 2);
   }
-  void TearDown() override { FreeVectorField(); }
+  void TearDown() override { FreeVectorField(e.vector_field); }
 
   // Runs the whole estimation of one macroblock on the current planes.
   MotionVector Estimate(int column, int row) {
-    interpolated_ = InterpolateImage(reference_.lum.data(), settings.pels, settings.lines);
-    PrepareMV();
-    PrepareReferenceViews(reference_.lum.data(), interpolated_.data());
-    MotionEstimateMacroblock(row, column, source_.lum.data(), reference_.lum.data(), interpolated_.data());
-    return vector_field.At(row + 1, column + 1);
+    interpolated_ = InterpolateImage(reference_.lum.data(), e.settings.pels, e.settings.lines);
+    PrepareMV(e);
+    PrepareReferenceViews(e, reference_.lum.data(), interpolated_.data());
+    MotionEstimateMacroblock(e, row, column, source_.lum.data(), reference_.lum.data(), interpolated_.data());
+    return e.vector_field.At(row + 1, column + 1);
   }
-  std::uint8_t& Src(int x, int y) { return source_.lum[y * settings.pels + x]; }
-  std::uint8_t& Ref(int x, int y) { return reference_.lum[y * settings.pels + x]; }
+  std::uint8_t& Src(int x, int y) { return source_.lum[y * e.settings.pels + x]; }
+  std::uint8_t& Ref(int x, int y) { return reference_.lum[y * e.settings.pels + x]; }
   // Copies the source block at (x, y) into the reference at (x + dx, y + dy).
   void PlaceMatch(int x, int y, int dx, int dy) {
     for (int r = 0; r < 16; ++r)
       for (int k = 0; k < 16; ++k) Ref(x + dx + k, y + dy + r) = Src(x + k, y + r);
   }
 
+  EncoderContext e = qorv_test::ContextFor(QCIF);
   Image source_;
   Image reference_;
   std::vector<std::uint8_t> interpolated_;
@@ -62,10 +64,10 @@ TEST_P(MotionSearchTest, ExactMatchIsFoundAnywhereInTheWindow) {
 
 TEST_P(MotionSearchTest, WindowAboveFifteenSearchesLikeFifteen) {
   PlaceMatch(64, 64, 16, 0);  // just outside a window of 15
-  pict.search_window = 20;
+  e.pict.search_window = 20;
   const MotionVector wide = Estimate(4, 4);
-  EXPECT_EQ(motion_search.window.x_high, 64 + 15);
-  pict.search_window = 15;
+  EXPECT_EQ(e.motion_search.window.x_high, 64 + 15);
+  e.pict.search_window = 15;
   const MotionVector fifteen = Estimate(4, 4);
   EXPECT_EQ(wide.dx, fifteen.dx);
   EXPECT_EQ(wide.dy, fifteen.dy);
@@ -75,13 +77,13 @@ TEST_P(MotionSearchTest, WindowAboveFifteenSearchesLikeFifteen) {
 
 TEST_P(MotionSearchTest, WindowZeroSearchesOnlyTheZeroVectorButStillRefines) {
   // The source is the reference half a pel to the right: only the refinement finds it.
-  for (int y = 0; y < settings.lines; ++y)
-    for (int x = 0; x + 1 < settings.pels; ++x) Src(x, y) = static_cast<std::uint8_t>((Ref(x, y) + Ref(x + 1, y) + 1) >> 1);
+  for (int y = 0; y < e.settings.lines; ++y)
+    for (int x = 0; x + 1 < e.settings.pels; ++x) Src(x, y) = static_cast<std::uint8_t>((Ref(x, y) + Ref(x + 1, y) + 1) >> 1);
   PlaceMatch(64, 64, 1, 0);  // an exact integer match one pel away must stay unseen
-  pict.search_window = 0;
+  e.pict.search_window = 0;
   const MotionVector v = Estimate(3, 3);
-  EXPECT_EQ(motion_search.window.x_low, 48);
-  EXPECT_EQ(motion_search.window.x_high, 48);
+  EXPECT_EQ(e.motion_search.window.x_low, 48);
+  EXPECT_EQ(e.motion_search.window.x_high, 48);
   EXPECT_EQ(v.dx, 0);
   EXPECT_EQ(v.dy, 0);
   EXPECT_EQ(v.half_dx, 1);
@@ -91,10 +93,10 @@ TEST_P(MotionSearchTest, WindowZeroSearchesOnlyTheZeroVectorButStillRefines) {
 
 TEST_P(MotionSearchTest, TopLeftCornerWindowAndRefinementStayInside) {
   const MotionVector v = Estimate(0, 0);
-  EXPECT_EQ(motion_search.window.x_low, 0);
-  EXPECT_EQ(motion_search.window.y_low, 0);
-  EXPECT_EQ(motion_search.window.x_high, 15);
-  const HalfPelDirections d = AllowedDirections(0, 0);
+  EXPECT_EQ(e.motion_search.window.x_low, 0);
+  EXPECT_EQ(e.motion_search.window.y_low, 0);
+  EXPECT_EQ(e.motion_search.window.x_high, 15);
+  const HalfPelDirections d = AllowedDirections(e, 0, 0);
   EXPECT_FALSE(d.left);
   EXPECT_FALSE(d.up);
   EXPECT_TRUE(d.right);
@@ -106,11 +108,11 @@ TEST_P(MotionSearchTest, TopLeftCornerWindowAndRefinementStayInside) {
 TEST_P(MotionSearchTest, LastColumnHasNoRightwardHalfPel) {
   // The source is the reference half a pel to the right of the last column's block; at the
   // edge that candidate is refused.
-  for (int y = 0; y < settings.lines; ++y)
-    for (int x = 0; x + 1 < settings.pels; ++x) Src(x, y) = static_cast<std::uint8_t>((Ref(x, y) + Ref(x + 1, y) + 1) >> 1);
+  for (int y = 0; y < e.settings.lines; ++y)
+    for (int x = 0; x + 1 < e.settings.pels; ++x) Src(x, y) = static_cast<std::uint8_t>((Ref(x, y) + Ref(x + 1, y) + 1) >> 1);
   const MotionVector v = Estimate(10, 4);
-  EXPECT_EQ(motion_search.window.x_high, settings.pels - 16);
-  EXPECT_FALSE(AllowedDirections(settings.pels - 16, 64).right);
+  EXPECT_EQ(e.motion_search.window.x_high, e.settings.pels - 16);
+  EXPECT_FALSE(AllowedDirections(e, e.settings.pels - 16, 64).right);
   EXPECT_LE(v.half_dx, 0);
   EXPECT_LE(2 * v.dx + v.half_dx, 0);
 }
@@ -125,8 +127,8 @@ TEST_P(MotionSearchTest, StaticRegionKeepsZeroVectorAgainstEqualOrSlightlyBetter
   } cases[] = {{0, true}, {50, true}, {100, true}, {101, false}, {160, false}};
   for (const auto& c : cases) {
     SetUp();
-    for (int y = 0; y < settings.lines; ++y)
-      for (int x = 0; x < settings.pels; ++x) Ref(x, y) = static_cast<std::uint8_t>(Ref(x % 5, y) % 250);
+    for (int y = 0; y < e.settings.lines; ++y)
+      for (int x = 0; x < e.settings.pels; ++x) Ref(x, y) = static_cast<std::uint8_t>(Ref(x % 5, y) % 250);
     source_.lum = reference_.lum;
     // Columns 64..68 belong to the zero vector's block but not to the block at (5, 0).
     for (int n = 0; n < c.gain / 2; ++n) Ref(64 + n % 5, 64 + n / 5) += 2;
@@ -209,42 +211,41 @@ TEST_P(MotionSearchTest, FlatMacroblockGoesIntraWhenItsBestErrorExceeds500) {
 }
 
 TEST(ChooseMacroblockType, DeviationAgainstErrorMinus500) {
-  ResetCoderState();
-  InitMotionEstimation();
-  Image source = qorv_test::FlatImage(77);
+  EncoderContext e = qorv_test::ContextFor(QCIF);
+  InitMotionEstimation(e.motion_search);
+  Image source = qorv_test::FlatImage(e.settings.geometry(), 77);
   source.lum[0] = 79;  // mean stays 77, deviation A = 2
   const struct {
     std::int32_t sad;
     int type;
   } cases[] = {{-200, INTER}, {502, INTER}, {503, INTRA}, {5000, INTRA}};
   for (const auto& c : cases) {
-    EXPECT_EQ(ChooseMacroblockType(source.lum.data(), 0, 0, c.sad), c.type) << c.sad;
+    EXPECT_EQ(ChooseMacroblockType(e, source.lum.data(), 0, 0, c.sad), c.type) << c.sad;
   }
 }
 
 TEST_P(MotionSearchTest, IndependentSegmentsOfTwoRowsConfineRowThree) {
-  settings.isd_mode = true;
-  pict.sync_interval = 2;
+  e.settings.isd_mode = true;
+  e.pict.sync_interval = 2;
   PlaceMatch(64, 48, 0, 8);  // a perfect match reaching into row 4, outside the segment
   const MotionVector v = Estimate(4, 3);
-  EXPECT_EQ(scan.segment_top, 32);
-  EXPECT_EQ(scan.segment_bottom, 64);
-  EXPECT_EQ(motion_search.window.y_low, 48 - 15);
-  EXPECT_EQ(motion_search.window.y_high, 48);
+  EXPECT_EQ(e.scan.segment_top, 32);
+  EXPECT_EQ(e.scan.segment_bottom, 64);
+  EXPECT_EQ(e.motion_search.window.y_low, 48 - 15);
+  EXPECT_EQ(e.motion_search.window.y_high, 48);
   EXPECT_NE(v.dy, 8);
   EXPECT_GE(2 * (48 + v.dy) + v.half_dy, 2 * 32);
   EXPECT_LE(2 * (48 + v.dy) + v.half_dy, 2 * 48);
-  EXPECT_FALSE(AllowedDirections(64, 32).up);
-  EXPECT_FALSE(AllowedDirections(64, 48).down);
+  EXPECT_FALSE(AllowedDirections(e, 64, 32).up);
+  EXPECT_FALSE(AllowedDirections(e, 64, 48).down);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, MotionSearchTest, ::testing::ValuesIn(kKernels),
                          [](const auto& info) { return info.param == SearchKernel::kPlain ? "Plain" : "Fast"; });
 
 TEST(SadKernels, Sse2EqualsPlainWithEarlyExit) {
-  InitMotionEstimation();
-  const Image a = qorv_test::NoiseImage(5);
-  const Image b = qorv_test::NoiseImage(6);
+  const Image a = qorv_test::NoiseImage(GeometryOf(QCIF), 5);
+  const Image b = qorv_test::NoiseImage(GeometryOf(QCIF), 6);
   Image same = a;
   for (int y = 0; y < 16; ++y) same.lum[y * 176 + 3] ^= 1;  // near match: no early exit
   for (std::int32_t best : {-1, 0, 500, 2000, 20000, 40000, SAD_GIVE_UP}) {
@@ -258,22 +259,22 @@ TEST(SadKernels, Sse2EqualsPlainWithEarlyExit) {
 
 // The fast search over real pictures: the same vectors, errors and types as the plain one,
 // with the SSE2 candidate scan and, where the processor has it, the AVX2 one.
-void ExpectSameFieldOnPlanes(const std::string& what, const Image& reference, const Image& source) {
-  const std::vector<std::uint8_t> interpolated = InterpolateImage(reference.lum.data(), settings.pels, settings.lines);
+void ExpectSameFieldOnPlanes(EncoderContext& e, const std::string& what, const Image& reference, const Image& source) {
+  const std::vector<std::uint8_t> interpolated = InterpolateImage(reference.lum.data(), e.settings.pels, e.settings.lines);
   auto estimate = [&](SearchKernel kernel, bool avx2) {
-    InitMotionEstimation();
-    motion_search.kernel = kernel;
-    motion_search.use_avx2 = avx2;
-    MotionEstimatePicture(source.lum.data(), reference.lum.data(), interpolated.data());
-    return vector_field.entries;
+    InitMotionEstimation(e.motion_search);
+    e.motion_search.kernel = kernel;
+    e.motion_search.use_avx2 = avx2;
+    MotionEstimatePicture(e, source.lum.data(), reference.lum.data(), interpolated.data());
+    return e.vector_field.entries;
   };
   const std::vector<MotionVector> plain = estimate(SearchKernel::kPlain, false);
   std::vector<bool> wide = {false};
   if (__builtin_cpu_supports("avx2")) wide.push_back(true);
   for (bool avx2 : wide) {
     const std::vector<MotionVector> fast = estimate(SearchKernel::kFast, avx2);
-    for (int row = 1; row <= settings.mb_rows; ++row) {
-      for (int column = 1; column <= settings.mb_columns; ++column) {
+    for (int row = 1; row <= e.settings.mb_rows; ++row) {
+      for (int column = 1; column <= e.settings.mb_columns; ++column) {
         const MotionVector& p = plain[row * VECTOR_FIELD_COLUMNS + column];
         const MotionVector& f = fast[row * VECTOR_FIELD_COLUMNS + column];
         SCOPED_TRACE(::testing::Message() << what << (avx2 ? " avx2" : " sse2") << " macroblock "
@@ -287,67 +288,66 @@ void ExpectSameFieldOnPlanes(const std::string& what, const Image& reference, co
       }
     }
   }
-  FreeVectorField();
+  FreeVectorField(e.vector_field);
 }
 
-void ExpectSameField(const std::string& what, int reference_number, int source_number,
+void ExpectSameField(EncoderContext& e, const std::string& what, int reference_number, int source_number,
                      const std::string& sample = "vtest.qcif") {
-  const Image reference = qorv_test::SamplePicture(sample, reference_number);
-  const Image source = qorv_test::SamplePicture(sample, source_number);
+  const Image reference = qorv_test::SamplePicture(e.settings.geometry(), sample, reference_number);
+  const Image source = qorv_test::SamplePicture(e.settings.geometry(), sample, source_number);
   ASSERT_FALSE(source.lum.empty()) << "samples/" << sample << " missing";
-  ExpectSameFieldOnPlanes(what, reference, source);
+  ExpectSameFieldOnPlanes(e, what, reference, source);
 }
 
 TEST(FastSearch, EqualsPlainSearchOnSamplePictures) {
   const int pairs[][2] = {{0, 3}, {0, 12}, {150, 159}, {297, 299}};
   for (const auto& pair : pairs) {
     for (int window : {15, 7, 1, 0}) {
-      ResetCoderState();
-      pict.search_window = window;
-      ExpectSameField("window " + std::to_string(window), pair[0], pair[1]);
+      EncoderContext e = qorv_test::ContextFor(QCIF);
+      e.pict.search_window = window;
+      ExpectSameField(e, "window " + std::to_string(window), pair[0], pair[1]);
     }
-    ResetCoderState();
-    settings.isd_mode = true;
-    pict.sync_interval = 2;
-    ExpectSameField("segments of 2 rows", pair[0], pair[1]);
+    EncoderContext e = qorv_test::ContextFor(QCIF);
+    e.settings.isd_mode = true;
+    e.pict.sync_interval = 2;
+    ExpectSameField(e, "segments of 2 rows", pair[0], pair[1]);
   }
 }
 
 TEST(FastSearch, EqualsPlainSearchOnCifPictures) {
   const int pairs[][2] = {{0, 3}, {100, 103}, {296, 299}};
   for (const auto& pair : pairs) {
-    ResetCoderState();
-    ASSERT_TRUE(SetPictureSize(CIF));
-    ExpectSameField("cif", pair[0], pair[1], "vtest.cif");
+    EncoderContext e = qorv_test::ContextFor(CIF);
+    ExpectSameField(e, "cif", pair[0], pair[1], "vtest.cif");
   }
 }
 
 // Extreme sums: bounds near the top of the 16-bit lanes, every bound zero (each candidate
 // summed, ties decided by rank), and dark blocks on a bright reference.
 TEST(FastSearch, EqualsPlainSearchOnEdgeContent) {
-  ResetCoderState();
-  const Image bright = qorv_test::FlatImage(255);
-  const Image dark = qorv_test::FlatImage(0);
-  const Image flat = qorv_test::FlatImage(77);
-  ExpectSameFieldOnPlanes("bright on dark", dark, bright);
-  ExpectSameFieldOnPlanes("dark on bright", bright, dark);
-  ExpectSameFieldOnPlanes("flat on flat", flat, flat);
-  Image spots = qorv_test::NoiseImage(9);
+  EncoderContext e = qorv_test::ContextFor(QCIF);
+  const Image bright = qorv_test::FlatImage(e.settings.geometry(), 255);
+  const Image dark = qorv_test::FlatImage(e.settings.geometry(), 0);
+  const Image flat = qorv_test::FlatImage(e.settings.geometry(), 77);
+  ExpectSameFieldOnPlanes(e, "bright on dark", dark, bright);
+  ExpectSameFieldOnPlanes(e, "dark on bright", bright, dark);
+  ExpectSameFieldOnPlanes(e, "flat on flat", flat, flat);
+  Image spots = qorv_test::NoiseImage(e.settings.geometry(), 9);
   for (std::size_t i = 0; i < spots.lum.size(); ++i)
-    if ((i / settings.pels / 8 + i % settings.pels / 8) % 3 == 0) spots.lum[i] = 0;
-  ExpectSameFieldOnPlanes("spots on bright", bright, spots);
-  ExpectSameFieldOnPlanes("bright on spots", spots, bright);
-  Image stripes = qorv_test::FlatImage(0);
-  for (std::size_t i = 0; i < stripes.lum.size(); ++i) stripes.lum[i] = (i / settings.pels) % 2 ? 255 : 0;
+    if ((i / e.settings.pels / 8 + i % e.settings.pels / 8) % 3 == 0) spots.lum[i] = 0;
+  ExpectSameFieldOnPlanes(e, "spots on bright", bright, spots);
+  ExpectSameFieldOnPlanes(e, "bright on spots", spots, bright);
+  Image stripes = qorv_test::FlatImage(e.settings.geometry(), 0);
+  for (std::size_t i = 0; i < stripes.lum.size(); ++i) stripes.lum[i] = (i / e.settings.pels) % 2 ? 255 : 0;
   Image shifted = stripes;
   for (auto& sample : shifted.lum) sample = static_cast<std::uint8_t>(255 - sample);
-  ExpectSameFieldOnPlanes("stripes on noise", qorv_test::NoiseImage(3), stripes);
-  ExpectSameFieldOnPlanes("stripes a line apart", stripes, shifted);
-  ExpectSameFieldOnPlanes("flat 77 on 78", flat, qorv_test::FlatImage(78));
+  ExpectSameFieldOnPlanes(e, "stripes on noise", qorv_test::NoiseImage(e.settings.geometry(), 3), stripes);
+  ExpectSameFieldOnPlanes(e, "stripes a line apart", stripes, shifted);
+  ExpectSameFieldOnPlanes(e, "flat 77 on 78", flat, qorv_test::FlatImage(e.settings.geometry(), 78));
 }
 
 TEST(FastSearch, BlockSums4x4Sse2EqualPlain) {
-  const Image picture = qorv_test::SamplePicture("vtest.qcif", 77);
+  const Image picture = qorv_test::SamplePicture(GeometryOf(QCIF), "vtest.qcif", 77);
   ASSERT_FALSE(picture.lum.empty()) << "samples/vtest.qcif missing";
   alignas(16) std::uint8_t block[256];
   for (int y = 0; y + 16 <= 144; y += 5) {

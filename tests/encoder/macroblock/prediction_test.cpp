@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "encoder/common/coder_state.h"
+#include <algorithm>
+
+#include "encoder/common/encoder_context.h"
+#include "encoder/macroblock/inter_prediction.h"
+#include "encoder/motion/motion_estimation.h"
 #include "codec/vector_field.h"
+#include "support/encoder_context.h"
 #include "support/picture_fixture.h"
 
 namespace qorv {
@@ -24,28 +29,30 @@ TEST(InterpolateImage, InteriorAveragesRoundUpAndEdgesRepeat) {
   EXPECT_EQ(j, expected);
 }
 
-class PredictionTest : public ::testing::Test {
+class PredictionTest : public qorv_test::EncoderTest {
  protected:
+  PredictionTest() : EncoderTest(QCIF) {}
   void SetUp() override {
-    ResetCoderState();
-    PrepareMV();
-    reference_ = qorv_test::NoiseImage(7);
-    interpolated_ = InterpolateImage(reference_.lum.data(), settings.pels, settings.lines);
+    PrepareMV(e);
+    reference_ = qorv_test::NoiseImage(e.settings.geometry(), 7);
+    interpolated_ = InterpolateImage(reference_.lum.data(), e.settings.pels, e.settings.lines);
   }
-  void TearDown() override { FreeVectorField(); }
+  void TearDown() override { FreeVectorField(e.vector_field); }
 
   // Sets the vector of the macroblock at (column, row) in half-pel units.
   void SetVector(int column, int row, int hx, int hy, int type = INTER) {
-    MotionVector& v = vector_field.At(row + 1, column + 1);
+    MotionVector& v = e.vector_field.At(row + 1, column + 1);
     v.dx = hx >> 1;  // floor, so the half offset is 0 or +1
     v.half_dx = hx & 1;
     v.dy = hy >> 1;
     v.half_dy = hy & 1;
     v.type = type;
   }
-  int Luma(int x, int y) const { return reference_.lum[y * settings.pels + x]; }
-  int Cr(int x, int y) const { return reference_.cr[y * settings.chroma_pels + x]; }
-  int Cb(int x, int y) const { return reference_.cb[y * settings.chroma_pels + x]; }
+  // The vector of the macroblock whose top-left luminance sample is (x, y).
+  const MotionVector& VectorAt(int x, int y) const { return e.vector_field.At(y / 16 + 1, x / 16 + 1); }
+  int Luma(int x, int y) const { return reference_.lum[y * e.settings.pels + x]; }
+  int Cr(int x, int y) const { return reference_.cr[y * e.settings.chroma_pels + x]; }
+  int Cb(int x, int y) const { return reference_.cb[y * e.settings.chroma_pels + x]; }
 
   Image reference_;
   std::vector<std::uint8_t> interpolated_;
@@ -59,7 +66,7 @@ TEST_F(PredictionTest, ChromaVectorRounding) {
     SetVector(2, 3, c[0], c[0]);
     int cvx = 99;
     int cvy = 99;
-    ChromaVector(3, 4, &cvx, &cvy);
+    EXPECT_TRUE(ChromaVector(e.vector_field.At(4, 3), &cvx, &cvy));
     EXPECT_EQ(cvx, c[1]) << "vx " << c[0];
     EXPECT_EQ(cvy, c[1]) << "vy " << c[0];
   }
@@ -69,18 +76,25 @@ TEST_F(PredictionTest, ChromaVectorOfIntraMacroblockWarnsAndUsesZero) {
   SetVector(0, 0, 5, 3, INTRA);
   int cvx = 7;
   int cvy = 7;
-  ::testing::internal::CaptureStderr();
-  ChromaVector(1, 1, &cvx, &cvy);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Illegal Mode in Predict_MB (pred.c)\n");
+  EXPECT_FALSE(ChromaVector(e.vector_field.At(1, 1), &cvx, &cvy));
   EXPECT_EQ(cvx, 0);
   EXPECT_EQ(cvy, 0);
+  // The encoder's prediction warns on its run's error output and predicts with zero.
+  MacroblockSamples warned{};
+  ::testing::internal::CaptureStderr();
+  PredictInterMacroblock(e, reference_, interpolated_.data(), 0, 0, warned);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Illegal Mode in Predict_MB (pred.c)\n");
+  SetVector(0, 0, 0, 0);
+  MacroblockSamples zero{};
+  PredictInterMacroblock(e, reference_, interpolated_.data(), 0, 0, zero);
+  EXPECT_TRUE(std::equal(warned.begin() + 256, warned.end(), zero.begin() + 256));
 }
 
 TEST_F(PredictionTest, ZeroVectorGivesColocatedSamples) {
   SetVector(4, 2, 0, 0);
   MacroblockSamples p{};
-  PredictLuma(64, 32, interpolated_.data(), p.data());
-  PredictChroma(64, 32, reference_, p);
+  PredictLuma(VectorAt(64, 32), e.settings.pels, 64, 32, interpolated_.data(), p.data());
+  PredictChroma(e.settings.geometry(), VectorAt(64, 32), 64, 32, reference_, p);
   for (int r = 0; r < 16; ++r)
     for (int k = 0; k < 16; ++k) ASSERT_EQ(p[r * 16 + k], Luma(64 + k, 32 + r));
   for (int r = 0; r < 8; ++r) {
@@ -94,8 +108,8 @@ TEST_F(PredictionTest, ZeroVectorGivesColocatedSamples) {
 TEST_F(PredictionTest, HalfPelRightAveragesHorizontallyInBothComponents) {
   SetVector(4, 2, 1, 0);  // +0.5 pel: cvx = 1
   MacroblockSamples p{};
-  PredictLuma(64, 32, interpolated_.data(), p.data());
-  PredictChroma(64, 32, reference_, p);
+  PredictLuma(VectorAt(64, 32), e.settings.pels, 64, 32, interpolated_.data(), p.data());
+  PredictChroma(e.settings.geometry(), VectorAt(64, 32), 64, 32, reference_, p);
   for (int r = 0; r < 16; ++r)
     for (int k = 0; k < 16; ++k)
       ASSERT_EQ(p[r * 16 + k], (Luma(64 + k, 32 + r) + Luma(65 + k, 32 + r) + 1) >> 1);
@@ -107,8 +121,8 @@ TEST_F(PredictionTest, HalfPelRightAveragesHorizontallyInBothComponents) {
 TEST_F(PredictionTest, MinusOneAndAHalfPelStartsChromaOneSampleLeft) {
   SetVector(4, 2, -3, 0);  // vx = -3: luminance at -1.5, cvx = -1
   MacroblockSamples p{};
-  PredictLuma(64, 32, interpolated_.data(), p.data());
-  PredictChroma(64, 32, reference_, p);
+  PredictLuma(VectorAt(64, 32), e.settings.pels, 64, 32, interpolated_.data(), p.data());
+  PredictChroma(e.settings.geometry(), VectorAt(64, 32), 64, 32, reference_, p);
   EXPECT_EQ(p[0], (Luma(62, 32) + Luma(63, 32) + 1) >> 1);
   for (int r = 0; r < 8; ++r)
     for (int k = 0; k < 8; ++k)
@@ -118,17 +132,17 @@ TEST_F(PredictionTest, MinusOneAndAHalfPelStartsChromaOneSampleLeft) {
 TEST_F(PredictionTest, DiagonalHalfSampleInChromaAveragesFour) {
   SetVector(1, 1, 2, 2);  // one pel right and down: cv = (1, 1)
   MacroblockSamples p{};
-  PredictChroma(16, 16, reference_, p);
+  PredictChroma(e.settings.geometry(), VectorAt(16, 16), 16, 16, reference_, p);
   EXPECT_EQ(p[256], (Cr(8, 8) + Cr(9, 8) + Cr(8, 9) + Cr(9, 9) + 2) >> 2);
 }
 
 TEST_F(PredictionTest, ErrorPlusPredictionRebuildsTheSource) {
-  const Image source = qorv_test::NoiseImage(99);
+  const Image source = qorv_test::NoiseImage(e.settings.geometry(), 99);
   SetVector(10, 8, -5, -7);  // last column and row, pointing up and left
   MacroblockSamples error{};
-  Predict_MB(source, reference_, interpolated_.data(), 160, 128, error);
+  Predict_MB(e, source, reference_, interpolated_.data(), 160, 128, error);
   MacroblockSamples rebuilt{};
-  ReconstructInterMacroblock(reference_, interpolated_.data(), error, 160, 128, rebuilt);
+  ReconstructInterMacroblock(e, reference_, interpolated_.data(), error, 160, 128, rebuilt);
   for (int r = 0; r < 16; ++r)
     for (int k = 0; k < 16; ++k) ASSERT_EQ(rebuilt[r * 16 + k], source.lum[(128 + r) * 176 + 160 + k]);
   for (int r = 0; r < 8; ++r) {
@@ -142,14 +156,14 @@ TEST_F(PredictionTest, ErrorPlusPredictionRebuildsTheSource) {
 // The encoder predicts once per macroblock: error and reconstruction from that prediction
 // equal Predict_MB and ReconstructInterMacroblock, for every vector class on real pictures.
 TEST_F(PredictionTest, PredictionOnceEqualsPredictMbAndReconstruction) {
-  const Image reference = qorv_test::SamplePicture("vtest.qcif", 40);
-  const Image source = qorv_test::SamplePicture("vtest.qcif", 43);
+  const Image reference = qorv_test::SamplePicture(e.settings.geometry(), "vtest.qcif", 40);
+  const Image source = qorv_test::SamplePicture(e.settings.geometry(), "vtest.qcif", 43);
   ASSERT_FALSE(source.lum.empty()) << "samples/vtest.qcif missing";
   const std::vector<std::uint8_t> interpolated = InterpolateImage(reference.lum.data(), 176, 144);
-  const Image residual_source = qorv_test::NoiseImage(12);
+  const Image residual_source = qorv_test::NoiseImage(e.settings.geometry(), 12);
   int compared = 0;
-  for (int row = 0; row < settings.mb_rows; ++row) {
-    for (int column = 0; column < settings.mb_columns; ++column) {
+  for (int row = 0; row < e.settings.mb_rows; ++row) {
+    for (int column = 0; column < e.settings.mb_columns; ++column) {
       const int x = 16 * column;
       const int y = 16 * row;
       for (int hx = -7; hx <= 7; ++hx) {
@@ -159,16 +173,16 @@ TEST_F(PredictionTest, PredictionOnceEqualsPredictMbAndReconstruction) {
             continue;
           SetVector(column, row, hx, hy, (hx + hy) & 1 ? INTER_Q : INTER);
           MacroblockSamples expected_error{};
-          Predict_MB(source, reference, interpolated.data(), x, y, expected_error);
+          Predict_MB(e, source, reference, interpolated.data(), x, y, expected_error);
           MacroblockSamples prediction{};
           MacroblockSamples error{};
-          PredictInterMacroblock(reference, interpolated.data(), x, y, prediction);
-          SubtractPrediction(source, x, y, prediction, error);
+          PredictInterMacroblock(e, reference, interpolated.data(), x, y, prediction);
+          SubtractPrediction(e.settings.geometry(), source, x, y, prediction, error);
           ASSERT_EQ(error, expected_error) << column << "," << row << " " << hx << "," << hy;
           MacroblockSamples residual{};
           for (int i = 0; i < 384; ++i) residual[i] = residual_source.lum[i + 384 * column] - 128;
           MacroblockSamples expected_out{};
-          ReconstructInterMacroblock(reference, interpolated.data(), residual, x, y, expected_out);
+          ReconstructInterMacroblock(e, reference, interpolated.data(), residual, x, y, expected_out);
           for (int i = 0; i < 384; ++i) prediction[i] += residual[i];
           ASSERT_EQ(prediction, expected_out) << column << "," << row << " " << hx << "," << hy;
           ++compared;

@@ -7,6 +7,7 @@
 #include "encoder/common/coder_state.h"
 #include "encoder/motion/motion_estimation.h"
 #include "codec/prediction.h"
+#include "support/encoder_context.h"
 #include "support/picture_fixture.h"
 
 namespace qorv {
@@ -29,13 +30,12 @@ void ExpectSameViews(const std::string& what, const std::vector<std::uint8_t>& l
 
 TEST(ReferenceViews, Sse2BuildersEqualPlainOnSamplePictures) {
   for (int format : {QCIF, CIF}) {
-    ResetCoderState();
-    ASSERT_TRUE(SetPictureSize(format));
+    qorv::EncoderContext e = qorv_test::ContextFor(format);
     const std::string name = format == QCIF ? "vtest.qcif" : "vtest.cif";
     for (int number : {0, 150, 299}) {
-      const Image picture = qorv_test::SamplePicture(name, number);
+      const Image picture = qorv_test::SamplePicture(e.settings.geometry(), name, number);
       ASSERT_FALSE(picture.lum.empty()) << "samples/" << name << " missing";
-      ExpectSameViews(name + " " + std::to_string(number), picture.lum, settings.pels, settings.lines);
+      ExpectSameViews(name + " " + std::to_string(number), picture.lum, e.settings.pels, e.settings.lines);
     }
   }
 }
@@ -75,11 +75,11 @@ TEST(ReferenceViews, SumsAreThoseOfTheBlocksAndZeroBeyond) {
 }
 
 TEST(ReferenceViews, LumaIsTheReferenceFollowedByZeroPadding) {
-  ResetCoderState();
-  const Image picture = qorv_test::NoiseImage(12);
-  const std::vector<std::uint8_t> interpolated = InterpolateImage(picture.lum.data(), settings.pels, settings.lines);
-  PrepareReferenceViews(picture.lum.data(), interpolated.data());
-  const std::vector<std::uint8_t>& luma = motion_search.views.luma;
+  EncoderContext e = qorv_test::ContextFor(QCIF);
+  const Image picture = qorv_test::NoiseImage(e.settings.geometry(), 12);
+  const std::vector<std::uint8_t> interpolated = InterpolateImage(picture.lum.data(), e.settings.pels, e.settings.lines);
+  PrepareReferenceViews(e, picture.lum.data(), interpolated.data());
+  const std::vector<std::uint8_t>& luma = e.motion_search.views.luma;
   ASSERT_EQ(luma.size(), picture.lum.size() + LUMA_PADDING);
   EXPECT_TRUE(std::equal(picture.lum.begin(), picture.lum.end(), luma.begin()));
   for (std::size_t i = picture.lum.size(); i < luma.size(); ++i) EXPECT_EQ(luma[i], 0) << i;

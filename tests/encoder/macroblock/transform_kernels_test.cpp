@@ -10,6 +10,7 @@
 #include "encoder/common/coder_state.h"
 #include "encoder/transform/transform.h"
 #include "encoder/transform/transform_kernels.h"
+#include "support/encoder_context.h"
 #include "support/picture_fixture.h"
 
 namespace qorv {
@@ -20,18 +21,17 @@ using Block = std::array<std::int32_t, 64>;
 // Every 8x8 luminance block of two CIF sample pictures, as samples and as the difference of
 // the two pictures (the range of prediction errors).
 std::vector<Block> SampleBlocks() {
-  ResetCoderState();
-  SetPictureSize(CIF);
-  const Image a = qorv_test::SamplePicture("vtest.cif", 40);
-  const Image b = qorv_test::SamplePicture("vtest.cif", 47);
+  qorv::EncoderContext e = qorv_test::ContextFor(CIF);
+  const Image a = qorv_test::SamplePicture(e.settings.geometry(), "vtest.cif", 40);
+  const Image b = qorv_test::SamplePicture(e.settings.geometry(), "vtest.cif", 47);
   std::vector<Block> blocks;
   if (a.lum.empty() || b.lum.empty()) return blocks;
-  for (int y = 0; y + 8 <= settings.lines; y += 8) {
-    for (int x = 0; x + 8 <= settings.pels; x += 8) {
+  for (int y = 0; y + 8 <= e.settings.lines; y += 8) {
+    for (int x = 0; x + 8 <= e.settings.pels; x += 8) {
       Block samples, errors;
       for (int r = 0; r < 8; ++r)
         for (int k = 0; k < 8; ++k) {
-          const std::size_t at = static_cast<std::size_t>(y + r) * settings.pels + x + k;
+          const std::size_t at = static_cast<std::size_t>(y + r) * e.settings.pels + x + k;
           samples[r * 8 + k] = a.lum[at];
           errors[r * 8 + k] = a.lum[at] - b.lum[at];
         }
@@ -112,7 +112,6 @@ TEST(TransformKernels, QuantizeSse2EqualsPlain) {
 }
 
 TEST(TransformKernels, InverseDctSparseEqualsPlain) {
-  InitInverseDct();
   std::vector<Block> inputs;
   // Dequantized levels of real blocks at several quantizers, intra and inter.
   for (const Block& b : SampleBlocks()) {
@@ -208,16 +207,15 @@ TEST(TransformKernels, ZeroBlockTestOnlyAcceptsBlocksOfZeroLevels) {
 // EncodeMacroblock with the zero-block test gives the levels of the plain transform and
 // quantizer for every type and over real prediction errors.
 TEST(TransformKernels, EncodeMacroblockEqualsPlainBlocks) {
-  ResetCoderState();
-  SetPictureSize(CIF);
-  const Image a = qorv_test::SamplePicture("vtest.cif", 60);
-  const Image b = qorv_test::SamplePicture("vtest.cif", 61);
+  qorv::EncoderContext e = qorv_test::ContextFor(CIF);
+  const Image a = qorv_test::SamplePicture(e.settings.geometry(), "vtest.cif", 60);
+  const Image b = qorv_test::SamplePicture(e.settings.geometry(), "vtest.cif", 61);
   ASSERT_FALSE(a.lum.empty()) << "samples/vtest.cif missing";
-  for (int column = 0; column < settings.mb_columns; column += 3) {
-    for (int row = 0; row < settings.mb_rows; ++row) {
+  for (int column = 0; column < e.settings.mb_columns; column += 3) {
+    for (int row = 0; row < e.settings.mb_rows; ++row) {
       MacroblockSamples sa, sb, error;
-      LoadMacroblock(column, row, a, sa);
-      LoadMacroblock(column, row, b, sb);
+      LoadMacroblock(e.settings.geometry(), column, row, a, sa);
+      LoadMacroblock(e.settings.geometry(), column, row, b, sb);
       for (int i = 0; i < 384; ++i) error[i] = sa[i] - sb[i];
       for (int type : {INTER, INTER_Q, INTRA}) {
         for (int qp : {1, 4, 10, 31}) {

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <random>
 
-#include "encoder/common/coder_state.h"
+#include "codec/inverse_transform.h"
+#include "codec/picture_geometry.h"
 #include "encoder/transform/transform.h"
 
 namespace qorv {
@@ -37,13 +38,7 @@ std::array<double, 64> ExactDct(const Block& x) {
   return out;
 }
 
-class TransformTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetCoderState();
-    InitInverseDct();
-  }
-};
+class TransformTest : public ::testing::Test {};
 
 TEST_F(TransformTest, ZigzagIsAPermutationStartingAlongTheFirstRowAndColumn) {
   std::array<bool, 64> seen{};
@@ -227,7 +222,7 @@ TEST_F(TransformTest, InverseDctMatchesTheExactTransformRounded) {
 // A macroblock with six distinct flat blocks: the block order of encode and decode, the
 // chrominance planes of load and store, and an exact round trip.
 TEST_F(TransformTest, MacroblockBlocksKeepTheirPlacesThroughLoadEncodeDecodeStore) {
-  SetPictureSize(QCIF);
+  const PictureGeometry qcif = GeometryOf(QCIF);
   Image source;
   source.lum.assign(176 * 144, 7);
   source.cr.assign(88 * 72, 7);
@@ -243,7 +238,7 @@ TEST_F(TransformTest, MacroblockBlocksKeepTheirPlacesThroughLoadEncodeDecodeStor
     }
 
   MacroblockSamples samples;
-  LoadMacroblock(column, row, source, samples);
+  LoadMacroblock(qcif, column, row, source, samples);
   EXPECT_EQ(samples[0], 10);
   EXPECT_EQ(samples[8], 20);
   EXPECT_EQ(samples[8 * 16], 30);
@@ -268,7 +263,7 @@ TEST_F(TransformTest, MacroblockBlocksKeepTheirPlacesThroughLoadEncodeDecodeStor
   target.lum.assign(176 * 144, 7);
   target.cr.assign(88 * 72, 7);
   target.cb.assign(88 * 72, 7);
-  StoreMacroblock(column, row, decoded, target);
+  StoreMacroblock(qcif, column, row, decoded, target);
   EXPECT_EQ(target.lum, source.lum);
   EXPECT_EQ(target.cr, source.cr);
   EXPECT_EQ(target.cb, source.cb);

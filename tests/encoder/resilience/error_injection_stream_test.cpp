@@ -105,14 +105,7 @@ TEST(ErrorInjectionStreamTest, PictureHeaderDamageNeverTouchesTheStartCode) {
   }
 }
 
-// In-process runs leave the coder's records as the run left them; later tests get defaults.
-class ErrorInjectionInProcessTest : public ::testing::Test {
- protected:
-  void TearDown() override {
-    ResetForPartitioning(0);
-    settings.dp_mode = false;
-  }
-};
+class ErrorInjectionInProcessTest : public ::testing::Test {};
 
 // With every trial a hit, each vector segment's first min(length, 8) bits are inverted. In
 // submode 0 the segments are written in the order of the calls, which gives their places.

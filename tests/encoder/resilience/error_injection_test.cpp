@@ -12,21 +12,22 @@ namespace {
 
 using namespace qorv;
 
-class ErrorInjectionTest : public ::testing::Test {
+class ErrorInjectionTest : public EncoderTest {
  protected:
-  void SetUp() override { ResetForPartitioning(0); }
+  ErrorInjectionTest() : EncoderTest(QCIF) {}
+  void SetUp() override { ResetForPartitioning(e, 0); }
   void TearDown() override {
-    ResetForPartitioning(0);
-    settings.dp_mode = false;
+    ResetForPartitioning(e, 0);
+    e.settings.dp_mode = false;
   }
 };
 
 TEST_F(ErrorInjectionTest, GeneratorFollowsItsRecurrenceFromTheSeed) {
-  SeedErrorRandom(1);
+  SeedErrorRandom(e, 1);
   const int kExpected[] = {41, 18467, 6334, 26500, 19169, 15724};
-  for (int expected : kExpected) EXPECT_EQ(ErrorRandom(), expected);
-  SeedErrorRandom(0xFFFFFFFFu);
-  EXPECT_EQ(ErrorRandom(), static_cast<int>(((0xFFFFFFFFu * 214013u + 2531011u) >> 16) & 0x7FFF));
+  for (int expected : kExpected) EXPECT_EQ(ErrorRandom(e), expected);
+  SeedErrorRandom(e, 0xFFFFFFFFu);
+  EXPECT_EQ(ErrorRandom(e), static_cast<int>(((0xFFFFFFFFu * 214013u + 2531011u) >> 16) & 0x7FFF));
 }
 
 struct InjectCase {
@@ -48,49 +49,49 @@ TEST_F(ErrorInjectionTest, HitsInvertTheLeadingBitsOfAtMostEightBitElements) {
   };
   for (const InjectCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    error_injection.error_probability = c.probability;
-    SeedErrorRandom(99);
-    EXPECT_EQ(InjectErrors(c.value, c.n), c.expected);
+    e.error_injection.error_probability = c.probability;
+    SeedErrorRandom(e, 99);
+    EXPECT_EQ(InjectErrors(e, c.value, c.n), c.expected);
     // One draw per trial, hit or miss.
-    SeedErrorRandom(99);
-    for (int i = 0; i < c.n; ++i) ErrorRandom();
-    const std::uint32_t after_trials = error_injection.random_state;
-    SeedErrorRandom(99);
-    InjectErrors(c.value, c.n);
-    EXPECT_EQ(error_injection.random_state, after_trials);
+    SeedErrorRandom(e, 99);
+    for (int i = 0; i < c.n; ++i) ErrorRandom(e);
+    const std::uint32_t after_trials = e.error_injection.random_state;
+    SeedErrorRandom(e, 99);
+    InjectErrors(e, c.value, c.n);
+    EXPECT_EQ(e.error_injection.random_state, after_trials);
   }
 }
 
 TEST_F(ErrorInjectionTest, AMissLeavesTheTargetOnTheSameBit) {
   // P = 500 hits about half the trials; whatever the pattern, the damage is a run of
   // leading bits whose length is the number of hits.
-  error_injection.error_probability = 500;
-  SeedErrorRandom(12345);
+  e.error_injection.error_probability = 500;
+  SeedErrorRandom(e, 12345);
   for (int element = 0; element < 200; ++element) {
-    std::uint32_t state = error_injection.random_state;
+    std::uint32_t state = e.error_injection.random_state;
     int hits = 0;
-    for (int trial = 0; trial < 8; ++trial) hits += 1000 * ErrorRandom() / 32600 <= 500;
-    error_injection.random_state = state;
-    const std::uint32_t damaged = InjectErrors(0, 8);
+    for (int trial = 0; trial < 8; ++trial) hits += 1000 * ErrorRandom(e) / 32600 <= 500;
+    e.error_injection.random_state = state;
+    const std::uint32_t damaged = InjectErrors(e, 0, 8);
     EXPECT_EQ(damaged, (0xFFu << (8 - hits)) & 0xFFu) << element;
   }
 }
 
 TEST_F(ErrorInjectionTest, NothingBeforeTheFirstDamagedGob) {
-  error_injection.error_probability = 1005;
-  error_injection.first_damaged_gob = 1;
-  SeedErrorRandom(5);
-  EXPECT_EQ(InjectErrors(0xA5, 8), 0xA5u);
-  EXPECT_EQ(error_injection.random_state, 5u);  // no draw either
+  e.error_injection.error_probability = 1005;
+  e.error_injection.first_damaged_gob = 1;
+  SeedErrorRandom(e, 5);
+  EXPECT_EQ(InjectErrors(e, 0xA5, 8), 0xA5u);
+  EXPECT_EQ(e.error_injection.random_state, 5u);  // no draw either
 }
 
 TEST_F(ErrorInjectionTest, SingleErrorInvertsOneBitAndEndsTheInjection) {
-  error_injection.error_probability = 1005;
-  error_injection.single_error = true;
-  error_injection.err_mvect = error_injection.err_dct = error_injection.err_pict_head = true;
-  EXPECT_EQ(InjectErrors(0xA5, 8), 0x25u);
-  EXPECT_FALSE(ErrorClassOn(ErrorClass::MVECT) || ErrorClassOn(ErrorClass::DCT) ||
-               ErrorClassOn(ErrorClass::PICT_HEAD));
+  e.error_injection.error_probability = 1005;
+  e.error_injection.single_error = true;
+  e.error_injection.err_mvect = e.error_injection.err_dct = e.error_injection.err_pict_head = true;
+  EXPECT_EQ(InjectErrors(e, 0xA5, 8), 0x25u);
+  EXPECT_FALSE(ErrorClassOn(e, ErrorClass::MVECT) || ErrorClassOn(e, ErrorClass::DCT) ||
+               ErrorClassOn(e, ErrorClass::PICT_HEAD));
 }
 
 // A P picture of two packets whose vector segments are 8, 11 and 2 bits long.
@@ -139,9 +140,9 @@ std::string WithLeadingBitsInverted(const PacketScript& s, int element, int firs
 }
 
 TEST_F(ErrorInjectionTest, StoredSegmentsOfAClassLoseTheirLeadingBits) {
-  error_injection.error_probability = 1005;
-  error_injection.err_mvect = true;
-  EXPECT_EQ(BitString(TwoPacketPicture().Assemble()), WithLeadingBitsInverted(TwoPacketPicture(), SE_MVD));
+  e.error_injection.error_probability = 1005;
+  e.error_injection.err_mvect = true;
+  EXPECT_EQ(BitString(TwoPacketPicture().Assemble(e)), WithLeadingBitsInverted(TwoPacketPicture(), SE_MVD));
 }
 
 TEST_F(ErrorInjectionTest, FirstDamagedGobCountsFlushes) {
@@ -152,11 +153,11 @@ TEST_F(ErrorInjectionTest, FirstDamagedGobCountsFlushes) {
   };
   for (Case c : {Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{9, 2}}) {
     SCOPED_TRACE(c.first_damaged_gob);
-    ResetForPartitioning(0);
-    error_injection.error_probability = 1005;
-    error_injection.err_dct = true;
-    error_injection.first_damaged_gob = c.first_damaged_gob;
-    EXPECT_EQ(BitString(TwoPacketPicture().Assemble()),
+    ResetForPartitioning(e, 0);
+    e.error_injection.error_probability = 1005;
+    e.error_injection.err_dct = true;
+    e.error_injection.first_damaged_gob = c.first_damaged_gob;
+    EXPECT_EQ(BitString(TwoPacketPicture().Assemble(e)),
               WithLeadingBitsInverted(TwoPacketPicture(), SE_TCOEF, c.first_damaged_packet));
   }
 }
@@ -164,37 +165,37 @@ TEST_F(ErrorInjectionTest, FirstDamagedGobCountsFlushes) {
 // The written-value point: fields of at most 8 bits can change, the 17-bit PSC prefix and
 // wider fields cannot; stored segments of classes that are off stay clean.
 TEST_F(ErrorInjectionTest, PictureHeaderDamageSparesTheStartCode) {
-  error_injection.error_probability = 1005;
-  error_injection.err_pict_head = true;
+  e.error_injection.error_probability = 1005;
+  e.error_injection.err_pict_head = true;
   PacketScript s;
   s.PictureHeader(0, 0, 1).Add(5, 0, SE_NONE, 1).Add(8, 0x12, SE_NONE, 1).Add(12, 0xABC, SE_NONE, 1);
   s.Macroblock().Add(4, 0b0011, SE_MCBPC).Add(8, 0x81, SE_INTRADC).EndPicture();
   std::string expected = Bits(1, 17) + "11111" + Bits(0xED, 8) + Bits(0xABC, 12) + "0011" + Bits(0x81, 8);
   while (expected.size() % 8 != 0) expected += '0';
-  EXPECT_EQ(BitString(s.Assemble()), expected);
+  EXPECT_EQ(BitString(s.Assemble(e)), expected);
 }
 
 // The PSC prefix takes the single error without changing (17 bits, outside the window); the
 // header's later fields, still passed with the flag set, stay clean.
 TEST_F(ErrorInjectionTest, SingleErrorOnTheStartCodeEndsTheDamageUnseen) {
-  error_injection.error_probability = 1005;
-  error_injection.single_error = true;
-  error_injection.err_pict_head = error_injection.err_dct = true;
+  e.error_injection.error_probability = 1005;
+  e.error_injection.single_error = true;
+  e.error_injection.err_pict_head = e.error_injection.err_dct = true;
   PacketScript s;
   s.PictureHeader(0, 0, 1).Add(5, 0, SE_NONE, 1).Add(8, 0x12, SE_NONE, 1);
   s.Macroblock().Add(4, 0b0011, SE_MCBPC).Add(8, 0x81, SE_INTRADC).EndPicture();
   std::string expected = Bits(1, 17) + Bits(0, 5) + Bits(0x12, 8) + "0011" + Bits(0x81, 8);
   while (expected.size() % 8 != 0) expected += '0';
-  EXPECT_EQ(BitString(s.Assemble()), expected);
+  EXPECT_EQ(BitString(s.Assemble(e)), expected);
 }
 
 TEST_F(ErrorInjectionTest, ClassesThatAreOffDrawNothing) {
-  error_injection.error_probability = 1005;
-  SeedErrorRandom(77);
-  const std::string damaged = BitString(TwoPacketPicture().Assemble());
-  EXPECT_EQ(error_injection.random_state, 77u);
-  ResetForPartitioning(0);
-  EXPECT_EQ(damaged, BitString(TwoPacketPicture().Assemble()));
+  e.error_injection.error_probability = 1005;
+  SeedErrorRandom(e, 77);
+  const std::string damaged = BitString(TwoPacketPicture().Assemble(e));
+  EXPECT_EQ(e.error_injection.random_state, 77u);
+  ResetForPartitioning(e, 0);
+  EXPECT_EQ(damaged, BitString(TwoPacketPicture().Assemble(e)));
 }
 
 }  // namespace

@@ -72,12 +72,13 @@ std::string ExpectedPartitioned() {
   return Padded(kPictureStart + gob0 + gob1);
 }
 
-class PacketAssemblerTest : public ::testing::Test {
+class PacketAssemblerTest : public EncoderTest {
  protected:
-  void SetUp() override { ResetForPartitioning(0); }
+  PacketAssemblerTest() : EncoderTest(QCIF) {}
+  void SetUp() override { ResetForPartitioning(e, 0); }
   void TearDown() override {
-    ResetForPartitioning(0);
-    settings.dp_mode = false;
+    ResetForPartitioning(e, 0);
+    e.settings.dp_mode = false;
   }
 };
 
@@ -91,22 +92,22 @@ TEST_F(PacketAssemblerTest, SubmodeZeroWritesTheElementsInTheOrderWritten) {
   AddGobZero(s);
   s.EndPicture();
 
-  const std::vector<std::uint8_t> assembled = s.Assemble();
-  ResetForPartitioning(0);
-  settings.dp_mode = false;
-  EXPECT_EQ(BitString(assembled), BitString(s.WritePlain()));
+  const std::vector<std::uint8_t> assembled = s.Assemble(e);
+  ResetForPartitioning(e, 0);
+  e.settings.dp_mode = false;
+  EXPECT_EQ(BitString(assembled), BitString(s.WritePlain(e)));
 }
 
 TEST_F(PacketAssemblerTest, PartitionedSubmodesRegroupEveryPacket) {
   for (int submode : {3, 4, 5, 7}) {
     SCOPED_TRACE(submode);
-    ResetForPartitioning(submode);
-    EXPECT_EQ(BitString(TwoGobPicture().Assemble()), ExpectedPartitioned());
+    ResetForPartitioning(e, submode);
+    EXPECT_EQ(BitString(TwoGobPicture().Assemble(e)), ExpectedPartitioned());
   }
 }
 
 TEST_F(PacketAssemblerTest, FirstSlicePacketBeginsWithItsHeaderFields) {
-  settings.dp_submode = 4;
+  e.settings.dp_submode = 4;
   PacketScript s;
   s.PictureHeader(42).Add(1, 1, SE_SEPB1).Add(7, 0, SE_MBA).Add(4, 10, SE_SWI).Add(1, 1, SE_SEPB3);
   s.Macroblock().Add(4, 0b0011, SE_MCBPC).Add(2, 0b11, SE_CBPY).Add(8, 0x81, SE_INTRADC);
@@ -118,21 +119,21 @@ TEST_F(PacketAssemblerTest, FirstSlicePacketBeginsWithItsHeaderFields) {
                                kSecond + "11" + Bits(0x81, 8) + Bits(1, 17) + "1" + Bits(11, 7) + Bits(9, 5) +
                                Bits(10, 4) + "1" + "00" + "0" + Bits(0b0101, 4) + kFirst + kSecond + "10" +
                                Bits(0x82, 8);
-  EXPECT_EQ(BitString(s.Assemble()), Padded(expected));
+  EXPECT_EQ(BitString(s.Assemble(e)), Padded(expected));
 }
 
 // The packet just before a start code: the start code's arrival closes its last segment.
-const PacketStore& StoreBeforeNextStartCode(PacketScript& s) {
+const PacketStore& StoreBeforeNextStartCode(EncoderContext& e, PacketScript& s) {
   s.Add(17, 1, SE_START_CODE);
-  s.Assemble();
-  return packet_assembler.store;
+  s.Assemble(e);
+  return qorv::Packets(e).store;
 }
 
 TEST_F(PacketAssemblerTest, ElementsAreKeptPerMacroblockAndBlock) {
   PacketScript s;
   s.PictureHeader(42);
   AddGobZero(s);
-  const PacketStore& store = StoreBeforeNextStartCode(s);
+  const PacketStore& store = StoreBeforeNextStartCode(e, s);
   ASSERT_EQ(store.records.size(), 5u);
   EXPECT_EQ(store.pending_tail.count, 3);
   // A: both vector components in one segment, both coded blocks in one buffer without DC.
@@ -163,32 +164,32 @@ TEST_F(PacketAssemblerTest, ElementsAreKeptPerMacroblockAndBlock) {
 TEST_F(PacketAssemblerTest, ConsecutiveCodAndIntraDcElementsAlternateTheirStoredCode) {
   PacketScript s;
   s.PictureHeader(42);
-  s.Assemble();
+  s.Assemble(e);
   const int kCod[] = {SE_COD_A, SE_COD_B, SE_COD_A};
   for (int expected : kCod) {
-    SetAssemblerStage(2);
-    WriteBitsPartitioned(1, 1, -1, SE_COD);
-    EXPECT_EQ(packet_assembler.segment.code, expected);
+    SetAssemblerStage(e, 2);
+    WriteBitsPartitioned(e, 1, 1, -1, SE_COD);
+    EXPECT_EQ(qorv::Packets(e).segment.code, expected);
   }
   const int kDc[] = {SE_INTRADC_A, SE_INTRADC_B, SE_INTRADC_A};
   for (int expected : kDc) {
-    WriteBitsPartitioned(8, 0x80, -1, SE_INTRADC);
-    EXPECT_EQ(packet_assembler.segment.code, expected);
+    WriteBitsPartitioned(e, 8, 0x80, -1, SE_INTRADC);
+    EXPECT_EQ(qorv::Packets(e).segment.code, expected);
   }
-  WriteBitsPartitioned(17, 1, -1, SE_START_CODE);
-  EXPECT_EQ(packet_assembler.store.records.size(), 3u);
-  EXPECT_EQ(packet_assembler.store.records[2].blocks.size(), 3u);
+  WriteBitsPartitioned(e, 17, 1, -1, SE_START_CODE);
+  EXPECT_EQ(qorv::Packets(e).store.records.size(), 3u);
+  EXPECT_EQ(qorv::Packets(e).store.records[2].blocks.size(), 3u);
 }
 
 TEST_F(PacketAssemblerTest, FlushesAreCountedAndMarked) {
   testing::internal::CaptureStdout();
   PacketScript s = TwoGobPicture();  // flushes at GOB 1 and at the picture's end
   s.PictureHeader(42);               // an empty flush at the next start code
-  s.Assemble();
+  s.Assemble(e);
   const std::string marks = testing::internal::GetCapturedStdout();
   // Five records in GOB 0 (A one buffer, D six, F one), one in GOB 1 (six).
   EXPECT_EQ(marks, ":.:::......:.*:......**");
-  EXPECT_EQ(PacketCount(), 3);
+  EXPECT_EQ(PacketCount(e), 3);
 }
 
 // The empty flush at the next picture's start code writes nothing, markers included: the
@@ -196,12 +197,12 @@ TEST_F(PacketAssemblerTest, FlushesAreCountedAndMarked) {
 TEST_F(PacketAssemblerTest, NextPictureFollowsThePaddedPicture) {
   for (int submode : {0, 4}) {
     SCOPED_TRACE(submode);
-    ResetForPartitioning(submode);
-    const std::string picture = BitString(TwoGobPicture().Assemble());
-    ResetForPartitioning(submode);
+    ResetForPartitioning(e, submode);
+    const std::string picture = BitString(TwoGobPicture().Assemble(e));
+    ResetForPartitioning(e, submode);
     PacketScript s = TwoGobPicture();
     s.PictureHeader(42);
-    EXPECT_EQ(BitString(s.Assemble()), picture + kPictureStart.substr(0, 56));
+    EXPECT_EQ(BitString(s.Assemble(e)), picture + kPictureStart.substr(0, 56));
   }
 }
 
@@ -220,13 +221,13 @@ TEST_F(PacketAssemblerTest, PacketsOfAnySizeAreKeptWhole) {
     }
     return s.EndPicture();
   };
-  const std::vector<std::uint8_t> submode0 = script().Assemble();
-  ResetForPartitioning(4);
+  const std::vector<std::uint8_t> submode0 = script().Assemble(e);
+  ResetForPartitioning(e, 4);
   PacketScript s = script();
-  const std::string partitioned = BitString(s.Assemble());
-  ResetForPartitioning(0);
-  settings.dp_mode = false;
-  EXPECT_EQ(BitString(submode0), BitString(s.WritePlain()));
+  const std::string partitioned = BitString(s.Assemble(e));
+  ResetForPartitioning(e, 0);
+  e.settings.dp_mode = false;
+  EXPECT_EQ(BitString(submode0), BitString(s.WritePlain(e)));
 
   std::string p1, p3, p4;
   for (const ScriptStep& step : s.steps) {
@@ -249,17 +250,17 @@ TEST_F(PacketAssemblerTest, CodesWithoutAPlaceAreDropped) {
     s.Add(2, 0b10, SE_CBPY).Add(8, 0x81, SE_INTRADC);
     return s.EndPicture();
   };
-  const std::string dropped = BitString(script(true).Assemble());
-  ResetForPartitioning(0);
-  EXPECT_EQ(dropped, BitString(script(false).Assemble()));
+  const std::string dropped = BitString(script(true).Assemble(e));
+  ResetForPartitioning(e, 0);
+  EXPECT_EQ(dropped, BitString(script(false).Assemble(e)));
 
   for (int submode : {0, 4}) {
     SCOPED_TRACE(submode);
-    ResetForPartitioning(submode);
+    ResetForPartitioning(e, submode);
     PacketScript s;
     s.PictureHeader(42);
     s.Macroblock().Add(1, 0, SE_COD).Add(3, 0b100, SE_MCBPC).Add(2, 0b01, SE_MVD).Add(4, 0b1111, 15);
-    const std::string written = BitString(s.EndPicture().Assemble());
+    const std::string written = BitString(s.EndPicture().Assemble(e));
     const std::string macroblock = Bits(0, 1) + Bits(0b100, 3);
     const std::string expected = submode == 0 ? macroblock + Bits(0b01, 2) + Bits(0b1111, 4)
                                               : macroblock + kFirst + Bits(0b01, 2) + kSecond;

@@ -12,21 +12,14 @@ namespace {
 
 using namespace qorv;
 
-class PacketRealPictureTest : public ::testing::Test {
- protected:
-  void TearDown() override {
-    ResetForPartitioning(0);
-    settings.dp_mode = false;
-  }
-};
+class PacketRealPictureTest : public ::testing::Test {};
 
 // The recorded calls through the plain writer, each picture padded as FlushBits pads it.
 std::string PlainBits(const std::vector<WriteCall>& calls) {
   PacketScript script;
   for (const WriteCall& call : calls) script.Add(call.count, call.value, call.element);
-  ResetForPartitioning(0);
-  settings.dp_mode = false;
-  return BitString(script.WritePlain());
+  EncoderContext e = ContextFor(QCIF);
+  return BitString(script.WritePlain(e));
 }
 
 bool IsMacroblockCode(int element) {
@@ -95,12 +88,12 @@ TEST_F(PacketRealPictureTest, IntraPacketsHaveAnEmptyVectorPartition) {
   // No vector in the INTRA picture: every packet holds the two markers side by side.
   int pairs = 0;
   for (std::size_t at = stream.find(markers); at != std::string::npos; at = stream.find(markers, at + 1)) ++pairs;
-  EXPECT_GE(pairs, settings.mb_rows);
+  EXPECT_GE(pairs, run.geometry.mb_rows);
   for (const WriteCall& call : run.calls) EXPECT_NE(call.element, SE_MVD);
   // Each GOB's packet: one record per macroblock, MCBPC and no COD, six block buffers.
-  ASSERT_EQ(run.packets.size(), static_cast<std::size_t>(settings.mb_rows - 1));
+  ASSERT_EQ(run.packets.size(), static_cast<std::size_t>(run.geometry.mb_rows - 1));
   for (const PacketStore& packet : run.packets) {
-    ASSERT_EQ(packet.records.size(), static_cast<std::size_t>(settings.mb_columns));
+    ASSERT_EQ(packet.records.size(), static_cast<std::size_t>(run.geometry.mb_columns));
     for (const MacroblockRecord& record : packet.records) {
       EXPECT_EQ(record.slots[MacroblockSlotIndex(SE_COD_A)].length, 0);
       EXPECT_GT(record.slots[MacroblockSlotIndex(SE_MCBPC)].length, 0);

@@ -8,20 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
+#include "encoder/common/report_error.h"
 #include "encoder/resilience/slice_scheme.h"
 #include "support/program_run.h"
-#include "support/throwing_fatal_handler.h"
+#include "support/encoder_context.h"
 
 namespace qorv {
 namespace {
 
-class SliceReaderTest : public ::testing::Test {
+class SliceReaderTest : public qorv_test::EncoderTest {
  protected:
-  void SetUp() override {
-    ResetCoderState();
-    ResetSliceState();
-  }
+  SliceReaderTest() : EncoderTest(QCIF) {}
+  void SetUp() override { ResetSliceState(e); }
 
   std::string WriteFile(const std::string& name, const std::string& text) {
     const std::filesystem::path path = scratch_ / name;
@@ -29,13 +28,15 @@ class SliceReaderTest : public ::testing::Test {
     return path.string();
   }
 
-  // The message of the fatal error `action` ends with, or "no error" when it returns.
+  // What `action` prints before the fatal error it ends with and the error's message, or
+  // "no error" when it returns.
   static std::string FatalMessage(const std::function<void()>& action) {
     ::testing::internal::CaptureStdout();
     try {
       action();
-    } catch (const qorv_test::FatalError&) {
-      return ::testing::internal::GetCapturedStdout();
+    } catch (const RunEnd& end) {
+      EXPECT_EQ(end.status, 255);
+      return ::testing::internal::GetCapturedStdout() + end.message;
     }
     ::testing::internal::GetCapturedStdout();
     return "no error";
@@ -43,7 +44,7 @@ class SliceReaderTest : public ::testing::Test {
 
   std::string ReadScheme(const std::string& text) {
     const std::string path = WriteFile("scheme.sds", text);
-    return FatalMessage([&] { ReadSliceDivisionScheme(path); });
+    return FatalMessage([&] { ReadSliceDivisionScheme(e, path); });
   }
 
   // Reads a valid scheme of `slices` rows first, then the order text.
@@ -56,10 +57,9 @@ class SliceReaderTest : public ::testing::Test {
     scheme += std::to_string(slices - 1) + " 0 11 " + std::to_string(10 - slices) + "\n";
     EXPECT_EQ(ReadScheme(scheme), "no error");
     const std::string path = WriteFile("order.ord", order);
-    return FatalMessage([&] { ReadSliceOrder(path); });
+    return FatalMessage([&] { ReadSliceOrder(e, path); });
   }
 
-  qorv_test::ThrowingFatalHandler fatal_handler_;
   qorv_test::ScratchDir scratch_;
 };
 
@@ -96,31 +96,31 @@ TEST_F(SliceReaderTest, RefusesSchemesThatDoNotCoverThePictureExactlyOnce) {
       {"values beyond the int range", "1\n2147483647 0 11 99999999999\n", kGap},
   };
   for (const SchemeCase& c : cases) {
-    ResetSliceState();
+    ResetSliceState(e);
     EXPECT_EQ(ReadScheme(c.text), c.message) << c.name;
   }
 }
 
 TEST_F(SliceReaderTest, ReportsAMissingSchemeFile) {
-  EXPECT_EQ(FatalMessage([&] { ReadSliceDivisionScheme((scratch_ / "none.sds").string()); }),
+  EXPECT_EQ(FatalMessage([&] { ReadSliceDivisionScheme(e, (scratch_ / "none.sds").string()); }),
             "Unable to open the SliceDivisionScheme file\n");
 }
 
 TEST_F(SliceReaderTest, ReadsRectanglesInFileOrder) {
   // CRLF line ends and text after the four numbers are read like plain lines.
   EXPECT_EQ(ReadScheme("2 slices\r\n4 0 11 5 bottom\r\n0 0 11 4\r\n"), "no error");
-  ASSERT_EQ(slice_state.number_of_slices, 2);
-  ASSERT_EQ(slice_state.slices.size(), 2u);
-  const SliceRect& bottom = slice_state.slices[0];
+  ASSERT_EQ(e.slice_state.number_of_slices, 2);
+  ASSERT_EQ(e.slice_state.slices.size(), 2u);
+  const SliceRect& bottom = e.slice_state.slices[0];
   EXPECT_EQ(bottom.first_row, 4);
   EXPECT_EQ(bottom.first_column, 0);
   EXPECT_EQ(bottom.width, 11);
   EXPECT_EQ(bottom.height, 5);
-  EXPECT_EQ(slice_state.slices[1].height, 4);
+  EXPECT_EQ(e.slice_state.slices[1].height, 4);
 }
 
 TEST_F(SliceReaderTest, ReadsMoreSlicesThanTheOldTableHeld) {
-  ASSERT_TRUE(SetPictureSize(CIF));
+  ASSERT_TRUE(SetPictureSize(e.settings, CIF));
   std::string text = "396\n";
   for (int row = 0; row < 18; ++row) {
     for (int column = 0; column < 22; ++column) {
@@ -128,11 +128,11 @@ TEST_F(SliceReaderTest, ReadsMoreSlicesThanTheOldTableHeld) {
     }
   }
   ASSERT_EQ(ReadScheme(text), "no error");
-  ASSERT_EQ(slice_state.slices.size(), 396u);
-  EXPECT_EQ(slice_state.slices[395].first_column, 21);
-  SetSequentialSliceOrder();
-  EXPECT_EQ(slice_state.slice_queue.size(), 396u);
-  EXPECT_EQ(slice_state.slice_queue[300], 300);
+  ASSERT_EQ(e.slice_state.slices.size(), 396u);
+  EXPECT_EQ(e.slice_state.slices[395].first_column, 21);
+  SetSequentialSliceOrder(e);
+  EXPECT_EQ(e.slice_state.slice_queue.size(), 396u);
+  EXPECT_EQ(e.slice_state.slice_queue[300], 300);
 }
 
 TEST_F(SliceReaderTest, RefusesBadOrders) {
@@ -153,28 +153,28 @@ TEST_F(SliceReaderTest, RefusesBadOrders) {
       {"missing line", 3, "3\n0\n1\n", "Wrong slice_queue\n"},
   };
   for (const OrderCase& c : cases) {
-    ResetSliceState();
+    ResetSliceState(e);
     EXPECT_EQ(ReadOrder(c.slices, c.text), c.message) << c.name;
   }
 }
 
 TEST_F(SliceReaderTest, ReportsAMissingOrderFile) {
   ASSERT_EQ(ReadScheme("1\n0 0 11 9\n"), "no error");
-  EXPECT_EQ(FatalMessage([&] { ReadSliceOrder((scratch_ / "none.ord").string()); }),
+  EXPECT_EQ(FatalMessage([&] { ReadSliceOrder(e, (scratch_ / "none.ord").string()); }),
             "Unable to open the SliceOrder file\n");
 }
 
 TEST_F(SliceReaderTest, OrderLineSaysWhereEachSliceIsSent) {
   // Slice 0 goes second, slice 1 third, slice 2 first.
   ASSERT_EQ(ReadOrder(3, "3\n1\n2\n0\n"), "no error");
-  EXPECT_EQ(slice_state.slice_queue, (std::vector<int>{2, 0, 1}));
-  EXPECT_EQ(slice_state.slices[2].order_position, 0);
+  EXPECT_EQ(e.slice_state.slice_queue, (std::vector<int>{2, 0, 1}));
+  EXPECT_EQ(e.slice_state.slices[2].order_position, 0);
 }
 
 TEST_F(SliceReaderTest, SequentialOrderIsTheSchemeOrder) {
   ASSERT_EQ(ReadScheme("3\n0 0 11 3\n3 0 11 3\n6 0 11 3\n"), "no error");
-  SetSequentialSliceOrder();
-  EXPECT_EQ(slice_state.slice_queue, (std::vector<int>{0, 1, 2}));
+  SetSequentialSliceOrder(e);
+  EXPECT_EQ(e.slice_state.slice_queue, (std::vector<int>{0, 1, 2}));
 }
 
 TEST_F(SliceReaderTest, ShippedFilesAreValid) {
@@ -193,17 +193,17 @@ TEST_F(SliceReaderTest, ShippedFilesAreValid) {
       {"sqcif_rings.sds", SQCIF, 9},        {"sqcif_columns.sds", SQCIF, 8},
   };
   for (const Shipped& shipped : files) {
-    ResetSliceState();
-    ASSERT_TRUE(SetPictureSize(shipped.format));
+    ResetSliceState(e);
+    ASSERT_TRUE(SetPictureSize(e.settings, shipped.format));
     const std::string path = (folder / shipped.file).string();
-    EXPECT_EQ(FatalMessage([&] { ReadSliceDivisionScheme(path); }), "no error") << shipped.file;
-    EXPECT_EQ(slice_state.number_of_slices, shipped.slices) << shipped.file;
+    EXPECT_EQ(FatalMessage([&] { ReadSliceDivisionScheme(e, path); }), "no error") << shipped.file;
+    EXPECT_EQ(e.slice_state.number_of_slices, shipped.slices) << shipped.file;
   }
-  ResetSliceState();
-  ASSERT_TRUE(SetPictureSize(QCIF));
-  ReadSliceDivisionScheme((folder / "qcif_rows.sds").string());
-  ReadSliceOrder((folder / "qcif_rows_interleaved.ord").string());
-  EXPECT_EQ(slice_state.slice_queue, (std::vector<int>{0, 2, 4, 6, 8, 1, 3, 5, 7}));
+  ResetSliceState(e);
+  ASSERT_TRUE(SetPictureSize(e.settings, QCIF));
+  ReadSliceDivisionScheme(e, (folder / "qcif_rows.sds").string());
+  ReadSliceOrder(e, (folder / "qcif_rows_interleaved.ord").string());
+  EXPECT_EQ(e.slice_state.slice_queue, (std::vector<int>{0, 2, 4, 6, 8, 1, 3, 5, 7}));
 }
 
 }  // namespace

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
 #include "encoder/motion/motion_estimation.h"
 #include "codec/prediction.h"
 #include "codec/vector_field.h"
+#include "encoder/picture/picture_coders.h"
 #include "encoder/resilience/slice_scheme.h"
+#include "support/encoder_context.h"
 
 namespace qorv {
 namespace {
@@ -31,13 +33,12 @@ std::vector<std::uint8_t> SampleLuminance() {
 class SliceSegmentWindowTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    ResetCoderState();
-    ResetSliceState();
-    InitMotionEstimation();
-    settings.slice_mode = true;
-    settings.slice_shape = RECTANGULAR;
-    ReadSliceDivisionScheme((kSlices / GetParam()).string());
-    SetSequentialSliceOrder();
+    ResetSliceState(e);
+    InitMotionEstimation(e.motion_search);
+    e.settings.slice_mode = true;
+    e.settings.slice_shape = RECTANGULAR;
+    ReadSliceDivisionScheme(e, (kSlices / GetParam()).string());
+    SetSequentialSliceOrder(e);
     reference_ = SampleLuminance();
     // The whole picture moves by (6, 4): a vector near a slice border wants to cross it.
     source_.resize(reference_.size());
@@ -48,17 +49,17 @@ class SliceSegmentWindowTest : public ::testing::TestWithParam<const char*> {
     }
     interpolated_ = InterpolateImage(reference_.data(), 176, 144);
   }
-  void TearDown() override { FreeVectorField(); }
+  void TearDown() override { FreeVectorField(e.vector_field); }
 
   // Counts the macroblocks whose vector reaches outside their slice.
   int VectorsLeavingTheirSlice() {
-    PrepareMV();
-    MotionEstimatePicture(source_.data(), reference_.data(), interpolated_.data());
+    PrepareMV(e);
+    MotionEstimatePicture(e, source_.data(), reference_.data(), interpolated_.data());
     int leaving = 0;
-    for (const SliceRect& s : slice_state.slices) {
+    for (const SliceRect& s : e.slice_state.slices) {
       for (int row = s.first_row; row < s.first_row + s.height; ++row) {
         for (int column = s.first_column; column < s.first_column + s.width; ++column) {
-          const MotionVector& v = vector_field.At(row + 1, column + 1);
+          const MotionVector& v = e.vector_field.At(row + 1, column + 1);
           // Block position in half-pel units against the slice edges.
           const int hx = 2 * (16 * column + v.dx) + v.half_dx;
           const int hy = 2 * (16 * row + v.dy) + v.half_dy;
@@ -71,15 +72,16 @@ class SliceSegmentWindowTest : public ::testing::TestWithParam<const char*> {
     return leaving;
   }
 
+  EncoderContext e = qorv_test::ContextFor(QCIF);
   std::vector<std::uint8_t> reference_, source_, interpolated_;
 };
 
 TEST_P(SliceSegmentWindowTest, IndependentSegmentsKeepVectorsInTheirSlice) {
-  settings.isd_mode = true;
+  e.settings.isd_mode = true;
   EXPECT_EQ(VectorsLeavingTheirSlice(), 0);
   // Sending order does not change the search: each slice sets its own window.
-  std::reverse(slice_state.slice_queue.begin(), slice_state.slice_queue.end());
-  settings.slice_order = ARBITRARY;
+  std::reverse(e.slice_state.slice_queue.begin(), e.slice_state.slice_queue.end());
+  e.settings.slice_order = ARBITRARY;
   EXPECT_EQ(VectorsLeavingTheirSlice(), 0);
 }
 

@@ -2,31 +2,25 @@
 // flags, the segment window, and the budget test of free-running slices.
 #include <gtest/gtest.h>
 
-#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
 #include "encoder/resilience/slice_scheme.h"
+#include "support/encoder_context.h"
 
 namespace qorv {
 namespace {
 
-class SliceWalkStateTest : public ::testing::Test {
+using Flags = NeighbourFlags;
+
+class SliceWalkStateTest : public qorv_test::EncoderTest {
  protected:
-  void SetUp() override {
-    ResetCoderState();
-    ResetSliceState();
-  }
+  SliceWalkStateTest() : EncoderTest(QCIF) {}
+  void SetUp() override { ResetSliceState(e); }
+  Flags CurrentFlags() const { return e.scan.neighbours; }
 };
-
-struct Flags {
-  bool first_in_row;
-  bool last_in_row;
-  bool new_segment;
-};
-
-Flags CurrentFlags() { return {scan.first_in_row, scan.last_in_row, scan.new_segment}; }
 
 TEST_F(SliceWalkStateTest, FreeRunningSliceStartingInMidRow) {
   // QCIF, the slice starts at row 1, column 5 (address 16).
-  slice_state.slice_first_mb = 16;
+  e.slice_state.slice_first_mb = 16;
   struct Case {
     int index;
     Flags expected;
@@ -41,7 +35,7 @@ TEST_F(SliceWalkStateTest, FreeRunningSliceStartingInMidRow) {
       {32, {false, true, false}},
   };
   for (const Case& c : cases) {
-    SetFreeRunningNeighbourFlags(c.index, c.index % settings.mb_columns);
+    SetFreeRunningNeighbourFlags(e, c.index, c.index % e.settings.mb_columns);
     const Flags flags = CurrentFlags();
     EXPECT_EQ(flags.first_in_row, c.expected.first_in_row) << c.index;
     EXPECT_EQ(flags.last_in_row, c.expected.last_in_row) << c.index;
@@ -51,11 +45,11 @@ TEST_F(SliceWalkStateTest, FreeRunningSliceStartingInMidRow) {
 
 TEST_F(SliceWalkStateTest, RectangularSliceEdges) {
   const SliceRect slice{2, 3, 5, 4, 0};
-  SetSliceSegmentWindow(slice);
-  EXPECT_EQ(scan.segment_left, 48);
-  EXPECT_EQ(scan.segment_right, 128);
-  EXPECT_EQ(scan.segment_top, 32);
-  EXPECT_EQ(scan.segment_bottom, 96);
+  SetSliceSegmentWindow(e, slice);
+  EXPECT_EQ(e.scan.segment_left, 48);
+  EXPECT_EQ(e.scan.segment_right, 128);
+  EXPECT_EQ(e.scan.segment_top, 32);
+  EXPECT_EQ(e.scan.segment_bottom, 96);
 
   struct Case {
     int column, row;
@@ -66,7 +60,7 @@ TEST_F(SliceWalkStateTest, RectangularSliceEdges) {
       {3, 3, {true, false, false}}, {5, 4, {false, false, false}}, {7, 5, {false, true, false}},
   };
   for (const Case& c : cases) {
-    SetRectangularNeighbourFlags(slice, c.column, c.row);
+    SetRectangularNeighbourFlags(e, slice, c.column, c.row);
     const Flags flags = CurrentFlags();
     EXPECT_EQ(flags.first_in_row, c.expected.first_in_row) << c.column << "," << c.row;
     EXPECT_EQ(flags.last_in_row, c.expected.last_in_row) << c.column << "," << c.row;
@@ -74,37 +68,37 @@ TEST_F(SliceWalkStateTest, RectangularSliceEdges) {
   }
 
   // A one-macroblock-wide slice has both row ends in every macroblock.
-  SetRectangularNeighbourFlags(SliceRect{0, 10, 1, 9, 0}, 10, 4);
-  EXPECT_TRUE(scan.first_in_row);
-  EXPECT_TRUE(scan.last_in_row);
-  EXPECT_FALSE(scan.new_segment);
+  SetRectangularNeighbourFlags(e, SliceRect{0, 10, 1, 9, 0}, 10, 4);
+  EXPECT_TRUE(e.scan.neighbours.first_in_row);
+  EXPECT_TRUE(e.scan.neighbours.last_in_row);
+  EXPECT_FALSE(e.scan.neighbours.new_segment);
 }
 
 TEST_F(SliceWalkStateTest, BudgetCountsFromTheSliceStart) {
-  settings.slice_bit_limit = 100;
+  e.settings.slice_bit_limit = 100;
   Bits bits;
   bits.header = 60;  // the picture header counts towards the first slice
-  EXPECT_FALSE(SliceBudgetReached(bits));
+  EXPECT_FALSE(SliceBudgetReached(e, bits));
   bits.coeff_y = 39;
-  EXPECT_FALSE(SliceBudgetReached(bits));
+  EXPECT_FALSE(SliceBudgetReached(e, bits));
   EXPECT_EQ(bits.total, 99);
   bits.coeff_y = 40;
-  EXPECT_TRUE(SliceBudgetReached(bits));
-  EXPECT_EQ(slice_state.slice_start_bits, 100);
+  EXPECT_TRUE(SliceBudgetReached(e, bits));
+  EXPECT_EQ(e.slice_state.slice_start_bits, 100);
   bits.vectors = 99;
-  EXPECT_FALSE(SliceBudgetReached(bits));
+  EXPECT_FALSE(SliceBudgetReached(e, bits));
   bits.vectors = 130;  // overshoot of the last macroblock does not carry over
-  EXPECT_TRUE(SliceBudgetReached(bits));
-  EXPECT_EQ(slice_state.slice_start_bits, 230);
+  EXPECT_TRUE(SliceBudgetReached(e, bits));
+  EXPECT_EQ(e.slice_state.slice_start_bits, 230);
 }
 
 TEST_F(SliceWalkStateTest, ZeroOrNegativeBudgetEndsEverySlice) {
   for (int limit : {0, -5}) {
-    ResetSliceState();
-    settings.slice_bit_limit = limit;
+    ResetSliceState(e);
+    e.settings.slice_bit_limit = limit;
     Bits bits;
-    EXPECT_TRUE(SliceBudgetReached(bits)) << limit;
-    EXPECT_TRUE(SliceBudgetReached(bits)) << limit;
+    EXPECT_TRUE(SliceBudgetReached(e, bits)) << limit;
+    EXPECT_TRUE(SliceBudgetReached(e, bits)) << limit;
   }
 }
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
 #include "encoder/resilience/error_injection.h"
 #include "support/bit_capture.h"
 
@@ -17,40 +17,43 @@ using qorv_test::BitCapture;
 
 TEST(BitWriter, SeventeenFiveEightThenFlush) {
   BitCapture capture;
-  WriteBits(17, 1, -1, 1);
-  WriteBits(5, 0, -1, -1);
-  WriteBits(8, 0x12, -1, -1);
+  qorv::EncoderContext& e = capture.e;
+  WriteBits(e, 17, 1, -1, 1);
+  WriteBits(e, 5, 0, -1, -1);
+  WriteBits(e, 8, 0x12, -1, -1);
   EXPECT_EQ(capture.Bytes(), (std::vector<std::uint8_t>{0x00, 0x00, 0x80}));
-  EXPECT_EQ(qorv::StreamPosition(), 3);
+  EXPECT_EQ(qorv::StreamPosition(e), 3);
   std::uint8_t pending = 0;
-  ASSERT_EQ(qorv::PeekPendingBits(&pending), 6);
+  ASSERT_EQ(qorv::PeekPendingBits(e, &pending), 6);
   EXPECT_EQ(pending, 0b010010);
 
-  EXPECT_EQ(FlushBits(), 2);
+  EXPECT_EQ(FlushBits(e), 2);
   EXPECT_EQ(capture.Bytes(), (std::vector<std::uint8_t>{0x00, 0x00, 0x80, 0x48}));
-  EXPECT_EQ(qorv::PeekPendingBits(&pending), 0);
-  EXPECT_EQ(qorv::StreamPosition(), 4);
+  EXPECT_EQ(qorv::PeekPendingBits(e, &pending), 0);
+  EXPECT_EQ(qorv::StreamPosition(e), 4);
 }
 
 TEST(BitWriter, FlushOnEmptyByteAndCountZeroWriteNothing) {
   BitCapture capture;
-  EXPECT_EQ(FlushBits(), 0);
-  WriteBits(0, 0xFFFFFFFFu, -1, -1);
+  qorv::EncoderContext& e = capture.e;
+  EXPECT_EQ(FlushBits(e), 0);
+  WriteBits(e, 0, 0xFFFFFFFFu, -1, -1);
   EXPECT_EQ(capture.Bits(), "");
-  WriteBits(3, 0b101, -1, -1);
-  WriteBits(0, 0xFFFFFFFFu, -1, -1);
+  WriteBits(e, 3, 0b101, -1, -1);
+  WriteBits(e, 0, 0xFFFFFFFFu, -1, -1);
   EXPECT_EQ(capture.Bits(), "101");
-  EXPECT_EQ(FlushBits(), 5);
-  EXPECT_EQ(FlushBits(), 0);
+  EXPECT_EQ(FlushBits(e), 5);
+  EXPECT_EQ(FlushBits(e), 0);
   EXPECT_EQ(capture.Bits(), "10100000");
 }
 
 TEST(BitWriter, OnlyTheLowCountBitsOfAValueAreWritten) {
   BitCapture capture;
-  WriteBits(8, 300, -1, -1);  // a temporal reference past 255
+  qorv::EncoderContext& e = capture.e;
+  WriteBits(e, 8, 300, -1, -1);  // a temporal reference past 255
   EXPECT_EQ(capture.Bytes(), (std::vector<std::uint8_t>{44}));
-  WriteBits(32, 0xDEADBEEFu, -1, -1);
-  WriteBits(1, 0xFFFFFFFEu, -1, -1);
+  WriteBits(e, 32, 0xDEADBEEFu, -1, -1);
+  WriteBits(e, 1, 0xFFFFFFFEu, -1, -1);
   EXPECT_EQ(capture.Bits(), "00101100" + qorv_test::BitString(0xDEADBEEFu, 32) + "0");
 }
 
@@ -58,14 +61,16 @@ TEST(BitWriter, LabelsHaveNoEffectWithoutDataPartitioning) {
   std::string plain;
   {
     BitCapture capture;
-    WriteBits(13, 0x1234, -1, -1);
-    WriteBits(7, 0x55, -1, 21);
+    qorv::EncoderContext& e = capture.e;
+    WriteBits(e, 13, 0x1234, -1, -1);
+    WriteBits(e, 7, 0x55, -1, 21);
     plain = capture.Bits();
   }
   BitCapture capture;
-  qorv::error_injection.err_pict_head = true;
-  WriteBits(13, 0x1234, 1, 1);
-  WriteBits(7, 0x55, 1, 43);
+  qorv::EncoderContext& e = capture.e;
+  e.error_injection.err_pict_head = true;
+  WriteBits(e, 13, 0x1234, 1, 1);
+  WriteBits(e, 7, 0x55, 1, 43);
   EXPECT_EQ(capture.Bits(), plain);
 }
 
@@ -87,62 +92,63 @@ struct BitByBitWriter {
 
 TEST(BitWriter, PackedPathEqualsBitByBitDefinition) {
   BitCapture capture;
+  qorv::EncoderContext& e = capture.e;
   BitByBitWriter reference;
   std::mt19937 random(20240611);
   std::uniform_int_distribution<int> counts(0, 32);
   for (int call = 0; call < 100000; ++call) {  // more than the stream buffer holds
     const int count = counts(random);
     const std::uint32_t value = static_cast<std::uint32_t>(random());
-    qorv::WriteBitsPlain(count, value);
+    qorv::WriteBitsPlain(e, count, value);
     reference.Write(count, value);
   }
   EXPECT_EQ(capture.Bytes(), reference.bytes);
-  EXPECT_EQ(qorv::StreamPosition(), static_cast<std::int64_t>(reference.bytes.size()));
+  EXPECT_EQ(qorv::StreamPosition(e), static_cast<std::int64_t>(reference.bytes.size()));
   std::uint8_t pending = 0;
-  ASSERT_EQ(qorv::PeekPendingBits(&pending), 8 - reference.free_bits);
+  ASSERT_EQ(qorv::PeekPendingBits(e, &pending), 8 - reference.free_bits);
   EXPECT_EQ(pending, reference.current & ((1u << (8 - reference.free_bits)) - 1));
 }
 
 TEST(BitWriter, TakePendingBitsEmptiesTheAccumulator) {
   BitCapture capture;
-  WriteBits(11, 0b10110011101, -1, -1);
+  qorv::EncoderContext& e = capture.e;
+  WriteBits(e, 11, 0b10110011101, -1, -1);
   std::uint8_t pending = 0;
-  EXPECT_EQ(qorv::TakePendingBits(&pending), 3);
+  EXPECT_EQ(qorv::TakePendingBits(e, &pending), 3);
   EXPECT_EQ(pending, 0b101);
-  EXPECT_EQ(FlushBits(), 0);
+  EXPECT_EQ(FlushBits(e), 0);
   EXPECT_EQ(capture.Bits(), "10110011");
 }
 
 TEST(StreamOutput, PositionCountsBufferedBytesAndNoSinkDropsThem) {
-  qorv::ResetStreamOutput();
-  qorv::InitBitWriter();
-  qorv::PutStreamByte(1);
-  qorv::PutStreamByte(2);
-  EXPECT_EQ(qorv::StreamPosition(), 2);
-  qorv::FlushStream();
+  qorv::EncoderContext e;
+  qorv::PutStreamByte(e, 1);
+  qorv::PutStreamByte(e, 2);
+  EXPECT_EQ(qorv::StreamPosition(e), 2);
+  qorv::FlushStream(e);
 
   qorv::MemorySink first;
   qorv::MemorySink second;
-  qorv::SetStreamSink(&first);
-  qorv::PutStreamByte(3);
-  qorv::SetStreamSink(&second);  // the buffered byte still reaches the first sink
-  qorv::PutStreamByte(4);
-  qorv::FlushStream();
+  qorv::SetStreamSink(e, &first);
+  qorv::PutStreamByte(e, 3);
+  qorv::SetStreamSink(e, &second);  // the buffered byte still reaches the first sink
+  qorv::PutStreamByte(e, 4);
+  qorv::FlushStream(e);
   EXPECT_EQ(first.bytes, std::vector<std::uint8_t>{3});
   EXPECT_EQ(second.bytes, std::vector<std::uint8_t>{4});
-  EXPECT_EQ(qorv::StreamPosition(), 4);
-  qorv::ResetStreamOutput();
+  EXPECT_EQ(qorv::StreamPosition(e), 4);
+  qorv::ResetStreamOutput(e);
 }
 
 TEST(StreamOutput, FileSinkWritesTheBytesInOrder) {
   std::FILE* file = std::tmpfile();
   ASSERT_NE(file, nullptr);
-  qorv::ResetStreamOutput();
+  qorv::EncoderContext e;
   qorv::FileSink sink(file);
-  qorv::SetStreamSink(&sink);
-  for (int i = 0; i < 40000; ++i) qorv::PutStreamByte(static_cast<std::uint8_t>(i));
-  qorv::FlushStream();
-  qorv::ResetStreamOutput();
+  qorv::SetStreamSink(e, &sink);
+  for (int i = 0; i < 40000; ++i) qorv::PutStreamByte(e, static_cast<std::uint8_t>(i));
+  qorv::FlushStream(e);
+  qorv::ResetStreamOutput(e);
   std::rewind(file);
   std::vector<std::uint8_t> read(40001);
   ASSERT_EQ(std::fread(read.data(), 1, read.size(), file), 40000u);

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <stdexcept>
 #include <string>
 
+#include "codec/picture_geometry.h"
 #include "encoder/common/coder_state.h"
 #include "encoder/common/report_error.h"
 #include "encoder/resilience/packet_assembler.h"
@@ -14,8 +14,6 @@
 
 namespace {
 
-using qorv::pict;
-using qorv::settings;
 using qorv_test::BitCapture;
 
 const std::string PSC = "0000000000000000100000";  // prefix and GN 0
@@ -27,23 +25,21 @@ const std::string QUANT10 = "01010";
 class Headers : public testing::Test {
  protected:
   void SetUp() override {
-    qorv::ResetSliceState();
-    pict.source_format = qorv::QCIF;
-    pict.coding_type = qorv::PICTURE_INTRA;
-    pict.quant = 10;
+    qorv::ResetSliceState(e);
+    e.pict.source_format = qorv::QCIF;
+    e.pict.coding_type = qorv::PICTURE_INTRA;
+    e.pict.quant = 10;
   }
-  void TearDown() override {
-    qorv::ResetSliceState();
-    qorv::fatal_handler = nullptr;
-  }
+  void TearDown() override { qorv::ResetSliceState(e); }
   // Written bits of a header, checked against the count it returns.
-  std::string Header(int (*writer)()) {
-    const int bits = writer();
+  std::string Header(int (*writer)(qorv::EncoderContext&)) {
+    const int bits = writer(e);
     std::string text = capture_.Bits();
     EXPECT_EQ(bits, static_cast<int>(text.size()));
     return text;
   }
-  BitCapture capture_;  // resets the coder state first
+  BitCapture capture_;  // a fresh context
+  qorv::EncoderContext& e = capture_.e;
 };
 
 TEST_F(Headers, BaselineQcifIntraPicture) {
@@ -51,54 +47,54 @@ TEST_F(Headers, BaselineQcifIntraPicture) {
 }
 
 TEST_F(Headers, BaselineTypeAndTemporalReferenceOfAPPicture) {
-  pict.coding_type = qorv::PICTURE_INTER;
-  pict.temporal_reference = 300;  // only its low 8 bits are sent
-  pict.source_format = qorv::CIF16;
-  pict.quant = 31;
+  e.pict.coding_type = qorv::PICTURE_INTER;
+  e.pict.temporal_reference = 300;  // only its low 8 bits are sent
+  e.pict.source_format = qorv::CIF16;
+  e.pict.quant = 31;
   EXPECT_EQ(Header(qorv::WritePictureHeader), PSC + "00101100" + PTYPE_1_5 + "101" "1" "0000" "11111" "0" "0");
 }
 
 TEST_F(Headers, ExtendedHeaderWithIndependentSegments) {  // -Y -g 1
-  settings.isd_mode = true;
-  settings.extended_ptype = true;
+  e.settings.isd_mode = true;
+  e.settings.extended_ptype = true;
   EXPECT_EQ(Header(qorv::WritePictureHeader), PSC + TR0 + PTYPE_1_5 + "111" "001" "010" "00000000" "1" "00" "1" "000" +
                                                   "000" "00000" "1" + "0" + QUANT10 + "0");
 }
 
 TEST_F(Headers, ExtendedHeaderWithSlicesCarriesSss) {
-  settings.slice_mode = true;  // -K fs 500
-  settings.extended_ptype = true;
+  e.settings.slice_mode = true;  // -K fs 500
+  e.settings.extended_ptype = true;
   const std::string before_sss = PSC + TR0 + PTYPE_1_5 + "111" "001" "010" "000000" "1" "0000" "1" "000" + "000" "00000" "1" + "0";
   EXPECT_EQ(Header(qorv::WritePictureHeader), before_sss + "00" + QUANT10 + "0");
   capture_.Clear();
-  settings.slice_shape = qorv::RECTANGULAR;
-  settings.slice_order = qorv::ARBITRARY;
+  e.settings.slice_shape = qorv::RECTANGULAR;
+  e.settings.slice_order = qorv::ARBITRARY;
   EXPECT_EQ(Header(qorv::WritePictureHeader), before_sss + "11" + QUANT10 + "0");
 }
 
 TEST_F(Headers, ExtensionBlockAnnouncesSubmodeAndHeaderExtension) {
-  settings.hec_mode = true;  // -C alone
+  e.settings.hec_mode = true;  // -C alone
   const std::string baseline_body = PSC + TR0 + PTYPE_1_5 + "010" "0" "0000" + QUANT10 + "0";
   EXPECT_EQ(Header(qorv::WritePictureHeader), baseline_body + "1" "000" "1" "0001" "0");
   capture_.Clear();
-  settings.hec_mode = false;
-  settings.dp_submode = 3;
+  e.settings.hec_mode = false;
+  e.settings.dp_submode = 3;
   EXPECT_EQ(Header(qorv::WritePictureExtension), "1" "011" "0" "0001" "0");
   capture_.Clear();
-  settings.dp_submode = 13;  // sent modulo 8
-  settings.hec_mode = true;
+  e.settings.dp_submode = 13;  // sent modulo 8
+  e.settings.hec_mode = true;
   EXPECT_EQ(Header(qorv::WritePictureExtension), "1" "101" "1" "0001" "0");
 }
 
 TEST_F(Headers, DataPartitionedPictureHeaderIsWrittenDirectly) {  // -9 3
-  qorv::ResetPacketAssembler();
-  settings.dp_mode = true;
-  settings.dp_submode = 3;
+  qorv::ResetPacketAssembler(e);
+  e.settings.dp_mode = true;
+  e.settings.dp_submode = 3;
   testing::internal::CaptureStdout();  // the assembler marks its (empty) flush
   const std::string bits = Header(qorv::WritePictureHeader);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(bits, PSC + TR0 + PTYPE_1_5 + "010" "0" "0000" + QUANT10 + "0" + "1" "011" "0" "0001" "0");
-  qorv::ResetPacketAssembler();
+  qorv::ResetPacketAssembler(e);
 }
 
 // The trace line names the byte at which the picture's start code begins, in both modes.
@@ -106,16 +102,17 @@ TEST_F(Headers, TraceLineGivesFrameSizeAndStartOfPicture) {
   for (bool dp_mode : {false, true}) {
     SCOPED_TRACE(dp_mode);
     BitCapture capture;
-    qorv::ResetPacketAssembler();
+    qorv::EncoderContext& e = capture.e;  // this case's own context
+    qorv::ResetPacketAssembler(e);
     std::FILE* trace = std::tmpfile();
     ASSERT_NE(trace, nullptr);
-    qorv::run_files.trace = trace;
-    qorv::run_files.stream_open = true;
-    settings.dp_mode = dp_mode;
-    settings.frame_number = 10;  // -a 10
-    for (int i = 0; i < 5; ++i) qorv::PutStreamByte(0xFF);
+    e.run_files.trace = trace;
+    e.run_files.stream_open = true;
+    e.settings.dp_mode = dp_mode;
+    e.settings.frame_number = 10;  // -a 10
+    for (int i = 0; i < 5; ++i) qorv::PutStreamByte(e, 0xFF);
     testing::internal::CaptureStdout();
-    qorv::WritePictureHeader();
+    qorv::WritePictureHeader(e);
     testing::internal::GetCapturedStdout();
     std::rewind(trace);
     char line[64] = {};
@@ -123,29 +120,29 @@ TEST_F(Headers, TraceLineGivesFrameSizeAndStartOfPicture) {
     EXPECT_STREQ(line, "10\t176\t144\t5\n");
     EXPECT_EQ(std::fgets(line, sizeof line, trace), nullptr);
     std::fclose(trace);
-    qorv::run_files = qorv::RunFiles{};
-    qorv::ResetPacketAssembler();
+    e.run_files = qorv::RunFiles{};
+    qorv::ResetPacketAssembler(e);
   }
 }
 
 TEST_F(Headers, NoTraceLineWithoutOpenFiles) {
   std::FILE* trace = std::tmpfile();
   ASSERT_NE(trace, nullptr);
-  qorv::run_files.trace = trace;  // stream file not open
-  qorv::WritePictureHeader();
+  e.run_files.trace = trace;  // stream file not open
+  qorv::WritePictureHeader(e);
   EXPECT_EQ(std::ftell(trace), 0);
   std::fclose(trace);
-  qorv::run_files = qorv::RunFiles{};
+  e.run_files = qorv::RunFiles{};
 }
 
 TEST_F(Headers, GobHeaderWithAndWithoutHeaderExtension) {
-  EXPECT_EQ(qorv::WriteGobHeader(3, 10), 30);
+  EXPECT_EQ(qorv::WriteGobHeader(e, 3, 10), 30);
   EXPECT_EQ(capture_.Bits(), START_CODE + "00011" "00" + QUANT10 + "0");
   capture_.Clear();
-  settings.hec_mode = true;
-  pict.temporal_reference = 300;
-  pict.coding_type = qorv::PICTURE_INTER;
-  EXPECT_EQ(qorv::WriteGobHeader(17, 12), 44);
+  e.settings.hec_mode = true;
+  e.pict.temporal_reference = 300;
+  e.pict.coding_type = qorv::PICTURE_INTER;
+  EXPECT_EQ(qorv::WriteGobHeader(e, 17, 12), 44);
   EXPECT_EQ(capture_.Bits(), START_CODE + "10001" "00" "01100" "1" "00101100" "1" "01100");
 }
 
@@ -165,49 +162,60 @@ TEST_F(Headers, SliceHeaders) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
     BitCapture capture;
-    pict.source_format = c.format;
+    qorv::EncoderContext& e = capture.e;  // this case's own context
+    e.pict.source_format = c.format;
     const std::string expected = START_CODE + c.address + "01100" "1" "00" "0";
-    EXPECT_EQ(qorv::WriteSliceHeader(c.mba, 12), static_cast<int>(expected.size()));
+    EXPECT_EQ(qorv::WriteSliceHeader(e, c.mba, 12), static_cast<int>(expected.size()));
     EXPECT_EQ(capture.Bits(), expected);
     capture.Clear();
-    EXPECT_EQ(qorv::WriteFirstSliceHeader(c.mba), static_cast<int>(std::string(c.address).size()) + 1);
+    EXPECT_EQ(qorv::WriteFirstSliceHeader(e, c.mba), static_cast<int>(std::string(c.address).size()) + 1);
     EXPECT_EQ(capture.Bits(), std::string(c.address) + "1");
   }
 }
 
 TEST_F(Headers, RectangularSliceHeadersCarryTheWidth) {
-  settings.slice_mode = true;
-  settings.slice_shape = qorv::RECTANGULAR;
-  settings.hec_mode = true;
-  qorv::slice_state.slices = {qorv::SliceRect{0, 0, 11, 9, 0}, qorv::SliceRect{0, 0, 4, 2, 1}};
-  qorv::slice_state.current_slice = 1;
-  pict.temporal_reference = 7;
-  EXPECT_EQ(qorv::WriteSliceHeader(2, 9), 17 + 1 + 7 + 5 + 4 + 1 + 2 + 15);
+  e.settings.slice_mode = true;
+  e.settings.slice_shape = qorv::RECTANGULAR;
+  e.settings.hec_mode = true;
+  e.slice_state.slices = {qorv::SliceRect{0, 0, 11, 9, 0}, qorv::SliceRect{0, 0, 4, 2, 1}};
+  e.slice_state.current_slice = 1;
+  e.pict.temporal_reference = 7;
+  EXPECT_EQ(qorv::WriteSliceHeader(e, 2, 9), 17 + 1 + 7 + 5 + 4 + 1 + 2 + 15);
   EXPECT_EQ(capture_.Bits(), START_CODE + "1" "0000010" "01001" "0011" "1" "00" "1" "00000111" "0" "01001");
   capture_.Clear();
-  qorv::slice_state.current_slice = 0;
-  EXPECT_EQ(qorv::WriteFirstSliceHeader(0), 13);
+  e.slice_state.current_slice = 0;
+  EXPECT_EQ(qorv::WriteFirstSliceHeader(e, 0), 13);
   EXPECT_EQ(capture_.Bits(), "1" "0000000" "1010" "1");
 }
 
-TEST_F(Headers, FieldWidthsByFormat) {
+TEST(FieldWidths, ByFormat) {
   const int mba[] = {6, 7, 9, 11, 13};
   const int swi[] = {4, 4, 5, 6, 7};
   for (int format = qorv::SQCIF; format <= qorv::CIF16; ++format) {
-    pict.source_format = format;
-    EXPECT_EQ(qorv::MbaWidth(), mba[format - 1]);
-    EXPECT_EQ(qorv::SwiWidth(), swi[format - 1]);
+    EXPECT_EQ(qorv::MbaWidth(format), mba[format - 1]);
+    EXPECT_EQ(qorv::SwiWidth(format), swi[format - 1]);
+  }
+  for (int format : {0, 6, -1}) {
+    EXPECT_EQ(qorv::MbaWidth(format), 0);
+    EXPECT_EQ(qorv::SwiWidth(format), 0);
   }
 }
 
+// The slice address and width fields have no width outside the five formats.
 TEST_F(Headers, IllegalFormatIsFatal) {
-  qorv::fatal_handler = [](int) { throw std::runtime_error("fatal"); };
+  e.settings.slice_mode = true;
+  e.settings.slice_shape = qorv::RECTANGULAR;
+  e.slice_state.slices = {qorv::SliceRect{0, 0, 11, 9, 0}};
   for (int format : {0, 6, -1}) {
-    pict.source_format = format;
-    testing::internal::CaptureStdout();
-    EXPECT_THROW(qorv::MbaWidth(), std::runtime_error);
-    EXPECT_THROW(qorv::SwiWidth(), std::runtime_error);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Illegal coding format\nIllegal coding format\n");
+    SCOPED_TRACE(format);
+    e.pict.source_format = format;
+    try {
+      qorv::WriteSliceHeader(e, 0, 10);
+      ADD_FAILURE() << "no error";
+    } catch (const qorv::RunEnd& end) {
+      EXPECT_EQ(end.status, 255);
+      EXPECT_EQ(end.message, "Illegal coding format\n");
+    }
   }
 }
 

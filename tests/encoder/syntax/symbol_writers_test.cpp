@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <stdexcept>
 #include <string>
 
 #include "encoder/common/report_error.h"
+#include "codec/code_tables.h"
 #include "codec/types.h"
 #include "support/bit_capture.h"
 
@@ -19,13 +19,13 @@ struct Written {
   std::string bits;
   int count;
 };
-Written Write(const std::function<int()>& writer) {
+Written Write(const std::function<int(qorv::EncoderContext&)>& writer) {
   BitCapture capture;
-  const int count = writer();
+  const int count = writer(capture.e);
   return {capture.Bits(), count};
 }
 
-void ExpectWrites(const std::function<int()>& writer, const std::string& bits) {
+void ExpectWrites(const std::function<int(qorv::EncoderContext&)>& writer, const std::string& bits) {
   const Written w = Write(writer);
   EXPECT_EQ(w.bits, bits);
   EXPECT_EQ(w.count, static_cast<int>(bits.size()));
@@ -42,35 +42,35 @@ TEST(SymbolWriters, Mvd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.d);
-    ExpectWrites([&] { return qorv::WriteMvd(c.d); }, c.bits);
+    ExpectWrites([&](qorv::EncoderContext& e) { return qorv::WriteMvd(e, c.d); }, c.bits);
   }
 }
 
 TEST(SymbolWriters, CbpyComplementsInterMacroblocks) {
   const int all_luma = 0b111100;
-  ExpectWrites([&] { return qorv::WriteCbpy(all_luma, qorv::INTRA); }, "11");
-  ExpectWrites([&] { return qorv::WriteCbpy(all_luma, qorv::INTRA_Q); }, "11");
-  ExpectWrites([&] { return qorv::WriteCbpy(all_luma | 3, qorv::INTER); }, "0011");
-  ExpectWrites([&] { return qorv::WriteCbpy(all_luma, qorv::INTER_Q); }, "0011");
-  ExpectWrites([&] { return qorv::WriteCbpy(0b000100, qorv::INTRA); }, "00101");  // CBPY 0001
-  ExpectWrites([&] { return qorv::WriteCbpy(0b000100, qorv::INTER4V); }, "0110");  // sends 1110
+  ExpectWrites([&](qorv::EncoderContext& e) { return qorv::WriteCbpy(e, all_luma, qorv::INTRA); }, "11");
+  ExpectWrites([&](qorv::EncoderContext& e) { return qorv::WriteCbpy(e, all_luma, qorv::INTRA_Q); }, "11");
+  ExpectWrites([&](qorv::EncoderContext& e) { return qorv::WriteCbpy(e, all_luma | 3, qorv::INTER); }, "0011");
+  ExpectWrites([&](qorv::EncoderContext& e) { return qorv::WriteCbpy(e, all_luma, qorv::INTER_Q); }, "0011");
+  ExpectWrites([&](qorv::EncoderContext& e) { return qorv::WriteCbpy(e, 0b000100, qorv::INTRA); }, "00101");  // CBPY 0001
+  ExpectWrites([&](qorv::EncoderContext& e) { return qorv::WriteCbpy(e, 0b000100, qorv::INTER4V); }, "0110");  // sends 1110
 }
 
 TEST(SymbolWriters, McbpcByTypeAndChromaBits) {
-  ExpectWrites([] { return qorv::WriteMcbpcIntra(0b000000, qorv::INTRA); }, "1");
-  ExpectWrites([] { return qorv::WriteMcbpcIntra(0b111101, qorv::INTRA); }, "001");  // Cr only
-  ExpectWrites([] { return qorv::WriteMcbpcIntra(0b000010, qorv::INTRA); }, "010");  // Cb only
-  ExpectWrites([] { return qorv::WriteMcbpcIntra(0b000011, qorv::INTRA); }, "011");
-  ExpectWrites([] { return qorv::WriteMcbpcInter(0, qorv::INTER); }, "1");
-  ExpectWrites([] { return qorv::WriteMcbpcInter(3, qorv::INTER_Q); }, "000000101");
-  ExpectWrites([] { return qorv::WriteMcbpcInter(1, qorv::INTRA); }, "00000100");
-  ExpectWrites([] { return qorv::WriteMcbpcInter(2, qorv::INTRA_Q); }, "000000011");
+  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteMcbpcIntra(e, 0b000000, qorv::INTRA); }, "1");
+  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteMcbpcIntra(e, 0b111101, qorv::INTRA); }, "001");  // Cr only
+  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteMcbpcIntra(e, 0b000010, qorv::INTRA); }, "010");  // Cb only
+  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteMcbpcIntra(e, 0b000011, qorv::INTRA); }, "011");
+  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteMcbpcInter(e, 0, qorv::INTER); }, "1");
+  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteMcbpcInter(e, 3, qorv::INTER_Q); }, "000000101");
+  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteMcbpcInter(e, 1, qorv::INTRA); }, "00000100");
+  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteMcbpcInter(e, 2, qorv::INTRA_Q); }, "000000011");
 }
 
 TEST(SymbolWriters, TcoefWritesTheCodeWithoutSign) {
-  ExpectWrites([] { return qorv::WriteTcoef(0, 1, 0); }, "10");
-  ExpectWrites([] { return qorv::WriteTcoef(0, 12, 0); }, "00000100000");
-  ExpectWrites([] { return qorv::WriteTcoef(40, 1, 1); }, "000001011111");
+  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteTcoef(e, 0, 1, 0); }, "10");
+  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteTcoef(e, 0, 12, 0); }, "00000100000");
+  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteTcoef(e, 40, 1, 1); }, "000001011111");
 }
 
 TEST(SymbolWriters, TcoefWithoutCodeWritesNothing) {
@@ -80,19 +80,19 @@ TEST(SymbolWriters, TcoefWithoutCodeWritesNothing) {
   const Case cases[] = {{0, 13, 0}, {41, 1, 1}, {1, 7, 0}, {27, 1, 0}, {2, 2, 1}, {0, 0, 0}, {-1, 1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.last << "," << c.run << "," << c.level);
-    ExpectWrites([&] { return qorv::WriteTcoef(c.run, c.level, c.last); }, "");
-    ExpectWrites([&] { return qorv::WriteTcoefRvlc(c.run, c.level, c.last, false); }, "");
+    ExpectWrites([&](qorv::EncoderContext& e) { return qorv::WriteTcoef(e, c.run, c.level, c.last); }, "");
+    ExpectWrites([&](qorv::EncoderContext& e) { return qorv::WriteTcoefRvlc(e, c.run, c.level, c.last, false); }, "");
   }
 }
 
 TEST(SymbolWriters, TcoefEscapes) {
   // ESCAPE, LAST, RUN, LEVEL (-5 as 11111011).
-  ExpectWrites([] { return qorv::WriteTcoefEscape(0, 13, false, 0); }, "0000011" "0" "000000" "00001101");
-  ExpectWrites([] { return qorv::WriteTcoefEscape(41, 5, true, 1); }, "0000011" "1" "101001" "11111011");
-  ExpectWrites([] { return qorv::WriteTcoefEscape(63, 127, true, 0); }, "0000011" "0" "111111" "10000001");
+  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteTcoefEscape(e, 0, 13, false, 0); }, "0000011" "0" "000000" "00001101");
+  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteTcoefEscape(e, 41, 5, true, 1); }, "0000011" "1" "101001" "11111011");
+  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteTcoefEscape(e, 63, 127, true, 0); }, "0000011" "0" "111111" "10000001");
   // 1, LAST, RUN, LEVEL, 1.
-  ExpectWrites([] { return qorv::WriteTcoefRvlcEscape(41, 5, true, 1); }, "1" "1" "101001" "11111011" "1");
-  ExpectWrites([] { return qorv::WriteTcoefRvlcEscape(3, 127, false, 0); }, "1" "0" "000011" "01111111" "1");
+  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteTcoefRvlcEscape(e, 41, 5, true, 1); }, "1" "1" "101001" "11111011" "1");
+  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteTcoefRvlcEscape(e, 3, 127, false, 0); }, "1" "0" "000011" "01111111" "1");
 }
 
 TEST(SymbolWriters, UniversalCodes) {
@@ -102,14 +102,14 @@ TEST(SymbolWriters, UniversalCodes) {
   };
   for (const auto& [n, bits] : unsigned_cases) {
     SCOPED_TRACE(n);
-    ExpectWrites([&] { return qorv::WriteUniversal(n, -1, 25); }, bits);
+    ExpectWrites([&](qorv::EncoderContext& e) { return qorv::WriteUniversal(e, n, -1, 25); }, bits);
   }
   const std::pair<int, const char*> signed_cases[] = {
       {0, "1"}, {1, "00100"}, {-1, "010"}, {2, "01100"}, {-2, "00110"}, {3, "0010100"},
   };
   for (const auto& [v, bits] : signed_cases) {
     SCOPED_TRACE(v);
-    ExpectWrites([&] { return qorv::WriteSignedUniversal(v, -1, 14); }, bits);
+    ExpectWrites([&](qorv::EncoderContext& e) { return qorv::WriteSignedUniversal(e, v, -1, 14); }, bits);
   }
 }
 
@@ -117,7 +117,7 @@ TEST(SymbolWriters, UniversalCodes) {
 TEST(SymbolWriters, UniversalCodeDecodesBackOverAWideRange) {
   for (int n : {8, 13, 100, 204, 1000, 65535, 1 << 20, 0x7FFFFFFF}) {
     SCOPED_TRACE(n);
-    const Written w = Write([&] { return qorv::WriteUniversal(n, -1, 25); });
+    const Written w = Write([&](qorv::EncoderContext& e) { return qorv::WriteUniversal(e, n, -1, 25); });
     ASSERT_EQ(static_cast<int>(w.bits.size()), w.count);
     ASSERT_EQ(w.bits[0], '0');
     std::uint64_t value = 1;
@@ -132,9 +132,9 @@ TEST(SymbolWriters, UniversalCodeDecodesBackOverAWideRange) {
 }
 
 TEST(SymbolWriters, ReversibleTcoefCarriesTheSignInTheCode) {
-  ExpectWrites([] { return qorv::WriteTcoefRvlc(0, 1, 0, false); }, "00100");  // S(1)
-  ExpectWrites([] { return qorv::WriteTcoefRvlc(0, 1, 0, true); }, "010");     // S(-1)
-  ExpectWrites([] { return qorv::WriteTcoefRvlc(0, 2, 0, false); }, "0010100");  // S(3)
+  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteTcoefRvlc(e, 0, 1, 0, false); }, "00100");  // S(1)
+  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteTcoefRvlc(e, 0, 1, 0, true); }, "010");     // S(-1)
+  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteTcoefRvlc(e, 0, 2, 0, false); }, "0010100");  // S(3)
 }
 
 TEST(JointModeCode, TableWithTheIntraQOfPPictures) {
@@ -148,6 +148,7 @@ TEST(JointModeCode, TableWithTheIntraQOfPPictures) {
   for (int cbpc = 0; cbpc < 4; ++cbpc) {
     EXPECT_EQ(qorv::JointModeCode(qorv::PICTURE_INTRA, qorv::INTRA, cbpc, 0), cbpc);
     EXPECT_EQ(qorv::JointModeCode(qorv::PICTURE_INTRA, qorv::INTRA_Q, cbpc, 0), 4 + cbpc);
+    EXPECT_EQ(qorv::JointModeCode(qorv::PICTURE_INTRA, qorv::INTER, cbpc, 0), -1);  // no code in I pictures
   }
 }
 
@@ -155,31 +156,21 @@ TEST(JointModeCode, TableWithTheIntraQOfPPictures) {
 TEST(SymbolWriters, SkippedMacroblockCostsOneBitInBothForms) {
   {
     BitCapture capture;
-    qorv::WriteBits(1, 1, -1, 25);
+    qorv::WriteBits(capture.e, 1, 1, -1, 25);
     EXPECT_EQ(capture.Bits(), "1");
   }
   const int code = qorv::JointModeCode(qorv::PICTURE_INTER, qorv::INTER, 3, 1);
-  ExpectWrites([&] { return qorv::WriteUniversal(code, -1, 25); }, "1");
+  ExpectWrites([&](qorv::EncoderContext& e) { return qorv::WriteUniversal(e, code, -1, 25); }, "1");
 }
 
-class FatalThrows : public testing::Test {
- protected:
-  void SetUp() override {
-    qorv::fatal_handler = [](int) { throw std::runtime_error("fatal"); };
-  }
-  void TearDown() override { qorv::fatal_handler = nullptr; }
-};
-
-TEST_F(FatalThrows, SymbolsOutsideTheTablesAreFatal) {
+TEST(SymbolWriters, SymbolsOutsideTheTablesAreFatal) {
   BitCapture capture;
-  testing::internal::CaptureStdout();
-  EXPECT_THROW(qorv::WriteMvd(64), std::runtime_error);
-  EXPECT_THROW(qorv::WriteMvd(-1), std::runtime_error);
-  EXPECT_THROW(qorv::WriteMcbpcIntra(0, qorv::INTER), std::runtime_error);
-  EXPECT_THROW(qorv::WriteMcbpcInter(0, 5), std::runtime_error);
-  EXPECT_THROW(qorv::JointModeCode(qorv::PICTURE_INTRA, qorv::INTER, 0, 0), std::runtime_error);
-  EXPECT_THROW(qorv::WriteUniversal(-1, -1, 25), std::runtime_error);
-  testing::internal::GetCapturedStdout();
+  qorv::EncoderContext& e = capture.e;
+  EXPECT_THROW(qorv::WriteMvd(e, 64), qorv::RunEnd);
+  EXPECT_THROW(qorv::WriteMvd(e, -1), qorv::RunEnd);
+  EXPECT_THROW(qorv::WriteMcbpcIntra(e, 0, qorv::INTER), qorv::RunEnd);
+  EXPECT_THROW(qorv::WriteMcbpcInter(e, 0, 5), qorv::RunEnd);
+  EXPECT_THROW(qorv::WriteUniversal(e, -1, -1, 25), qorv::RunEnd);
   EXPECT_EQ(capture.Bits(), "");
 }
 

@@ -1,0 +1,11 @@
+// The decoder names the shared picture sizes in its own namespace.
+#pragma once
+
+#include "codec/picture_geometry.h"
+#include "codec/vector_field.h"
+
+namespace qorvdec {
+
+using qorv::PictureGeometry;
+
+}  // namespace qorvdec

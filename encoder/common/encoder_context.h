@@ -1,0 +1,62 @@
+// The encoder's context: everything one run of the encoder reads and changes, created per run
+// and passed by reference to the stages. Two contexts never share anything, so two runs in one
+// process (on two threads) give what two processes give.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "codec/types.h"
+#include "codec/vector_field.h"
+#include "encoder/common/coder_state.h"
+#include "encoder/common/error_injection_state.h"
+#include "encoder/common/motion_search_state.h"
+#include "encoder/common/slice_state.h"
+#include "encoder/common/stream_state.h"
+
+namespace qorv {
+
+// Recomputed at the start of each P picture and read by every row of it; last_bits is the
+// total of the last coded picture after the first.
+struct RateControlState {
+  float last_bits = 0;
+  float target_bits = 0;
+  float global_adj = 0;
+};
+
+// Rate control as the picture coders see it: the sequence loop installs it, so the coders
+// ask their caller for quantizers instead of reaching up to rate control.
+struct RateControlHooks {
+  int (*picture_quantizer)(EncoderContext& e) = nullptr;
+  int (*row_quantizer)(EncoderContext& e, int coded_macroblocks, Bits& bits) = nullptr;
+};
+
+// What the P-picture coder holds while it codes one picture: the reference (the previous
+// reconstruction, set by the sequence loop) and its interpolated luminance.
+struct InterPictureState {
+  const Image* reference = nullptr;
+  std::vector<std::uint8_t> interpolated;
+};
+
+struct EncoderContext {
+  CoderSettings settings;
+  Pict pict;
+  ScanState scan;
+  RunFiles run_files;
+  StreamOutput stream_output;
+  BitWriterState bit_writer;
+  std::unique_ptr<BitSink> partition_sink;  // the packet assembler, with data partitioning
+  ErrorInjectionState error_injection;
+  SliceState slice_state;
+  MotionSearchState motion_search;
+  VectorField vector_field;
+  InterPictureState inter_picture;
+  RateControlState rate_control;
+  RateControlHooks rate_hooks;
+  // Reports and warnings of the run.
+  std::FILE* out = stdout;
+  std::FILE* err = stderr;
+};
+
+}  // namespace qorv

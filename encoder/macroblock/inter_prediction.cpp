@@ -1,0 +1,80 @@
+// The encoder's prediction of a P-picture macroblock: the shared prediction routines over the
+// picture's vector field, and the error against the source.
+#include "encoder/macroblock/inter_prediction.h"
+
+#include <emmintrin.h>
+
+#include <cstdio>
+
+#include "codec/prediction.h"
+
+namespace qorv {
+
+namespace {
+
+// Luminance and chrominance prediction with the macroblock's vector.
+void PredictSamples(EncoderContext& e, const Image& reference, const std::uint8_t* interpolated, int x, int y,
+                    MacroblockSamples& samples) {
+  const MotionVector& v = e.vector_field.At(y / 16 + 1, x / 16 + 1);
+  PredictLuma(v, e.settings.pels, x, y, interpolated, samples.data());
+  int cvx = 0;
+  int cvy = 0;
+  if (!ChromaVector(v, &cvx, &cvy)) std::fprintf(e.err, "Illegal Mode in Predict_MB (pred.c)\n");
+  PredictChroma(e.settings.geometry(), v, x, y, reference, samples);
+}
+
+}  // namespace
+
+void Predict_MB(EncoderContext& e, const Image& source, const Image& reference, const std::uint8_t* interpolated,
+                int x, int y, MacroblockSamples& error) {
+  PredictSamples(e, reference, interpolated, x, y, error);
+  const int pels = e.settings.pels;
+  for (int r = 0; r < 16; ++r)
+    for (int k = 0; k < 16; ++k) error[r * 16 + k] = source.lum[(y + r) * pels + x + k] - error[r * 16 + k];
+  const int cx = x / 2;
+  const int cy = y / 2;
+  for (int r = 0; r < 8; ++r) {
+    for (int k = 0; k < 8; ++k) {
+      const int at = (cy + r) * e.settings.chroma_pels + cx + k;
+      error[256 + r * 8 + k] = source.cr[at] - error[256 + r * 8 + k];
+      error[320 + r * 8 + k] = source.cb[at] - error[320 + r * 8 + k];
+    }
+  }
+}
+
+void ReconstructInterMacroblock(EncoderContext& e, const Image& reference, const std::uint8_t* interpolated,
+                                const MacroblockSamples& residual, int x, int y, MacroblockSamples& out) {
+  PredictSamples(e, reference, interpolated, x, y, out);
+  for (int i = 0; i < 384; ++i) out[i] += residual[i];
+}
+
+void PredictInterMacroblock(EncoderContext& e, const Image& reference, const std::uint8_t* interpolated, int x, int y,
+                            MacroblockSamples& prediction) {
+  PredictSamples(e, reference, interpolated, x, y, prediction);
+}
+
+void SubtractPrediction(const PictureGeometry& size, const Image& source, int x, int y,
+                        const MacroblockSamples& prediction, MacroblockSamples& error) {
+  auto subtract8 = [&](const std::uint8_t* s, int at) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i samples = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s)), zero);
+    const __m128i* p = reinterpret_cast<const __m128i*>(prediction.data() + at);
+    __m128i* e = reinterpret_cast<__m128i*>(error.data() + at);
+    _mm_storeu_si128(e, _mm_sub_epi32(_mm_unpacklo_epi16(samples, zero), _mm_loadu_si128(p)));
+    _mm_storeu_si128(e + 1, _mm_sub_epi32(_mm_unpackhi_epi16(samples, zero), _mm_loadu_si128(p + 1)));
+  };
+  for (int r = 0; r < 16; ++r) {
+    const std::uint8_t* s = source.lum.data() + (y + r) * size.pels + x;
+    subtract8(s, r * 16);
+    subtract8(s + 8, r * 16 + 8);
+  }
+  const int cx = x / 2;
+  const int cy = y / 2;
+  for (int r = 0; r < 8; ++r) {
+    const int at = (cy + r) * size.chroma_pels + cx;
+    subtract8(source.cr.data() + at, 256 + r * 8);
+    subtract8(source.cb.data() + at, 320 + r * 8);
+  }
+}
+
+}  // namespace qorv

@@ -1,0 +1,123 @@
+// The macroblock coders of INTRA and P pictures, shared by the GOB scans and the slice
+// walks: prediction, transform, the macroblock layer and the reconstruction of one macroblock.
+#include "encoder/macroblock/macroblock_coders.h"
+
+#include "codec/inverse_transform.h"
+#include "codec/vector_field.h"
+#include "encoder/common/encoder_context.h"
+#include "encoder/common/report_error.h"
+#include "encoder/macroblock/inter_prediction.h"
+#include "encoder/macroblock/macroblock_syntax.h"
+#include "encoder/transform/transform.h"
+
+namespace qorv {
+
+namespace {
+
+bool IsZeroVector(const MotionVector& v) {
+  return v.dx == 0 && v.dy == 0 && v.half_dx == 0 && v.half_dy == 0;
+}
+
+
+void CodeInterMacroblock(EncoderContext& e, int column, int row, int type, const Image& source, Bits& bits,
+                         Image& reconstruction, int* cbp) {
+  const int x = 16 * column;
+  const int y = 16 * row;
+  const Image& reference = *e.inter_picture.reference;
+  const std::uint8_t* interpolated = e.inter_picture.interpolated.data();
+  MotionVector& v = e.vector_field.At(row + 1, column + 1);
+  e.pict.mb_number = column + row * e.settings.mb_columns;
+
+  // One prediction serves the error and the reconstruction; without coded blocks the
+  // reconstruction is the prediction itself, already inside 0..255.
+  MacroblockSamples prediction;
+  MacroblockSamples samples;
+  MacroblockCoefficients levels;
+  PredictInterMacroblock(e, reference, interpolated, x, y, prediction);
+  SubtractPrediction(e.settings.geometry(), source, x, y, prediction, samples);
+  EncodeMacroblock(samples, e.scan.current_quant, type, levels);
+  *cbp = ComputeCbp(levels, type);
+  MacroblockSamples& reconstructed = prediction;
+  if (*cbp != 0) {
+    DecodeMacroblock(levels, e.scan.current_quant, type, samples);
+    for (int i = 0; i < 384; ++i) reconstructed[i] += samples[i];
+    ClipMacroblock(reconstructed);
+  }
+
+  if (*cbp != 0 || !IsZeroVector(v)) {
+    WriteMacroblockHeader(e, type, 0, *cbp, bits);
+    bits.no_inter += 1;
+    WriteVectorDifference(e, bits, column, row);
+    if (*cbp != 0) WriteBlocks(e, levels, type, *cbp, bits);
+    e.scan.previous_quant = e.scan.current_quant;
+  } else {
+    // A skipped macroblock cannot carry DQUANT: the change waits for the next coded one.
+    if (type == INTER_Q) {
+      e.scan.current_quant = e.scan.previous_quant;
+      e.pict.dquant = 0;
+      v.type = INTER;
+    }
+    WriteMacroblockHeader(e, INTER, 1, 0, bits);
+  }
+  StoreMacroblock(e.settings.geometry(), column, row, reconstructed, reconstruction);
+}
+
+}  // namespace
+
+void CodeIntraMacroblock(EncoderContext& e, int column, int row, int type, const Image& source, int qp, Bits& bits,
+                         Image& reconstruction) {
+  e.pict.mb_number = column + row * e.settings.mb_columns;
+  bits.no_intra += 1;
+  MacroblockSamples samples;
+  MacroblockCoefficients levels;
+  LoadMacroblock(e.settings.geometry(), column, row, source, samples);
+  EncodeMacroblock(samples, qp, type, levels);
+  const int cbp = ComputeCbp(levels, type);
+  WriteMacroblockHeader(e, type, 0, cbp, bits);
+  WriteBlocks(e, levels, type, cbp, bits);
+  // The source copy is overwritten by the reconstruction.
+  DecodeMacroblock(levels, qp, type, samples);
+  ClipMacroblock(samples);
+  StoreMacroblock(e.settings.geometry(), column, row, samples, reconstruction);
+}
+
+void CodeMacroblock(EncoderContext& e, int column, int row, int type, const Image& source, Bits& bits,
+                    Image& reconstruction, int* cbp) {
+  switch (type) {
+    case INTER:
+    case INTER_Q:
+      CodeInterMacroblock(e, column, row, type, source, bits, reconstruction, cbp);
+      break;
+    case INTRA:
+    case INTRA_Q:
+      CodeIntraMacroblock(e, column, row, type, source, e.scan.current_quant, bits, reconstruction);
+      e.scan.previous_quant = e.scan.current_quant;
+      *cbp = 0;
+      break;
+    default:
+      ReportError("Unknown Mode: EncodeCurrentFrame().\n");
+  }
+}
+
+int ComputeDquant(EncoderContext& e, int /*column*/, int /*type*/) {
+  e.scan.current_quant = e.scan.requested_quant;
+  int d = e.scan.requested_quant - e.scan.previous_quant;
+  if (d > 2) {
+    d = 2;
+    e.scan.current_quant = e.scan.previous_quant + 2;
+  }
+  if (d < -2) {
+    d = -2;
+    e.scan.current_quant = e.scan.previous_quant - 2;
+  }
+  return d;
+}
+
+int ApplyQuantChange(EncoderContext& e, int type) {
+  if (e.pict.dquant == 0) return type;
+  if (type == INTRA) return INTRA_Q;
+  if (type == INTER) return INTER_Q;
+  return type;
+}
+
+}  // namespace qorv

@@ -1,0 +1,24 @@
+// Motion estimation of a whole P picture: the raster pass over the macroblocks, or in slice
+// mode the slice walks' own order inside their segment windows.
+#include "encoder/common/encoder_context.h"
+#include "encoder/motion/motion_estimation.h"
+#include "encoder/picture/picture_coders.h"
+#include "encoder/resilience/slice_scheme.h"
+
+namespace qorv {
+
+void MotionEstimatePicture(EncoderContext& e, const std::uint8_t* source, const std::uint8_t* reference,
+                           const std::uint8_t* interpolated) {
+  PrepareMV(e);
+  if (e.motion_search.kernel == SearchKernel::kFast) PrepareReferenceViews(e, reference, interpolated);
+  // In slice mode the slice walks visit the macroblocks inside their segment windows.
+  if (e.settings.slice_mode) {
+    MotionEstimateSlices(e, source, reference, interpolated);
+    return;
+  }
+  for (int row = 0; row < e.settings.mb_rows; ++row)
+    for (int column = 0; column < e.settings.mb_columns; ++column)
+      MotionEstimateMacroblock(e, row, column, source, reference, interpolated);
+}
+
+}  // namespace qorv

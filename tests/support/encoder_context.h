@@ -1,0 +1,29 @@
+// A fresh encoder context for in-process tests, sized for a picture format.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
+#include "encoder/resilience/packet_assembler.h"
+
+namespace qorv_test {
+
+// A context as a run starts it, with the picture size of `source_format` and a packet
+// assembler ready for data partitioning.
+inline qorv::EncoderContext ContextFor(int source_format) {
+  qorv::EncoderContext e;
+  e.pict.source_format = source_format;
+  qorv::SetPictureSize(e.settings, source_format);
+  e.partition_sink = qorv::MakePacketAssembler();
+  return e;
+}
+
+// A test whose stages run on one context of a given picture size.
+class EncoderTest : public ::testing::Test {
+ protected:
+  explicit EncoderTest(int source_format = qorv::QCIF) : e(ContextFor(source_format)) {}
+  qorv::EncoderContext e;
+};
+
+}  // namespace qorv_test
