@@ -45,18 +45,20 @@ STATE_FREE='codec encoder decoder errgen lossgen'
 # (the variable they guard is checked under its own name).
 TOOLCHAIN_SYMBOLS='^(std::__ioinit|DW\.ref\..*|guard variable for .*)$'
 
-top=$(cd "$(dirname "$0")/.." && pwd)
-cd "$top"
-
 if [ $# -gt 1 ] || [ "${1:-}" = "-h" ] || [ "${1:-}" = "--help" ]; then
   echo "usage: scripts/check-layers.sh [BUILD_DIR]" >&2
   exit 2
 fi
 build_dir=${1:-}
-if [ -n "$build_dir" ] && [ ! -d "$build_dir" ]; then
-  echo "check-layers: no build folder $build_dir" >&2
-  exit 2
+if [ -n "$build_dir" ]; then
+  if [ ! -d "$build_dir" ]; then
+    echo "check-layers: no build folder $build_dir" >&2
+    exit 2
+  fi
+  build_dir=$(cd "$build_dir" && pwd)
 fi
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
