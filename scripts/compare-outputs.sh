@@ -342,8 +342,12 @@ build() {
   fi
   rm -rf "$cmp_dir/programs-$side" && mkdir -p "$cmp_dir/programs-$side"
   for program in $targets; do
-    found=$(find "$dir" -type f -name "$program" -perm -u+x | head -1)
-    [ -n "$found" ] || found=$(find "$src/build/bin" -maxdepth 1 -type f -name "$program" -perm -u+x 2>/dev/null | head -1)
+    # The newest, should an old layout of the kept build folder have left another copy.
+    found=$(find "$dir" -type f -name "$program" -perm -u+x -printf '%T@ %p\n' | sort -rn | head -1 | cut -d' ' -f2-)
+    if [ -z "$found" ] && [ -x "$src/build/bin/$program" ]; then
+      found="$src/build/bin/$program"
+      echo "compare-outputs: the $side build wrote $program to $found" >&2
+    fi
     if [ -z "$found" ]; then
       echo "compare-outputs: the $side build made no $program" >&2
       exit 2
