@@ -8,6 +8,7 @@
 
 #include "decoder/decoder_run.h"
 #include "support/qorv_run.h"
+#include "support/test_name.h"
 
 namespace {
 
@@ -67,9 +68,8 @@ TEST_P(DamagedStream, DecodesEveryCodedPicture) {
 INSTANTIATE_TEST_SUITE_P(Zekra, DamagedStream,
                          testing::Combine(testing::ValuesIn(kModes), testing::ValuesIn(kRates), testing::ValuesIn(kSeeds)),
                          [](const testing::TestParamInfo<Param>& info) {
-                           std::string rate = std::get<1>(info.param);
-                           rate.erase(rate.find('-'), 1);
-                           return std::get<0>(info.param).name + "_" + rate + "_seed" + std::get<2>(info.param);
+                           return std::get<0>(info.param).name + "_Ber" + qorv_test::TestName(std::get<1>(info.param)) +
+                                  "_Seed" + std::get<2>(info.param);
                          });
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "decoder/decoder_context.h"
 #include "decoder/stream_decoder.h"
 #include "support/encoder_reconstructions.h"
+#include "support/test_name.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ TEST_P(EverySubmode, DecodesLikeTheEncoder) {
 }
 
 // Every submode but 0 and 5 partitions alike; -1 and 99 are sent in 3 bits as 7 and 3.
-INSTANTIATE_TEST_SUITE_P(Read, EverySubmode, testing::Values("1", "2", "3", "6", "7", "99", "-1"));
+INSTANTIATE_TEST_SUITE_P(Read, EverySubmode, testing::Values("1", "2", "3", "6", "7", "99", "-1"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return "Submode" + qorv_test::TestName(info.param);
+                         });
 
 }  // namespace

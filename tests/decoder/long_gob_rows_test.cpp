@@ -33,7 +33,12 @@ INSTANTIATE_TEST_SUITE_P(Rows, GobRowTest,
                                          RowCase{31, 30, 36, 31}, RowCase{0, 31, 36, 32}, RowCase{3, 34, 36, 35},
                                          RowCase{1, 0, 36, 1}, RowCase{0, 0, 36, 32}, RowCase{4, 35, 36, -1},
                                          RowCase{0, 40, 72, 64}, RowCase{7, 64, 72, 71}, RowCase{2, 10, 72, 34},
-                                         RowCase{31, 31, 72, 63}));
+                                         RowCase{31, 31, 72, 63}),
+                         [](const testing::TestParamInfo<RowCase>& info) {
+                           return "Rows" + std::to_string(info.param.mb_rows) + "_Number" +
+                                  std::to_string(info.param.number) + "_AfterRow" +
+                                  std::to_string(info.param.previous_row);
+                         });
 
 // Pictures of the CIF sample with every sample repeated `factor` times across and down.
 void WriteEnlargedSample(const std::filesystem::path& path, int pictures, int factor) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "errgen/block_errors.h"
@@ -11,6 +12,7 @@
 #include "errgen/uniform_random.h"
 #include "test_data.h"
 #include "generator_model.h"
+#include "support/test_name.h"
 
 namespace {
 
@@ -79,6 +81,10 @@ TEST_P(GoldenTest, BothPathsAndTheModelGiveTheRecordedOutputs) {
   EXPECT_EQ(zekra_test::ModelDamage(c.seed, c.ber, zeros), pattern);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GoldenTest, testing::ValuesIn(kGolden));
+INSTANTIATE_TEST_SUITE_P(Table, GoldenTest, testing::ValuesIn(kGolden),
+                         [](const testing::TestParamInfo<GoldenCase>& info) {
+                           return "Seed" + qorv_test::NumberName(info.param.seed) + "_Ber" +
+                                  qorv_test::NumberName(info.param.ber) + "_Bytes" + std::to_string(info.param.length);
+                         });
 
 }  // namespace

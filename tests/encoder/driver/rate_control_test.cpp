@@ -6,6 +6,7 @@
 
 #include "encoder/common/encoder_context.h"
 #include "support/encoder_context.h"
+#include "support/test_name.h"
 
 namespace qorv {
 namespace {
@@ -91,7 +92,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, PictureQuantizerTest,
                                            QuantizerCase{45, 10.0f, -0.25f, 8},    // half: 7.5 + 0.5 truncated
                                            QuantizerCase{180, 30.0f, 0.5f, 31},    // 45 clamped
                                            QuantizerCase{1, 0.5f, -89.0f / 180.0f, 1},  // 0.75 truncates to 0, clamped
-                                           QuantizerCase{90, 12.6f, 0.0f, 13}));   // rounds to nearest
+                                           QuantizerCase{90, 12.6f, 0.0f, 13}),    // rounds to nearest
+                         [](const ::testing::TestParamInfo<QuantizerCase>& info) {
+                           return "LastBits" + std::to_string(info.param.last_bits) + "_MeanQuant" +
+                                  qorv_test::NumberName(info.param.mean_quant);
+                         });
 
 struct RowCase {
   int coded_macroblocks;
@@ -125,7 +130,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, MacroblockQuantizerTest,
                                            RowCase{0, 75, 20},     // 12 x 75 / 900 = 1 ahead: doubled
                                            RowCase{11, 200, 31},   // far ahead: 35 clamped at 31
                                            RowCase{99, 8, 1},      // far behind: clamped at 1
-                                           RowCase{55, 20, 6}));   // 12 x (20 - 50) / 900 = -0.4: 6.5 truncated
+                                           RowCase{55, 20, 6}),    // 12 x (20 - 50) / 900 = -0.4: 6.5 truncated
+                         [](const ::testing::TestParamInfo<RowCase>& info) {
+                           return "CodedMacroblocks" + std::to_string(info.param.coded_macroblocks) + "_SpentBits" +
+                                  std::to_string(info.param.spent_bits);
+                         });
 
 }  // namespace
 }  // namespace qorv
