@@ -61,7 +61,7 @@ target_link_libraries(test_decoder_sanitized PRIVATE ${linked_outside})
 target_compile_definitions(test_decoder_sanitized PRIVATE ${linked_definitions}
   QORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QORV_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
 gtest_discover_tests(test_decoder_sanitized TEST_PREFIX "sanitized." WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  DISCOVERY_TIMEOUT 60)
+  DISCOVERY_TIMEOUT 60 NO_PRETTY_TYPES NO_PRETTY_VALUES)
 
 find_program(QORV_CLANGXX NAMES clang++-14 clang++)
 if(QORV_CLANGXX)

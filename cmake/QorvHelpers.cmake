@@ -39,6 +39,9 @@ function(qorv_program name lib)
 endfunction()
 
 # qorv_test(NAME DIR LIBS...): one test program from every .cpp in tests/DIR, linked to LIBS.
+# ctest runs each test case in a process of its own, named without printed parameter values;
+# with QORV_CHECKS the whole program also runs once in shuffled order (shuffle.NAME), which
+# catches tests that depend on the state another test leaves behind.
 function(qorv_test name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT sources)
@@ -52,5 +55,12 @@ function(qorv_test name dir)
     QORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     QORV_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60
+    NO_PRETTY_TYPES NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(QORV_CHECKS)
+    add_test(NAME shuffle.${name}
+      COMMAND ${name} --gtest_shuffle --gtest_random_seed=${QORV_SHUFFLE_SEED}
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(shuffle.${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
 endfunction()
