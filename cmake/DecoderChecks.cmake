@@ -1,6 +1,6 @@
-# Robustness checks of qorvdec that the plain CI build runs through ctest.
+# Robustness checks of qorvdec, run by ctest with QORV_CHECKS (included from tests/).
 #
-# test_decoder_sanitized: the decoder, the encoder code it shares and the damage test compiled
+# test_decoder_sanitized: the damage test with every kit library that test_decoder links compiled
 # a second time with AddressSanitizer and UndefinedBehaviorSanitizer on this target only, so no
 # separate build folder is needed (about a minute more of compiling on 2 cores, seconds to run).
 #
@@ -11,25 +11,57 @@ if(QORV_SANITIZE)
   return()  # the whole build is sanitized already
 endif()
 
-set(shared_dirs codec encoder/common encoder/driver encoder/syntax encoder/transform encoder/motion encoder/macroblock encoder/picture encoder/resilience decoder)
-set(sanitized_sources)
-foreach(dir ${shared_dirs})
-  file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-  list(FILTER found EXCLUDE REGEX "/main\\.cpp$")
-  list(APPEND sanitized_sources ${found})
-endforeach()
+# The sources, definitions and outside libraries of the kit libraries that TARGET links, followed
+# through the libraries they link in turn.
+function(qorv_linked_code target)
+  get_property(pending TARGET ${target} PROPERTY LINK_LIBRARIES)
+  set(seen)
+  set(sources)
+  set(definitions)
+  set(outside)
+  while(pending)
+    list(POP_FRONT pending lib)
+    if(lib IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    set(imported TRUE)
+    if(TARGET ${lib})
+      get_property(imported TARGET ${lib} PROPERTY IMPORTED)
+    endif()
+    if(imported)
+      list(APPEND outside ${lib})  # GoogleTest, Qt, system libraries: linked as they are
+      continue()
+    endif()
+    get_property(dir TARGET ${lib} PROPERTY SOURCE_DIR)
+    get_property(found TARGET ${lib} PROPERTY SOURCES)
+    foreach(source ${found})
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir})
+      list(APPEND sources ${source})
+    endforeach()
+    get_property(found TARGET ${lib} PROPERTY COMPILE_DEFINITIONS)
+    list(APPEND definitions ${found})
+    get_property(found TARGET ${lib} PROPERTY LINK_LIBRARIES)
+    list(APPEND pending ${found})
+  endwhile()
+  set(linked_sources ${sources} PARENT_SCOPE)
+  set(linked_definitions ${definitions} PARENT_SCOPE)
+  set(linked_outside ${outside} PARENT_SCOPE)
+endfunction()
+
+qorv_linked_code(test_decoder)
 set(sanitize_flags -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 
-add_executable(test_decoder_sanitized ${sanitized_sources} ${CMAKE_SOURCE_DIR}/tests/decoder/damaged_stream_test.cpp)
+add_executable(test_decoder_sanitized ${linked_sources} ${CMAKE_SOURCE_DIR}/tests/decoder/damaged_stream_test.cpp)
 set_target_properties(test_decoder_sanitized PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 target_include_directories(test_decoder_sanitized PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
 target_compile_options(test_decoder_sanitized PRIVATE ${sanitize_flags})
 target_link_options(test_decoder_sanitized PRIVATE -fsanitize=address,undefined)
-target_link_libraries(test_decoder_sanitized PRIVATE GTest::gtest GTest::gtest_main)
-target_compile_definitions(test_decoder_sanitized PRIVATE
+target_link_libraries(test_decoder_sanitized PRIVATE ${linked_outside})
+target_compile_definitions(test_decoder_sanitized PRIVATE ${linked_definitions}
   QORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QORV_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
 gtest_discover_tests(test_decoder_sanitized TEST_PREFIX "sanitized." WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  DISCOVERY_TIMEOUT 60)
+  DISCOVERY_TIMEOUT 60 NO_PRETTY_TYPES NO_PRETTY_VALUES)
 
 find_program(QORV_CLANGXX NAMES clang++-14 clang++)
 if(QORV_CLANGXX)

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the kit needs, only those that are missing.
+# Installs the Debian packages the kit needs, only those that are missing: all of them, or with
+# `run` only what make run needs (the compiler, CMake and ffmpeg for the samples).
 # Quiet when everything is there; works as root and through sudo otherwise.
 set -euo pipefail
 
-packages=(
-  g++ cmake make pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  ffmpeg
-  qt6-base-dev fonts-dejavu-core
-  clang libclang-rt-14-dev
-)
+packages=(g++ cmake make ffmpeg)
+if [ "${1:-}" != run ]; then
+  packages+=(
+    pkg-config
+    libgtest-dev libgmock-dev libbenchmark-dev
+    qt6-base-dev fonts-dejavu-core
+    clang libclang-rt-14-dev
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
