@@ -61,8 +61,10 @@ int RunVolmar(int argc, const char* const* argv) {
 #endif
 
   RunFiles files;
-  if (!OpenInput(options, files.input)) return EXIT_FAILED;
+  // Checked before the input is opened: with standard output closed, the input would take
+  // its descriptor and seem to be the output.
   if (const std::string clash = OutputClash(options); !clash.empty()) return Refuse(clash);
+  if (!OpenInput(options, files.input)) return EXIT_FAILED;
   if (!OpenOutput(options, files.output)) return EXIT_FAILED;
   if (const std::string clash = TraceClash(options); !clash.empty()) return Refuse(clash);
   if (!OpenTrace(options, files.trace)) return EXIT_FAILED;
