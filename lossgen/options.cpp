@@ -122,7 +122,7 @@ bool ReadArguments(const char* const* args, Options& options, std::string& error
   }
   options.iseed = *seed;
   int32_t bitrate = 0;
-  if (!WholeNumber("Bitrate", args[1], 1, "1..2147483647 bit/s", bitrate, error)) return false;
+  if (!WholeNumber("Bitrate", args[1], 0, "0..2147483647 bit/s", bitrate, error)) return false;
   options.packets.bitrate = bitrate;
   const std::optional<double> rate = zekra::ParseReal(args[2]);
   if (!rate) {
@@ -181,7 +181,7 @@ std::string UsageText(const std::string& program) {
   return "Usage: " + program + " [options] <iseed> <Bitrate> <rate> <Inputfile> <Outputfile>\n" +
          "\tCuts an H.263 stream into packets at its picture, GOB and slice start codes\n"
          "\tand writes the packets the channel does not lose. Filename '-' indicates\n"
-         "\tstdin/stdout. Bitrate (bit/s) gives the send times of the loss trace.\n"
+         "\tstdin/stdout. Bitrate (bit/s) gives the send times of the loss trace (none for 0).\n"
          "Options, before the five arguments:\n"
          "\t-m MODEL   ber (default): rate is a bit error rate, a packet with a hit bit is lost\n"
          "\t           loss: each packet is lost with probability rate\n"

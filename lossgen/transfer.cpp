@@ -28,7 +28,9 @@ TransferOutcome TransferPackets(std::FILE* input, std::FILE* output, std::FILE* 
       received.Append(window.At(packet.first_bit / 8), packet.first_bit % 8, packet.bits);
     }
     if (trace != nullptr) {
-      WriteTraceLine(trace, packet, static_cast<double>(sent_bits) * 1000.0 / settings.bitrate, lost);
+      const double send_ms = settings.bitrate > 0 ? static_cast<double>(sent_bits) * 1000.0 / settings.bitrate
+                                                  : NO_SEND_TIME;
+      WriteTraceLine(trace, packet, send_ms, lost);
     }
     sent_bits += wire_bits;
     outcome.counts.Add(lost);

@@ -80,7 +80,7 @@ inline std::vector<TraceLine> ReadTrace(const std::string& text) {
     if (line.back() == ',') fields.emplace_back();
     if (fields.size() != 8) return {};
     lines.push_back({std::stoull(fields[0]), std::stoull(fields[1]), std::stoull(fields[2]), fields[3],
-                     fields[4], fields[5], std::stod(fields[6]), std::stoi(fields[7])});
+                     fields[4], fields[5], fields[6].empty() ? -1.0 : std::stod(fields[6]), std::stoi(fields[7])});
   }
   return lines;
 }

@@ -154,6 +154,14 @@ TEST_F(VolmarProgram, SeedsReproduceAndTheLaunchersRateFormsAreRead) {
   EXPECT_EQ(Read("a"), Read("b"));
   EXPECT_EQ(Read("a.loss"), Read("b.loss"));
   EXPECT_NE(Read("a.loss"), Read("c.loss"));
+  // The launcher's bit rate spin reaches 0 kbit/s: no send times then, the same losses.
+  ASSERT_EQ(Run({"7", "0000", "10e-4", "in.263", "d"}).status, 0);
+  EXPECT_EQ(Read("d"), Read("a"));
+  const std::vector<TraceLine> timed = ReadTrace(Read("a.loss"));
+  const std::vector<TraceLine> untimed = ReadTrace(Read("d.loss"));
+  ASSERT_EQ(untimed.size(), timed.size());
+  EXPECT_GT(timed.back().send_ms, 0.0);
+  EXPECT_NE(Read("d.loss").find(",,0\n"), std::string::npos);
 }
 
 TEST_F(VolmarProgram, PatternFilesReplayThroughTheProgram) {
@@ -220,7 +228,7 @@ TEST_F(VolmarProgram, RefusedNumbersAndOptionsWriteNothing) {
   const Case cases[] = {
       {{"10x", "1", "0.1", "in", "out"}, "iseed is not a valid number: '10x'"},
       {{"1", "", "0.1", "in", "out"}, "Bitrate is not a valid number: ''"},
-      {{"1", "0", "0.1", "in", "out"}, "Bitrate is out of range (1..2147483647 bit/s): '0'"},
+      {{"1", "-1", "0.1", "in", "out"}, "Bitrate is out of range (0..2147483647 bit/s): '-1'"},
       {{"1", "2147483648", "0.1", "in", "out"}, "Bitrate is not a valid number: '2147483648'"},
       {{"1", "1", "nan", "in", "out"}, "rate is not a valid number: 'nan'"},
       {{"1", "1", "1e-3x", "in", "out"}, "rate is not a valid number: '1e-3x'"},
