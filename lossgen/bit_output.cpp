@@ -69,7 +69,21 @@ void BitOutput::Append(const uint8_t* data, uint64_t first_bit, uint64_t bits) {
       whole -= count;
     }
   } else {
-    for (; whole > 0; --whole) PutByte(*data++);
+    // Each output byte joins the end of one source byte and the start of the next.
+    const int up = 8 - partial_bits_;
+    while (whole > 0) {
+      if (full_ == buffer_.size()) WriteBuffer();
+      const size_t count = whole < buffer_.size() - full_ ? whole : buffer_.size() - full_;
+      uint8_t* out = buffer_.data() + full_;
+      out[0] = static_cast<uint8_t>(partial_ | (data[0] >> partial_bits_));
+      for (size_t i = 1; i < count; ++i) {
+        out[i] = static_cast<uint8_t>((data[i - 1] << up) | (data[i] >> partial_bits_));
+      }
+      partial_ = (static_cast<unsigned>(data[count - 1]) << up) & 0xFFu;
+      full_ += count;
+      data += count;
+      whole -= count;
+    }
   }
   const int tail = static_cast<int>(bits % 8);
   if (tail != 0) PutBits(static_cast<unsigned>(*data) >> (8 - tail), tail);

@@ -1,5 +1,6 @@
 #include "lossgen/channel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace volmar {
@@ -16,16 +17,22 @@ std::optional<GilbertChain> DeriveGilbertChain(double rate, double burst) {
   return chain;
 }
 
+double PacketErrorProbabilityFromLog(double log_keep, uint64_t bits) {
+  // In logarithms, so that small rates over long packets keep their precision; a rate of 1
+  // gives -inf and so 1.
+  return bits == 0 ? 0.0 : -std::expm1(static_cast<double>(bits) * log_keep);
+}
+
 double PacketErrorProbability(double ber, uint64_t bits) {
-  if (ber <= 0.0 || bits == 0) return 0.0;
-  if (ber >= 1.0) return 1.0;
-  // In logarithms, so that small rates over long packets keep their precision.
-  return -std::expm1(static_cast<double>(bits) * std::log1p(-ber));
+  if (ber <= 0.0) return 0.0;
+  if (ber >= 1.0) return bits == 0 ? 0.0 : 1.0;
+  return PacketErrorProbabilityFromLog(std::log1p(-ber), bits);
 }
 
 Channel::Channel(const ChannelSettings& settings, int32_t seed)
     : model_(settings.model), rate_(settings.rate), pattern_(settings.pattern),
       random_(SeedRandom(seed)) {
+  if (model_ == LossModel::BER) log_keep_ = std::log1p(-std::clamp(rate_, 0.0, 1.0));
   if (model_ == LossModel::GILBERT) {
     chain_ = DeriveGilbertChain(rate_, settings.burst).value_or(GilbertChain{});
     // The start state comes from the stationary distribution: bad with the loss rate.
@@ -41,7 +48,7 @@ Channel::Channel(const ChannelSettings& settings, int32_t seed)
 bool Channel::NextLost(uint64_t wire_bits) {
   switch (model_) {
     case LossModel::BER:
-      return UniformDraw(random_) < PacketErrorProbability(rate_, wire_bits);
+      return UniformDraw(random_) < PacketErrorProbabilityFromLog(log_keep_, wire_bits);
     case LossModel::LOSS:
       return UniformDraw(random_) < rate_;
     case LossModel::GILBERT: {

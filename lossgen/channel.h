@@ -45,6 +45,7 @@ class Channel {
  private:
   LossModel model_;
   double rate_;
+  double log_keep_ = 0.0;  // log(1 - rate): a bit's chance to pass, for the ber model
   GilbertChain chain_;
   bool bad_ = false;
   std::vector<uint8_t> pattern_;
@@ -55,5 +56,8 @@ class Channel {
 
 // 1 - (1 - ber)^bits: the chance that at least one of `bits` independent bits is hit.
 double PacketErrorProbability(double ber, uint64_t bits);
+
+// The same from log(1 - ber), which a run computes once.
+double PacketErrorProbabilityFromLog(double log_keep, uint64_t bits);
 
 }  // namespace volmar

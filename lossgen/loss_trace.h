@@ -1,7 +1,9 @@
 // The loss trace: a header line, then one CSV line per packet or piece.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "lossgen/packetiser.h"
 
@@ -9,10 +11,28 @@ namespace volmar {
 
 constexpr const char* LOSS_TRACE_HEADER = "index,first_bit,bits,starts_with,picture,gob_or_mba,send_ms,lost\n";
 
-constexpr double NO_SEND_TIME = -1.0;  // written as an empty field
+constexpr int64_t NO_SEND_TIME = -1;  // written as an empty field
 
-// Both write through the stream's buffer; errors show in ferror and at closing.
-void WriteTraceHeader(std::FILE* trace);
-void WriteTraceLine(std::FILE* trace, const Packet& packet, double send_ms, bool lost);
+// The send time in microseconds, rounded: bits sent before a packet over the bit rate;
+// NO_SEND_TIME without a bit rate.
+int64_t SendMicroseconds(uint64_t sent_bits, int32_t bitrate);
+
+// The trace has a line per packet and must not slow the copy down: lines are formatted by
+// hand and collected into blocks. Write errors show in the stream's ferror and at closing.
+class LossTrace {
+ public:
+  explicit LossTrace(std::FILE* file);  // writes the header line
+  ~LossTrace() { Flush(); }
+  LossTrace(const LossTrace&) = delete;
+  LossTrace& operator=(const LossTrace&) = delete;
+
+  void Line(const Packet& packet, int64_t send_us, bool lost);
+  void Flush();
+
+ private:
+  std::FILE* file_;
+  std::vector<char> block_;
+  size_t used_ = 0;
+};
 
 }  // namespace volmar

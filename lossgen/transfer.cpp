@@ -1,5 +1,7 @@
 #include "lossgen/transfer.h"
 
+#include <optional>
+
 #include "lossgen/bit_output.h"
 #include "lossgen/input_window.h"
 #include "lossgen/loss_trace.h"
@@ -13,7 +15,8 @@ TransferOutcome TransferPackets(std::FILE* input, std::FILE* output, std::FILE* 
   InputWindow window(input);
   Packetiser packetiser(window, settings.max_payload_bits);
   BitOutput received(output);
-  if (trace != nullptr) WriteTraceHeader(trace);
+  std::optional<LossTrace> trace_lines;
+  if (trace != nullptr) trace_lines.emplace(trace);
 
   uint64_t sent_bits = 0;
   Packet packet;
@@ -27,15 +30,12 @@ TransferOutcome TransferPackets(std::FILE* input, std::FILE* output, std::FILE* 
       if (packet.start == PacketStart::PICTURE) received.AlignToByte();
       received.Append(window.At(packet.first_bit / 8), packet.first_bit % 8, packet.bits);
     }
-    if (trace != nullptr) {
-      const double send_ms = settings.bitrate > 0 ? static_cast<double>(sent_bits) * 1000.0 / settings.bitrate
-                                                  : NO_SEND_TIME;
-      WriteTraceLine(trace, packet, send_ms, lost);
-    }
+    if (trace_lines) trace_lines->Line(packet, SendMicroseconds(sent_bits, settings.bitrate), lost);
     sent_bits += wire_bits;
     outcome.counts.Add(lost);
     if (received.failed()) break;
   }
+  if (trace_lines) trace_lines->Flush();
   if (!received.Flush()) {
     outcome.status = TransferStatus::WRITE_FAILED;
     outcome.error_number = received.error_number();
