@@ -38,12 +38,20 @@ bool Packetiser::Next(Packet& packet) {
     at_start_code_ = find(0, 0) == 0;
     in_header_ = !at_start_code_;
   }
+  const bool begins_with_code = at_start_code_;
+  const uint64_t next_code = find(begins_with_code ? start + 1 : start, start + max_bits_);
+  at_start_code_ = next_code != NO_END;
+  const uint64_t end = at_start_code_ ? next_code : std::min(start + max_bits_, stream_end);
+
   packet = Packet{};
   packet.index = index_++;
   packet.first_bit = start;
-  if (at_start_code_) {
+  if (begins_with_code) {
     in_header_ = false;
-    const uint64_t field_end = std::min(find(start + 1, start + PACKET_START_BITS), stream_end);
+    // The fields end at the next code; a piece shorter than them needs a search of its own.
+    const uint64_t next_within_fields =
+        max_bits_ >= PACKET_START_BITS ? next_code : find(start + 1, start + PACKET_START_BITS);
+    const uint64_t field_end = std::min(next_within_fields, stream_end);
     const StartFields fields = ReadPacketStart(data, static_cast<uint64_t>(offset),
                                                field_end - first_byte * 8, syntax_);
     if (fields.start == PacketStart::PICTURE) ++picture_;
@@ -53,10 +61,6 @@ bool Packetiser::Next(Packet& packet) {
     packet.start = in_header_ ? PacketStart::HEADER : PacketStart::PIECE;
   }
   packet.picture = picture_;
-
-  const uint64_t next_code = find(at_start_code_ ? start + 1 : start, start + max_bits_);
-  at_start_code_ = next_code != NO_END;
-  const uint64_t end = at_start_code_ ? next_code : std::min(start + max_bits_, stream_end);
   packet.bits = end - start;
   position_ = end;
   return true;
