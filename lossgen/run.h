@@ -1,10 +1,12 @@
-// The whole program: options, files, the transfer, messages and the exit status.
+// The whole program: options, files, the transfer, messages and the exit status (zekra's).
 #pragma once
+
+#include "errgen/run.h"
 
 namespace volmar {
 
-constexpr int EXIT_FAILED = -1;  // seen as 255 by a shell
-constexpr int EXIT_DONE = 0;
+using zekra::EXIT_DONE;
+using zekra::EXIT_FAILED;
 
 int RunVolmar(int argc, const char* const* argv);
 
