@@ -26,7 +26,7 @@ encoder/picture       encoder/resilience encoder/macroblock encoder/syntax encod
 encoder/driver        encoder/* codec
 decoder               codec
 errgen                -
-lossgen               -
+lossgen               errgen
 launcher/model        -
 launcher/platform     launcher/model
 launcher/ui           launcher/model launcher/platform

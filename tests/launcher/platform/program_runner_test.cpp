@@ -210,5 +210,78 @@ TEST_F(LauncherRunTest, BatchRunsEveryPassAndFillsTheSummary) {
   EXPECT_FALSE(fs::exists(fs::current_path() / "x"));
 }
 
+
+// The launcher with the kit's own generators and decoder in place of the scripts: a real
+// stream damaged by zekra and then volmar, decoded with its PSNR in the summary file.
+class RealGeneratorsTest : public LauncherRunTest {
+ protected:
+  RealGeneratorsTest() {
+    launcher.state.paths.Error_Folder = QORV_BIN_DIR;
+    launcher.state.paths.RDECODER_NAME = QORV_BIN_DIR "/qorvdec";
+    encoded = RunProgram(QORV_BIN_DIR "/qorv",
+                         {"-i", QORV_SOURCE_DIR "/samples/vtest.qcif", "-B", Clean().string(), "-a", "0",
+                          "-b", "60", "-g", "1"},
+                         streams);
+  }
+
+  // The average luminance PSNR of each summary line.
+  std::vector<double> SummaryPsnr() {
+    std::vector<double> values;
+    for (const std::string& line : Lines(temp / "PSNR.TXT")) values.push_back(std::stod(line.substr(0, 8)));
+    return values;
+  }
+
+  ProgramResult encoded;
+};
+
+TEST_F(RealGeneratorsTest, BothGeneratorsDamageARealStreamThatDecodesWithItsPsnr) {
+  ASSERT_EQ(encoded.status, 0) << encoded.out;
+  launcher.state.errors.ZEKRA = true;
+  launcher.state.errors.VOLMAR = true;
+  launcher.state.errors.BER_Spin.Set(1.0);
+  launcher.state.errors.P_BER_Spin.Set(10.0);
+  launcher.BitBtn2Click();
+  // Both generators log to the TEMP folder; volmar's summary line ends the run.
+  const fs::path log = ProgramRunner::LogFile(temp.string());
+  ASSERT_TRUE(WaitUntil([&] { return ReadWholeFile(log).find("volmar: ") != std::string::npos; }, 30000))
+      << ReadWholeFile(log);
+  EXPECT_TRUE(messages.shown.empty());
+  // volmar read zekra's output (renamed So) and wrote its own beside E.
+  const std::string damaged = ReadWholeFile(Damaged());
+  EXPECT_FALSE(damaged.empty());
+  EXPECT_NE(damaged, ReadWholeFile(Clean()));
+  EXPECT_GT(fs::file_size(Clean().string() + "o"), 0u);
+  EXPECT_TRUE(fs::exists(Damaged().string() + ".loss"));
+  EXPECT_EQ(ReadWholeFile(Damaged().string() + ".psnr"), ReadWholeFile(Clean().string() + ".psnr"));
+
+  const ProgramResult decoded = RunProgram(QORV_BIN_DIR "/qorvdec",
+                                           {"-I", Damaged().string(), "-o6", "-PA", (temp / "PSNR.TXT").string()},
+                                           streams);
+  EXPECT_EQ(decoded.status, 0) << decoded.err;
+  const std::vector<double> psnr = SummaryPsnr();
+  ASSERT_EQ(psnr.size(), 1u);
+  EXPECT_GT(psnr[0], 8.0);
+  EXPECT_LT(psnr[0], 60.0);
+}
+
+TEST_F(RealGeneratorsTest, PacketLossBatchFillsTheSummaryWithOnePsnrPerPass) {
+  ASSERT_EQ(encoded.status, 0) << encoded.out;
+  launcher.state.errors.VOLMAR = true;
+  launcher.state.errors.P_BER_Spin.Set(10.0);
+  launcher.state.packet.PE_REP.Set(3);
+  launcher.state.packet.PE_Win_Show = false;
+  launcher.ER_MOREClick(1);
+  ASSERT_TRUE(messages.shown.empty()) << messages.shown.front();
+  ASSERT_TRUE(WaitUntil([&] { return Lines(temp / "PSNR.TXT").size() == 3; }, 60000))
+      << ReadWholeFile(ProgramRunner::LogFile(temp.string()));
+  for (double value : SummaryPsnr()) {
+    EXPECT_GT(value, 8.0);
+    EXPECT_LT(value, 60.0);
+  }
+  launcher.PSNR_UpdateClick();
+  EXPECT_EQ(launcher.state.errors.PSNR_L, Lines(temp / "PSNR.TXT").back().substr(0, 8));
+  EXPECT_TRUE(fs::exists(Damaged().string() + ".loss"));
+}
+
 }  // namespace
 }  // namespace qorv_test

@@ -1,0 +1,32 @@
+// The program's files: opening with the file error messages, and the check that no
+// output is one of the inputs.
+#pragma once
+
+#include <string>
+
+#include "errgen/streams.h"
+#include "lossgen/options.h"
+
+namespace volmar {
+
+using zekra::Stream;
+
+// The names shown in messages.
+std::string InputName(const Options& options);
+std::string OutputName(const Options& options);
+
+// The one-line refusal when the output is one of the inputs (stream, pattern), else an
+// empty text. Checked before the output is opened, so no input is ever truncated.
+std::string OutputClash(const Options& options);
+
+// The same for the trace against the inputs and the output; checked once the output is
+// open, so that a new output file is seen as well.
+std::string TraceClash(const Options& options);
+
+// Open the stream files (the standard streams for "-"); false after a message.
+bool OpenInput(const Options& options, Stream& input);
+bool OpenOutput(const Options& options, Stream& output);
+// Opens the trace, or leaves `trace` without a file when the options ask for none.
+bool OpenTrace(const Options& options, Stream& trace);
+
+}  // namespace volmar

@@ -1,0 +1,44 @@
+#include "lossgen/pattern_file.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+
+#include "errgen/streams.h"
+
+namespace volmar {
+
+bool ReadPatternFile(const std::string& name, std::vector<uint8_t>& pattern) {
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (file == nullptr) {
+    zekra::ReportStreamError(name, errno);
+    return false;
+  }
+  pattern.clear();
+  uint64_t at = 0;
+  errno = 0;
+  for (int c; (c = std::getc(file)) != EOF; ++at) {
+    if (c == '0' || c == '1') {
+      pattern.push_back(static_cast<uint8_t>(c - '0'));
+    } else if (!std::isspace(c)) {
+      std::fprintf(stderr, "%s: not a loss pattern: byte %llu is not 0, 1 or white space\n",
+                   name.c_str(), static_cast<unsigned long long>(at));
+      std::fclose(file);
+      return false;
+    }
+  }
+  const int read_error = errno;
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) {
+    zekra::ReportStreamError(name, read_error != 0 ? read_error : EIO);
+    return false;
+  }
+  if (pattern.empty()) {
+    std::fprintf(stderr, "%s: not a loss pattern: no 0 or 1 in it\n", name.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace volmar

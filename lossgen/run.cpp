@@ -1,0 +1,92 @@
+#include "lossgen/run.h"
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include "lossgen/files.h"
+#include "lossgen/options.h"
+#include "lossgen/pattern_file.h"
+#include "lossgen/transfer.h"
+
+namespace volmar {
+namespace {
+
+constexpr const char* DEFAULT_PROGRAM_NAME = "volmar";
+
+// A refusal before any output is opened.
+int Refuse(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  return EXIT_FAILED;
+}
+
+// Everything one run opens, closed on every way out.
+struct RunFiles {
+  Stream input;
+  Stream output;
+  Stream trace;
+  ~RunFiles() {
+    zekra::CloseInput(input);
+    zekra::AbandonOutput(output);
+    zekra::AbandonOutput(trace);
+  }
+};
+
+}  // namespace
+
+int RunVolmar(int argc, const char* const* argv) {
+  const std::string program = argc > 0 && argv[0] != nullptr ? argv[0] : DEFAULT_PROGRAM_NAME;
+  ParseResult parsed = ParseCommandLine(argc > 0 ? argc - 1 : 0, argc > 0 ? argv + 1 : argv);
+  switch (parsed.status) {
+    case ParseStatus::HELP:
+      std::fputs(UsageText(program).c_str(), stdout);
+      return std::fflush(stdout) == 0 ? EXIT_DONE : EXIT_FAILED;
+    case ParseStatus::USAGE:
+      std::fputs(UsageText(program).c_str(), stderr);
+      return EXIT_FAILED;
+    case ParseStatus::REFUSED:
+      return Refuse(parsed.error);
+    case ParseStatus::OK:
+      break;
+  }
+  Options& options = parsed.options;
+  if (options.channel.model == LossModel::PATTERN &&
+      !ReadPatternFile(options.pattern_name, options.channel.pattern)) {
+    return EXIT_FAILED;
+  }
+
+#ifdef SIGPIPE
+  // A reader that went away must show up as a write error, not as a silent kill.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+
+  RunFiles files;
+  // Checked before the input is opened: with standard output closed, the input would take
+  // its descriptor and seem to be the output.
+  if (const std::string clash = OutputClash(options); !clash.empty()) return Refuse(clash);
+  if (!OpenInput(options, files.input)) return EXIT_FAILED;
+  if (!OpenOutput(options, files.output)) return EXIT_FAILED;
+  if (const std::string clash = TraceClash(options); !clash.empty()) return Refuse(clash);
+  if (!OpenTrace(options, files.trace)) return EXIT_FAILED;
+
+  Channel channel(options.channel, options.iseed);
+  const TransferOutcome outcome =
+      TransferPackets(files.input.file, files.output.file, files.trace.file, channel, options.packets);
+  zekra::CloseInput(files.input);
+
+  if (outcome.status == TransferStatus::WRITE_FAILED) {
+    zekra::ReportStreamError(files.output.name, outcome.error_number);
+    return EXIT_FAILED;
+  }
+  bool written = zekra::FinishOutput(files.output);
+  if (files.trace.file != nullptr) written = zekra::FinishOutput(files.trace) && written;
+  if (outcome.status == TransferStatus::READ_FAILED) {
+    zekra::ReportStreamError(files.input.name, outcome.error_number);
+    return EXIT_FAILED;
+  }
+  if (!written) return EXIT_FAILED;
+  std::fputs(SummaryLine(outcome.counts).c_str(), stderr);
+  return EXIT_DONE;
+}
+
+}  // namespace volmar
