@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+
 #include "encoder/common/encoder_context.h"
 
 namespace qorv {

@@ -28,7 +28,6 @@ bool ReadPlane(std::FILE* file, std::vector<std::uint8_t>& plane) {
 
 }  // namespace
 
-
 ImagePtr ReadImage(EncoderContext& e, const std::string& file_name, int number, int header_bytes) {
   const int size = e.settings.pels * e.settings.lines;
   ImagePtr image = InitImage(size);

@@ -6,7 +6,6 @@
 
 namespace qorv {
 
-
 void ResetRateControl(EncoderContext& e);
 // Hands PictureQuantizer and MacroblockQuantizer to the picture coders.
 void InstallRateControl(EncoderContext& e);

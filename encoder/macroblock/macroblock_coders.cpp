@@ -18,7 +18,6 @@ bool IsZeroVector(const MotionVector& v) {
   return v.dx == 0 && v.dy == 0 && v.half_dx == 0 && v.half_dy == 0;
 }
 
-
 void CodeInterMacroblock(EncoderContext& e, int column, int row, int type, const Image& source, Bits& bits,
                          Image& reconstruction, int* cbp) {
   const int x = 16 * column;

@@ -62,5 +62,4 @@ void PrepareMV(EncoderContext& e) {
   }
 }
 
-
 }  // namespace qorv

@@ -11,7 +11,6 @@
 
 namespace qorv {
 
-
 // The spiral order of the searches and |d| at index d + 255.
 extern const SpiralOrder SPIRAL_ORDER;
 extern const std::array<std::int32_t, 511> ABSOLUTE_DIFFERENCE;

@@ -15,7 +15,6 @@ void MotionEstimatePicture(EncoderContext& e, const std::uint8_t* source, const 
 
 ImagePtr CodeIntraPicture(EncoderContext& e, const Image& source, int qp, Bits& bits);
 
-
 // The reference of the next P picture, set by the sequence loop before CodeInterPicture.
 void SetReferencePicture(EncoderContext& e, const Image* reference);
 void CodeInterPicture(EncoderContext& e, const Image& source, int qp, Bits& bits, Image& reconstruction);

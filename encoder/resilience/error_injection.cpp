@@ -7,8 +7,6 @@
 namespace qorv {
 
 
-void ResetErrorInjection(EncoderContext& e) { e.error_injection = ErrorInjectionState{}; }
-
 namespace {
 
 // The class flags in mask-character order.

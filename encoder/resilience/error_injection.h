@@ -2,18 +2,15 @@
 #pragma once
 
 #include <cstdint>
+
 #include "encoder/common/encoder_context.h"
 
 namespace qorv {
 
-
-
-void ResetErrorInjection(EncoderContext& e);
 void SeedErrorRandom(EncoderContext& e, std::uint32_t seed);
 int ErrorRandom(EncoderContext& e);  // 0..32767
 
 bool ErrorClassOn(EncoderContext& e, ErrorClass error_class);
-
 
 // Damages the leading bits of an element of n bits; returns the value to write.
 std::uint32_t InjectErrors(EncoderContext& e, std::uint32_t value, int n);

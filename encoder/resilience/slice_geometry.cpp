@@ -15,7 +15,7 @@ void SetRectangularNeighbourFlags(EncoderContext& e, const SliceRect& slice, int
   e.scan.neighbours = RectangleNeighbours(slice.first_column, slice.first_row, slice.width, column, row);
 }
 
-void SetFreeRunningNeighbourFlags(EncoderContext& e, int index, int /*column*/) {
+void SetFreeRunningNeighbourFlags(EncoderContext& e, int index) {
   e.scan.neighbours = RasterRunNeighbours(e.settings.mb_columns, e.slice_state.slice_first_mb, index);
 }
 

@@ -11,10 +11,6 @@
 
 namespace qorv {
 
-
-// Back to an empty scheme and a fresh walk state.
-void ResetSliceState(EncoderContext& e);
-
 // Read once after the options are parsed; a bad file ends the run through ReportError.
 void ReadSliceDivisionScheme(EncoderContext& e, const std::string& file_name);
 void ReadSliceOrder(EncoderContext& e, const std::string& file_name);
@@ -41,8 +37,8 @@ bool SliceBudgetReached(EncoderContext& e, Bits& bits);
 // macroblock at (column, row).
 void SetSliceSegmentWindow(EncoderContext& e, const SliceRect& slice);
 void SetRectangularNeighbourFlags(EncoderContext& e, const SliceRect& slice, int column, int row);
-// Neighbour flags of the free-running macroblock with raster address `index` in `column`,
+// Neighbour flags of the free-running macroblock with raster address `index`,
 // in the slice that began at slice_state.slice_first_mb.
-void SetFreeRunningNeighbourFlags(EncoderContext& e, int index, int column);
+void SetFreeRunningNeighbourFlags(EncoderContext& e, int index);
 
 }  // namespace qorv

@@ -55,7 +55,7 @@ void ScanFreeRunningSlices(EncoderContext& e, const Image& source, Bits& bits, I
         e.slice_state.current_slice += 1;
         StartNextSlice(e, index, bits);
       }
-      SetFreeRunningNeighbourFlags(e, index, column);
+      SetFreeRunningNeighbourFlags(e, index);
       MotionEstimateMacroblock(e, row, column, planes.source, planes.reference, planes.interpolated);
       quant_sum += static_cast<float>(CodeSliceMacroblock(e, column, row, source, bits, reconstruction));
       index += 1;

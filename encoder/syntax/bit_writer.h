@@ -29,13 +29,11 @@ class MemorySink : public ByteSink {
   std::vector<std::uint8_t> bytes;
 };
 
-
 void ResetStreamOutput(EncoderContext& e);             // no sink, empty buffer, position 0
 void SetStreamSink(EncoderContext& e, ByteSink* sink);   // buffered bytes go to the old sink first; nullptr: counted and dropped
 void PutStreamByte(EncoderContext& e, std::uint8_t byte);
 void FlushStream(EncoderContext& e);                   // hands the buffered bytes to the sink
 std::int64_t StreamPosition(EncoderContext& e);        // bytes written to the stream so far
-
 
 // Empties the current byte (8 free bits).
 void InitBitWriter(EncoderContext& e);

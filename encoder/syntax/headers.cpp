@@ -116,7 +116,6 @@ void WriteSliceWidth(EncoderContext& e, FieldWriter& out) {
   out.Put(1, 1, SE_SEPB3);
 }
 
-
 }  // namespace
 
 int WritePictureHeader(EncoderContext& e) {
@@ -177,6 +176,5 @@ int WriteFirstSliceHeader(EncoderContext& e, int mba) {
   WriteSliceWidth(e, out);
   return out.bits();
 }
-
 
 }  // namespace qorv

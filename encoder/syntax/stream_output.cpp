@@ -5,7 +5,6 @@
 
 namespace qorv {
 
-
 void FileSink::Write(const std::uint8_t* data, std::size_t size) {
   if (size != 0 && std::fwrite(data, 1, size, file_) != size) ReportError("Error in writing the stream file\n");
 }

@@ -112,5 +112,4 @@ int TcoefRank(int last, int run, int level) {
   return entry == nullptr ? 0 : entry->rank;
 }
 
-
 }  // namespace qorv

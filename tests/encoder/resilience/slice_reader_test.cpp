@@ -20,7 +20,7 @@ namespace {
 class SliceReaderTest : public qorv_test::EncoderTest {
  protected:
   SliceReaderTest() : EncoderTest(QCIF) {}
-  void SetUp() override { ResetSliceState(e); }
+  void SetUp() override { e.slice_state = qorv::SliceState{}; }
 
   std::string WriteFile(const std::string& name, const std::string& text) {
     const std::filesystem::path path = scratch_ / name;
@@ -96,7 +96,7 @@ TEST_F(SliceReaderTest, RefusesSchemesThatDoNotCoverThePictureExactlyOnce) {
       {"values beyond the int range", "1\n2147483647 0 11 99999999999\n", kGap},
   };
   for (const SchemeCase& c : cases) {
-    ResetSliceState(e);
+    e.slice_state = qorv::SliceState{};
     EXPECT_EQ(ReadScheme(c.text), c.message) << c.name;
   }
 }
@@ -153,7 +153,7 @@ TEST_F(SliceReaderTest, RefusesBadOrders) {
       {"missing line", 3, "3\n0\n1\n", "Wrong slice_queue\n"},
   };
   for (const OrderCase& c : cases) {
-    ResetSliceState(e);
+    e.slice_state = qorv::SliceState{};
     EXPECT_EQ(ReadOrder(c.slices, c.text), c.message) << c.name;
   }
 }
@@ -193,13 +193,13 @@ TEST_F(SliceReaderTest, ShippedFilesAreValid) {
       {"sqcif_rings.sds", SQCIF, 9},        {"sqcif_columns.sds", SQCIF, 8},
   };
   for (const Shipped& shipped : files) {
-    ResetSliceState(e);
+    e.slice_state = qorv::SliceState{};
     ASSERT_TRUE(SetPictureSize(e.settings, shipped.format));
     const std::string path = (folder / shipped.file).string();
     EXPECT_EQ(FatalMessage([&] { ReadSliceDivisionScheme(e, path); }), "no error") << shipped.file;
     EXPECT_EQ(e.slice_state.number_of_slices, shipped.slices) << shipped.file;
   }
-  ResetSliceState(e);
+  e.slice_state = qorv::SliceState{};
   ASSERT_TRUE(SetPictureSize(e.settings, QCIF));
   ReadSliceDivisionScheme(e, (folder / "qcif_rows.sds").string());
   ReadSliceOrder(e, (folder / "qcif_rows_interleaved.ord").string());

@@ -33,7 +33,7 @@ std::vector<std::uint8_t> SampleLuminance() {
 class SliceSegmentWindowTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    ResetSliceState(e);
+    e.slice_state = qorv::SliceState{};
     InitMotionEstimation(e.motion_search);
     e.settings.slice_mode = true;
     e.settings.slice_shape = RECTANGULAR;

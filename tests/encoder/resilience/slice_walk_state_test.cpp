@@ -14,7 +14,7 @@ using Flags = NeighbourFlags;
 class SliceWalkStateTest : public qorv_test::EncoderTest {
  protected:
   SliceWalkStateTest() : EncoderTest(QCIF) {}
-  void SetUp() override { ResetSliceState(e); }
+  void SetUp() override { e.slice_state = qorv::SliceState{}; }
   Flags CurrentFlags() const { return e.scan.neighbours; }
 };
 
@@ -35,7 +35,7 @@ TEST_F(SliceWalkStateTest, FreeRunningSliceStartingInMidRow) {
       {32, {false, true, false}},
   };
   for (const Case& c : cases) {
-    SetFreeRunningNeighbourFlags(e, c.index, c.index % e.settings.mb_columns);
+    SetFreeRunningNeighbourFlags(e, c.index);
     const Flags flags = CurrentFlags();
     EXPECT_EQ(flags.first_in_row, c.expected.first_in_row) << c.index;
     EXPECT_EQ(flags.last_in_row, c.expected.last_in_row) << c.index;
@@ -94,7 +94,7 @@ TEST_F(SliceWalkStateTest, BudgetCountsFromTheSliceStart) {
 
 TEST_F(SliceWalkStateTest, ZeroOrNegativeBudgetEndsEverySlice) {
   for (int limit : {0, -5}) {
-    ResetSliceState(e);
+    e.slice_state = qorv::SliceState{};
     e.settings.slice_bit_limit = limit;
     Bits bits;
     EXPECT_TRUE(SliceBudgetReached(e, bits)) << limit;

@@ -25,12 +25,12 @@ const std::string QUANT10 = "01010";
 class Headers : public testing::Test {
  protected:
   void SetUp() override {
-    qorv::ResetSliceState(e);
+    e.slice_state = qorv::SliceState{};
     e.pict.source_format = qorv::QCIF;
     e.pict.coding_type = qorv::PICTURE_INTRA;
     e.pict.quant = 10;
   }
-  void TearDown() override { qorv::ResetSliceState(e); }
+  void TearDown() override { e.slice_state = qorv::SliceState{}; }
   // Written bits of a header, checked against the count it returns.
   std::string Header(int (*writer)(qorv::EncoderContext&)) {
     const int bits = writer(e);

@@ -20,6 +20,7 @@
 #include "launcher/ui/control_views.h"
 #include "launcher/ui/launcher_windows.h"
 #include <QGroupBox>
+
 #include "launcher/ui/output_window.h"
 #include "launcher/ui/spin_edit.h"
 
