@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "codec/inverse_dct_order.h"
+#include "codec/kernels.h"
 #include "encoder/transform/transform.h"
-#include "encoder/transform/transform_kernels.h"
 
 namespace qorv {
 
@@ -26,8 +26,8 @@ void InitInverseDct() {
     for (int t = 0; t < 8; ++t) c[f][t] = 0.5 * std::cos(((t + 0.5) * f) * kPiOver8);
 }
 
-void InverseDctPlain(const std::int32_t coefficients[64], std::int32_t block[64]) {
-  const auto& c = inverse_dct_table.c;
+void InverseDctPlain(const std::int32_t coefficients[64], const InverseDctTable& cosines, std::int32_t block[64]) {
+  const auto& c = cosines.c;
   double x[64];
   for (int k = 0; k < 64; ++k) x[k] = coefficients[kZigzag[k]];
 
@@ -50,7 +50,7 @@ void InverseDctPlain(const std::int32_t coefficients[64], std::int32_t block[64]
 }
 
 void InverseDct(const std::int32_t coefficients[64], std::int32_t block[64]) {
-  InverseDctSparse(coefficients, block);
+  ActiveInverseTransformKernels().inverse_dct(coefficients, inverse_dct_table, block);
 }
 
 }  // namespace qorv

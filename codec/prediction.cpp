@@ -2,13 +2,11 @@
 // interpolated plane, chrominance by bilinear averaging with the derived chroma vector.
 #include "codec/prediction.h"
 
-#include <emmintrin.h>
-
 #include <cstdio>
 
-#include "encoder/common/coder_state.h"
-#include "encoder/macroblock/macroblock_kernels.h"
+#include "codec/kernels.h"
 #include "codec/vector_field.h"
+#include "encoder/common/coder_state.h"
 
 namespace qorv {
 
@@ -49,28 +47,12 @@ void PredictLuma(int x, int y, const std::uint8_t* interpolated, std::int32_t pr
   const int stride = 2 * settings.pels;
   const std::uint8_t* first =
       interpolated + (2 * (y + v.dy) + v.half_dy) * stride + 2 * (x + v.dx) + v.half_dx;
-  PredictLumaSse2(first, stride, prediction);
+  ActivePredictionKernels().predict_luma(first, stride, prediction);
 }
 
 void PredictLumaPlain(const std::uint8_t* first, int stride, std::int32_t prediction[256]) {
   for (int r = 0; r < 16; ++r)
     for (int k = 0; k < 16; ++k) prediction[r * 16 + k] = first[2 * r * stride + 2 * k];
-}
-
-void PredictLumaSse2(const std::uint8_t* first, int stride, std::int32_t prediction[256]) {
-  const __m128i even = _mm_set1_epi16(0xFF);
-  const __m128i zero = _mm_setzero_si128();
-  for (int r = 0; r < 16; ++r) {
-    const std::uint8_t* line = first + 2 * r * stride;
-    std::int32_t* out = prediction + r * 16;
-    // The last sample read is line[30], so the second load starts at line[15].
-    const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line)), even);
-    const __m128i b = _mm_and_si128(_mm_srli_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 15)), 1), even);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(a, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(a, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpacklo_epi16(b, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm_unpackhi_epi16(b, zero));
-  }
 }
 
 void ChromaVector(int field_column, int field_row, int* cvx, int* cvy) {
@@ -127,28 +109,26 @@ void PredictInterMacroblock(const Image& reference, const std::uint8_t* interpol
   PredictChroma(x, y, reference, prediction);
 }
 
+void SubtractPredictionPlain(const std::uint8_t* lum, int pels, const std::uint8_t* cr, const std::uint8_t* cb,
+                             int chroma_pels, const MacroblockSamples& prediction, MacroblockSamples& error) {
+  for (int r = 0; r < 16; ++r)
+    for (int k = 0; k < 16; ++k)
+      error[r * 16 + k] = lum[static_cast<std::ptrdiff_t>(r) * pels + k] - prediction[r * 16 + k];
+  for (int r = 0; r < 8; ++r) {
+    for (int k = 0; k < 8; ++k) {
+      const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(r) * chroma_pels + k;
+      error[256 + r * 8 + k] = cr[at] - prediction[256 + r * 8 + k];
+      error[320 + r * 8 + k] = cb[at] - prediction[320 + r * 8 + k];
+    }
+  }
+}
+
 void SubtractPrediction(const Image& source, int x, int y, const MacroblockSamples& prediction,
                         MacroblockSamples& error) {
-  auto subtract8 = [&](const std::uint8_t* s, int at) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i samples = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s)), zero);
-    const __m128i* p = reinterpret_cast<const __m128i*>(prediction.data() + at);
-    __m128i* e = reinterpret_cast<__m128i*>(error.data() + at);
-    _mm_storeu_si128(e, _mm_sub_epi32(_mm_unpacklo_epi16(samples, zero), _mm_loadu_si128(p)));
-    _mm_storeu_si128(e + 1, _mm_sub_epi32(_mm_unpackhi_epi16(samples, zero), _mm_loadu_si128(p + 1)));
-  };
-  for (int r = 0; r < 16; ++r) {
-    const std::uint8_t* s = source.lum.data() + (y + r) * settings.pels + x;
-    subtract8(s, r * 16);
-    subtract8(s + 8, r * 16 + 8);
-  }
-  const int cx = x / 2;
-  const int cy = y / 2;
-  for (int r = 0; r < 8; ++r) {
-    const int at = (cy + r) * settings.chroma_pels + cx;
-    subtract8(source.cr.data() + at, 256 + r * 8);
-    subtract8(source.cb.data() + at, 320 + r * 8);
-  }
+  const int chroma_at = (y / 2) * settings.chroma_pels + x / 2;
+  ActivePredictionKernels().subtract_prediction(source.lum.data() + y * settings.pels + x, settings.pels,
+                                                source.cr.data() + chroma_at, source.cb.data() + chroma_at,
+                                                settings.chroma_pels, prediction, error);
 }
 
 }  // namespace qorv

@@ -1,23 +1,26 @@
-// Plain and SSE2 paths of the per-macroblock sample loops; each pair gives the same results.
+// The coded block pattern kernel: one table per CPU level, each entry giving the plain result.
 #pragma once
 
-#include <cstdint>
-
+#include "codec/cpu_level.h"
 #include "codec/types.h"
 
 namespace qorv {
 
+// Pattern bit of each block: Y1, Y2, Y3, Y4, Cb, Cr.
+constexpr int kBlockBit[6] = {32, 16, 8, 4, 2, 1};
+
+struct CodedBlockPatternKernels {
+  // The pattern bits of the blocks with a level other than 0 (an intra block's DC left out).
+  int (*coded_block_pattern)(const MacroblockCoefficients& levels, int type);
+};
+
+const CodedBlockPatternKernels& CodedBlockPatternKernelsFor(CpuLevel level);
+
+inline const CodedBlockPatternKernels& ActiveCodedBlockPatternKernels() {
+  return ActiveTable<CodedBlockPatternKernels, CodedBlockPatternKernelsFor>();
+}
+
 int ComputeCbpPlain(const MacroblockCoefficients& levels, int type);
 int ComputeCbpSse2(const MacroblockCoefficients& levels, int type);
-
-void ClipMacroblockPlain(MacroblockSamples& samples);
-void ClipMacroblockSse2(MacroblockSamples& samples);
-
-void StoreMacroblockPlain(int column, int row, const MacroblockSamples& samples, Image& image);
-void StoreMacroblockSse2(int column, int row, const MacroblockSamples& samples, Image& image);
-
-// Every other sample of 16 lines of the interpolated plane, from `first`, line step `stride`.
-void PredictLumaPlain(const std::uint8_t* first, int stride, std::int32_t prediction[256]);
-void PredictLumaSse2(const std::uint8_t* first, int stride, std::int32_t prediction[256]);
 
 }  // namespace qorv

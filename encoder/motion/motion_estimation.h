@@ -14,6 +14,8 @@ constexpr int intra_bias = 500;
 constexpr int MAX_SEARCH_WINDOW = 15;
 constexpr std::int32_t SAD_GIVE_UP = 0x7fffffff;
 
+struct MotionKernels;
+
 // Which implementation of the search runs; all give the same vectors, errors and types.
 enum class SearchKernel : int {
   kPlain,  // the spiral as written, table-driven sums of absolute differences
@@ -61,14 +63,14 @@ struct MotionSearchState {
   std::array<std::uint16_t, SPIRAL_POSITIONS> spiral_rank{};
   std::array<std::uint16_t, SPIRAL_POSITIONS> spiral_offset{};
   SearchKernel kernel = SearchKernel::kFast;
-  bool use_avx2 = false;  // the fast search's wider kernels, when the processor has AVX2
+  const MotionKernels* kernels = nullptr;  // the fast search's, of the process's CPU level
   SearchWindow window;
   MotionVector* current = nullptr;  // record being filled
   ReferenceViews views;
 };
 extern MotionSearchState motion_search;
 
-void InitMotionEstimation();  // absolute-value table, kernel choice, empty views
+void InitMotionEstimation();  // absolute-value table, spiral order, kernel table, empty views
 void MotionEstimatePicture(const std::uint8_t* source, const std::uint8_t* reference,
                            const std::uint8_t* interpolated);
 void MotionEstimateMacroblock(int row, int column, const std::uint8_t* source,
@@ -76,11 +78,6 @@ void MotionEstimateMacroblock(int row, int column, const std::uint8_t* source,
 
 // Builds the views of the fast search for the planes of a new picture.
 void PrepareReferenceViews(const std::uint8_t* reference, const std::uint8_t* interpolated);
-// The builders behind it, each as a plain path and an SSE2 path with the same results.
-void BuildPhasesPlain(ReferenceViews& views, const std::uint8_t* interpolated);
-void BuildPhasesSse2(ReferenceViews& views, const std::uint8_t* interpolated);
-void BuildSums4x4Plain(ReferenceViews& views, const std::uint8_t* reference);
-void BuildSums4x4Sse2(ReferenceViews& views, const std::uint8_t* reference);
 
 // Steps of the macroblock search; x, y are luminance positions of the block.
 void SetSearchWindow(int x, int y);

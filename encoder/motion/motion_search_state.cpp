@@ -1,5 +1,6 @@
 // The motion search's process-wide record and its start-up.
 #include "encoder/motion/motion_estimation.h"
+#include "encoder/motion/motion_kernels.h"
 
 namespace qorv {
 
@@ -41,7 +42,7 @@ void InitMotionEstimation() {
   motion_search = MotionSearchState{};
   for (int d = -255; d <= 255; ++d) motion_search.absolute[d + 255] = d < 0 ? -d : d;
   BuildSpiralOrder(motion_search);
-  motion_search.use_avx2 = __builtin_cpu_supports("avx2");
+  motion_search.kernels = &ActiveMotionKernels();
 }
 
 }  // namespace qorv
