@@ -6,6 +6,7 @@
 
 #include "codec/inverse_dct_order.h"
 #include "codec/inverse_transform.h"
+#include "codec/kernels.h"
 
 namespace qorv {
 
@@ -24,8 +25,8 @@ const InverseDctTable kInverseDctTable = {{
 
 using namespace inverse_dct;
 
-void InverseDctPlain(const std::int32_t coefficients[64], std::int32_t block[64]) {
-  const auto& c = kInverseDctTable.c;
+void InverseDctPlain(const std::int32_t coefficients[64], const InverseDctTable& cosines, std::int32_t block[64]) {
+  const auto& c = cosines.c;
   double x[64];
   for (int k = 0; k < 64; ++k) x[k] = coefficients[kZigzag[k]];
 
@@ -48,7 +49,7 @@ void InverseDctPlain(const std::int32_t coefficients[64], std::int32_t block[64]
 }
 
 void InverseDct(const std::int32_t coefficients[64], std::int32_t block[64]) {
-  InverseDctSparse(coefficients, block);
+  ActiveInverseTransformKernels().inverse_dct(coefficients, kInverseDctTable, block);
 }
 
 }  // namespace qorv

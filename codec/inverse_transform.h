@@ -21,22 +21,11 @@ extern const InverseDctTable kInverseDctTable;
 
 void Dequantize(const std::int32_t levels[64], int qp, int type, std::int32_t coefficients[64]);
 void InverseDct(const std::int32_t coefficients[64], std::int32_t block[64]);
-void InverseDctPlain(const std::int32_t coefficients[64], std::int32_t block[64]);
-// Leaves out the products of zero coefficients and works on two output positions at once;
-// every output keeps the accumulation order of the plain path.
-void InverseDctSparse(const std::int32_t coefficients[64], std::int32_t block[64]);
 
 void DecodeMacroblock(const MacroblockCoefficients& levels, int qp, int type, MacroblockSamples& samples);
 void ClipMacroblock(MacroblockSamples& samples);
 // Writes the samples of macroblock (column, row) into a picture of the given size.
 void StoreMacroblock(const PictureGeometry& size, int column, int row, const MacroblockSamples& samples,
                      Image& image);
-
-void ClipMacroblockPlain(MacroblockSamples& samples);
-void ClipMacroblockSse2(MacroblockSamples& samples);
-void StoreMacroblockPlain(const PictureGeometry& size, int column, int row, const MacroblockSamples& samples,
-                          Image& image);
-void StoreMacroblockSse2(const PictureGeometry& size, int column, int row, const MacroblockSamples& samples,
-                         Image& image);
 
 }  // namespace qorv

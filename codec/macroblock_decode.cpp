@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "codec/inverse_transform.h"
+#include "codec/kernels.h"
 #include "codec/macroblock_layout.h"
 
 namespace qorv {
@@ -21,30 +22,28 @@ void ClipMacroblockPlain(MacroblockSamples& samples) {
   for (auto& v : samples) v = std::clamp(v, 0, 255);
 }
 
-void StoreMacroblockPlain(const PictureGeometry& size, int column, int row, const MacroblockSamples& samples,
-                          Image& image) {
-  const int x = 16 * column;
-  const int y = 16 * row;
+void StoreMacroblockPlain(const MacroblockSamples& samples, std::uint8_t* lum, int pels, std::uint8_t* cr,
+                          std::uint8_t* cb, int chroma_pels) {
   for (int r = 0; r < 16; ++r)
     for (int k = 0; k < 16; ++k)
-      image.lum[static_cast<std::size_t>(y + r) * size.pels + x + k] =
-          static_cast<std::uint8_t>(samples[r * 16 + k]);
-  const int cx = 8 * column;
-  const int cy = 8 * row;
+      lum[static_cast<std::ptrdiff_t>(r) * pels + k] = static_cast<std::uint8_t>(samples[r * 16 + k]);
   for (int r = 0; r < 8; ++r) {
     for (int k = 0; k < 8; ++k) {
-      const std::size_t at = static_cast<std::size_t>(cy + r) * size.chroma_pels + cx + k;
-      image.cr[at] = static_cast<std::uint8_t>(samples[kCrOffset + r * 8 + k]);
-      image.cb[at] = static_cast<std::uint8_t>(samples[kCbOffset + r * 8 + k]);
+      const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(r) * chroma_pels + k;
+      cr[at] = static_cast<std::uint8_t>(samples[kCrOffset + r * 8 + k]);
+      cb[at] = static_cast<std::uint8_t>(samples[kCbOffset + r * 8 + k]);
     }
   }
 }
 
-void ClipMacroblock(MacroblockSamples& samples) { ClipMacroblockSse2(samples); }
+void ClipMacroblock(MacroblockSamples& samples) { ActiveStoreKernels().clip(samples); }
 
 void StoreMacroblock(const PictureGeometry& size, int column, int row, const MacroblockSamples& samples,
                      Image& image) {
-  StoreMacroblockSse2(size, column, row, samples, image);
+  const std::size_t at = static_cast<std::size_t>(16 * row) * size.pels + 16 * column;
+  const std::size_t chroma_at = static_cast<std::size_t>(8 * row) * size.chroma_pels + 8 * column;
+  ActiveStoreKernels().store(samples, image.lum.data() + at, size.pels, image.cr.data() + chroma_at,
+                             image.cb.data() + chroma_at, size.chroma_pels);
 }
 
 }  // namespace qorv

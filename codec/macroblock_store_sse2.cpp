@@ -3,7 +3,7 @@
 // int; the store keeps the low 8 bits of each value, as the plain byte conversion does.
 #include <emmintrin.h>
 
-#include "codec/inverse_transform.h"
+#include "codec/kernels.h"
 #include "codec/macroblock_layout.h"
 
 namespace qorv {
@@ -37,25 +37,21 @@ void ClipMacroblockSse2(MacroblockSamples& samples) {
   }
 }
 
-void StoreMacroblockSse2(const PictureGeometry& size, int column, int row, const MacroblockSamples& samples,
-                         Image& image) {
-  const int x = 16 * column;
-  const int y = 16 * row;
+void StoreMacroblockSse2(const MacroblockSamples& samples, std::uint8_t* lum, int pels, std::uint8_t* cr,
+                         std::uint8_t* cb, int chroma_pels) {
   for (int r = 0; r < 16; ++r)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(image.lum.data() + static_cast<std::size_t>(y + r) * size.pels + x),
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lum + static_cast<std::ptrdiff_t>(r) * pels),
                      LowBytes16(samples.data() + r * 16));
-  const int cx = 8 * column;
-  const int cy = 8 * row;
   for (int r = 0; r < 8; r += 2) {
     // Two chroma lines of 8 per 16 values.
-    const __m128i cr = LowBytes16(samples.data() + kCrOffset + r * 8);
-    const __m128i cb = LowBytes16(samples.data() + kCbOffset + r * 8);
-    const std::size_t at = static_cast<std::size_t>(cy + r) * size.chroma_pels + cx;
-    const std::size_t below = at + size.chroma_pels;
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(image.cr.data() + at), cr);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(image.cr.data() + below), _mm_srli_si128(cr, 8));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(image.cb.data() + at), cb);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(image.cb.data() + below), _mm_srli_si128(cb, 8));
+    const __m128i cr_lines = LowBytes16(samples.data() + kCrOffset + r * 8);
+    const __m128i cb_lines = LowBytes16(samples.data() + kCbOffset + r * 8);
+    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(r) * chroma_pels;
+    const std::ptrdiff_t below = at + chroma_pels;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(cr + at), cr_lines);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(cr + below), _mm_srli_si128(cr_lines, 8));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(cb + at), cb_lines);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(cb + below), _mm_srli_si128(cb_lines, 8));
   }
 }
 

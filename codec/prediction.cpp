@@ -3,9 +3,9 @@
 // the derived chroma vector.
 #include "codec/prediction.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
+
+#include "codec/kernels.h"
 
 
 namespace qorv {
@@ -39,7 +39,7 @@ void PredictLuma(const MotionVector& v, int pels, int x, int y, const std::uint8
   const int stride = 2 * pels;
   const std::uint8_t* first =
       interpolated + (2 * (y + v.dy) + v.half_dy) * stride + 2 * (x + v.dx) + v.half_dx;
-  PredictLumaSse2(first, stride, prediction);
+  ActivePredictionKernels().predict_luma(first, stride, prediction);
 }
 
 void PredictLumaPlain(const std::uint8_t* first, int stride, std::int32_t prediction[256]) {
@@ -47,20 +47,26 @@ void PredictLumaPlain(const std::uint8_t* first, int stride, std::int32_t predic
     for (int k = 0; k < 16; ++k) prediction[r * 16 + k] = first[2 * r * stride + 2 * k];
 }
 
-void PredictLumaSse2(const std::uint8_t* first, int stride, std::int32_t prediction[256]) {
-  const __m128i even = _mm_set1_epi16(0xFF);
-  const __m128i zero = _mm_setzero_si128();
-  for (int r = 0; r < 16; ++r) {
-    const std::uint8_t* line = first + 2 * r * stride;
-    std::int32_t* out = prediction + r * 16;
-    // The last sample read is line[30], so the second load starts at line[15].
-    const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line)), even);
-    const __m128i b = _mm_and_si128(_mm_srli_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 15)), 1), even);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(a, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(a, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpacklo_epi16(b, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm_unpackhi_epi16(b, zero));
+void SubtractPredictionPlain(const std::uint8_t* lum, int pels, const std::uint8_t* cr, const std::uint8_t* cb,
+                             int chroma_pels, const MacroblockSamples& prediction, MacroblockSamples& error) {
+  for (int r = 0; r < 16; ++r)
+    for (int k = 0; k < 16; ++k)
+      error[r * 16 + k] = lum[static_cast<std::ptrdiff_t>(r) * pels + k] - prediction[r * 16 + k];
+  for (int r = 0; r < 8; ++r) {
+    for (int k = 0; k < 8; ++k) {
+      const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(r) * chroma_pels + k;
+      error[256 + r * 8 + k] = cr[at] - prediction[256 + r * 8 + k];
+      error[320 + r * 8 + k] = cb[at] - prediction[320 + r * 8 + k];
+    }
   }
+}
+
+void SubtractPrediction(const PictureGeometry& size, const Image& source, int x, int y,
+                        const MacroblockSamples& prediction, MacroblockSamples& error) {
+  const int chroma_at = (y / 2) * size.chroma_pels + x / 2;
+  ActivePredictionKernels().subtract_prediction(source.lum.data() + y * size.pels + x, size.pels,
+                                                source.cr.data() + chroma_at, source.cb.data() + chroma_at,
+                                                size.chroma_pels, prediction, error);
 }
 
 bool ChromaVector(const MotionVector& v, int* cvx, int* cvy) {

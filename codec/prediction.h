@@ -19,9 +19,6 @@ std::vector<std::uint8_t> InterpolateImage(const std::uint8_t* lum, int w, int h
 // of a picture `pels` wide.
 void PredictLuma(const MotionVector& v, int pels, int x, int y, const std::uint8_t* interpolated,
                  std::int32_t prediction[256]);
-// Every other sample of 16 lines of the interpolated plane, from `first`, line step `stride`.
-void PredictLumaPlain(const std::uint8_t* first, int stride, std::int32_t prediction[256]);
-void PredictLumaSse2(const std::uint8_t* first, int stride, std::int32_t prediction[256]);
 
 // The 16x16 samples at full-pel position (x, y) plus the half-pel offsets (0 or 1), read
 // straight from the reference luminance: only the samples the vector points at.
@@ -34,6 +31,10 @@ constexpr int ChromaComponent(int v) { return v % 4 == 0 ? v >> 1 : (v >> 1) | 1
 
 // The chroma vector of an INTER or INTER_Q vector; false (and a zero vector) for any other type.
 bool ChromaVector(const MotionVector& v, int* cvx, int* cvy);
+
+// error = source - prediction of the macroblock at luminance position (x, y).
+void SubtractPrediction(const PictureGeometry& size, const Image& source, int x, int y,
+                        const MacroblockSamples& prediction, MacroblockSamples& error);
 
 // Chrominance prediction (entries 256..383 of `samples`) of the macroblock at luminance
 // position (x, y) with vector v; an illegal type predicts with the zero vector.

@@ -10,6 +10,8 @@
 
 namespace qorv {
 
+struct MotionKernels;
+
 // Visiting order of the spiral: rank of offset (dx, dy) at (dy + 15) * 31 + dx + 15, with the
 // zero vector first (rank 0), and the offset index of every rank.
 struct SpiralOrder {
@@ -63,7 +65,7 @@ constexpr int SPIRAL_POSITIONS = SPIRAL_SIDE * SPIRAL_SIDE;
 
 struct MotionSearchState {
   SearchKernel kernel = SearchKernel::kFast;
-  bool use_avx2 = false;  // the fast search's wider kernels, when the processor has AVX2
+  const MotionKernels* kernels = nullptr;  // the fast search's, of the process's CPU level
   SearchWindow window;
   MotionVector* current = nullptr;  // record being filled
   ReferenceViews views;

@@ -1,3 +1,7 @@
+#include "codec/cpu_level.h"
 #include "encoder/driver/sequence_loop.h"
 
-int main(int argc, char** argv) { return qorv::RunEncoder(argc, argv); }
+int main(int argc, char** argv) {
+  qorv::ActiveCpuLevel();  // the kernel level, chosen before any work (QORV_CPU)
+  return qorv::RunEncoder(argc, argv);
+}

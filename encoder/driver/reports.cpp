@@ -18,7 +18,7 @@ constexpr double kLosslessSnr = 99.99;
 // 64-bit sum: large pictures with large errors overflow 32 bits.
 double PlaneSnr(const std::vector<std::uint8_t>& source, const std::vector<std::uint8_t>& reconstruction) {
   const std::size_t count = source.size() < reconstruction.size() ? source.size() : reconstruction.size();
-  const std::int64_t sum = SquaredErrorSse2(source.data(), reconstruction.data(), count);
+  const std::int64_t sum = ActiveSquaredErrorKernels().squared_error(source.data(), reconstruction.data(), count);
   if (count == 0 || sum == 0) return kLosslessSnr;
   const double error = static_cast<double>(sum) / static_cast<double>(count);
   return 10.0 * std::log10(kPeakSquared / error);

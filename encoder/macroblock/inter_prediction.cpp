@@ -2,8 +2,6 @@
 // picture's vector field, and the error against the source.
 #include "encoder/macroblock/inter_prediction.h"
 
-#include <emmintrin.h>
-
 #include <cstdio>
 
 #include "codec/prediction.h"
@@ -51,30 +49,6 @@ void ReconstructInterMacroblock(EncoderContext& e, const Image& reference, const
 void PredictInterMacroblock(EncoderContext& e, const Image& reference, const std::uint8_t* interpolated, int x, int y,
                             MacroblockSamples& prediction) {
   PredictSamples(e, reference, interpolated, x, y, prediction);
-}
-
-void SubtractPrediction(const PictureGeometry& size, const Image& source, int x, int y,
-                        const MacroblockSamples& prediction, MacroblockSamples& error) {
-  auto subtract8 = [&](const std::uint8_t* s, int at) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i samples = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s)), zero);
-    const __m128i* p = reinterpret_cast<const __m128i*>(prediction.data() + at);
-    __m128i* e = reinterpret_cast<__m128i*>(error.data() + at);
-    _mm_storeu_si128(e, _mm_sub_epi32(_mm_unpacklo_epi16(samples, zero), _mm_loadu_si128(p)));
-    _mm_storeu_si128(e + 1, _mm_sub_epi32(_mm_unpackhi_epi16(samples, zero), _mm_loadu_si128(p + 1)));
-  };
-  for (int r = 0; r < 16; ++r) {
-    const std::uint8_t* s = source.lum.data() + (y + r) * size.pels + x;
-    subtract8(s, r * 16);
-    subtract8(s + 8, r * 16 + 8);
-  }
-  const int cx = x / 2;
-  const int cy = y / 2;
-  for (int r = 0; r < 8; ++r) {
-    const int at = (cy + r) * size.chroma_pels + cx;
-    subtract8(source.cr.data() + at, 256 + r * 8);
-    subtract8(source.cb.data() + at, 320 + r * 8);
-  }
 }
 
 }  // namespace qorv

@@ -13,9 +13,6 @@ namespace qorv {
 // the macroblock at luminance position (x, y).
 void PredictInterMacroblock(EncoderContext& e, const Image& reference, const std::uint8_t* interpolated, int x, int y,
                             MacroblockSamples& prediction);
-// The source less the prediction (the subtraction in SSE2).
-void SubtractPrediction(const PictureGeometry& size, const Image& source, int x, int y,
-                        const MacroblockSamples& prediction, MacroblockSamples& error);
 
 // The prediction error, and the reconstruction from a residual: the same values as the two
 // routines above, formed separately.

@@ -3,6 +3,7 @@
 #include "encoder/macroblock/macroblock_coders.h"
 
 #include "codec/inverse_transform.h"
+#include "codec/prediction.h"
 #include "codec/vector_field.h"
 #include "encoder/common/encoder_context.h"
 #include "encoder/common/report_error.h"

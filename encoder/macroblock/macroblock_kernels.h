@@ -1,11 +1,24 @@
-// Plain and SSE2 paths of the coded block pattern; each pair gives the same results.
+// The coded block pattern kernel: one table per CPU level, each entry giving the plain result.
 #pragma once
 
-#include <cstdint>
-
+#include "codec/cpu_level.h"
 #include "codec/types.h"
 
 namespace qorv {
+
+// Pattern bit of each block: Y1, Y2, Y3, Y4, Cb, Cr.
+constexpr int kBlockBit[6] = {32, 16, 8, 4, 2, 1};
+
+struct CodedBlockPatternKernels {
+  // The pattern bits of the blocks with a level other than 0 (an intra block's DC left out).
+  int (*coded_block_pattern)(const MacroblockCoefficients& levels, int type);
+};
+
+const CodedBlockPatternKernels& CodedBlockPatternKernelsFor(CpuLevel level);
+
+inline const CodedBlockPatternKernels& ActiveCodedBlockPatternKernels() {
+  return ActiveTable<CodedBlockPatternKernels, CodedBlockPatternKernelsFor>();
+}
 
 int ComputeCbpPlain(const MacroblockCoefficients& levels, int type);
 int ComputeCbpSse2(const MacroblockCoefficients& levels, int type);

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "encoder/motion/candidate_scan.h"
-#include "encoder/motion/candidate_scan_lane.h"
 
 namespace qorv {
 
@@ -100,7 +99,7 @@ __attribute__((target("avx2"))) void ScanCandidatesAvx2(const ScanInput& in, Sca
       while (alive != 0) {
         const int lane = __builtin_ctz(alive) / 2;
         alive &= ~(3u << 2 * lane);
-        if (sads[lane] <= best.sad) candidate_scan::Consider(best, i + lane - in.x, j - in.y, sads[lane]);
+        if (sads[lane] <= best.sad) candidate_scan::Consider(in, best, i + lane - in.x, j - in.y, sads[lane]);
       }
     }
   }

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "encoder/motion/candidate_scan.h"
-#include "encoder/motion/candidate_scan_lane.h"
+#include "encoder/motion/candidate_scan_lane_sse2.h"
 
 namespace qorv {
 
@@ -19,17 +19,6 @@ inline __m128i Distance(__m128i a, __m128i b) {
 }
 
 }  // namespace
-
-void BlockSums4x4(const std::uint8_t* block, int block_sums[4][4]) {
-  for (int q = 0; q < 4; ++q) {
-    for (int c = 0; c < 4; ++c) {
-      int sum = 0;
-      for (int r = 4 * q; r < 4 * q + 4; ++r)
-        for (int k = 4 * c; k < 4 * c + 4; ++k) sum += block[16 * r + k];
-      block_sums[q][c] = sum;
-    }
-  }
-}
 
 void BlockSums4x4Sse2(const std::uint8_t* block, int block_sums[4][4]) {
   const __m128i zero = _mm_setzero_si128();

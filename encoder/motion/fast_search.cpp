@@ -10,7 +10,7 @@
 #include "encoder/motion/fast_search.h"
 #include "encoder/motion/half_pel_directions.h"
 #include "encoder/motion/motion_estimation.h"
-#include "encoder/motion/sad_kernels.h"
+#include "encoder/motion/motion_kernels.h"
 #include "codec/vector_field.h"
 
 namespace qorv {
@@ -20,11 +20,12 @@ void FastFullSearch(EncoderContext& e, const std::uint8_t* source, const std::ui
   SetSearchWindow(e, x, y);
   const SearchWindow& w = e.motion_search.window;
   MotionVector& v = *e.motion_search.current;
+  const MotionKernels& kernels = *e.motion_search.kernels;
   const int pels = e.settings.pels;
   alignas(16) std::uint8_t block[256];
   for (int r = 0; r < 16; ++r) std::memcpy(block + 16 * r, source + (y + r) * pels + x, 16);
 
-  v.sad = SadFullSse2(reference + y * pels + x, pels, block) - zero_vector_bias;
+  v.sad = kernels.sad_full(reference + y * pels + x, pels, block) - zero_vector_bias;
   v.dx = v.dy = 0;
   *biased_zero_sad = v.sad;
   // Sums of absolute differences are never negative, so nothing beats a best of 0 or less.
@@ -53,7 +54,7 @@ void FastFullSearch(EncoderContext& e, const std::uint8_t* source, const std::ui
     const int j = y + hint->dy;
     if ((hint->dx == 0 && hint->dy == 0) || i < w.x_low || i > w.x_high || j < w.y_low || j > w.y_high)
       continue;
-    consider(hint->dx, hint->dy, SadFullSse2(reference + j * pels + i, pels, block));
+    consider(hint->dx, hint->dy, kernels.sad_full(reference + j * pels + i, pels, block));
   }
 
   ScanInput in;
@@ -61,15 +62,13 @@ void FastFullSearch(EncoderContext& e, const std::uint8_t* source, const std::ui
   in.sums = e.motion_search.views.sum4x4.data();
   in.pels = pels;
   in.block = block;
-  BlockSums4x4Sse2(block, in.block_sums);
+  kernels.block_sums_4x4(block, in.block_sums);
   in.x = x;
   in.y = y;
   in.window = w;
+  in.spiral_rank = SPIRAL_ORDER.rank.data();
   ScanBest best{v.sad, v.dx, v.dy, best_rank};
-  if (e.motion_search.use_avx2)
-    ScanCandidatesAvx2(in, best);
-  else
-    ScanCandidatesSse2(in, best);
+  kernels.scan_candidates(in, best);
   v.sad = best.sad;
   v.dx = best.dx;
   v.dy = best.dy;
@@ -77,13 +76,15 @@ void FastFullSearch(EncoderContext& e, const std::uint8_t* source, const std::ui
 
 int FastChooseMacroblockType(EncoderContext& e, const std::uint8_t* source, int x, int y, std::int32_t sad) {
   const std::uint8_t* block = source + y * e.settings.pels + x;
-  const int mean = BlockSumSse2(block, e.settings.pels) / 256;
-  const std::int32_t deviation = DeviationSse2(block, e.settings.pels, mean);
+  const MotionKernels& kernels = *e.motion_search.kernels;
+  const int mean = kernels.block_sum(block, e.settings.pels) / 256;
+  const std::int32_t deviation = kernels.deviation(block, e.settings.pels, mean);
   return deviation < sad - intra_bias ? INTRA : INTER;
 }
 
 void FastRefineHalfPel(EncoderContext& e, int x, int y, MotionVector& vector, const std::uint8_t* source_block) {
   const ReferenceViews& views = e.motion_search.views;
+  const MotionKernels& kernels = *e.motion_search.kernels;
   const int i = x + vector.dx;
   const int j = y + vector.dy;
   const HalfPelDirections allowed = AllowedDirections(e, i, j);
@@ -98,8 +99,8 @@ void FastRefineHalfPel(EncoderContext& e, int x, int y, MotionVector& vector, co
     const int line = 2 * j + hy;
     const int sample = 2 * i + hx;
     const std::uint8_t* plane = views.phase[2 * (line & 1) + (sample & 1)].data();
-    const std::int32_t sum = SadFullSse2(plane + (line >> 1) * views.pels + (sample >> 1), views.pels,
-                                         source_block);
+    const std::int32_t sum = kernels.sad_full(plane + (line >> 1) * views.pels + (sample >> 1), views.pels,
+                                              source_block);
     if (sum < best) {
       best = sum;
       best_hx = hx;

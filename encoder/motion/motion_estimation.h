@@ -15,7 +15,7 @@ namespace qorv {
 extern const SpiralOrder SPIRAL_ORDER;
 extern const std::array<std::int32_t, 511> ABSOLUTE_DIFFERENCE;
 
-void InitMotionEstimation(MotionSearchState& state);  // kernel choice, empty views
+void InitMotionEstimation(MotionSearchState& state);  // search kernels of the CPU level, empty views
 // Allocates the picture's vector field and sets its borders.
 void PrepareMV(EncoderContext& e);
 void MotionEstimateMacroblock(EncoderContext& e, int row, int column, const std::uint8_t* source,
@@ -23,11 +23,6 @@ void MotionEstimateMacroblock(EncoderContext& e, int row, int column, const std:
 
 // Builds the views of the fast search for the planes of a new picture.
 void PrepareReferenceViews(EncoderContext& e, const std::uint8_t* reference, const std::uint8_t* interpolated);
-// The builders behind it, each as a plain path and an SSE2 path with the same results.
-void BuildPhasesPlain(ReferenceViews& views, const std::uint8_t* interpolated);
-void BuildPhasesSse2(ReferenceViews& views, const std::uint8_t* interpolated);
-void BuildSums4x4Plain(ReferenceViews& views, const std::uint8_t* reference);
-void BuildSums4x4Sse2(ReferenceViews& views, const std::uint8_t* reference);
 
 // Steps of the macroblock search; x, y are luminance positions of the block.
 void SetSearchWindow(EncoderContext& e, int x, int y);

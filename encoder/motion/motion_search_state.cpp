@@ -1,5 +1,6 @@
 // The motion search's constant tables and its start-up.
 #include "encoder/motion/motion_estimation.h"
+#include "encoder/motion/motion_kernels.h"
 
 namespace qorv {
 
@@ -48,7 +49,7 @@ constinit const std::array<std::int32_t, 511> ABSOLUTE_DIFFERENCE = BuildAbsolut
 
 void InitMotionEstimation(MotionSearchState& state) {
   state = MotionSearchState{};
-  state.use_avx2 = __builtin_cpu_supports("avx2");
+  state.kernels = &ActiveMotionKernels();
 }
 
 }  // namespace qorv

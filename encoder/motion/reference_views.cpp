@@ -7,19 +7,16 @@
 #include "encoder/common/encoder_context.h"
 #include "encoder/common/report_error.h"
 #include "encoder/motion/motion_estimation.h"
+#include "encoder/motion/motion_kernels.h"
 
 namespace qorv {
 
-void BuildPhasesPlain(ReferenceViews& views, const std::uint8_t* interpolated) {
-  const int w = views.pels;
-  const int h = views.lines;
+void BuildPhasesPlain(const std::uint8_t* interpolated, int w, int h, std::uint8_t* const phases[4]) {
   for (int a = 0; a < 2; ++a) {
     for (int b = 0; b < 2; ++b) {
-      std::vector<std::uint8_t>& plane = views.phase[2 * a + b];
-      plane.resize(static_cast<std::size_t>(w) * h);
       for (int y = 0; y < h; ++y) {
         const std::uint8_t* line = interpolated + static_cast<std::size_t>(2 * y + a) * 2 * w + b;
-        std::uint8_t* out = plane.data() + static_cast<std::size_t>(y) * w;
+        std::uint8_t* out = phases[2 * a + b] + static_cast<std::size_t>(y) * w;
         for (int x = 0; x < w; ++x) out[x] = line[2 * x];
       }
     }
@@ -28,16 +25,14 @@ void BuildPhasesPlain(ReferenceViews& views, const std::uint8_t* interpolated) {
 
 // Entries whose block would leave the picture stay 0; they lie beyond every window but keep
 // the vector loads of the scan inside the array.
-void BuildSums4x4Plain(ReferenceViews& views, const std::uint8_t* reference) {
-  const int w = views.pels;
-  const int h = views.lines;
-  views.sum4x4.assign(static_cast<std::size_t>(w) * h, 0);
-  for (int y = 0; y + 4 <= h; ++y) {
-    for (int x = 0; x + 4 <= w; ++x) {
+void BuildSums4x4Plain(const std::uint8_t* reference, int w, int h, std::uint16_t* sums) {
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
       int sum = 0;
-      for (int r = 0; r < 4; ++r)
-        for (int k = 0; k < 4; ++k) sum += reference[(y + r) * w + x + k];
-      views.sum4x4[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint16_t>(sum);
+      if (x + 4 <= w && y + 4 <= h)
+        for (int r = 0; r < 4; ++r)
+          for (int k = 0; k < 4; ++k) sum += reference[(y + r) * w + x + k];
+      sums[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint16_t>(sum);
     }
   }
 }
@@ -53,8 +48,12 @@ void PrepareReferenceViews(EncoderContext& e, const std::uint8_t* reference, con
     views.luma.resize(size + LUMA_PADDING);
     std::copy(reference, reference + size, views.luma.begin());
     std::fill(views.luma.begin() + static_cast<std::ptrdiff_t>(size), views.luma.end(), 0);
-    BuildPhasesSse2(views, interpolated);
-    BuildSums4x4Sse2(views, reference);
+    for (auto& plane : views.phase) plane.resize(size);
+    views.sum4x4.resize(size);
+    std::uint8_t* const phases[4] = {views.phase[0].data(), views.phase[1].data(), views.phase[2].data(),
+                                     views.phase[3].data()};
+    e.motion_search.kernels->build_phases(interpolated, views.pels, views.lines, phases);
+    e.motion_search.kernels->build_sums_4x4(reference, views.pels, views.lines, views.sum4x4.data());
   } catch (const std::bad_alloc&) {
     ReportError("Memory allocation failed: LoadArea().\n");
   }

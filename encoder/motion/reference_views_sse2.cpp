@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
-#include "encoder/motion/motion_estimation.h"
+#include <vector>
+
+#include "encoder/motion/motion_kernels.h"
 
 namespace qorv {
 
@@ -14,14 +16,11 @@ inline void Store(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p
 
 }  // namespace
 
-void BuildPhasesSse2(ReferenceViews& views, const std::uint8_t* interpolated) {
-  const int w = views.pels;
-  const int h = views.lines;
-  for (auto& plane : views.phase) plane.resize(static_cast<std::size_t>(w) * h);
+void BuildPhasesSse2(const std::uint8_t* interpolated, int w, int h, std::uint8_t* const phases[4]) {
   const __m128i low_bytes = _mm_set1_epi16(0xFF);
   for (int a = 0; a < 2; ++a) {
-    std::uint8_t* even_plane = views.phase[2 * a].data();
-    std::uint8_t* odd_plane = views.phase[2 * a + 1].data();
+    std::uint8_t* even_plane = phases[2 * a];
+    std::uint8_t* odd_plane = phases[2 * a + 1];
     for (int y = 0; y < h; ++y) {
       const std::uint8_t* line = interpolated + static_cast<std::size_t>(2 * y + a) * 2 * w;
       std::uint8_t* even = even_plane + static_cast<std::size_t>(y) * w;
@@ -43,13 +42,9 @@ void BuildPhasesSse2(ReferenceViews& views, const std::uint8_t* interpolated) {
 
 // Column sums of four lines slide down the picture; four of them side by side make a sum.
 // Every entry is written once, so the plane is not cleared first.
-void BuildSums4x4Sse2(ReferenceViews& views, const std::uint8_t* reference) {
-  const int w = views.pels;
-  const int h = views.lines;
-  views.sum4x4.resize(static_cast<std::size_t>(w) * h);
-  std::uint16_t* plane = views.sum4x4.data();
+void BuildSums4x4Sse2(const std::uint8_t* reference, int w, int h, std::uint16_t* plane) {
   if (w < 4 || h < 4) {
-    std::fill(views.sum4x4.begin(), views.sum4x4.end(), 0);
+    std::fill(plane, plane + static_cast<std::size_t>(w) * h, 0);
     return;
   }
   std::vector<std::uint16_t> columns(static_cast<std::size_t>(w), 0);

@@ -45,6 +45,13 @@ void Transform8(float* x, int stride) {
   x[3 * stride] = F(D(g6) * D(C3) - D(g5) * D(C5));
 }
 
+// Column pass of the row-pass matrix, in place, then the levels in zigzag order; conversion
+// truncates toward zero.
+void ColumnPassPlain(float m[64], std::int32_t coefficients[64]) {
+  for (int column = 0; column < 8; ++column) Transform8(m + column, 8);
+  for (int k = 0; k < 64; ++k) coefficients[kZigzag[k]] = static_cast<std::int32_t>(m[k]);
+}
+
 }  // namespace
 
 void ForwardDctRowsPlain(const std::int32_t block[64], float rows[64]) {
@@ -55,17 +62,23 @@ void ForwardDctRowsPlain(const std::int32_t block[64], float rows[64]) {
 void ForwardDctPlain(const std::int32_t block[64], std::int32_t coefficients[64]) {
   float m[64];
   ForwardDctRowsPlain(block, m);
-  for (int column = 0; column < 8; ++column) Transform8(m + column, 8);
-  // Conversion truncates toward zero.
-  for (int k = 0; k < 64; ++k) coefficients[kZigzag[k]] = static_cast<std::int32_t>(m[k]);
+  ColumnPassPlain(m, coefficients);
+}
+
+bool InterForwardDctPlain(const std::int32_t block[64], int qp, std::int32_t coefficients[64]) {
+  float m[64];
+  ForwardDctRowsPlain(block, m);
+  if (ColumnsQuantizeToZeroPlain(m, qp)) return false;
+  ColumnPassPlain(m, coefficients);
+  return true;
 }
 
 bool InterForwardDct(const std::int32_t block[64], int qp, std::int32_t coefficients[64]) {
-  return InterForwardDctSse2(block, qp, coefficients);
+  return ActiveTransformKernels().inter_forward_dct(block, qp, coefficients);
 }
 
 void ForwardDct(const std::int32_t block[64], std::int32_t coefficients[64]) {
-  ForwardDctSse2(block, coefficients);
+  ActiveTransformKernels().forward_dct(block, coefficients);
 }
 
 }  // namespace qorv

@@ -23,7 +23,7 @@ void QuantizePlain(const std::int32_t coefficients[64], int qp, int type, std::i
 }
 
 void Quantize(const std::int32_t coefficients[64], int qp, int type, std::int32_t levels[64]) {
-  QuantizeSse2(coefficients, qp, type, levels);
+  ActiveQuantizerKernels().quantize(coefficients, qp, type, levels);
 }
 
 }  // namespace qorv

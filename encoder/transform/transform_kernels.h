@@ -1,11 +1,35 @@
-// The block kernels behind ForwardDct and Quantize: a plain path as
-// written and a fast path of each that gives exactly the same results. The public routines of
-// transform.h run the fast paths.
+// The block kernels behind ForwardDct, InterForwardDct and Quantize: one table per CPU level
+// (codec/cpu_level.h), each entry giving exactly the results of the plain entry. The public
+// routines of transform.h run the entries of the process's level.
 #pragma once
 
 #include <cstdint>
 
+#include "codec/cpu_level.h"
+
 namespace qorv {
+
+struct TransformKernels {
+  // 8x8 forward DCT, levels in zigzag order.
+  void (*forward_dct)(const std::int32_t block[64], std::int32_t coefficients[64]);
+  // The forward DCT of an inter block, stopped after the row pass when ColumnsQuantizeToZero
+  // holds: returns false then and leaves `coefficients` alone.
+  bool (*inter_forward_dct)(const std::int32_t block[64], int qp, std::int32_t coefficients[64]);
+};
+
+struct QuantizerKernels {
+  void (*quantize)(const std::int32_t coefficients[64], int qp, int type, std::int32_t levels[64]);
+};
+
+const TransformKernels& TransformKernelsFor(CpuLevel level);
+const QuantizerKernels& QuantizerKernelsFor(CpuLevel level);
+
+inline const TransformKernels& ActiveTransformKernels() {
+  return ActiveTable<TransformKernels, TransformKernelsFor>();
+}
+inline const QuantizerKernels& ActiveQuantizerKernels() {
+  return ActiveTable<QuantizerKernels, QuantizerKernelsFor>();
+}
 
 void ForwardDctPlain(const std::int32_t block[64], std::int32_t coefficients[64]);
 // Four rows (then four columns) at a time, in float where that is exact, else in double.
@@ -18,8 +42,7 @@ void ForwardDctRowsPlain(const std::int32_t block[64], float rows[64]);
 // the same order and agree.
 bool ColumnsQuantizeToZeroPlain(const float rows[64], int qp);
 bool ColumnsQuantizeToZeroSse2(const float rows[64], int qp);  // rows 16-byte aligned
-// ForwardDctSse2 for an inter block, stopped after the row pass when ColumnsQuantizeToZero
-// holds: returns false then and leaves `coefficients` alone.
+bool InterForwardDctPlain(const std::int32_t block[64], int qp, std::int32_t coefficients[64]);
 bool InterForwardDctSse2(const std::int32_t block[64], int qp, std::int32_t coefficients[64]);
 
 void QuantizePlain(const std::int32_t coefficients[64], int qp, int type, std::int32_t levels[64]);

@@ -1,6 +1,7 @@
-// The row-pass zero test of inter blocks: its SSE2 path answers as the plain one, it accepts a
-// block only when the plain transform and quantizer give 64 zero levels, and the transform
-// that uses it gives the plain coefficients whenever it goes on to the column pass.
+// The row-pass zero test of inter blocks: it accepts a block only when the plain transform and
+// quantizer give 64 zero levels, and the transform that uses it gives the plain coefficients
+// whenever it goes on to the column pass. (The SIMD paths are held to the plain ones by
+// tests/codec.)
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,11 +15,13 @@
 #include "encoder/transform/transform_kernels.h"
 #include "support/encoder_context.h"
 #include "support/picture_fixture.h"
+#include "support/transform_blocks.h"
 
 namespace qorv {
 namespace {
 
-using Block = std::array<std::int32_t, 64>;
+using Block = qorv_test::TransformBlock;
+using qorv_test::ThresholdBlocks;
 
 // Prediction errors of CIF sample pictures a few pictures apart, and their shifted versions.
 std::vector<Block> ErrorBlocks() {
@@ -44,49 +47,6 @@ std::vector<Block> ErrorBlocks() {
   return blocks;
 }
 
-// Single basis patterns of the transform whose coefficient lands just below, at and above the
-// level-1 threshold of a quantizer, and pairs of them; flat, extreme and checkerboard blocks.
-std::vector<Block> ThresholdBlocks(int qp) {
-  std::vector<Block> blocks;
-  const double pi = 3.14159265358979323846;
-  auto basis = [&](int f, int t) { return f == 0 ? std::sqrt(0.125) : 0.5 * std::cos((2 * t + 1) * f * pi / 16); };
-  const int limit = 2 * qp + qp / 2;
-  std::mt19937 random(static_cast<unsigned>(qp));
-  for (int u = 0; u < 8; ++u) {
-    for (int v = 0; v < 8; ++v) {
-      for (double amplitude : {limit - 1.5, limit - 0.5, limit + 0.0, limit + 0.5, limit + 2.0}) {
-        Block b;
-        for (int r = 0; r < 8; ++r)
-          for (int k = 0; k < 8; ++k) b[8 * r + k] = static_cast<int>(std::lround(amplitude * basis(u, r) * basis(v, k)));
-        blocks.push_back(b);
-        const int u2 = std::uniform_int_distribution<int>(0, 7)(random);
-        const int v2 = std::uniform_int_distribution<int>(0, 7)(random);
-        for (int r = 0; r < 8; ++r)
-          for (int k = 0; k < 8; ++k) b[8 * r + k] += static_cast<int>(std::lround(amplitude * basis(u2, r) * basis(v2, k)));
-        blocks.push_back(b);
-      }
-    }
-  }
-  // Impulses: one sample, whose largest coefficients (0.4904^2 of it) sit next to the level-1
-  // threshold, where only the first bound's 0.4904 separates a zero block from a non-zero one.
-  for (int at : {0, 7, 9, 27, 63}) {
-    for (int amount = limit * 4 - 8; amount <= limit * 9 / 2 + 2; ++amount) {
-      Block b{};
-      b[at] = (amount & 1) ? -amount : amount;
-      blocks.push_back(b);
-    }
-  }
-  for (int value : {0, 1, -1, limit, -limit, 255, -255}) {
-    Block b;
-    b.fill(value);
-    blocks.push_back(b);
-  }
-  Block checkerboard;
-  for (int k = 0; k < 64; ++k) checkerboard[k] = ((k + k / 8) & 1) ? 255 : -255;
-  blocks.push_back(checkerboard);
-  return blocks;
-}
-
 bool PlainLevelsAllZero(const Block& b, int qp) {
   std::int32_t coefficients[64];
   std::int32_t levels[64];
@@ -97,7 +57,7 @@ bool PlainLevelsAllZero(const Block& b, int qp) {
   return true;
 }
 
-TEST(ColumnZeroTest, Sse2AgreesWithPlainAndOnlyAcceptsZeroLevels) {
+TEST(ColumnZeroTest, OnlyAcceptsZeroLevels) {
   const std::vector<Block> errors = ErrorBlocks();
   ASSERT_FALSE(errors.empty()) << "samples/vtest.cif missing";
   int accepted = 0;
@@ -109,7 +69,6 @@ TEST(ColumnZeroTest, Sse2AgreesWithPlainAndOnlyAcceptsZeroLevels) {
       alignas(16) float rows[64];
       ForwardDctRowsPlain(b.data(), rows);
       const bool plain = ColumnsQuantizeToZeroPlain(rows, qp);
-      ASSERT_EQ(ColumnsQuantizeToZeroSse2(rows, qp), plain) << "qp " << qp << " block starting " << b[0];
       if (qp == 0) {
         ASSERT_FALSE(plain);  // QP 0 sends the coefficients themselves
         continue;
@@ -136,14 +95,14 @@ TEST(ColumnZeroTest, InterForwardDctGivesPlainCoefficientsWhenItTransforms) {
     blocks.insert(blocks.end(), errors.begin(), errors.end());
     for (const Block& b : blocks) {
       Block plain;
-      Block fast;
-      fast.fill(12345);
+      Block inter;
+      inter.fill(12345);
       ForwardDctPlain(b.data(), plain.data());
-      if (InterForwardDctSse2(b.data(), qp, fast.data())) {
-        ASSERT_EQ(fast, plain) << "qp " << qp;
+      if (InterForwardDctPlain(b.data(), qp, inter.data())) {
+        ASSERT_EQ(inter, plain) << "qp " << qp;
       } else {
         ASSERT_TRUE(PlainLevelsAllZero(b, qp)) << "qp " << qp;
-        for (std::int32_t c : fast) ASSERT_EQ(c, 12345);  // left alone
+        for (std::int32_t c : inter) ASSERT_EQ(c, 12345);  // left alone
       }
     }
   }

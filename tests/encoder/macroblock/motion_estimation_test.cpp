@@ -5,11 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "encoder/common/encoder_context.h"
-#include "encoder/motion/candidate_scan.h"
 #include "encoder/picture/picture_coders.h"
 #include "encoder/motion/half_pel_directions.h"
+#include "encoder/motion/motion_kernels.h"
 #include "codec/prediction.h"
-#include "encoder/motion/sad_kernels.h"
 #include "codec/vector_field.h"
 #include "support/encoder_context.h"
 #include "support/picture_fixture.h"
@@ -243,42 +242,27 @@ TEST_P(MotionSearchTest, IndependentSegmentsOfTwoRowsConfineRowThree) {
 INSTANTIATE_TEST_SUITE_P(Kernels, MotionSearchTest, ::testing::ValuesIn(kKernels),
                          [](const auto& info) { return info.param == SearchKernel::kPlain ? "Plain" : "Fast"; });
 
-TEST(SadKernels, Sse2EqualsPlainWithEarlyExit) {
-  const Image a = qorv_test::NoiseImage(GeometryOf(QCIF), 5);
-  const Image b = qorv_test::NoiseImage(GeometryOf(QCIF), 6);
-  Image same = a;
-  for (int y = 0; y < 16; ++y) same.lum[y * 176 + 3] ^= 1;  // near match: no early exit
-  for (std::int32_t best : {-1, 0, 500, 2000, 20000, 40000, SAD_GIVE_UP}) {
-    for (const Image* ref : {&b, static_cast<const Image*>(&same)}) {
-      const std::uint8_t* r = ref->lum.data() + 3 * 176 + 5;
-      const std::uint8_t* s = a.lum.data() + 3 * 176 + 5;
-      EXPECT_EQ(SadSse2(r, 176, s, 176, best), SadPlain(r, 176, s, 176, best)) << best;
-    }
-  }
-}
-
-// The fast search over real pictures: the same vectors, errors and types as the plain one,
-// with the SSE2 candidate scan and, where the processor has it, the AVX2 one.
+// The fast search over real pictures: the same vectors, errors and types as the plain one, with
+// the kernel table of every level the processor runs.
 void ExpectSameFieldOnPlanes(EncoderContext& e, const std::string& what, const Image& reference, const Image& source) {
   const std::vector<std::uint8_t> interpolated = InterpolateImage(reference.lum.data(), e.settings.pels, e.settings.lines);
-  auto estimate = [&](SearchKernel kernel, bool avx2) {
+  auto estimate = [&](SearchKernel kernel, CpuLevel level) {
     InitMotionEstimation(e.motion_search);
     e.motion_search.kernel = kernel;
-    e.motion_search.use_avx2 = avx2;
+    e.motion_search.kernels = &MotionKernelsFor(level);
     MotionEstimatePicture(e, source.lum.data(), reference.lum.data(), interpolated.data());
     return e.vector_field.entries;
   };
-  const std::vector<MotionVector> plain = estimate(SearchKernel::kPlain, false);
-  std::vector<bool> wide = {false};
-  if (__builtin_cpu_supports("avx2")) wide.push_back(true);
-  for (bool avx2 : wide) {
-    const std::vector<MotionVector> fast = estimate(SearchKernel::kFast, avx2);
+  const std::vector<MotionVector> plain = estimate(SearchKernel::kPlain, CpuLevel::kPlain);
+  for (CpuLevel level : kCpuLevels) {
+    if (level > DetectedCpuLevel()) continue;
+    const std::vector<MotionVector> fast = estimate(SearchKernel::kFast, level);
     for (int row = 1; row <= e.settings.mb_rows; ++row) {
       for (int column = 1; column <= e.settings.mb_columns; ++column) {
         const MotionVector& p = plain[row * VECTOR_FIELD_COLUMNS + column];
         const MotionVector& f = fast[row * VECTOR_FIELD_COLUMNS + column];
-        SCOPED_TRACE(::testing::Message() << what << (avx2 ? " avx2" : " sse2") << " macroblock "
-                                          << column - 1 << "," << row - 1);
+        SCOPED_TRACE(::testing::Message() << what << " " << CpuLevelName(level) << " macroblock " << column - 1
+                                          << "," << row - 1);
         EXPECT_EQ(f.dx, p.dx);
         EXPECT_EQ(f.dy, p.dy);
         EXPECT_EQ(f.half_dx, p.half_dx);
@@ -344,25 +328,6 @@ TEST(FastSearch, EqualsPlainSearchOnEdgeContent) {
   ExpectSameFieldOnPlanes(e, "stripes on noise", qorv_test::NoiseImage(e.settings.geometry(), 3), stripes);
   ExpectSameFieldOnPlanes(e, "stripes a line apart", stripes, shifted);
   ExpectSameFieldOnPlanes(e, "flat 77 on 78", flat, qorv_test::FlatImage(e.settings.geometry(), 78));
-}
-
-TEST(FastSearch, BlockSums4x4Sse2EqualPlain) {
-  const Image picture = qorv_test::SamplePicture(GeometryOf(QCIF), "vtest.qcif", 77);
-  ASSERT_FALSE(picture.lum.empty()) << "samples/vtest.qcif missing";
-  alignas(16) std::uint8_t block[256];
-  for (int y = 0; y + 16 <= 144; y += 5) {
-    for (int x = 0; x + 16 <= 176; x += 7) {
-      for (int r = 0; r < 16; ++r)
-        for (int k = 0; k < 16; ++k) block[16 * r + k] = picture.lum[(y + r) * 176 + x + k];
-      if (x == 0 && y == 0) std::fill(block, block + 256, 255);  // the largest sums
-      int plain[4][4];
-      int fast[4][4];
-      BlockSums4x4(block, plain);
-      BlockSums4x4Sse2(block, fast);
-      for (int q = 0; q < 4; ++q)
-        for (int c = 0; c < 4; ++c) ASSERT_EQ(fast[q][c], plain[q][c]) << x << "," << y;
-    }
-  }
 }
 
 }  // namespace

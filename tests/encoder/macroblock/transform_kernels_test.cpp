@@ -1,5 +1,6 @@
-// The fast block kernels against their plain paths: forward DCT, quantizer and inverse DCT give
-// the same values over every block of real pictures and over edge inputs.
+// The transform shortcuts against the plain transform and quantizer: the zero-block test and
+// EncodeMacroblock over every block of real pictures and over edge inputs. (The SIMD paths are
+// held to the plain ones by tests/codec.)
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,16 +8,18 @@
 #include <random>
 #include <vector>
 
-#include "encoder/common/coder_state.h"
+#include "encoder/common/encoder_context.h"
+#include "support/encoder_context.h"
 #include "encoder/transform/transform.h"
 #include "encoder/transform/transform_kernels.h"
-#include "support/encoder_context.h"
 #include "support/picture_fixture.h"
+#include "support/transform_blocks.h"
 
 namespace qorv {
 namespace {
 
-using Block = std::array<std::int32_t, 64>;
+using Block = qorv_test::TransformBlock;
+using qorv_test::EdgeBlocks;
 
 // Every 8x8 luminance block of two CIF sample pictures, as samples and as the difference of
 // the two pictures (the range of prediction errors).
@@ -40,121 +43,6 @@ std::vector<Block> SampleBlocks() {
     }
   }
   return blocks;
-}
-
-// Blocks at the ends of the sample and error ranges, and beyond them.
-std::vector<Block> EdgeBlocks() {
-  std::vector<Block> blocks;
-  auto add = [&](auto value) {
-    Block b;
-    for (int k = 0; k < 64; ++k) b[k] = value(k);
-    blocks.push_back(b);
-  };
-  for (int v : {0, 1, -1, 255, -255, 65535, -65536, 1 << 20})
-    add([v](int) { return v; });
-  add([](int k) { return ((k + k / 8) & 1) ? 255 : -255; });  // checkerboard
-  add([](int k) { return (k & 1) ? 255 : 0; });
-  add([](int k) { return (k / 8 & 1) ? -255 : 255; });
-  add([](int k) { return k == 0 ? 255 : 0; });
-  add([](int k) { return k == 63 ? -255 : 0; });
-  std::mt19937 random(7);
-  for (int n = 0; n < 2000; ++n) {
-    const int range = n % 4 == 0 ? (1 << 16) : 256;
-    std::uniform_int_distribution<int> value(-range, range - 1);
-    add([&](int) { return value(random); });
-  }
-  return blocks;
-}
-
-TEST(TransformKernels, ForwardDctSse2EqualsPlain) {
-  std::vector<Block> blocks = SampleBlocks();
-  ASSERT_FALSE(blocks.empty()) << "samples/vtest.cif missing";
-  for (const Block& b : EdgeBlocks()) blocks.push_back(b);
-  int failures = 0;
-  for (const Block& b : blocks) {
-    Block plain, fast;
-    ForwardDctPlain(b.data(), plain.data());
-    ForwardDctSse2(b.data(), fast.data());
-    if (plain != fast && ++failures < 5) ADD_FAILURE() << "block starting " << b[0] << "," << b[1];
-  }
-  EXPECT_EQ(failures, 0);
-}
-
-TEST(TransformKernels, QuantizeSse2EqualsPlain) {
-  std::vector<Block> coefficients;
-  for (const Block& b : SampleBlocks()) {
-    Block c;
-    ForwardDctPlain(b.data(), c.data());
-    coefficients.push_back(c);
-  }
-  ASSERT_FALSE(coefficients.empty()) << "samples/vtest.cif missing";
-  // Every value from -4100 to 4100 at every position, and the ends of the int range.
-  for (int start = -4100; start <= 4100; start += 64) {
-    Block c;
-    for (int k = 0; k < 64; ++k) c[k] = start + k;
-    coefficients.push_back(c);
-  }
-  Block ends;
-  for (int k = 0; k < 64; ++k) ends[k] = k % 2 ? INT32_MAX - k : INT32_MIN + 1 + k;
-  coefficients.push_back(ends);
-  int failures = 0;
-  for (int qp : {0, 1, 2, 3, 4, 5, 7, 8, 10, 15, 16, 30, 31, 32, 100, 5000, -3}) {
-    for (int type : {INTER, INTER_Q, INTRA, INTRA_Q}) {
-      for (const Block& c : coefficients) {
-        Block plain, fast;
-        QuantizePlain(c.data(), qp, type, plain.data());
-        QuantizeSse2(c.data(), qp, type, fast.data());
-        if (plain != fast && ++failures < 5) ADD_FAILURE() << "qp " << qp << " type " << type;
-      }
-    }
-  }
-  EXPECT_EQ(failures, 0);
-}
-
-TEST(TransformKernels, InverseDctSparseEqualsPlain) {
-  std::vector<Block> inputs;
-  // Dequantized levels of real blocks at several quantizers, intra and inter.
-  for (const Block& b : SampleBlocks()) {
-    Block c, levels, back;
-    ForwardDctPlain(b.data(), c.data());
-    for (int qp : {1, 4, 10, 31}) {
-      for (int type : {INTER, INTRA}) {
-        QuantizePlain(c.data(), qp, type, levels.data());
-        Dequantize(levels.data(), qp, type, back.data());
-        inputs.push_back(back);
-      }
-    }
-    inputs.push_back(c);
-  }
-  ASSERT_FALSE(inputs.empty()) << "samples/vtest.cif missing";
-  // One coefficient alone at every scan position, over a range of values.
-  for (int i = 0; i < 64; ++i) {
-    for (int v = -2100; v <= 2100; v += 7) {
-      Block b{};
-      b[i] = v;
-      inputs.push_back(b);
-    }
-  }
-  // Sparse and dense random blocks with extreme values.
-  std::mt19937 random(11);
-  std::uniform_int_distribution<int> position(0, 63);
-  std::uniform_int_distribution<int> value(-4000, 4000);
-  std::uniform_int_distribution<int> huge(-(1 << 24), 1 << 24);
-  for (int n = 0; n < 20000; ++n) {
-    Block b{};
-    const int count = 1 + n % 64;
-    for (int m = 0; m < count; ++m) b[position(random)] = n % 10 == 0 ? huge(random) : value(random);
-    inputs.push_back(b);
-  }
-  inputs.push_back(Block{});
-  int failures = 0;
-  for (const Block& c : inputs) {
-    Block plain, fast;
-    InverseDctPlain(c.data(), plain.data());
-    InverseDctSparse(c.data(), fast.data());
-    if (plain != fast && ++failures < 5) ADD_FAILURE() << "input starting " << c[0] << "," << c[1];
-  }
-  EXPECT_EQ(failures, 0);
 }
 
 // The transform is left out of inter blocks only when the plain transform and quantizer give

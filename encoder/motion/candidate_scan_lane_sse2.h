@@ -1,4 +1,4 @@
-// The per-position part of the candidate scan, shared by its SSE2 and AVX2 bound loops.
+// The per-position part of the candidate scan with SSE2, shared by its SSE2 and AVX2 bound loops.
 #pragma once
 
 #include <emmintrin.h>
@@ -14,17 +14,6 @@ inline std::int32_t FourRows(const std::uint8_t* reference, int stride, const st
   };
   const __m128i sums = _mm_add_epi64(_mm_add_epi64(row(0), row(1)), _mm_add_epi64(row(2), row(3)));
   return _mm_cvtsi128_si32(_mm_add_epi32(sums, _mm_srli_si128(sums, 8)));
-}
-
-// Keeps the smallest (error, rank) pair; called only with errors not above the best.
-inline void Consider(ScanBest& best, int dx, int dy, std::int32_t sad) {
-  const int rank = SPIRAL_ORDER.rank[(dy + MAX_SEARCH_WINDOW) * SPIRAL_SIDE + dx + MAX_SEARCH_WINDOW];
-  if (sad < best.sad || rank < best.rank) {
-    best.sad = sad;
-    best.dx = dx;
-    best.dy = dy;
-    best.rank = rank;
-  }
 }
 
 // Visits the positions of `lanes` (bit l: position i + l of line j, never the zero vector)
@@ -54,7 +43,7 @@ inline void VisitLanes(const ScanInput& in, ScanBest& best, int i, int j, unsign
   }
   for (unsigned m = lanes; m != 0; m &= m - 1) {
     const int lane = __builtin_ctz(m);
-    if (sums[lane] <= best.sad) Consider(best, i + lane - in.x, j - in.y, sums[lane]);
+    if (sums[lane] <= best.sad) Consider(in, best, i + lane - in.x, j - in.y, sums[lane]);
   }
 }
 

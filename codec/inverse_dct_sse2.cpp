@@ -6,13 +6,14 @@
 
 #include "codec/inverse_dct_order.h"
 #include "codec/inverse_transform.h"
+#include "codec/kernels.h"
 
 namespace qorv {
 
 using namespace inverse_dct;
 
-void InverseDctSparse(const std::int32_t coefficients[64], std::int32_t block[64]) {
-  const auto& c = kInverseDctTable.c;
+void InverseDctSse2(const std::int32_t coefficients[64], const InverseDctTable& cosines, std::int32_t block[64]) {
+  const auto& c = cosines.c;
   std::int32_t x[64];
   for (int k = 0; k < 64; ++k) x[k] = coefficients[kZigzag[k]];
 

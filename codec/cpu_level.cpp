@@ -1,0 +1,62 @@
+#include "codec/cpu_level.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace qorv {
+
+const char* CpuLevelName(CpuLevel level) {
+  switch (level) {
+    case CpuLevel::kPlain:
+      return "plain";
+    case CpuLevel::kSse2:
+      return "sse2";
+    case CpuLevel::kAvx2:
+      return "avx2";
+  }
+  return "plain";
+}
+
+std::optional<CpuLevel> ParseCpuLevel(std::string_view name) {
+  for (CpuLevel level : kCpuLevels)
+    if (name == CpuLevelName(level)) return level;
+  return std::nullopt;
+}
+
+CpuLevel DetectedCpuLevel() {
+#if QORV_X86_KERNELS
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return CpuLevel::kAvx2;
+  if (__builtin_cpu_supports("sse2")) return CpuLevel::kSse2;
+#endif
+  return CpuLevel::kPlain;
+}
+
+CpuLevel ChooseCpuLevel(const char* requested, CpuLevel detected, std::string& message) {
+  message.clear();
+  if (requested == nullptr || *requested == '\0') return detected;
+  const std::optional<CpuLevel> level = ParseCpuLevel(requested);
+  if (!level) {
+    message = std::string("Error: QORV_CPU=") + requested + " is not plain, sse2 or avx2; using " +
+              CpuLevelName(detected);
+    return detected;
+  }
+  if (*level > detected) {
+    message = std::string("Warning: QORV_CPU=") + requested + " is above what this processor and build run; using " +
+              CpuLevelName(detected);
+    return detected;
+  }
+  return *level;
+}
+
+CpuLevel ActiveCpuLevel() {
+  static const CpuLevel level = [] {
+    std::string message;
+    const CpuLevel chosen = ChooseCpuLevel(std::getenv("QORV_CPU"), DetectedCpuLevel(), message);
+    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    return chosen;
+  }();
+  return level;
+}
+
+}  // namespace qorv
