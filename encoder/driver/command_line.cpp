@@ -2,6 +2,8 @@
 // sizes, required input, rates, warnings, header form, mode checks, slice files, trace name.
 #include "encoder/driver/command_line.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
 
 #include "encoder/common/encoder_context.h"
@@ -63,16 +65,41 @@ void RefuseMisleadingSubmode(EncoderContext& e) {
                 announced);
 }
 
+// Every rate divides something: zero, negative, NaN or infinite ones give no meaningful run.
+// -Z is read as an integer, so it is always finite.
+void RefuseMeaninglessFrameRates(EncoderContext& e) {
+  const float target = e.pict.target_rate;
+  if (!(std::isfinite(target) && target > 0.0f))
+    ReportError("Illegal value for option -R: %g (a frame rate must be a finite number above 0)\n",
+                static_cast<double>(target));
+  if (!(e.settings.reference_rate > 0.0f))
+    ReportError("Illegal value for option -Z: %g (a frame rate must be a finite number above 0)\n",
+                static_cast<double>(e.settings.reference_rate));
+}
+
+// The input rate truncates to whole pictures per second; a -Z near INT_MAX would leave the
+// int range in the conversion.
 void SetSourceRate(EncoderContext& e) {
-  e.pict.source_rate = static_cast<int>(e.settings.reference_rate / static_cast<float>(e.settings.source_step));
+  const float rate = e.settings.reference_rate / static_cast<float>(e.settings.source_step);
+  e.pict.source_rate = rate >= static_cast<float>(INT_MAX) ? INT_MAX : static_cast<int>(rate);
   e.settings.source_period = 1.0f / static_cast<float>(e.pict.source_rate);
   ResetRateControl(e);
 }
 
-// Frame skipping drains the buffer one input period at a time, so a period must hold a bit.
-void RefuseTinyBitRate(EncoderContext& e) {
-  if (e.pict.bit_rate != 0 && BitsPerSourcePeriod(e) < 1)
+// Rate control counts its budgets in int bits: one per input period, one per coded picture.
+// An input rate that truncates to 0 has no period; the frame skipping drains the buffer one
+// period at a time, so a period must hold a bit; and a picture's target must fit the counters.
+void RefuseUnusableBitBudgets(EncoderContext& e) {
+  if (e.pict.bit_rate == 0) return;
+  if (e.pict.source_rate < 1)
+    ReportError("Illegal value for option -O: %d (the input rate %g / %d is below one picture per second)\n",
+                e.settings.source_step - 1, static_cast<double>(e.settings.reference_rate), e.settings.source_step);
+  if (BitsPerSourcePeriod(e) < 1)
     ReportError("Illegal bit rate for option -r: %d (less than one bit per input picture period)\n", e.pict.bit_rate);
+  const double picture_target = static_cast<double>(e.pict.bit_rate) / static_cast<double>(e.pict.target_rate);
+  if (picture_target > static_cast<double>(INT_MAX))
+    ReportError("Illegal value for option -R: %g (with -r %d that is %g bits per picture, more than the bit counters hold)\n",
+                static_cast<double>(e.pict.target_rate), e.pict.bit_rate, picture_target);
 }
 
 void WarnAboutRates(EncoderContext& e) {
@@ -143,8 +170,9 @@ void ParseCommandLine(EncoderContext& e, int argc, const char* const* argv) {
   RequireInput(e);
   RefuseNegativeSkips(e);
   RefuseMisleadingSubmode(e);
+  RefuseMeaninglessFrameRates(e);
   SetSourceRate(e);
-  RefuseTinyBitRate(e);
+  RefuseUnusableBitBudgets(e);
   WarnAboutRates(e);
   PrintFrameRates(e);
   SetHeaderForm(e);

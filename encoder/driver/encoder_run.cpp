@@ -5,6 +5,7 @@
 #include "encoder/common/encoder_context.h"
 #include "encoder/common/report_error.h"
 #include "encoder/driver/command_line.h"
+#include "encoder/driver/output_clash.h"
 #include "encoder/driver/sequence_loop.h"
 #include "encoder/syntax/bit_writer.h"
 
@@ -61,12 +62,14 @@ void EncodeSequence(EncoderContext& e, int argc, const char* const* argv) {
   SequenceTotals totals;
   InitializeCoder(e);
   ParseCommandLine(e, argc, argv);
+  RefuseOutputsThatAreInputs(e);
 
   std::FILE* stream = OpenStreamFile(e);
   OpenFiles files{stream};
   FileSink sink(stream);
   SetStreamSink(e, &sink);
   e.run_files.stream_open = true;
+  RefuseTraceThatIsTheStream(e);
   e.run_files.trace = files.trace = OpenTraceFile(e);
   std::fprintf(e.out, "Coding...\n");
 

@@ -78,7 +78,9 @@ void CodeSequence(EncoderContext& e, SequenceTotals& totals) {
     ++e.settings.coded_count;
     ImagePtr reference = std::move(reconstruction);
     ImagePtr source = ReadSource(e);
-    e.pict.temporal_reference += static_cast<int>(static_cast<long long>(totals.step) * e.settings.source_step % 256);
+    // The header sends TR in 8 bits; kept below 256 so that no run length can overflow it.
+    e.pict.temporal_reference =
+        static_cast<int>((e.pict.temporal_reference + static_cast<long long>(totals.step) * e.settings.source_step) % 256);
     reconstruction = CodeNextPicture(e, totals, *source, *reference);
     if (totals.reconstruction_tap) totals.reconstruction_tap(*reconstruction);
     SetReferencePicture(e, nullptr);

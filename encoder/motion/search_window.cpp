@@ -25,7 +25,9 @@ void SetSearchWindow(EncoderContext& e, int x, int y) {
       w.x_low = std::max(w.x_low, e.scan.segment_left);
       w.x_high = std::min(w.x_high, e.scan.segment_right - 16);
     } else if (e.pict.sync_interval > 0) {
-      const int g = e.pict.sync_interval;
+      // A group of more GOB rows than the picture has is the whole picture; the bound keeps
+      // 16 * g in range for any -g.
+      const int g = std::min(e.pict.sync_interval, e.settings.mb_rows);
       e.scan.segment_top = 16 * ((y / 16) / g * g);
       e.scan.segment_bottom = e.scan.segment_top + 16 * g;
     }

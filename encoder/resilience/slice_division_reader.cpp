@@ -22,18 +22,22 @@ bool InsidePicture(EncoderContext& e, const SliceRect& rect) {
 }  // namespace
 
 void ReadSliceDivisionScheme(EncoderContext& e, const std::string& file_name) {
-  std::ifstream file(file_name);
-  if (!file) ReportError("Unable to open the SliceDivisionScheme file\n");
-  SliceLineReader lines(file);
+  std::ifstream file;
+  OpenSliceFile(file, file_name, "SliceDivisionScheme");
+  SliceLineReader lines(file, file_name);
 
   int count = 0;
   ParseSliceIntegers(lines.Next(), &count, 1);
+  const int macroblocks = e.settings.mb_columns * e.settings.mb_rows;
+  if (count > macroblocks)
+    ReportError("Wrong SliceDivisionScheme: %d slices, more than the %d macroblocks of the picture\n", count,
+                macroblocks);
   e.slice_state.number_of_slices = count;
   e.slice_state.slices.clear();
 
   // Checked slice by slice in file order: every accepted rectangle takes at least one
-  // macroblock, so even a huge count stops after one more slice than the picture holds.
-  std::vector<bool> taken(static_cast<std::size_t>(e.settings.mb_columns * e.settings.mb_rows), false);
+  // macroblock of its own.
+  std::vector<bool> taken(static_cast<std::size_t>(macroblocks), false);
   for (int i = 0; i < count; ++i) {
     int values[4] = {0, 0, 0, 0};
     ParseSliceIntegers(lines.Next(), values, 4);

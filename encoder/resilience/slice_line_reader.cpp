@@ -3,8 +3,38 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
+
+#include "encoder/common/report_error.h"
 
 namespace qorv {
+
+void OpenSliceFile(std::ifstream& file, const std::string& file_name, const char* kind) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(file_name, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    ReportError("The %s file %s is not a regular file\n", kind, file_name.c_str());
+  file.open(file_name, std::ios::binary);
+  if (!file) ReportError("Unable to open the %s file\n", kind);
+}
+
+const std::string& SliceLineReader::Next() {
+  std::string line;
+  bool read = false;
+  for (int c; (c = in_.get()) != std::char_traits<char>::eof();) {
+    read = true;
+    if (c == '\n') break;
+    if (line.size() == kMaxSliceLineLength)
+      ReportError("%s: line %d is longer than %zu characters\n", file_name_.c_str(), line_number_ + 1,
+                  kMaxSliceLineLength);
+    line.push_back(static_cast<char>(c));
+  }
+  if (read) {
+    ++line_number_;
+    line_ = std::move(line);
+  }
+  return line_;
+}
 
 int ParseSliceIntegers(const std::string& line, int* values, int count) {
   const char* cursor = line.c_str();

@@ -10,9 +10,9 @@
 namespace qorv {
 
 void ReadSliceOrder(EncoderContext& e, const std::string& file_name) {
-  std::ifstream file(file_name);
-  if (!file) ReportError("Unable to open the SliceOrder file\n");
-  SliceLineReader lines(file);
+  std::ifstream file;
+  OpenSliceFile(file, file_name, "SliceOrder");
+  SliceLineReader lines(file, file_name);
 
   int ord_number_of_slices = 0;
   ParseSliceIntegers(lines.Next(), &ord_number_of_slices, 1);

@@ -193,6 +193,37 @@ INSTANTIATE_TEST_SUITE_P(
         ConsoleCase{"BitRateBelowOneBitPerPeriod", {"-i", kSample, "-r", "29"},
                     kBanner + kQcif + "Illegal bit rate for option -r: 29 (less than one bit per input picture period)\n",
                     false, "", 255},
+        // Rates that divide: refused whether or not rate control would use them.
+        ConsoleCase{"TargetRateZero", {"-i", kSample, "-R", "0"},
+                    kBanner + kQcif + "Illegal value for option -R: 0 (a frame rate must be a finite number above 0)\n",
+                    false, "", 255},
+        ConsoleCase{"TargetRateNotANumber", {"-i", kSample, "-r", "64000", "-R", "nan"},
+                    kBanner + kQcif + "Illegal value for option -R: nan (a frame rate must be a finite number above 0)\n",
+                    false, "", 255},
+        ConsoleCase{"TargetRateInfinite", {"-i", kSample, "-R", "inf"},
+                    kBanner + kQcif + "Illegal value for option -R: inf (a frame rate must be a finite number above 0)\n",
+                    false, "", 255},
+        ConsoleCase{"TargetRateNegative", {"-i", kSample, "-R", "-10"},
+                    kBanner + kQcif + "Illegal value for option -R: -10 (a frame rate must be a finite number above 0)\n",
+                    false, "", 255},
+        ConsoleCase{"TargetRateTinyForBitRate", {"-i", kSample, "-r", "64000", "-R", "1e-30"},
+                    kBanner + kQcif +
+                        "Illegal value for option -R: 1e-30 (with -r 64000 that is 6.4e+34 bits per picture, more than "
+                        "the bit counters hold)\n",
+                    false, "", 255},
+        ConsoleCase{"ReferenceRateZero", {"-i", kSample, "-Z", "0"},
+                    kBanner + kQcif + "Illegal value for option -Z: 0 (a frame rate must be a finite number above 0)\n",
+                    false, "", 255},
+        ConsoleCase{"ReferenceRateNegative", {"-i", kSample, "-Z", "-25"},
+                    kBanner + kQcif + "Illegal value for option -Z: -25 (a frame rate must be a finite number above 0)\n",
+                    false, "", 255},
+        // 30 / 31 truncates to an input rate of 0, which leaves rate control no period.
+        ConsoleCase{"InputRateBelowOneWithBitRate", {"-i", kSample, "-r", "64000", "-O", "30"},
+                    kBanner + kQcif + "Illegal value for option -O: 30 (the input rate 30 / 31 is below one picture per second)\n",
+                    false, "", 255},
+        ConsoleCase{"InputRateBelowOneWithoutBitRate", {"-i", kSample, "-O", "30"},
+                    kBanner + kQcif + "Encoding frame rate: 0.32\nReference frame rate : 30.00\nOrig. seq. frame rate: 0.97\n",
+                    true, "", 0},
         ConsoleCase{"SubmodeWouldAnnounceNoPartitions", {"-i", kSample, "-9", "8"},
                     kBanner + kQcif + "Illegal value for option -9: 8 (sent in 3 bits it would announce submode 0)\n",
                     false, "", 255},
@@ -316,6 +347,18 @@ TEST_F(SequenceRunTest, PartitioningAndSyncIntervalLastOneWins) {
   const std::string partitioned = stream_of("dp.263", {"-9", "5"});
   EXPECT_EQ(stream_of("g_then_dp.263", {"-g", "3", "-9", "5"}), partitioned);
   EXPECT_NE(stream_of("dp_then_g.263", {"-9", "5", "-g", "3"}), partitioned);
+}
+
+// With -Y a GOB group of 9 rows or more is the whole QCIF picture, however large -g is
+// (2147483647 overflowed the segment's bottom row).
+TEST_F(SequenceRunTest, IsdGroupsBeyondThePictureSearchTheWholePicture) {
+  const auto stream_of = [&](const std::string& interval) {
+    const std::string name = "g" + interval + ".263";
+    EXPECT_EQ(Run({"-i", kSample, "-b", "6", "-Y", "-g", interval, "-B", name}).status, 0) << interval;
+    return ReadWholeFile(dir_ / name);
+  };
+  const std::string whole = stream_of("9");
+  for (const char* interval : {"10", "134217728", "2147483647"}) EXPECT_EQ(stream_of(interval), whole) << interval;
 }
 
 TEST_F(SequenceRunTest, IntraRefreshPicturesReportAsPFrames) {

@@ -10,6 +10,7 @@
 
 #include "encoder/common/encoder_context.h"
 #include "encoder/common/report_error.h"
+#include "encoder/resilience/slice_line_reader.h"
 #include "encoder/resilience/slice_scheme.h"
 #include "support/program_run.h"
 #include "support/encoder_context.h"
@@ -84,8 +85,10 @@ TEST_F(SliceReaderTest, RefusesSchemesThatDoNotCoverThePictureExactlyOnce) {
       {"same rectangle twice", "2\n0 0 11 9\n0 0 11 9\n", kOverlap},
       // The missing third line repeats "3 0 11 3", which overlaps itself.
       {"missing line repeats the previous", "3\n0 0 11 3\n3 0 11 3\n", kOverlap},
-      // Each missing line repeats the last one, so a huge count stops at the first repeat.
-      {"huge count", "2000000000\n0 0 11 9\n", kOverlap},
+      {"one slice more than macroblocks", "100\n0 0 11 9\n",
+       "Wrong SliceDivisionScheme: 100 slices, more than the 99 macroblocks of the picture\n"},
+      {"huge count", "2000000000\n0 0 11 9\n",
+       "Wrong SliceDivisionScheme: 2000000000 slices, more than the 99 macroblocks of the picture\n"},
       {"wider than the picture", "1\n0 0 12 9\n", kGap},
       {"below the picture, no overlap", "2\n0 0 11 9\n9 0 11 1\n", kGap},
       {"negative row", "2\n-1 0 11 1\n0 0 11 9\n", kGap},
@@ -104,6 +107,35 @@ TEST_F(SliceReaderTest, RefusesSchemesThatDoNotCoverThePictureExactlyOnce) {
 TEST_F(SliceReaderTest, ReportsAMissingSchemeFile) {
   EXPECT_EQ(FatalMessage([&] { ReadSliceDivisionScheme(e, (scratch_ / "none.sds").string()); }),
             "Unable to open the SliceDivisionScheme file\n");
+}
+
+// A file without line ends (or with one endless line) is refused at the bound, not read
+// into memory; a line of exactly the bound is still read.
+TEST_F(SliceReaderTest, RefusesLinesLongerThanTheBound) {
+  const std::string longest(kMaxSliceLineLength - std::string("0 0 11 9").size(), ' ');
+  EXPECT_EQ(ReadScheme("1\n0 0 11 9" + longest + "\n"), "no error");
+  const std::string endless(8 * kMaxSliceLineLength, '1');
+  const std::string scheme = WriteFile("endless.sds", endless);
+  EXPECT_EQ(FatalMessage([&] { ReadSliceDivisionScheme(e, scheme); }),
+            scheme + ": line 1 is longer than 4096 characters\n");
+  const std::string second = WriteFile("second.sds", "1\n" + endless);
+  EXPECT_EQ(FatalMessage([&] { ReadSliceDivisionScheme(e, second); }),
+            second + ": line 2 is longer than 4096 characters\n");
+  e.slice_state = qorv::SliceState{};
+  EXPECT_EQ(ReadOrder(1, "1\n0" + endless), scratch_.path().string() + "/order.ord: line 2 is longer than 4096 characters\n");
+}
+
+TEST_F(SliceReaderTest, RefusesFilesThatAreNotRegular) {
+  std::filesystem::create_directory(scratch_ / "folder.sds");
+  std::filesystem::create_symlink("/dev/zero", scratch_ / "zero.sds");
+  for (const char* name : {"folder.sds", "zero.sds"}) {
+    const std::string path = (scratch_ / name).string();
+    EXPECT_EQ(FatalMessage([&] { ReadSliceDivisionScheme(e, path); }),
+              "The SliceDivisionScheme file " + path + " is not a regular file\n");
+  }
+  ASSERT_EQ(ReadScheme("1\n0 0 11 9\n"), "no error");
+  const std::string order = (scratch_ / "zero.sds").string();
+  EXPECT_EQ(FatalMessage([&] { ReadSliceOrder(e, order); }), "The SliceOrder file " + order + " is not a regular file\n");
 }
 
 TEST_F(SliceReaderTest, ReadsRectanglesInFileOrder) {
