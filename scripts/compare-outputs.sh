@@ -333,7 +333,10 @@ build() {
     exit 2
   fi
   targets="qorv zekra qorvdec"
-  cmake --build "$dir" --target help 2>/dev/null | grep -qE '^\.\.\. volmar$' && targets="$targets volmar"
+  # The list is read whole first: grep -q stopping early would end cmake with SIGPIPE.
+  local help
+  help=$(cmake --build "$dir" --target help 2>/dev/null || true)
+  grep -qE '^\.\.\. volmar$' <<<"$help" && targets="$targets volmar"
   # shellcheck disable=SC2086
   if ! cmake --build "$dir" -j "$jobs" --target $targets >>"$log" 2>&1; then
     tail -30 "$log" >&2
