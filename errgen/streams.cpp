@@ -4,6 +4,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/same_file.h"
+
 namespace zekra {
 namespace {
 
@@ -56,14 +58,7 @@ std::string OutputName(const Arguments& arguments) {
 
 bool OutputIsInput(const Arguments& arguments) {
   if (arguments.input_kind == InputKind::ERROR_PATTERN) return false;
-  std::error_code error;
-  const std::filesystem::path in = InputPath(arguments);
-  const std::filesystem::path out = OutputPath(arguments);
-  // Devices and pipes may be shared harmlessly; only a regular file can be clobbered.
-  if (!std::filesystem::is_regular_file(in, error) || !std::filesystem::is_regular_file(out, error)) {
-    return false;
-  }
-  return std::filesystem::equivalent(in, out, error);
+  return qorv::SameRegularFile(InputPath(arguments), OutputPath(arguments));
 }
 
 bool OpenOutput(const Arguments& arguments, Stream& output) {

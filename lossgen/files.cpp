@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/same_file.h"
+
 namespace volmar {
 namespace {
 
@@ -14,12 +16,6 @@ namespace fs = std::filesystem;
 
 // True when both name one regular file (same device and inode); devices and pipes may be
 // shared harmlessly, only a file can be clobbered.
-bool SameFile(const fs::path& a, const fs::path& b) {
-  std::error_code error;
-  if (!fs::is_regular_file(a, error) || !fs::is_regular_file(b, error)) return false;
-  return fs::equivalent(a, b, error);
-}
-
 bool OpenFile(const std::string& name, const char* mode, Stream& stream) {
   std::FILE* file = std::fopen(name.c_str(), mode);
   if (file == nullptr) {
@@ -58,7 +54,7 @@ std::string OutputName(const Options& options) {
 
 std::string OutputClash(const Options& options) {
   for (const NamedFile& file : Inputs(options)) {
-    if (SameFile(OutputPath(options), file.path)) return OutputName(options) + ": output is " + file.role;
+    if (qorv::SameRegularFile(OutputPath(options), file.path)) return OutputName(options) + ": output is " + file.role;
   }
   return "";
 }
@@ -68,7 +64,7 @@ std::string TraceClash(const Options& options) {
   std::vector<NamedFile> taken = Inputs(options);
   taken.push_back({OutputPath(options), "the output file"});
   for (const NamedFile& file : taken) {
-    if (SameFile(options.trace_name, file.path)) return options.trace_name + ": loss trace is " + file.role;
+    if (qorv::SameRegularFile(options.trace_name, file.path)) return options.trace_name + ": loss trace is " + file.role;
   }
   return "";
 }

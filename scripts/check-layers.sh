@@ -15,22 +15,23 @@ set -euo pipefail
 # not exist yet is skipped; a source folder without a line is an error. A file belongs to
 # the longest folder on the list that contains it.
 LAYERS='
-codec                 -
-encoder/common        codec
-encoder/syntax        encoder/common codec
-encoder/transform     encoder/common codec
-encoder/motion        encoder/common codec
-encoder/macroblock    encoder/syntax encoder/transform encoder/motion encoder/common codec
-encoder/resilience    encoder/macroblock encoder/syntax encoder/transform encoder/motion encoder/common codec
-encoder/picture       encoder/resilience encoder/macroblock encoder/syntax encoder/transform encoder/motion encoder/common codec
-encoder/driver        encoder/* codec
-decoder               codec
-errgen                -
-lossgen               errgen
+base                  -
+codec                 base
+encoder/common        codec base
+encoder/syntax        encoder/common codec base
+encoder/transform     encoder/common codec base
+encoder/motion        encoder/common codec base
+encoder/macroblock    encoder/syntax encoder/transform encoder/motion encoder/common codec base
+encoder/resilience    encoder/macroblock encoder/syntax encoder/transform encoder/motion encoder/common codec base
+encoder/picture       encoder/resilience encoder/macroblock encoder/syntax encoder/transform encoder/motion encoder/common codec base
+encoder/driver        encoder/* codec base
+decoder               codec base
+errgen                base
+lossgen               errgen base
 launcher/model        -
 launcher/platform     launcher/model
 launcher/ui           launcher/model launcher/platform
-lab                   encoder/* decoder errgen lossgen codec
+lab                   encoder/* decoder errgen lossgen codec base
 '
 
 # Folders whose files may include anything (and are not checked themselves).
@@ -38,7 +39,7 @@ EXEMPT='tests bench'
 
 # Folders that hold no mutable state: their libraries go through nm, their sources through
 # the extern grep.
-STATE_FREE='codec encoder decoder errgen lossgen'
+STATE_FREE='base codec encoder decoder errgen lossgen'
 
 # Writable symbols that the toolchain emits on its own: the iostream initialiser object, the
 # exception personality references of unwinding tables, and the once-flags of local statics

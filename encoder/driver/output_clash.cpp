@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "encoder/common/report_error.h"
-#include "encoder/common/same_file.h"
+#include "base/same_file.h"
 
 namespace qorv {
 

@@ -1,13 +1,14 @@
-// Whether two names reach one file, for the check that no output overwrites an input.
+// Whether two names reach one file, for the checks that no output of a program overwrites
+// one of its inputs.
 #pragma once
 
-#include <string>
+#include <filesystem>
 
 namespace qorv {
 
 // True when both names reach one existing regular file: the same device and inode, so
 // symbolic and hard links are seen through. Devices and pipes may be shared harmlessly,
 // and a name that does not exist yet is no file at all.
-bool SameRegularFile(const std::string& a, const std::string& b);
+bool SameRegularFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
 }  // namespace qorv
