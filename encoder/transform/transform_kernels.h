@@ -38,7 +38,7 @@ void ForwardDctSse2(const std::int32_t block[64], std::int32_t coefficients[64])
 void ForwardDctRowsPlain(const std::int32_t block[64], float rows[64]);
 
 // True when the column pass of `rows` (the row-pass matrix) cannot give an inter level other
-// than 0 at quantizer qp (column_zero_test.cpp). Both paths do the same float operations in
+// than 0 at quantizer qp (zero_columns.cpp). Both paths do the same float operations in
 // the same order and agree.
 bool ColumnsQuantizeToZeroPlain(const float rows[64], int qp);
 bool ColumnsQuantizeToZeroSse2(const float rows[64], int qp);  // rows 16-byte aligned

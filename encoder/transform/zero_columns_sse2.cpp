@@ -1,4 +1,4 @@
-// The row-pass zero test of column_zero_test.cpp with SSE2, four columns side by side; the same
+// The row-pass zero test of zero_columns.cpp with SSE2, four columns side by side; the same
 // float operations in the same order, so the same answers.
 #include <emmintrin.h>
 
