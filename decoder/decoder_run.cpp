@@ -62,17 +62,31 @@ struct ShowState {
   const TraceFile* trace;            // null without one
   OriginalSequence* original;        // null without -PA
   PictureSink& sink;
-  std::FILE* log;                    // null without a log
-  DecodedPicture last;               // repeated for lost slots
-  PlanePsnr sum;
+  std::string log_name = {};         // empty: no log asked for
+  std::FILE* log = nullptr;          // opened with the first picture; null without one
+  DecodedPicture last = {};          // repeated for lost slots
+  PlanePsnr sum = {};
   int measured = 0;
   int shown = 0;
-  std::string error;                 // the first failure: nothing more is written
+  std::string error = {};            // the first failure: nothing more is written
   bool original_ok = true;
 };
 
+// The log is optional: when it cannot be opened the run goes on without it.
+void OpenLog(ShowState& s) {
+  errno = 0;
+  s.log = std::fopen(s.log_name.c_str(), "w");
+  if (s.log == nullptr) {
+    Warn(s.options, "cannot write the log " + s.log_name + SystemText() + ": decoding without it");
+  } else {
+    std::fprintf(s.log, "qorvdec %s, frame rate %d\n", s.options.stream.c_str(), s.options.frame_rate);
+  }
+  s.log_name.clear();
+}
+
 void Show(ShowState& s, const PlacedPicture& placed) {
   if (!s.error.empty()) return;
+  if (!s.log_name.empty()) OpenLog(s);
   const bool details = s.options.verbose == 2 || s.options.trace;
   if (placed.slot < 0) {
     if (s.log != nullptr) LogPicture(s.log, {-1, placed.picture, nullptr, placed.note}, details);
@@ -181,19 +195,9 @@ int RunDecoder(int argc, const char* const* argv) {
 
   DecoderContext context;
   if (have_trace) context.run_format = FormatOfSize(trace.pels, trace.lines);
-  std::FILE* log = nullptr;
-  if (want_log) {
-    errno = 0;
-    log = std::fopen(log_name.c_str(), "w");
-    if (log == nullptr) {
-      Warn(options, "cannot write the log " + log_name + SystemText() + ": decoding without it");
-    } else {
-      std::fprintf(log, "qorvdec %s, frame rate %d\n", options.stream.c_str(), options.frame_rate);
-    }
-  }
   PictureSink sink(options, clash);
-  ShowState show{options, context, have_trace ? &trace : nullptr, with_psnr ? &original : nullptr, sink, log, {}, {}, 0,
-                 0, {}, true};
+  ShowState show{options, context, have_trace ? &trace : nullptr, with_psnr ? &original : nullptr, sink};
+  show.log_name = log_name;
   const std::vector<int> no_slots;
   PicturePlacement placement(have_trace ? trace.frames : no_slots, [&show](const PlacedPicture& p) { Show(show, p); });
   DecodeStream(context, chunker, [&placement](const DecodedPicture& p) { placement.Add(p); });
@@ -202,10 +206,10 @@ int RunDecoder(int argc, const char* const* argv) {
 
   std::string failure = show.error;
   if (!sink.Close() && failure.empty()) failure = sink.error();
-  if (log != nullptr) {
+  if (show.log != nullptr) {
     errno = 0;
-    const bool log_ok = !std::ferror(log);
-    if (std::fclose(log) != 0 || !log_ok) {
+    const bool log_ok = !std::ferror(show.log);
+    if (std::fclose(show.log) != 0 || !log_ok) {
       if (failure.empty()) failure = "cannot write the log " + log_name + SystemText();
     }
   }

@@ -1,5 +1,6 @@
 #include "decoder/stream_decoder.h"
 
+#include <algorithm>
 #include <map>
 
 #include "decoder/bit_reader.h"
@@ -25,15 +26,39 @@ PictureChunk TakePicture(const DecoderContext& context, PictureChunker& chunker)
   });
 }
 
+// The last picture's data and what it gave: a picture sent twice is known by its bytes.
+struct LastPicture {
+  std::vector<std::uint8_t> bytes;
+  DecodedPicture picture;  // without its image
+  bool decoded = false;
+};
+
 // Decodes one picture's data: a picture whose start code was lost, found inside it from its
-// header extension copies, follows as a picture of its own.
-void DecodeChunk(DecoderContext& context, const PictureChunk& chunk,
+// header extension copies, follows as a picture of its own. The same bytes again are not
+// decoded (the picture must not become the reference twice): the picture is handed on again,
+// for the placement to drop as a duplicate.
+void DecodeChunk(DecoderContext& context, const PictureChunk& chunk, LastPicture& last,
                  const std::function<void(const DecodedPicture&)>& on_picture) {
+  if (last.decoded && chunk.bytes == last.bytes.size() &&
+      std::equal(chunk.data, chunk.data + chunk.bytes, last.bytes.begin())) {
+    DecodedPicture again = last.picture;
+    again.image = context.reference;
+    on_picture(again);
+    return;
+  }
+  last.bytes.assign(chunk.data, chunk.data + chunk.bytes);
+  last.decoded = false;
   std::size_t from = 0;
   do {
     DecodedPicture picture;
     const bool decoded = DecodePicture(context, chunk.data, chunk.bytes, from, &picture);
     if (decoded) on_picture(picture);
+    // A single picture's data only: a split one is not taken for a duplicate.
+    last.decoded = decoded && from == 0 && picture.rest_bit == 0;
+    if (last.decoded) {
+      last.picture = std::move(picture);
+      last.picture.image.reset();
+    }
     if (!decoded || picture.rest_bit <= from) break;
     from = picture.rest_bit;
   } while (true);
@@ -71,6 +96,7 @@ int VoteRunFormat(const std::vector<std::vector<std::uint8_t>>& chunks) {
 int DecodeStream(DecoderContext& context, PictureChunker& chunker,
                  const std::function<void(const DecodedPicture&)>& on_picture) {
   int pictures = 0;
+  LastPicture last;
   if (context.run_format == 0) {
     // The first pictures are held as bytes until their headers have voted.
     std::vector<std::vector<std::uint8_t>> first;
@@ -80,13 +106,13 @@ int DecodeStream(DecoderContext& context, PictureChunker& chunker,
     }
     context.run_format = VoteRunFormat(first);
     for (const std::vector<std::uint8_t>& bytes : first) {
-      DecodeChunk(context, PictureChunk{bytes.data(), bytes.size()}, on_picture);
+      DecodeChunk(context, PictureChunk{bytes.data(), bytes.size()}, last, on_picture);
       ++pictures;
     }
     if (first.size() < VOTE_PICTURES) return pictures;
   }
   while (chunker.Start()) {
-    DecodeChunk(context, TakePicture(context, chunker), on_picture);
+    DecodeChunk(context, TakePicture(context, chunker), last, on_picture);
     ++pictures;
   }
   return pictures;
