@@ -69,3 +69,10 @@ if(QORV_CLANGXX)
     COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/fuzz-decoder.sh ${CMAKE_BINARY_DIR}/fuzz ${CMAKE_RUNTIME_OUTPUT_DIRECTORY} 60)
   set_tests_properties(decoder_fuzz PROPERTIES TIMEOUT 600)
 endif()
+
+# The decoder over zekra's damage of every mode of the damage table at BER 1e-2, 400 seeds of
+# ten QCIF pictures: every run exits 0, appends its PSNR line and keeps one picture size
+# (about 40 s on 2 cores).
+add_test(NAME decoder_damage_400_seeds
+  COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/damage-check.sh ${CMAKE_RUNTIME_OUTPUT_DIRECTORY} 400 1e-2 27)
+set_tests_properties(decoder_damage_400_seeds PROPERTIES TIMEOUT 900)

@@ -17,15 +17,19 @@ enum class HeaderForm { kUnknown, kWithFlag, kPlain };
 struct DamageSummary {
   int pictures = 0;            // pictures decoded
   int lost_pictures = 0;       // picture data found but unusable
-  int recovered_headers = 0;   // picture headers taken from header extension copies
+  int recovered_headers = 0;   // picture headers (or their TR or size) taken from copies or the run
   int damaged_segments = 0;    // GOBs, slices or packets where decoding failed
   int concealed_macroblocks = 0;
-  bool Any() const { return lost_pictures + recovered_headers + damaged_segments + concealed_macroblocks > 0; }
+  int rebuilt_pictures = 0;    // pictures whose start code was lost, rebuilt from a copy
+  bool Any() const {
+    return lost_pictures + recovered_headers + damaged_segments + concealed_macroblocks + rebuilt_pictures > 0;
+  }
 };
 
 struct DecoderContext {
   CodeTables tables = BuildCodeTables();
   StreamMode mode;  // of the last usable picture header
+  int run_format = 0;  // the run's one picture size (trace, first headers' vote); 0 until known
   HeaderForm form = HeaderForm::kUnknown;
   std::shared_ptr<qorv::Image> reference;  // the last decoded picture
   std::shared_ptr<qorv::Image> spare;      // the one before, when nobody holds it: reused

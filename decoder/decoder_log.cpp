@@ -4,17 +4,30 @@ namespace qorvdec {
 
 void LogPicture(std::FILE* log, const LoggedPicture& entry, bool details) {
   const DecodedPicture* p = entry.picture;
+  if (entry.note == PlacementNote::kDuplicate || entry.note == PlacementNote::kBeyondTrace) {
+    std::fprintf(log, "picture TR %d dropped: %s\n", p->temporal_reference,
+                 entry.note == PlacementNote::kDuplicate ? "the TR of the picture before (a duplicate)"
+                                                         : "after the trace's last picture");
+    return;
+  }
   if (p == nullptr) {
     std::fprintf(log, "picture %d lost: repeat", entry.number);
   } else {
     std::fprintf(log, "picture %d TR %d %c bits %zu", entry.number, p->temporal_reference,
                  p->coding_type == 0 ? 'I' : 'P', p->bits);
   }
+  if (entry.note == PlacementNote::kTrTakenAsDamaged) std::fprintf(log, " (TR damaged: placed by the pictures around it)");
   if (entry.psnr != nullptr)
     std::fprintf(log, " PSNR Y %.2f Cb %.2f Cr %.2f", entry.psnr->y, entry.psnr->cb, entry.psnr->cr);
   std::fprintf(log, "\n");
   if (!details || p == nullptr) return;
-  if (p->header_recovered) std::fprintf(log, "  picture header taken from a header extension copy\n");
+  if (p->rebuilt) {
+    std::fprintf(log, "  picture start code lost: rebuilt from a header extension copy\n");
+  } else if (p->header_recovered) {
+    std::fprintf(log, "  picture header taken from a header extension copy\n");
+  }
+  if (p->size_corrected) std::fprintf(log, "  picture header gives another size than the run's: decoded at the run's\n");
+  if (p->tr_corrected) std::fprintf(log, "  picture header's TR disagrees with two copies: theirs taken\n");
   for (const SegmentRecord& s : p->segments) {
     std::fprintf(log, "  %s %d: %d macroblocks%s\n", s.slice ? "slice MBA" : "GOB", s.number, s.macroblocks,
                  s.damaged ? ", damaged" : "");

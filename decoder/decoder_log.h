@@ -5,14 +5,16 @@
 #include <cstdio>
 
 #include "decoder/picture_decoder.h"
+#include "decoder/picture_placement.h"
 #include "decoder/psnr_trace.h"
 
 namespace qorvdec {
 
 struct LoggedPicture {
-  int number = 0;               // position among the coded pictures (or decoded ones)
+  int number = 0;               // position among the coded pictures (or decoded ones); -1: not shown
   const DecodedPicture* picture = nullptr;  // null: lost, shown as a repeat
   const PlanePsnr* psnr = nullptr;          // null without -PA
+  PlacementNote note = PlacementNote::kNone;
 };
 
 void LogPicture(std::FILE* log, const LoggedPicture& entry, bool details);

@@ -1,89 +1,165 @@
 #include "decoder/decoder_run.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "decoder/decoder_log.h"
 #include "decoder/decoder_options.h"
+#include "decoder/file_clash.h"
 #include "decoder/picture_output.h"
+#include "decoder/picture_placement.h"
 #include "decoder/psnr_trace.h"
 #include "decoder/stream_decoder.h"
+#include "decoder/stream_reader.h"
 
 namespace qorvdec {
 
 namespace {
 
 constexpr int UNUSABLE = -1;
+// Malformed trace lines named one by one; the rest are only counted.
+constexpr std::size_t NAMED_TRACE_PROBLEMS = 10;
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "qorvdec: %s\n", message.c_str());
   return UNUSABLE;
 }
 
-bool ReadStream(const std::string& path, std::vector<std::uint8_t>* bytes) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  // The buffer's underflow throws when reading fails (a directory opens, but cannot be read).
-  try {
-    bytes->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  } catch (const std::ios_base::failure&) {
-    return false;
-  }
-  return !file.bad();
+void Warn(const DecoderOptions& options, const std::string& message) {
+  if (!options.quiet) std::fprintf(stderr, "qorvdec: %s\n", message.c_str());
 }
 
-// The decoded pictures in showing order: with a trace, one per coded picture (a lost one
-// repeats the picture before it); without, the decoded ones.
-struct Timeline {
-  std::vector<DecodedPicture> decoded;
-  std::vector<int> shown;  // index into decoded per slot, -1 lost
+std::string SystemText() { return errno != 0 ? std::string(": ") + std::strerror(errno) : std::string(); }
+
+int FormatOfSize(int pels, int lines) {
+  for (int format = 1; qorv::ValidSourceFormat(format); ++format) {
+    const PictureGeometry g = qorv::GeometryOf(format);
+    if (g.pels == pels && g.lines == lines) return format;
+  }
+  return 0;
+}
+
+// A picture of the run's size in mid grey: what the slots before the first decoded picture show.
+DecodedPicture GreyPicture(int source_format) {
+  DecodedPicture grey;
+  grey.geometry = qorv::GeometryOf(source_format);
+  const std::size_t luma = static_cast<std::size_t>(grey.geometry.pels) * grey.geometry.lines;
+  grey.image = std::make_shared<qorv::Image>();
+  grey.image->lum.assign(luma, 128);
+  grey.image->cb.assign(luma / 4, 128);
+  grey.image->cr.assign(luma / 4, 128);
+  return grey;
+}
+
+// Everything the pictures pass through once they are placed: picture files, PSNR, log.
+struct ShowState {
+  const DecoderOptions& options;
+  const DecoderContext& context;
+  const TraceFile* trace;            // null without one
+  OriginalSequence* original;        // null without -PA
+  PictureSink& sink;
+  std::string log_name = {};         // empty: no log asked for
+  std::FILE* log = nullptr;          // opened with the first picture; null without one
+  DecodedPicture last = {};          // repeated for lost slots
+  PlanePsnr sum = {};
+  int measured = 0;
+  int shown = 0;
+  std::string error = {};            // the first failure: nothing more is written
+  bool original_ok = true;
 };
 
-Timeline Arrange(std::vector<DecodedPicture> decoded, const TraceFile* trace) {
-  Timeline t;
-  if (trace != nullptr) {
-    std::vector<int> references;
-    for (const DecodedPicture& p : decoded) references.push_back(p.temporal_reference);
-    t.shown = PlaceByTemporalReference(trace->frames, references);
+// The log is optional: when it cannot be opened the run goes on without it.
+void OpenLog(ShowState& s) {
+  errno = 0;
+  s.log = std::fopen(s.log_name.c_str(), "w");
+  if (s.log == nullptr) {
+    Warn(s.options, "cannot write the log " + s.log_name + SystemText() + ": decoding without it");
   } else {
-    for (std::size_t i = 0; i < decoded.size(); ++i) t.shown.push_back(static_cast<int>(i));
+    std::fprintf(s.log, "qorvdec %s, frame rate %d\n", s.options.stream.c_str(), s.options.frame_rate);
   }
-  t.decoded = std::move(decoded);
-  return t;
+  s.log_name.clear();
 }
 
-class PictureSink {
- public:
-  explicit PictureSink(const DecoderOptions& options) : options_(options) {}
-  ~PictureSink() {
-    if (raw_ != nullptr) std::fclose(raw_);
+void Show(ShowState& s, const PlacedPicture& placed) {
+  if (!s.error.empty()) return;
+  if (!s.log_name.empty()) OpenLog(s);
+  const bool details = s.options.verbose == 2 || s.options.trace;
+  if (placed.slot < 0) {
+    if (s.log != nullptr) LogPicture(s.log, {-1, placed.picture, nullptr, placed.note}, details);
+    return;
   }
-  bool Open() {
-    if (options_.output != OutputFormat::kRaw) return true;
-    raw_ = std::fopen(options_.output_name.c_str(), "wb");
-    return raw_ != nullptr;
+  if (placed.picture != nullptr) {
+    s.last = *placed.picture;
+  } else if (!s.last.image) {
+    s.last = GreyPicture(s.context.run_format);
   }
-  bool Write(int number, const DecodedPicture& p) {
-    const qorv::Image doubled = options_.double_size ? DoubleSize(*p.image, p.geometry.pels, p.geometry.lines) : qorv::Image{};
-    const qorv::Image& image = options_.double_size ? doubled : *p.image;
-    const int scale = options_.double_size ? 2 : 1;
-    if (options_.output == OutputFormat::kRaw) return WriteRawPicture(raw_, image);
-    if (options_.output == OutputFormat::kTga) {
-      char name[16];
-      std::snprintf(name, sizeof name, "%03d.tga", number);
-      return WriteTgaPicture(options_.output_name + name, image, scale * p.geometry.pels, scale * p.geometry.lines);
+  const DecodedPicture& p = s.last;
+  if (!s.sink.Write(placed.slot, p)) {
+    s.error = s.sink.error();
+    return;
+  }
+  ++s.shown;
+  PlanePsnr psnr;
+  bool have_psnr = false;
+  if (s.original != nullptr) {
+    qorv::Image source;
+    if (s.original->Read(s.trace->frames[static_cast<std::size_t>(placed.slot)], &source)) {
+      psnr = PicturePsnr(source, *p.image);
+      s.sum.y += psnr.y;
+      s.sum.cb += psnr.cb;
+      s.sum.cr += psnr.cr;
+      ++s.measured;
+      have_psnr = true;
+    } else {
+      s.original_ok = false;
     }
-    return true;
   }
+  if (s.log != nullptr)
+    LogPicture(s.log, {placed.slot, placed.picture, have_psnr ? &psnr : nullptr, placed.note}, details);
+}
 
- private:
-  const DecoderOptions& options_;
-  std::FILE* raw_ = nullptr;
-};
+// The outputs of the run against its inputs; the refusal, or empty.
+std::string CheckOutputs(const DecoderOptions& options, const FileClash& clash, const std::string& log_name,
+                         const TraceFile* trace) {
+  std::vector<NamedFile> outputs;
+  if (options.output == OutputFormat::kRaw) outputs.push_back({options.output_name, "the picture output"});
+  if (options.output == OutputFormat::kTga && trace != nullptr) {
+    for (std::size_t n = 0; n < trace->frames.size(); ++n) {
+      char digits[32];
+      std::snprintf(digits, sizeof digits, "%03zu.tga", n);
+      outputs.push_back({options.output_name + digits, "the picture output"});
+    }
+  }
+  if (!log_name.empty()) outputs.push_back({log_name, "the log"});
+  if (!options.psnr_summary.empty()) outputs.push_back({options.psnr_summary, "the PSNR file"});
+  for (const NamedFile& output : outputs) {
+    std::string refusal = clash.Check(output);
+    if (!refusal.empty()) return refusal;
+  }
+  return {};
+}
+
+void ReportTrace(const DecoderOptions& options, const std::string& name, const TraceFile& trace) {
+  for (std::size_t k = 0; k < trace.problems.size() && k < NAMED_TRACE_PROBLEMS; ++k)
+    Warn(options, name + " " + trace.problems[k]);
+  if (trace.problems.size() > NAMED_TRACE_PROBLEMS)
+    Warn(options, name + ": " + std::to_string(trace.problems.size() - NAMED_TRACE_PROBLEMS) + " more lines not used");
+}
+
+void PrintDamage(const DamageSummary& d, int lost, const PlacementCounts& placement) {
+  std::fprintf(stderr,
+               "qorvdec: damaged stream: %d pictures decoded, %d lost, %d headers recovered, %d damaged segments, "
+               "%d macroblocks concealed",
+               d.pictures, lost, d.recovered_headers, d.damaged_segments, d.concealed_macroblocks);
+  if (d.rebuilt_pictures > 0) std::fprintf(stderr, ", %d rebuilt from copies", d.rebuilt_pictures);
+  if (placement.damaged_tr > 0) std::fprintf(stderr, ", %d placed against a damaged TR", placement.damaged_tr);
+  if (placement.duplicates > 0) std::fprintf(stderr, ", %d duplicates", placement.duplicates);
+  std::fprintf(stderr, "\n");
+}
 
 }  // namespace
 
@@ -94,95 +170,81 @@ int RunDecoder(int argc, const char* const* argv) {
     PrintDecoderUsage();
     return Fail(error);
   }
-  std::vector<std::uint8_t> stream;
-  if (!ReadStream(options.stream, &stream)) return Fail("cannot read the stream " + options.stream);
-
+  const std::string trace_name = options.stream + ".psnr";
   TraceFile trace;
   const bool with_psnr = !options.psnr_summary.empty();
-  const bool have_trace = ReadTraceFile(options.stream + ".psnr", &trace);
-  if (with_psnr && !have_trace) return Fail("cannot read the trace file " + options.stream + ".psnr");
+  const bool have_trace = ReadTraceFile(trace_name, &trace);
+  ReportTrace(options, trace_name, trace);
+  if (with_psnr && !have_trace) return Fail("cannot read the trace file " + trace_name);
+  const std::string original_name = have_trace ? LocateOriginal(trace.original, options.stream) : std::string();
+
+  FileClash clash;
+  clash.AddInput(options.stream, "the stream");
+  clash.AddInput(trace_name, "the trace file");
+  if (have_trace) clash.AddInput(original_name, "the original");
+  const bool want_log = options.verbose > 0 || options.trace;
+  const std::string log_name = want_log ? options.stream + ".log" : std::string();
+  const std::string refusal = CheckOutputs(options, clash, log_name, have_trace ? &trace : nullptr);
+  if (!refusal.empty()) return Fail(refusal);
+
+  FileSource source(options.stream);
+  PictureChunker chunker(source);
+  if (!source.opened() || !chunker.Prime()) return Fail("cannot read the stream " + options.stream);
+  OriginalSequence original;
+  if (with_psnr && !original.Open(original_name, trace.pels, trace.lines, &error)) return Fail(error);
 
   DecoderContext context;
-  std::vector<DecodedPicture> decoded;
-  const int starts = DecodeStream(context, stream, [&decoded](const DecodedPicture& p) {
-    DecodedPicture copy;
-    copy.image = std::make_unique<qorv::Image>(*p.image);
-    copy.geometry = p.geometry;
-    copy.temporal_reference = p.temporal_reference;
-    copy.coding_type = p.coding_type;
-    copy.quant = p.quant;
-    copy.bits = p.bits;
-    copy.header_recovered = p.header_recovered;
-    copy.concealed = p.concealed;
-    copy.segments = p.segments;
-    decoded.push_back(std::move(copy));
-  });
-  if (starts == 0 || decoded.empty()) return Fail("no picture found in " + options.stream);
-  const Timeline timeline = Arrange(std::move(decoded), have_trace ? &trace : nullptr);
+  if (have_trace) context.run_format = FormatOfSize(trace.pels, trace.lines);
+  PictureSink sink(options, clash);
+  ShowState show{options, context, have_trace ? &trace : nullptr, with_psnr ? &original : nullptr, sink};
+  show.log_name = log_name;
+  const std::vector<int> no_slots;
+  PicturePlacement placement(have_trace ? trace.frames : no_slots, [&show](const PlacedPicture& p) { Show(show, p); });
+  DecodeStream(context, chunker, [&placement](const DecodedPicture& p) { placement.Add(p); });
+  const bool decoded_any = context.damage.pictures > 0;
+  if (decoded_any) placement.Finish();
 
-  PictureSink sink(options);
-  if (!sink.Open()) return Fail("cannot write " + options.output_name);
-  std::FILE* log = nullptr;
-  if (options.verbose > 0 || options.trace) {
-    log = std::fopen((options.stream + ".log").c_str(), "w");
-    if (log == nullptr) return Fail("cannot write " + options.stream + ".log");
-    std::fprintf(log, "qorvdec %s, frame rate %d\n", options.stream.c_str(), options.frame_rate);
-  }
-  const std::string original = have_trace ? LocateOriginal(trace.original, options.stream) : std::string();
-  PlanePsnr sum;
-  int measured = 0;
-  int last = -1;
-  bool write_ok = true;
-  bool original_ok = true;
-  // Pictures lost before the first decoded one repeat a grey picture of its size.
-  DecodedPicture grey;
-  grey.geometry = timeline.decoded.front().geometry;
-  grey.image = std::make_unique<qorv::Image>(*timeline.decoded.front().image);
-  for (auto* plane : {&grey.image->lum, &grey.image->cb, &grey.image->cr}) plane->assign(plane->size(), 128);
-  for (std::size_t slot = 0; slot < timeline.shown.size(); ++slot) {
-    if (timeline.shown[slot] >= 0) last = timeline.shown[slot];
-    const DecodedPicture& p = last < 0 ? grey : timeline.decoded[static_cast<std::size_t>(last)];
-    write_ok = sink.Write(static_cast<int>(slot), p) && write_ok;
-    PlanePsnr psnr;
-    bool have_psnr = false;
-    if (with_psnr) {
-      qorv::Image source;
-      if (ReadOriginalPicture(original, p.geometry.pels, p.geometry.lines, trace.frames[slot], &source)) {
-        psnr = PicturePsnr(source, *p.image);
-        sum.y += psnr.y;
-        sum.cb += psnr.cb;
-        sum.cr += psnr.cr;
-        ++measured;
-        have_psnr = true;
-      } else {
-        original_ok = false;
-      }
+  std::string failure = show.error;
+  if (!sink.Close() && failure.empty()) failure = sink.error();
+  if (show.log != nullptr) {
+    errno = 0;
+    const bool log_ok = !std::ferror(show.log);
+    if (std::fclose(show.log) != 0 || !log_ok) {
+      if (failure.empty()) failure = "cannot write the log " + log_name + SystemText();
     }
-    if (log != nullptr && (options.verbose > 0 || options.trace))
-      LogPicture(log, {static_cast<int>(slot), timeline.shown[slot] >= 0 ? &p : nullptr, have_psnr ? &psnr : nullptr},
-                 options.verbose == 2 || options.trace);
   }
-  if (log != nullptr) std::fclose(log);
-  if (!write_ok) return Fail("cannot write " + options.output_name);
+  if (chunker.failed()) return Fail("cannot read the stream " + options.stream);
+  if (chunker.gave_up())
+    Warn(options, "no picture start code in " + std::to_string(MAX_PICTURE_BYTES >> 20) + " MiB of " + options.stream +
+                      ": the rest is not read");
+  if (chunker.cut_pictures() > 0)
+    Warn(options, std::to_string(chunker.cut_pictures()) + " pictures longer than " +
+                      std::to_string(MAX_PICTURE_BYTES >> 20) + " MiB cut");
+  if (!decoded_any) return Fail("no picture found in " + options.stream);
+  if (!failure.empty()) return Fail(failure);
+  const PlacementCounts& placed = placement.counts();
   if (with_psnr) {
-    if (!original_ok || measured == 0) return Fail("cannot read the original pictures of " + original);
+    if (!show.original_ok || show.measured == 0) return Fail("cannot read the original pictures of " + original_name);
+    errno = 0;
     std::FILE* summary = std::fopen(options.psnr_summary.c_str(), "a");
-    if (summary == nullptr) return Fail("cannot write " + options.psnr_summary);
-    int lost = 0;
-    for (int s : timeline.shown) lost += s < 0 ? 1 : 0;
+    if (summary == nullptr) return Fail("cannot write " + options.psnr_summary + SystemText());
     // The launcher shows the first 8 characters: the average luminance PSNR.
-    std::fprintf(summary, "%8.4f %8.4f %8.4f %d %d\n", sum.y / measured, sum.cb / measured, sum.cr / measured,
-                 measured, lost);
-    if (std::fclose(summary) != 0) return Fail("cannot write " + options.psnr_summary);
+    const int measured = show.measured;
+    const bool written = std::fprintf(summary, "%8.4f %8.4f %8.4f %d %d\n", show.sum.y / measured,
+                                      show.sum.cb / measured, show.sum.cr / measured, measured, placed.lost) > 0;
+    if (std::fclose(summary) != 0 || !written) return Fail("cannot write " + options.psnr_summary + SystemText());
   }
-  const DamageSummary& d = context.damage;
-  std::printf("qorvdec: %zu pictures decoded from %s\n", timeline.decoded.size(), options.stream.c_str());
-  if (d.Any()) {
-    std::fprintf(stderr,
-                 "qorvdec: damaged stream: %d pictures decoded, %d lost, %d headers recovered, %d damaged segments, "
-                 "%d macroblocks concealed\n",
-                 d.pictures, d.lost_pictures, d.recovered_headers, d.damaged_segments, d.concealed_macroblocks);
-  }
+  std::printf("qorvdec: %d pictures decoded from %s\n", context.damage.pictures, options.stream.c_str());
+  // With a trace the lost pictures are the slots no decoded picture fills, as in the PSNR line.
+  const int lost = have_trace ? placed.lost : context.damage.lost_pictures;
+  if (context.damage.Any() || lost > 0 || placed.damaged_tr + placed.duplicates > 0)
+    PrintDamage(context.damage, lost, placed);
+  if (have_trace && !trace.problems.empty())
+    std::fprintf(stderr, "qorvdec: %s: %zu of %d picture lines used\n", trace_name.c_str(), trace.frames.size(),
+                 trace.picture_lines);
+  if (placed.beyond_trace > 0)
+    std::fprintf(stderr, "qorvdec: %d decoded pictures after the last picture of %s not shown\n", placed.beyond_trace,
+                 trace_name.c_str());
   return 0;
 }
 

@@ -5,11 +5,11 @@
 
 namespace qorvdec {
 
-bool IsGobHeaderOfPicture(const std::vector<std::uint8_t>& stream, std::size_t at, const PictureHeader& current) {
+bool IsGobHeaderOfPicture(const std::uint8_t* at, std::size_t bytes, const PictureHeader& current) {
   const StreamMode& mode = current.mode;
   // Only pictures of more than 32 rows have GOB numbers that wrap; slices have no GN.
-  if (mode.slice_mode || mode.source_format < qorv::CIF4 || at >= stream.size()) return false;
-  BitReader reader(stream.data() + at, stream.size() - at);
+  if (mode.slice_mode || mode.source_format < qorv::CIF4 || bytes == 0) return false;
+  BitReader reader(at, bytes);
   reader.Skip(PSC_BITS);  // GBSC and the number's low bits, 0
   if (reader.Read(2) != 0 || !ValidQuant(static_cast<int>(reader.Read(5)))) return false;  // GFID, GQUANT
   if (mode.hec_mode) {
@@ -20,7 +20,7 @@ bool IsGobHeaderOfPicture(const std::vector<std::uint8_t>& stream, std::size_t a
     return same_tr && same_type && ValidQuant(static_cast<int>(reader.Read(5))) && !reader.overrun();
   }
   // Without the copies: the next picture of the stream has a header of the same format.
-  BitReader again(stream.data() + at, stream.size() - at);
+  BitReader again(at, bytes);
   PictureHeader next;
   return !(ReadPictureHeader(again, mode, &next) && next.mode.source_format == mode.source_format);
 }

@@ -5,14 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "decoder/picture_header.h"
 
 namespace qorvdec {
 
-// Whether the picture start code at byte `at` of `stream` is a GOB header inside the picture
-// whose header is `current`.
-bool IsGobHeaderOfPicture(const std::vector<std::uint8_t>& stream, std::size_t at, const PictureHeader& current);
+// Whether the picture start code at `at` (with `bytes` of the stream from it on) is a GOB
+// header inside the picture whose header is `current`.
+bool IsGobHeaderOfPicture(const std::uint8_t* at, std::size_t bytes, const PictureHeader& current);
 
 }  // namespace qorvdec

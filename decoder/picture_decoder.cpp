@@ -28,6 +28,7 @@ struct PictureRun {
   qorv::Image& image;
   std::vector<std::uint8_t> done;  // per macroblock: decoded
   int last_gob_row = 0;            // row of the last GOB header read: places long-row numbers
+  int agreeing_copies = 0;         // header extension copies of the picture's TR (besides its source)
 };
 
 qorv::ImagePtr NewImage(const PictureGeometry& g, std::uint8_t fill) {
@@ -62,13 +63,16 @@ int FirstMacroblock(const PictureGeometry& g, const SegmentHeader& segment) {
   return segment.slice ? segment.mba : segment.gob_number * g.mb_columns;
 }
 
-// The header at a start code, in the form given.
-bool ReadHeaderAt(const PictureRun& run, std::size_t at, bool with_flag, SegmentHeader* segment, std::size_t* after) {
+// The header at a start code, in the form given; GOB rows are placed after `previous_row`
+// (the last GOB header's row when -1).
+bool ReadHeaderAt(const PictureRun& run, std::size_t at, bool with_flag, SegmentHeader* segment, std::size_t* after,
+                  int previous_row = -1) {
   BitReader reader = run.reader;
   reader.Seek(at);
   const bool ok = run.header.mode.slice_mode
                       ? ReadSliceHeader(reader, run.header.mode, run.geometry, with_flag, segment)
-                      : ReadGobHeader(reader, run.geometry, with_flag, segment, run.last_gob_row);
+                      : ReadGobHeader(reader, run.geometry, with_flag, segment,
+                                      previous_row < 0 ? run.last_gob_row : previous_row);
   *after = reader.position();
   return ok;
 }
@@ -164,14 +168,39 @@ int DecodePartitionedSegment(PictureRun& run, const SegmentWalk& walk, int first
   return placed;
 }
 
-// A damaged picture header: the first GOB or slice header with the extension copies stands
-// in, with the stream's mode from the pictures before. `resume` is that header's start code.
-bool RecoverHeader(DecoderContext& context, const BitReader& reader, PictureHeader* header, std::size_t* resume) {
+// What a GOB or slice header whose TR copy is not the picture's tells.
+enum class ForeignCopy { kDamagedCopy, kDamagedHeader, kNextPicture };
+
+// Either this picture's data ended at a lost picture start code, or the picture header's TR
+// is damaged, or the copy is. The copy is believed when its segment cannot continue the
+// picture (its first macroblock is decoded already, or its GOB row is not after the last one)
+// or when the next header's copy agrees with it; a believed copy then marks the picture
+// header as damaged when no copy has confirmed the header's TR yet, else the next picture.
+ForeignCopy JudgeForeignCopy(const PictureRun& run, const SegmentHeader& segment, std::size_t after,
+                             int previous_row) {
+  const int first = FirstMacroblock(run.geometry, segment);
+  const bool continues = !run.done[static_cast<std::size_t>(first)] && (segment.slice || segment.gob_number > previous_row);
+  if (!continues) return ForeignCopy::kNextPicture;
+  SegmentHeader following;
+  std::size_t ignored = 0;
+  const std::size_t next = FindStartCode(run.reader, after);
+  const bool seconded = next < run.reader.size() &&
+                        ReadHeaderAt(run, next, true, &following, &ignored, segment.slice ? 0 : segment.gob_number) &&
+                        following.extension && following.extension_tr == segment.extension_tr;
+  if (!seconded) return ForeignCopy::kDamagedCopy;
+  return run.agreeing_copies == 0 ? ForeignCopy::kDamagedHeader : ForeignCopy::kNextPicture;
+}
+
+// A damaged picture header: the first GOB or slice header at or after `from` with the
+// extension copies stands in, with the stream's mode from the pictures before. `resume` is
+// that header's start code.
+bool RecoverHeader(DecoderContext& context, const BitReader& reader, std::size_t from, PictureHeader* header,
+                   std::size_t* resume) {
   const StreamMode& mode = context.mode;
   if (mode.source_format == 0 || !mode.hec_mode) return false;
   PictureRun probe{context, reader, PictureHeader{}, qorv::GeometryOf(mode.source_format), {}, {}, *context.reference, {}};
   probe.header.mode = mode;
-  for (std::size_t at = FindStartCode(reader, PSC_BITS); at < reader.size(); at = FindStartCode(reader, at + 1)) {
+  for (std::size_t at = FindStartCode(reader, from); at < reader.size(); at = FindStartCode(reader, at + 1)) {
     SegmentHeader segment;
     std::size_t after = 0;
     if (!ReadHeaderAt(probe, at, true, &segment, &after) || !segment.extension) continue;
@@ -218,9 +247,24 @@ void DecodeSegments(PictureRun& run, bool recovered, std::size_t resume, Decoded
     if (at >= reader.size()) return;
     std::size_t after = 0;
     have_segment = ReadSegmentHeader(run, at, &segment, &after);
+    const int previous_row = run.last_gob_row;
     if (have_segment && !segment.slice) run.last_gob_row = segment.gob_number;
-    // A copy of another picture's TR means this picture's data ended at a lost start code.
-    if (have_segment && segment.extension && segment.extension_tr != run.header.temporal_reference) return;
+    if (have_segment && segment.extension) {
+      if (segment.extension_tr == run.header.temporal_reference) {
+        ++run.agreeing_copies;
+      } else {
+        const ForeignCopy verdict = JudgeForeignCopy(run, segment, after, previous_row);
+        if (verdict == ForeignCopy::kNextPicture) {
+          picture->rest_bit = at;
+          return;
+        }
+        if (verdict == ForeignCopy::kDamagedHeader) {
+          run.header.temporal_reference = segment.extension_tr;
+          run.agreeing_copies = 1;
+          picture->tr_corrected = true;
+        }
+      }
+    }
     reader.Seek(have_segment ? after : at);
     search_from = at + 1;
   }
@@ -228,24 +272,31 @@ void DecodeSegments(PictureRun& run, bool recovered, std::size_t resume, Decoded
 
 }  // namespace
 
-bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_t bytes, DecodedPicture* picture) {
+bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_t bytes, std::size_t from_bit,
+                   DecodedPicture* picture) {
   *picture = DecodedPicture{};
   BitReader reader(data, bytes);
   PictureHeader header;
-  bool ok = ReadPictureHeader(reader, context.mode, &header);
-  // A P picture cannot change the picture size.
-  if (ok && context.reference && header.coding_type == qorv::PICTURE_INTER &&
-      header.mode.source_format != context.mode.source_format)
-    ok = false;
+  const bool rebuild = from_bit > 0;
+  const bool ok = !rebuild && ReadPictureHeader(reader, context.mode, &header);
   std::size_t resume = reader.position();
-  if (!ok) {
-    if (!context.reference || !RecoverHeader(context, reader, &header, &resume)) {
-      ++context.damage.lost_pictures;
+  // The run has one picture size: a header that gives another is damaged. Its copies stand
+  // in where there are any; else its other fields are taken at the run's size.
+  const bool other_size = ok && context.run_format != 0 && header.mode.source_format != context.run_format;
+  if (!ok || other_size) {
+    if (context.reference && RecoverHeader(context, reader, rebuild ? from_bit : PSC_BITS, &header, &resume)) {
+      picture->header_recovered = true;
+      picture->rebuilt = rebuild;
+    } else if (other_size) {
+      header.mode.source_format = context.run_format;
+      picture->size_corrected = true;
+    } else {
+      if (!rebuild) ++context.damage.lost_pictures;
       return false;
     }
-    picture->header_recovered = true;
-    ++context.damage.recovered_headers;
+    ++(rebuild ? context.damage.rebuilt_pictures : context.damage.recovered_headers);
   }
+  if (context.run_format == 0) context.run_format = header.mode.source_format;
   context.mode = header.mode;
 
   picture->geometry = qorv::GeometryOf(header.mode.source_format);
@@ -258,7 +309,7 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
     grey = NewImage(g, GREY);
     reference = grey.get();
   }
-  PictureRun run{context, reader, header, g, {header.coding_type, header.mode.reversible}, {}, *picture->image, {}};
+  PictureRun run{context, reader, header, g, {header.coding_type, header.mode.reversible}, {}, *picture->image, {}, 0, 0};
   run.source.reference = reference;
   run.source.geometry = g;
   run.source.vectors = &context.vectors;
@@ -280,10 +331,12 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
   }
   context.damage.concealed_macroblocks += picture->concealed;
   ++context.damage.pictures;
-  picture->temporal_reference = header.temporal_reference;
+  if (picture->tr_corrected) ++context.damage.recovered_headers;
+  picture->temporal_reference = run.header.temporal_reference;
+  picture->tr_confirmed = run.agreeing_copies > 0;
   picture->coding_type = header.coding_type;
   picture->quant = header.quant;
-  picture->bits = bytes * 8;
+  picture->bits = (picture->rest_bit > 0 ? picture->rest_bit : bytes * 8) - from_bit;
   // The picture becomes the reference without a copy; the old one is kept for reuse when
   // the caller holds no share of it.
   std::shared_ptr<qorv::Image> previous = std::move(context.reference);

@@ -28,13 +28,21 @@ struct DecodedPicture {
   int coding_type = 0;
   int quant = 0;
   std::size_t bits = 0;
-  bool header_recovered = false;
+  bool header_recovered = false;  // from a header extension copy
+  bool rebuilt = false;           // its start code was lost: all of it from the copies
+  bool size_corrected = false;    // its header gave another picture size than the run's
+  bool tr_corrected = false;      // its header's TR disagreed with two copies: theirs is taken
+  bool tr_confirmed = false;      // a header extension copy repeats its TR
+  std::size_t rest_bit = 0;       // >0: a picture whose start code was lost begins at this bit
   int concealed = 0;  // macroblocks concealed from the previous picture
   std::vector<SegmentRecord> segments;
 };
 
 // Decodes the picture whose data (from its start code on) is `data`; the picture becomes the
-// context's reference. False when nothing usable was found (no header, nor a copy of one).
-bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_t bytes, DecodedPicture* picture);
+// context's reference. With `from_bit` > 0 the picture is rebuilt from the header extension
+// copy of the GOB or slice header at that bit (a `rest_bit` of the picture before). False when
+// nothing usable was found (no header, nor a copy of one).
+bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_t bytes, std::size_t from_bit,
+                   DecodedPicture* picture);
 
 }  // namespace qorvdec

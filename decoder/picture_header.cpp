@@ -15,6 +15,7 @@ bool ValidFormat(int format) { return format >= qorv::SQCIF && format <= qorv::C
 // PQUANT and CPM.
 bool ReadBaselineType(BitReader& reader, int format, PictureHeader* header) {
   header->mode.source_format = format;
+  header->format_sent = true;
   header->coding_type = static_cast<int>(reader.Read(1));
   const std::uint32_t options = reader.Read(4);  // UMV, SAC, AP, PB
   header->quant = static_cast<int>(reader.Read(5));
@@ -37,6 +38,7 @@ bool ReadExtendedType(BitReader& reader, const StreamMode& previous, PictureHead
     const std::uint32_t tail = reader.Read(4);
     if (before_slices != 0 || deblocking || reference_selection || after_isd != 0 || tail != 0b1000) return false;
     if (!ValidFormat(mode.source_format)) return false;
+    header->format_sent = true;
   } else if (ufep == 0) {
     if (!ValidFormat(previous.source_format)) return false;
     mode.source_format = previous.source_format;

@@ -26,6 +26,7 @@ struct PictureHeader {
   int temporal_reference = 0;
   int coding_type = 0;  // PICTURE_INTRA or PICTURE_INTER
   int quant = 0;
+  bool format_sent = false;  // the header holds the source format (not a PLUSPTYPE without UFEP)
   StreamMode mode;
 };
 

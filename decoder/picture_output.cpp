@@ -1,7 +1,9 @@
 #include "decoder/picture_output.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace qorvdec {
@@ -54,6 +56,42 @@ bool WriteTgaPicture(const std::string& path, const qorv::Image& image, int pels
   }
   const bool ok = Put(file, bytes);
   return std::fclose(file) == 0 && ok;
+}
+
+PictureSink::~PictureSink() {
+  if (raw_ != nullptr) std::fclose(raw_);
+}
+
+bool PictureSink::Failed(const std::string& path) {
+  error_ = "cannot write " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
+  return false;
+}
+
+bool PictureSink::Write(int number, const DecodedPicture& p) {
+  if (options_.output == OutputFormat::kNone) return true;
+  const qorv::Image doubled = options_.double_size ? DoubleSize(*p.image, p.geometry.pels, p.geometry.lines) : qorv::Image{};
+  const qorv::Image& image = options_.double_size ? doubled : *p.image;
+  const int scale = options_.double_size ? 2 : 1;
+  errno = 0;
+  if (options_.output == OutputFormat::kRaw) {
+    if (raw_ == nullptr && (raw_ = std::fopen(options_.output_name.c_str(), "wb")) == nullptr)
+      return Failed(options_.output_name);
+    return WriteRawPicture(raw_, image) || Failed(options_.output_name);
+  }
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%03d.tga", number);
+  const std::string name = options_.output_name + digits;
+  error_ = clash_.Check({name, "the picture output"});
+  if (!error_.empty()) return false;
+  return WriteTgaPicture(name, image, scale * p.geometry.pels, scale * p.geometry.lines) || Failed(name);
+}
+
+bool PictureSink::Close() {
+  if (raw_ == nullptr) return true;
+  errno = 0;
+  const bool ok = std::fclose(raw_) == 0;
+  raw_ = nullptr;
+  return ok || Failed(options_.output_name);
 }
 
 }  // namespace qorvdec

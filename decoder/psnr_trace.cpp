@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace qorvdec {
@@ -12,8 +13,6 @@ namespace {
 
 constexpr double PEAK_SQUARED = 65025.0;
 constexpr double LOSSLESS_PSNR = 99.99;
-// How far ahead a decoded picture's TR is looked for among the coded pictures.
-constexpr int MATCH_WINDOW = 8;
 
 double PlanePsnrOf(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
   const std::size_t count = std::min(a.size(), b.size());
@@ -26,24 +25,83 @@ double PlanePsnrOf(const std::vector<std::uint8_t>& a, const std::vector<std::ui
   return 10.0 * std::log10(PEAK_SQUARED / (static_cast<double>(sum) / static_cast<double>(count)));
 }
 
+// One line of at most MAX_TRACE_LINE characters into `line` (without the end of line);
+// longer ones are read to their end and flagged. `budget` counts down the bytes allowed.
+bool ReadBoundedLine(std::istream& in, std::string* line, bool* too_long, std::size_t* budget) {
+  line->clear();
+  *too_long = false;
+  std::istreambuf_iterator<char> it(in);
+  const std::istreambuf_iterator<char> end;
+  if (it == end || *budget == 0) return false;
+  for (; it != end && *budget > 0; ++it) {
+    --*budget;
+    const char c = *it;
+    if (c == '\n') {
+      ++it;
+      break;
+    }
+    if (line->size() < MAX_TRACE_LINE) {
+      line->push_back(c);
+    } else {
+      *too_long = true;
+    }
+  }
+  if (!line->empty() && line->back() == '\r') line->pop_back();
+  return true;
+}
+
+// "frame pels lines [position]" and nothing else.
+bool ParsePictureLine(const std::string& line, int* frame, int* pels, int* lines) {
+  std::istringstream fields(line);
+  long long position = 0;
+  if (!(fields >> *frame >> *pels >> *lines)) return false;
+  if (!(fields >> position)) {
+    if (!fields.eof()) return false;
+  }
+  fields >> std::ws;
+  return fields.eof();
+}
+
 }  // namespace
 
 bool ReadTraceFile(const std::string& path, TraceFile* trace) {
-  std::ifstream file(path);
-  if (!file || !std::getline(file, trace->original)) return false;
-  if (!trace->original.empty() && trace->original.back() == '\r') trace->original.pop_back();
+  *trace = TraceFile{};
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::size_t budget = MAX_TRACE_BYTES;
   std::string line;
-  while (std::getline(file, line)) {
-    std::istringstream fields(line);
-    int frame = 0;
-    int pels = 0;
-    int lines = 0;
-    if (!(fields >> frame >> pels >> lines) || frame < 0 || pels <= 0 || lines <= 0) continue;
-    trace->frames.push_back(frame);
-    trace->pels = pels;
-    trace->lines = lines;
+  bool too_long = false;
+  try {
+    if (!ReadBoundedLine(file, &trace->original, &too_long, &budget)) return false;
+    if (too_long) {
+      trace->problems.push_back("line 1: longer than " + std::to_string(MAX_TRACE_LINE) + " characters");
+      return false;
+    }
+    for (int number = 2; ReadBoundedLine(file, &line, &too_long, &budget); ++number) {
+      ++trace->picture_lines;
+      const std::string where = "line " + std::to_string(number) + ": ";
+      int frame = 0;
+      int pels = 0;
+      int lines = 0;
+      if (too_long) {
+        trace->problems.push_back(where + "longer than " + std::to_string(MAX_TRACE_LINE) + " characters");
+      } else if (!ParsePictureLine(line, &frame, &pels, &lines)) {
+        trace->problems.push_back(where + "not a picture line (picture number, width, height, stream position)");
+      } else if (frame < 0 || pels <= 0 || lines <= 0) {
+        trace->problems.push_back(where + "a negative or zero number");
+      } else if (!trace->frames.empty() && (pels != trace->pels || lines != trace->lines)) {
+        trace->problems.push_back(where + "another picture size than the first line's");
+      } else {
+        trace->frames.push_back(frame);
+        trace->pels = pels;
+        trace->lines = lines;
+      }
+    }
+  } catch (const std::ios_base::failure&) {
+    return false;  // a folder opens but cannot be read
   }
-  return !trace->frames.empty();
+  if (budget == 0) trace->problems.push_back("longer than " + std::to_string(MAX_TRACE_BYTES >> 20) + " MiB: the rest is not read");
+  return !file.bad() && !trace->frames.empty();
 }
 
 std::string LocateOriginal(const std::string& original, const std::string& stream) {
@@ -57,35 +115,34 @@ std::string LocateOriginal(const std::string& original, const std::string& strea
   return original;
 }
 
-bool ReadOriginalPicture(const std::string& path, int pels, int lines, int number, qorv::Image* image) {
-  std::ifstream file(path, std::ios::binary);
-  const std::size_t luma = static_cast<std::size_t>(pels) * lines;
-  const std::size_t chroma = luma / 4;
-  file.seekg(static_cast<std::streamoff>((luma + 2 * chroma) * static_cast<std::size_t>(number)));
-  image->lum.resize(luma);
-  image->cb.resize(chroma);
-  image->cr.resize(chroma);
-  file.read(reinterpret_cast<char*>(image->lum.data()), static_cast<std::streamsize>(luma));
-  file.read(reinterpret_cast<char*>(image->cb.data()), static_cast<std::streamsize>(chroma));
-  file.read(reinterpret_cast<char*>(image->cr.data()), static_cast<std::streamsize>(chroma));
-  return static_cast<bool>(file);
+bool OriginalSequence::Open(const std::string& path, int pels, int lines, std::string* error) {
+  std::error_code status_error;
+  const std::filesystem::file_status status = std::filesystem::status(path, status_error);
+  if (status_error || !std::filesystem::exists(status)) {
+    *error = "cannot read the original pictures of " + path;
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    *error = "the original " + path + " is not a regular file";
+    return false;
+  }
+  file_.open(path, std::ios::binary);
+  luma_ = static_cast<std::size_t>(pels) * lines;
+  if (!file_) *error = "cannot read the original pictures of " + path;
+  return static_cast<bool>(file_);
 }
 
-std::vector<int> PlaceByTemporalReference(const std::vector<int>& frames, const std::vector<int>& temporal_references) {
-  std::vector<int> shown(frames.size(), -1);
-  std::size_t next = 0;
-  for (std::size_t d = 0; d < temporal_references.size() && next < frames.size(); ++d) {
-    std::size_t slot = next;
-    for (std::size_t k = next; k < frames.size() && k < next + MATCH_WINDOW; ++k) {
-      if ((frames[k] - frames[0]) % 256 == temporal_references[d] % 256) {
-        slot = k;
-        break;
-      }
-    }
-    shown[slot] = static_cast<int>(d);
-    next = slot + 1;
-  }
-  return shown;
+bool OriginalSequence::Read(int number, qorv::Image* image) {
+  const std::size_t chroma = luma_ / 4;
+  file_.clear();
+  file_.seekg(static_cast<std::streamoff>((luma_ + 2 * chroma) * static_cast<std::size_t>(number)));
+  image->lum.resize(luma_);
+  image->cb.resize(chroma);
+  image->cr.resize(chroma);
+  file_.read(reinterpret_cast<char*>(image->lum.data()), static_cast<std::streamsize>(luma_));
+  file_.read(reinterpret_cast<char*>(image->cb.data()), static_cast<std::streamsize>(chroma));
+  file_.read(reinterpret_cast<char*>(image->cr.data()), static_cast<std::streamsize>(chroma));
+  return static_cast<bool>(file_);
 }
 
 PlanePsnr PicturePsnr(const qorv::Image& original, const qorv::Image& decoded) {

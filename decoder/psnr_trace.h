@@ -1,8 +1,8 @@
 // The trace file beside a stream (<stream>.psnr): the original sequence, the input picture
-// numbers of the coded pictures and the picture size; the original pictures it names; and
-// the placing of decoded pictures on that list by temporal reference.
+// numbers of the coded pictures and the picture size; and the original pictures it names.
 #pragma once
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,22 +13,36 @@ namespace qorvdec {
 struct TraceFile {
   std::string original;       // as the encoder was given it
   std::vector<int> frames;    // input picture number of each coded picture
-  int pels = 0;
+  int pels = 0;               // of the first picture line: the run's size
   int lines = 0;
+  int picture_lines = 0;      // lines after the first, used or not
+  std::vector<std::string> problems;  // "line N: why", for each line not used
 };
 
-// False when the file cannot be read or holds no picture line.
+// Reads at most MAX_TRACE_BYTES, lines of at most MAX_TRACE_LINE characters. A picture line
+// is "frame pels lines [stream position]" with frame >= 0 and the first line's size; any
+// other line is noted in `problems` and not used. False when the file cannot be read or
+// holds no usable picture line.
 bool ReadTraceFile(const std::string& path, TraceFile* trace);
+constexpr std::size_t MAX_TRACE_LINE = 4096;
+constexpr std::size_t MAX_TRACE_BYTES = std::size_t{64} << 20;
 
 // The original sequence: the name as given, or beside the stream when it is not found there.
 std::string LocateOriginal(const std::string& original, const std::string& stream);
 
-// Reads input picture `number` of a raw 4:2:0 file; false when it is not there.
-bool ReadOriginalPicture(const std::string& path, int pels, int lines, int number, qorv::Image* image);
+// The pictures of a raw 4:2:0 original, read only when it is a regular file (a FIFO or a
+// device would block or never end).
+class OriginalSequence {
+ public:
+  // False with the reason in `error` when the file is not a regular file or cannot be opened.
+  bool Open(const std::string& path, int pels, int lines, std::string* error);
+  // Input picture `number`; false when it is not there.
+  bool Read(int number, qorv::Image* image);
 
-// For each coded picture of the trace, the index of the decoded picture that shows it, or -1
-// for a picture lost in the channel. TR k is expected at (frame_k - frame_0) mod 256.
-std::vector<int> PlaceByTemporalReference(const std::vector<int>& frames, const std::vector<int>& temporal_references);
+ private:
+  std::ifstream file_;
+  std::size_t luma_ = 0;
+};
 
 struct PlanePsnr {
   double y = 0;

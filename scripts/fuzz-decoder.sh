@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the decoder's libFuzzer target with clang in its own folder and runs it for a bounded
 # time from seeds of real streams.  Usage: fuzz-decoder.sh <build folder> <bin folder> <seconds>
+# The run stops at 512 MB of memory (-rss_limit_mb): a decoder that holds what it decoded fails.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$1
@@ -20,4 +21,4 @@ for opts in "" "-g 1 -C" "-9 5 -C" "-9 4" "-K fs 500"; do
   (cd "$work" && "$bin/qorv" -i "$top/samples/vtest.sqcif" -x 1 -a 0 -b 6 -B "seed$n.263" $opts >/dev/null)
   cp "$work/seed$n.263" "$corpus/"
 done
-"$build/decoder_fuzz" -seed=1 -max_total_time="$seconds" -max_len=20000 -timeout=10 "$corpus" 2>&1 | tail -3
+"$build/decoder_fuzz" -seed=1 -max_total_time="$seconds" -max_len=20000 -timeout=10 -rss_limit_mb=512 "$corpus" 2>&1 | tail -3

@@ -1,14 +1,31 @@
-// libFuzzer entry: any bytes as a stream, decoded with a fresh decoder context.
+// libFuzzer entry: any bytes as a stream, decoded with a fresh decoder context, placed and
+// written through the program's picture output (to /dev/null), so that growth anywhere on the
+// way meets the run's memory limit (-rss_limit_mb in scripts/fuzz-decoder.sh).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "decoder/decoder_context.h"
+#include "decoder/decoder_options.h"
+#include "decoder/file_clash.h"
+#include "decoder/picture_output.h"
+#include "decoder/picture_placement.h"
 #include "decoder/stream_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> stream(data, data + size);
+  qorvdec::DecoderOptions options;
+  options.output = qorvdec::OutputFormat::kRaw;
+  options.output_name = "/dev/null";
+  const qorvdec::FileClash no_inputs;
+  qorvdec::PictureSink sink(options, no_inputs);
+  const std::vector<int> no_trace;
+  qorvdec::PicturePlacement placement(no_trace, [&sink](const qorvdec::PlacedPicture& p) {
+    if (p.slot >= 0 && p.picture != nullptr) sink.Write(p.slot, *p.picture);
+  });
   qorvdec::DecoderContext context;
-  qorvdec::DecodeStream(context, stream, [](const qorvdec::DecodedPicture&) {});
+  qorvdec::DecodeStream(context, stream, [&placement](const qorvdec::DecodedPicture& p) { placement.Add(p); });
+  placement.Finish();
+  sink.Close();
   return 0;
 }

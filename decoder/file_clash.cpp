@@ -1,0 +1,26 @@
+#include "decoder/file_clash.h"
+
+#include <filesystem>
+
+namespace qorvdec {
+
+void FileClash::AddInput(const std::string& path, const std::string& role) {
+  std::error_code error;
+  if (std::filesystem::exists(path, error)) inputs_.push_back({path, role});
+}
+
+std::string FileClash::Check(const NamedFile& output) const {
+  std::error_code error;
+  if (!std::filesystem::exists(output.path, error)) return {};
+  for (const NamedFile& input : inputs_) {
+    // Devices (/dev/null) may be shared; only a regular file is destroyed by writing it.
+    if (!std::filesystem::is_regular_file(input.path, error)) continue;
+    if (std::filesystem::equivalent(input.path, output.path, error)) {
+      return output.role + " " + output.path + " is " + input.role + " " + input.path +
+             " (the same file): nothing written";
+    }
+  }
+  return {};
+}
+
+}  // namespace qorvdec

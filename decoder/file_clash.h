@@ -1,0 +1,27 @@
+// No output may be one of the run's inputs: each output name is held against the inputs by
+// device and inode before anything is opened for writing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qorvdec {
+
+struct NamedFile {
+  std::string path;
+  std::string role;  // as a refusal names it: "the stream", "the original", ...
+};
+
+class FileClash {
+ public:
+  // Inputs that do not exist (yet) are left out.
+  void AddInput(const std::string& path, const std::string& role);
+  // The refusal when `output` is one of the inputs (the same file, whatever the name or the
+  // links on the way), empty otherwise.
+  std::string Check(const NamedFile& output) const;
+
+ private:
+  std::vector<NamedFile> inputs_;
+};
+
+}  // namespace qorvdec

@@ -1,0 +1,57 @@
+// Where each decoded picture is shown. With a trace, the coded pictures of the trace are the
+// slots: a picture goes to the slot its TR names, unless that TR contradicts the run's
+// progression and nothing confirms it; a picture with the TR of the one before is a
+// duplicate. Pictures are handed on as soon as the pictures after them have had their say,
+// so only a few are held.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "decoder/picture_decoder.h"
+
+namespace qorvdec {
+
+enum class PlacementNote { kNone, kTrTakenAsDamaged, kDuplicate, kBeyondTrace };
+
+struct PlacedPicture {
+  int slot = -1;                            // -1: not shown (a duplicate, or past the trace)
+  const DecodedPicture* picture = nullptr;  // null: the slot's picture was lost
+  PlacementNote note = PlacementNote::kNone;
+};
+
+struct PlacementCounts {
+  int lost = 0;              // slots without a decoded picture
+  int damaged_tr = 0;        // pictures placed by the progression instead of their TR
+  int duplicates = 0;
+  int beyond_trace = 0;      // decoded pictures after the trace's last slot
+};
+
+class PicturePlacement {
+ public:
+  // `frames`: the trace's input picture numbers (the TR of slot k is expected at
+  // (frames[k] - frames[0]) mod 256); empty: no trace, the pictures in decoding order.
+  PicturePlacement(const std::vector<int>& frames, std::function<void(const PlacedPicture&)> emit)
+      : frames_(frames), emit_(std::move(emit)) {}
+
+  void Add(const DecodedPicture& picture);
+  // Places what is held and, with a trace, reports the slots left as lost.
+  void Finish();
+  const PlacementCounts& counts() const { return counts_; }
+
+ private:
+  int SlotOf(int temporal_reference, int from) const;
+  bool Contradicted(int claimed) const;
+  void PlaceFirst();
+  void Emit(int slot, const DecodedPicture* picture, PlacementNote note);
+
+  const std::vector<int>& frames_;
+  std::function<void(const PlacedPicture&)> emit_;
+  std::deque<DecodedPicture> held_;
+  int next_ = 0;          // the first slot not yet filled
+  int last_tr_ = -1;       // TR of the last picture shown, mod 256
+  PlacementCounts counts_;
+};
+
+}  // namespace qorvdec

@@ -1,0 +1,260 @@
+// qorvdec through the real program on the files a hostile or unlucky run hands it: damaged
+// picture sizes and TRs, repeated and lost pictures, outputs that are inputs, endless or
+// unwritable files, broken trace lines, an unwritable log.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/qorv_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qorv_test::ProgramResult;
+using qorv_test::ReadWholeFile;
+using qorv_test::ScratchDir;
+
+constexpr std::size_t QCIF_BYTES = 176 * 144 * 3 / 2;
+
+void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+ProgramResult Decode(const ScratchDir& dir, const std::vector<std::string>& args) {
+  return qorv_test::RunProgram(QORV_BIN_DIR "/qorvdec", args, dir.path());
+}
+
+struct PsnrLine {
+  double y = 0;
+  int pictures = 0;
+  int lost = 0;
+  int lines = 0;  // lines in the file
+};
+
+PsnrLine ReadPsnr(const fs::path& path) {
+  PsnrLine p;
+  std::istringstream text(ReadWholeFile(path));
+  std::string line;
+  while (std::getline(text, line)) {
+    std::istringstream fields(line);
+    double cb = 0, cr = 0;
+    fields >> p.y >> cb >> cr >> p.pictures >> p.lost;
+    ++p.lines;
+  }
+  return p;
+}
+
+// A stream of the sample in a scratch folder as s.263 with its trace, and the clean PSNR.
+struct Encoded {
+  ScratchDir dir;
+  std::string stream;
+  std::string trace;
+  std::vector<std::int64_t> starts;  // byte position of each picture
+  double clean_y = 0;
+
+  explicit Encoded(const std::vector<std::string>& options) {
+    const qorv_test::QorvRun run = qorv_test::RunQorv(options, dir, "s.263");
+    stream = run.stream;
+    trace = run.trace;
+    starts = qorv_test::TracePositions(trace);
+    EXPECT_EQ(Decode(dir, {"-I", "s.263", "-PA", "clean.txt"}).status, 0);
+    clean_y = ReadPsnr(dir / "clean.txt").y;
+  }
+  // The stream changed by `change` as d.263, with the trace beside it.
+  void Damaged(const std::string& bytes) const {
+    WriteFile(dir / "d.263", bytes);
+    WriteFile(dir / "d.263.psnr", trace);
+  }
+};
+
+const std::vector<std::string> kPlain = {"-a", "0", "-b", "29", "-S", "0"};
+
+// One flipped bit of the first picture's source format: the run keeps the size of the trace
+// (or, without one, of the pictures that follow) and loses nothing.
+TEST(PictureSize, OneSizePerRunWhateverTheFirstHeaderSays) {
+  Encoded e(kPlain);
+  for (const char format_byte : {'\x0c', '\x04'}) {
+    std::string bytes = e.stream;
+    bytes[4] = format_byte;  // QCIF's 0x08: CIF, SQCIF
+    e.Damaged(bytes);
+    fs::remove(e.dir / "p.txt");
+    const ProgramResult with_trace = Decode(e.dir, {"-I", "d.263", "-o1", "d.yuv", "-PA", "p.txt"});
+    EXPECT_EQ(with_trace.status, 0) << with_trace.err;
+    EXPECT_EQ(fs::file_size(e.dir / "d.yuv"), 30 * QCIF_BYTES);
+    const PsnrLine p = ReadPsnr(e.dir / "p.txt");
+    EXPECT_NEAR(p.y, e.clean_y, 0.01);
+    EXPECT_EQ(p.lost, 0);
+    fs::remove(e.dir / "d.263.psnr");
+    EXPECT_EQ(Decode(e.dir, {"-I", "d.263", "-o1", "d.yuv"}).status, 0);
+    EXPECT_EQ(fs::file_size(e.dir / "d.yuv"), 30 * QCIF_BYTES);
+  }
+}
+
+// TR 3 read as 7 (one bit), and picture 4 sent twice: every picture still lands in its slot.
+TEST(TemporalReference, DamagedOrRepeatedTrMovesNoPicture) {
+  for (const auto& options : {kPlain, std::vector<std::string>{"-a", "0", "-b", "29", "-S", "0", "-C", "-g", "1"}}) {
+    Encoded e(options);
+    std::string flipped = e.stream;
+    flipped[static_cast<std::size_t>(e.starts[3]) + 3] ^= 0x10;
+    const std::size_t p4 = static_cast<std::size_t>(e.starts[4]);
+    const std::size_t p5 = static_cast<std::size_t>(e.starts[5]);
+    const std::string repeated = e.stream.substr(0, p5) + e.stream.substr(p4, p5 - p4) + e.stream.substr(p5);
+    for (const std::string& bytes : {flipped, repeated}) {
+      e.Damaged(bytes);
+      fs::remove(e.dir / "p.txt");
+      const ProgramResult r = Decode(e.dir, {"-I", "d.263", "-PA", "p.txt"});
+      EXPECT_EQ(r.status, 0) << r.err;
+      const PsnrLine p = ReadPsnr(e.dir / "p.txt");
+      EXPECT_NEAR(p.y, e.clean_y, 0.01) << options.size() << r.err;
+      EXPECT_EQ(p.lost, 0);
+    }
+    EXPECT_NE(Decode(e.dir, {"-I", "d.263", "-q"}).err.find("1 duplicates"), std::string::npos);
+  }
+}
+
+// Losing only a picture packet of a -9 5 -C stream: the picture is rebuilt from its GOB
+// headers' copies, and standard error counts the lost pictures the PSNR line counts.
+TEST(LostStartCode, PictureRebuiltFromHeaderExtensionCopies) {
+  Encoded e({"-a", "0", "-b", "30", "-9", "5", "-C"});
+  std::string pattern(400, '0');
+  pattern[27] = '1';  // packet 27: the picture packet of picture 3 (9 packets a picture)
+  WriteFile(e.dir / "lose.pat", pattern);
+  ASSERT_EQ(qorv_test::RunProgram(QORV_BIN_DIR "/volmar", {"-m", "pattern", "-f", "lose.pat", "-o", "0", "1", "64000",
+                                                         "0", "s.263", "d.263"}, e.dir.path()).status, 0);
+  ASSERT_NE(ReadWholeFile(e.dir / "d.263.loss").find("\n27,", 0), std::string::npos);
+  ASSERT_NE(ReadWholeFile(e.dir / "d.263.loss").find(",picture,3,,"), std::string::npos);
+  WriteFile(e.dir / "d.263.psnr", e.trace);
+  const ProgramResult r = Decode(e.dir, {"-I", "d.263", "-PA", "p.txt", "-v2"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadPsnr(e.dir / "p.txt").lost, 0);
+  EXPECT_NE(r.err.find(" 0 lost"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("1 rebuilt"), std::string::npos) << r.err;
+  const std::string log = ReadWholeFile(e.dir / "d.263.log");
+  const std::size_t rebuilt = log.find("picture 3 TR 9");
+  ASSERT_NE(rebuilt, std::string::npos) << log;
+  EXPECT_NE(log.find("  GOB 8: 11 macroblocks", rebuilt), std::string::npos);
+
+  for (const char* seed : {"1", "2", "3"}) {
+    ASSERT_EQ(qorv_test::RunProgram(QORV_BIN_DIR "/volmar", {"-m", "loss", seed, "64000", "0.1", "s.263", "d.263"},
+                                    e.dir.path()).status, 0);
+    fs::remove(e.dir / "p.txt");
+    const ProgramResult lossy = Decode(e.dir, {"-I", "d.263", "-PA", "p.txt", "-q"});
+    ASSERT_EQ(lossy.status, 0);
+    const std::string said = " " + std::to_string(ReadPsnr(e.dir / "p.txt").lost) + " lost";
+    EXPECT_NE(lossy.err.find(said), std::string::npos) << seed << ": " << lossy.err;
+  }
+}
+
+// An output that is one of the inputs, under any name: refused before anything is written.
+TEST(SameFile, OutputThatIsAnInputIsRefused) {
+  Encoded e({"-a", "0", "-b", "9"});
+  fs::copy_file(QORV_SOURCE_DIR "/samples/vtest.qcif", e.dir / "in.qcif");
+  std::string trace = e.trace;
+  trace.replace(0, trace.find('\n'), (e.dir / "in.qcif").string());
+  WriteFile(e.dir / "s.263.psnr", trace);
+  fs::create_symlink(e.dir / "in.qcif", e.dir / "link.yuv");
+  fs::create_hard_link(e.dir / "in.qcif", e.dir / "s.263.log");
+  struct Case {
+    std::vector<std::string> args;
+    std::string named;  // the input the refusal names
+  };
+  const Case cases[] = {
+      {{"-I", "s.263", "-o1", "in.qcif"}, "the original"},
+      {{"-I", "s.263", "-o1", "link.yuv"}, "the original"},
+      {{"-I", "s.263", "-o1", "s.263"}, "the stream s.263"},
+      {{"-I", "s.263", "-o1", "s.263.psnr"}, "the trace file"},
+      {{"-I", "s.263", "-v1"}, "the original"},
+      {{"-I", "s.263", "-PA", "s.263"}, "the stream"},
+  };
+  const std::uintmax_t original_size = fs::file_size(e.dir / "in.qcif");
+  for (const Case& c : cases) {
+    const ProgramResult r = Decode(e.dir, c.args);
+    EXPECT_EQ(r.status, 255) << c.args[3];
+    EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the same file"), std::string::npos) << r.err;
+    EXPECT_EQ(fs::file_size(e.dir / "in.qcif"), original_size);
+    EXPECT_EQ(ReadWholeFile(e.dir / "s.263"), e.stream);
+    EXPECT_EQ(ReadWholeFile(e.dir / "s.263.psnr"), trace);
+  }
+}
+
+// Streams and traces without end, and an original that is not a regular file: a message
+// each, in bounded time and memory.
+TEST(BoundedReading, EndlessInputsEndWithAMessage) {
+  Encoded e({"-a", "0", "-b", "9"});
+  const ProgramResult zero = Decode(e.dir, {"-I", "/dev/zero"});
+  EXPECT_EQ(zero.status, 255);
+  EXPECT_NE(zero.err.find("no picture start code in 32 MiB of /dev/zero"), std::string::npos) << zero.err;
+
+  fs::create_symlink("/dev/zero", e.dir / "z.263.psnr");
+  fs::copy_file(e.dir / "s.263", e.dir / "z.263");
+  const ProgramResult zero_trace = Decode(e.dir, {"-I", "z.263", "-PA", "p.txt"});
+  EXPECT_EQ(zero_trace.status, 255);
+  EXPECT_NE(zero_trace.err.find("line 1: longer than"), std::string::npos) << zero_trace.err;
+
+  ASSERT_EQ(mkfifo((e.dir / "fifo.qcif").c_str(), 0600), 0);
+  std::string trace = e.trace;
+  trace.replace(0, trace.find('\n'), (e.dir / "fifo.qcif").string());
+  WriteFile(e.dir / "s.263.psnr", trace);
+  const ProgramResult fifo = Decode(e.dir, {"-I", "s.263", "-PA", "p.txt"});
+  EXPECT_EQ(fifo.status, 255);
+  EXPECT_NE(fifo.err.find("is not a regular file"), std::string::npos) << fifo.err;
+  EXPECT_FALSE(fs::exists(e.dir / "p.txt"));
+}
+
+// A full disk under the pictures or the log: a message, exit status 255 and no PSNR line.
+TEST(CheckedWrites, FailedWriteIsNeverASuccess) {
+  Encoded e({"-a", "0", "-b", "9"});
+  const ProgramResult pictures = Decode(e.dir, {"-I", "s.263", "-o1", "/dev/full", "-PA", "p.txt"});
+  EXPECT_EQ(pictures.status, 255);
+  EXPECT_NE(pictures.err.find("cannot write /dev/full"), std::string::npos) << pictures.err;
+  fs::create_symlink("/dev/full", e.dir / "s.263.log");
+  const ProgramResult log = Decode(e.dir, {"-I", "s.263", "-v1", "-PA", "p.txt"});
+  EXPECT_EQ(log.status, 255);
+  EXPECT_NE(log.err.find("cannot write the log"), std::string::npos) << log.err;
+  EXPECT_FALSE(fs::exists(e.dir / "p.txt"));
+}
+
+// A log that cannot be opened is a warning: pictures and PSNR as without -v1.
+TEST(OptionalLog, UnwritableLogIsAWarning) {
+  Encoded e({"-a", "0", "-b", "9"});
+  fs::create_directory(e.dir / "s.263.log");  // cannot be opened for writing, even by root
+  const ProgramResult r = Decode(e.dir, {"-I", "s.263", "-v1", "-o1", "d.yuv", "-PA", "p.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("cannot write the log s.263.log"), std::string::npos) << r.err;
+  EXPECT_EQ(fs::file_size(e.dir / "d.yuv"), 4 * QCIF_BYTES);
+  EXPECT_EQ(ReadPsnr(e.dir / "p.txt").lines, 1);
+}
+
+// Broken trace lines are named with their number; the run decodes and says what it used.
+TEST(TraceLines, MalformedLinesReportedWithTheirNumber) {
+  Encoded e({"-a", "0", "-b", "9"});
+  std::istringstream lines(e.trace);
+  std::vector<std::string> line;
+  for (std::string l; std::getline(lines, l);) line.push_back(l);
+  ASSERT_EQ(line.size(), 5u);
+  struct Case {
+    std::string trace;
+    std::string said;
+  };
+  const Case cases[] = {
+      {line[0] + "\n" + line[1] + "\n" + line[2] + "\n" + line[3] + "\n" + line[4].substr(0, 2), "line 5: not a picture line"},
+      {line[0] + "\n" + line[1] + "\n-3\t176\t144\t0\n" + line[3] + "\n" + line[4] + "\n", "line 3: a negative"},
+      {line[0] + "\n" + line[1] + "\nx7 176 144\n" + line[3] + "\n" + line[4] + "\n", "line 3: not a picture line"},
+  };
+  for (const Case& c : cases) {
+    WriteFile(e.dir / "s.263.psnr", c.trace);
+    fs::remove(e.dir / "p.txt");
+    const ProgramResult r = Decode(e.dir, {"-I", "s.263", "-PA", "p.txt"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("s.263.psnr " + c.said), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("3 of 4 picture lines used"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadPsnr(e.dir / "p.txt").pictures, 3);
+  }
+}
+
+}  // namespace
