@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "base/same_file.h"
+
 namespace qorvdec {
 
 void FileClash::AddInput(const std::string& path, const std::string& role) {
@@ -13,9 +15,7 @@ std::string FileClash::Check(const NamedFile& output) const {
   std::error_code error;
   if (!std::filesystem::exists(output.path, error)) return {};
   for (const NamedFile& input : inputs_) {
-    // Devices (/dev/null) may be shared; only a regular file is destroyed by writing it.
-    if (!std::filesystem::is_regular_file(input.path, error)) continue;
-    if (std::filesystem::equivalent(input.path, output.path, error)) {
+    if (qorv::SameRegularFile(input.path, output.path)) {
       return output.role + " " + output.path + " is " + input.role + " " + input.path +
              " (the same file): nothing written";
     }
