@@ -7,18 +7,18 @@ namespace qorv {
 
 const char* CpuLevelName(CpuLevel level) {
   switch (level) {
-    case CpuLevel::kPlain:
+    case CpuLevel::PLAIN:
       return "plain";
-    case CpuLevel::kSse2:
+    case CpuLevel::SSE2:
       return "sse2";
-    case CpuLevel::kAvx2:
+    case CpuLevel::AVX2:
       return "avx2";
   }
   return "plain";
 }
 
 std::optional<CpuLevel> ParseCpuLevel(std::string_view name) {
-  for (CpuLevel level : kCpuLevels)
+  for (CpuLevel level : CPU_LEVELS)
     if (name == CpuLevelName(level)) return level;
   return std::nullopt;
 }
@@ -26,10 +26,10 @@ std::optional<CpuLevel> ParseCpuLevel(std::string_view name) {
 CpuLevel DetectedCpuLevel() {
 #if QORV_X86_KERNELS
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return CpuLevel::kAvx2;
-  if (__builtin_cpu_supports("sse2")) return CpuLevel::kSse2;
+  if (__builtin_cpu_supports("avx2")) return CpuLevel::AVX2;
+  if (__builtin_cpu_supports("sse2")) return CpuLevel::SSE2;
 #endif
-  return CpuLevel::kPlain;
+  return CpuLevel::PLAIN;
 }
 
 CpuLevel ChooseCpuLevel(const char* requested, CpuLevel detected, std::string& message) {

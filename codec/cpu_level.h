@@ -9,15 +9,15 @@
 namespace qorv {
 
 // Ordered: each level has every instruction of the levels below it.
-enum class CpuLevel : int { kPlain = 0, kSse2 = 1, kAvx2 = 2 };
+enum class CpuLevel : int { PLAIN = 0, SSE2 = 1, AVX2 = 2 };
 
-constexpr CpuLevel kCpuLevels[] = {CpuLevel::kPlain, CpuLevel::kSse2, CpuLevel::kAvx2};
+constexpr CpuLevel CPU_LEVELS[] = {CpuLevel::PLAIN, CpuLevel::SSE2, CpuLevel::AVX2};
 
 // "plain", "sse2", "avx2".
 const char* CpuLevelName(CpuLevel level);
 std::optional<CpuLevel> ParseCpuLevel(std::string_view name);
 
-// The highest level this build and this processor can run (kPlain when the build has no x86
+// The highest level this build and this processor can run (PLAIN when the build has no x86
 // kernels).
 CpuLevel DetectedCpuLevel();
 

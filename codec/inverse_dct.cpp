@@ -12,7 +12,7 @@ namespace qorv {
 
 // c[0][t] = sqrt(1/8) and c[f][t] = cos((t + 1/2) f pi / 8) / 2, each rounded to double as
 // computed with pi / 8 = 0.39269908169872414 (the test recomputes them).
-const InverseDctTable kInverseDctTable = {{
+const InverseDctTable INVERSE_DCT_TABLE = {{
     {0x1.6a09e667f3bcdp-2, 0x1.6a09e667f3bcdp-2, 0x1.6a09e667f3bcdp-2, 0x1.6a09e667f3bcdp-2, 0x1.6a09e667f3bcdp-2, 0x1.6a09e667f3bcdp-2, 0x1.6a09e667f3bcdp-2, 0x1.6a09e667f3bcdp-2},
     {0x1.f6297cff75cbp-2, 0x1.a9b66290ea1a3p-2, 0x1.1c73b39ae68c9p-2, 0x1.8f8b83c69a60dp-4, -0x1.8f8b83c69a608p-4, -0x1.1c73b39ae68c6p-2, -0x1.a9b66290ea1a4p-2, -0x1.f6297cff75cbp-2},
     {0x1.d906bcf328d46p-2, 0x1.87de2a6aea964p-3, -0x1.87de2a6aea962p-3, -0x1.d906bcf328d46p-2, -0x1.d906bcf328d47p-2, -0x1.87de2a6aea96dp-3, 0x1.87de2a6aea967p-3, 0x1.d906bcf328d44p-2},
@@ -28,20 +28,20 @@ using namespace inverse_dct;
 void InverseDctPlain(const std::int32_t coefficients[64], const InverseDctTable& cosines, std::int32_t block[64]) {
   const auto& c = cosines.c;
   double x[64];
-  for (int k = 0; k < 64; ++k) x[k] = coefficients[kZigzag[k]];
+  for (int k = 0; k < 64; ++k) x[k] = coefficients[ZIGZAG[k]];
 
   double tmp[64];
   for (int i = 0; i < 8; ++i) {
     for (int j = 0; j < 8; ++j) {
-      double s = c[kRowOrder[0]][j] * x[i * 8 + kRowOrder[0]];
-      for (int n = 1; n < 8; ++n) s += c[kRowOrder[n]][j] * x[i * 8 + kRowOrder[n]];
+      double s = c[ROW_ORDER[0]][j] * x[i * 8 + ROW_ORDER[0]];
+      for (int n = 1; n < 8; ++n) s += c[ROW_ORDER[n]][j] * x[i * 8 + ROW_ORDER[n]];
       tmp[i * 8 + j] = s;
     }
   }
   for (int i = 0; i < 8; ++i) {
     for (int j = 0; j < 8; ++j) {
-      double s = c[kColumnOrder[0]][i] * tmp[kColumnOrder[0] * 8 + j];
-      for (int n = 1; n < 8; ++n) s += c[kColumnOrder[n]][i] * tmp[kColumnOrder[n] * 8 + j];
+      double s = c[COLUMN_ORDER[0]][i] * tmp[COLUMN_ORDER[0] * 8 + j];
+      for (int n = 1; n < 8; ++n) s += c[COLUMN_ORDER[n]][i] * tmp[COLUMN_ORDER[n] * 8 + j];
       // Clamped before the conversion, so no sum can overflow an int.
       block[i * 8 + j] = static_cast<std::int32_t>(std::clamp(std::floor(s + 0.5), -256.0, 255.0));
     }
@@ -49,7 +49,7 @@ void InverseDctPlain(const std::int32_t coefficients[64], const InverseDctTable&
 }
 
 void InverseDct(const std::int32_t coefficients[64], std::int32_t block[64]) {
-  ActiveInverseTransformKernels().inverse_dct(coefficients, kInverseDctTable, block);
+  ActiveInverseTransformKernels().inverse_dct(coefficients, INVERSE_DCT_TABLE, block);
 }
 
 }  // namespace qorv

@@ -3,7 +3,7 @@
 
 namespace qorv::inverse_dct {
 
-constexpr int kRowOrder[8] = {4, 5, 6, 7, 1, 0, 2, 3};
-constexpr int kColumnOrder[8] = {0, 2, 3, 1, 5, 4, 7, 6};
+constexpr int ROW_ORDER[8] = {4, 5, 6, 7, 1, 0, 2, 3};
+constexpr int COLUMN_ORDER[8] = {0, 2, 3, 1, 5, 4, 7, 6};
 
 }  // namespace qorv::inverse_dct

@@ -15,7 +15,7 @@ using namespace inverse_dct;
 void InverseDctSse2(const std::int32_t coefficients[64], const InverseDctTable& cosines, std::int32_t block[64]) {
   const auto& c = cosines.c;
   std::int32_t x[64];
-  for (int k = 0; k < 64; ++k) x[k] = coefficients[kZigzag[k]];
+  for (int k = 0; k < 64; ++k) x[k] = coefficients[ZIGZAG[k]];
 
   // Row pass over the rows that hold a non-zero coefficient; the others stay zero.
   alignas(16) double tmp[64];
@@ -26,7 +26,7 @@ void InverseDctSse2(const std::int32_t coefficients[64], const InverseDctTable& 
     __m128d s[4] = {};
     bool first = true;
     for (int n = 0; n < 8; ++n) {
-      const int k = kRowOrder[n];
+      const int k = ROW_ORDER[n];
       if (row[k] == 0) continue;
       const __m128d value = _mm_set1_pd(static_cast<double>(row[k]));
       for (int q = 0; q < 4; ++q) {
@@ -55,7 +55,7 @@ void InverseDctSse2(const std::int32_t coefficients[64], const InverseDctTable& 
       __m128d s = _mm_setzero_pd();
       bool first = true;
       for (int n = 0; n < 8; ++n) {
-        const int k = kColumnOrder[n];
+        const int k = COLUMN_ORDER[n];
         if (!row_used[k]) continue;
         const __m128d product = _mm_mul_pd(_mm_set1_pd(c[k][i]), _mm_load_pd(tmp + k * 8 + 2 * q));
         s = first ? product : _mm_add_pd(s, product);

@@ -11,13 +11,13 @@
 namespace qorv {
 
 // Raster position (row x 8 + column) -> index in zigzag scan order.
-extern const int kZigzag[64];
+extern const int ZIGZAG[64];
 
 // Cosine table of the inverse DCT: c[frequency][sample position] (inverse_dct.cpp).
 struct InverseDctTable {
   double c[8][8];
 };
-extern const InverseDctTable kInverseDctTable;
+extern const InverseDctTable INVERSE_DCT_TABLE;
 
 void Dequantize(const std::int32_t levels[64], int qp, int type, std::int32_t coefficients[64]);
 void InverseDct(const std::int32_t coefficients[64], std::int32_t block[64]);

@@ -6,35 +6,35 @@ namespace qorv {
 
 namespace {
 
-constexpr InverseTransformKernels kInverseTransformPlain{InverseDctPlain};
-constexpr PredictionKernels kPredictionPlain{PredictLumaPlain, SubtractPredictionPlain};
-constexpr StoreKernels kStorePlain{ClipMacroblockPlain, StoreMacroblockPlain};
+constexpr InverseTransformKernels INVERSE_TRANSFORM_PLAIN{InverseDctPlain};
+constexpr PredictionKernels PREDICTION_PLAIN{PredictLumaPlain, SubtractPredictionPlain};
+constexpr StoreKernels STORE_PLAIN{ClipMacroblockPlain, StoreMacroblockPlain};
 
 // Indexed by CpuLevel.
 #if QORV_X86_KERNELS
-constexpr InverseTransformKernels kInverseTransformSse2{InverseDctSse2};
-constexpr PredictionKernels kPredictionSse2{PredictLumaSse2, SubtractPredictionSse2};
-constexpr StoreKernels kStoreSse2{ClipMacroblockSse2, StoreMacroblockSse2};
+constexpr InverseTransformKernels INVERSE_TRANSFORM_SSE2{InverseDctSse2};
+constexpr PredictionKernels PREDICTION_SSE2{PredictLumaSse2, SubtractPredictionSse2};
+constexpr StoreKernels STORE_SSE2{ClipMacroblockSse2, StoreMacroblockSse2};
 
-constexpr const InverseTransformKernels* kInverseTransform[] = {&kInverseTransformPlain, &kInverseTransformSse2,
-                                                                 &kInverseTransformSse2};
-constexpr const PredictionKernels* kPrediction[] = {&kPredictionPlain, &kPredictionSse2, &kPredictionSse2};
-constexpr const StoreKernels* kStore[] = {&kStorePlain, &kStoreSse2, &kStoreSse2};
+constexpr const InverseTransformKernels* INVERSE_TRANSFORM[] = {&INVERSE_TRANSFORM_PLAIN, &INVERSE_TRANSFORM_SSE2,
+                                                                 &INVERSE_TRANSFORM_SSE2};
+constexpr const PredictionKernels* PREDICTION[] = {&PREDICTION_PLAIN, &PREDICTION_SSE2, &PREDICTION_SSE2};
+constexpr const StoreKernels* STORE[] = {&STORE_PLAIN, &STORE_SSE2, &STORE_SSE2};
 #else
-constexpr const InverseTransformKernels* kInverseTransform[] = {&kInverseTransformPlain, &kInverseTransformPlain,
-                                                                 &kInverseTransformPlain};
-constexpr const PredictionKernels* kPrediction[] = {&kPredictionPlain, &kPredictionPlain, &kPredictionPlain};
-constexpr const StoreKernels* kStore[] = {&kStorePlain, &kStorePlain, &kStorePlain};
+constexpr const InverseTransformKernels* INVERSE_TRANSFORM[] = {&INVERSE_TRANSFORM_PLAIN, &INVERSE_TRANSFORM_PLAIN,
+                                                                 &INVERSE_TRANSFORM_PLAIN};
+constexpr const PredictionKernels* PREDICTION[] = {&PREDICTION_PLAIN, &PREDICTION_PLAIN, &PREDICTION_PLAIN};
+constexpr const StoreKernels* STORE[] = {&STORE_PLAIN, &STORE_PLAIN, &STORE_PLAIN};
 #endif
 
 }  // namespace
 
 const InverseTransformKernels& InverseTransformKernelsFor(CpuLevel level) {
-  return *kInverseTransform[static_cast<int>(level)];
+  return *INVERSE_TRANSFORM[static_cast<int>(level)];
 }
 
-const PredictionKernels& PredictionKernelsFor(CpuLevel level) { return *kPrediction[static_cast<int>(level)]; }
+const PredictionKernels& PredictionKernelsFor(CpuLevel level) { return *PREDICTION[static_cast<int>(level)]; }
 
-const StoreKernels& StoreKernelsFor(CpuLevel level) { return *kStore[static_cast<int>(level)]; }
+const StoreKernels& StoreKernelsFor(CpuLevel level) { return *STORE[static_cast<int>(level)]; }
 
 }  // namespace qorv

@@ -30,8 +30,8 @@ void StoreMacroblockPlain(const MacroblockSamples& samples, std::uint8_t* lum, i
   for (int r = 0; r < 8; ++r) {
     for (int k = 0; k < 8; ++k) {
       const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(r) * chroma_pels + k;
-      cr[at] = static_cast<std::uint8_t>(samples[kCrOffset + r * 8 + k]);
-      cb[at] = static_cast<std::uint8_t>(samples[kCbOffset + r * 8 + k]);
+      cr[at] = static_cast<std::uint8_t>(samples[CR_OFFSET + r * 8 + k]);
+      cb[at] = static_cast<std::uint8_t>(samples[CB_OFFSET + r * 8 + k]);
     }
   }
 }

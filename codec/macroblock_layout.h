@@ -8,8 +8,8 @@
 
 namespace qorv {
 
-constexpr int kCrOffset = 256;
-constexpr int kCbOffset = 320;
+constexpr int CR_OFFSET = 256;
+constexpr int CB_OFFSET = 320;
 
 // Copies block b (0..5) of the samples into a contiguous 8x8 block.
 inline void GatherBlock(const MacroblockSamples& samples, int b, std::int32_t block[64]) {
@@ -19,7 +19,7 @@ inline void GatherBlock(const MacroblockSamples& samples, int b, std::int32_t bl
       for (int k = 0; k < 8; ++k) block[r * 8 + k] = samples[origin + r * 16 + k];
     return;
   }
-  const int origin = b == 4 ? kCbOffset : kCrOffset;
+  const int origin = b == 4 ? CB_OFFSET : CR_OFFSET;
   for (int k = 0; k < 64; ++k) block[k] = samples[origin + k];
 }
 
@@ -31,7 +31,7 @@ inline void ScatterBlock(const std::int32_t block[64], int b, MacroblockSamples&
       for (int k = 0; k < 8; ++k) samples[origin + r * 16 + k] = block[r * 8 + k];
     return;
   }
-  const int origin = b == 4 ? kCbOffset : kCrOffset;
+  const int origin = b == 4 ? CB_OFFSET : CR_OFFSET;
   for (int k = 0; k < 64; ++k) samples[origin + k] = block[k];
 }
 

@@ -44,8 +44,8 @@ void StoreMacroblockSse2(const MacroblockSamples& samples, std::uint8_t* lum, in
                      LowBytes16(samples.data() + r * 16));
   for (int r = 0; r < 8; r += 2) {
     // Two chroma lines of 8 per 16 values.
-    const __m128i cr_lines = LowBytes16(samples.data() + kCrOffset + r * 8);
-    const __m128i cb_lines = LowBytes16(samples.data() + kCbOffset + r * 8);
+    const __m128i cr_lines = LowBytes16(samples.data() + CR_OFFSET + r * 8);
+    const __m128i cb_lines = LowBytes16(samples.data() + CB_OFFSET + r * 8);
     const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(r) * chroma_pels;
     const std::ptrdiff_t below = at + chroma_pels;
     _mm_storel_epi64(reinterpret_cast<__m128i*>(cr + at), cr_lines);

@@ -7,7 +7,7 @@
 namespace qorv {
 
 constexpr int MARKER_BITS = 13;
-inline constexpr std::uint32_t first_marker = 0x802;   // 0 1000 0000 0010
-inline constexpr std::uint32_t second_marker = 0x020;  // 0 0000 0010 0000
+inline constexpr std::uint32_t FIRST_MARKER = 0x802;   // 0 1000 0000 0010
+inline constexpr std::uint32_t SECOND_MARKER = 0x020;  // 0 0000 0010 0000
 
 }  // namespace qorv

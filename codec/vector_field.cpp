@@ -26,7 +26,7 @@ void FreeVectorField(VectorField& field) {
 namespace {
 
 // What the border row above the picture supplies: above is not available.
-constexpr int kAboveOutside = 2 * NO_VECTOR;
+constexpr int ABOVE_OUTSIDE = 2 * NO_VECTOR;
 
 struct Candidates {
   int left;
@@ -44,8 +44,8 @@ int Median(const Candidates& c) {
 int PredictComponent(const NeighbourFlags& flags, Candidates c) {
   if (flags.first_in_row) c.left = 0;
   if (flags.last_in_row) c.above_right = 0;
-  if (flags.new_segment) c.above = kAboveOutside;
-  if (c.above == kAboveOutside) c.above = c.above_right = c.left;
+  if (flags.new_segment) c.above = ABOVE_OUTSIDE;
+  if (c.above == ABOVE_OUTSIDE) c.above = c.above_right = c.left;
   return Median(c);
 }
 

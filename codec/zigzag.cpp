@@ -3,7 +3,7 @@
 
 namespace qorv {
 
-const int kZigzag[64] = {
+const int ZIGZAG[64] = {
     0,  1,  5,  6,  14, 15, 27, 28,  //
     2,  4,  7,  13, 16, 26, 29, 42,  //
     3,  8,  12, 17, 25, 30, 41, 43,  //

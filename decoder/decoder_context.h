@@ -12,7 +12,7 @@ namespace qorvdec {
 
 // Whether GOB and slice headers end with the header extension flag. The kit's encoder always
 // writes it; plain H.263 never does. A stream without the extension byte tells only by trial.
-enum class HeaderForm { kUnknown, kWithFlag, kPlain };
+enum class HeaderForm { UNKNOWN, WITH_FLAG, PLAIN };
 
 struct DamageSummary {
   int pictures = 0;            // pictures decoded
@@ -30,7 +30,7 @@ struct DecoderContext {
   CodeTables tables = BuildCodeTables();
   StreamMode mode;  // of the last usable picture header
   int run_format = 0;  // the run's one picture size (trace, first headers' vote); 0 until known
-  HeaderForm form = HeaderForm::kUnknown;
+  HeaderForm form = HeaderForm::UNKNOWN;
   std::shared_ptr<qorv::Image> reference;  // the last decoded picture
   std::shared_ptr<qorv::Image> spare;      // the one before, when nobody holds it: reused
   qorv::VectorField vectors;               // of the picture being decoded

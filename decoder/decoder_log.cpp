@@ -4,9 +4,9 @@ namespace qorvdec {
 
 void LogPicture(std::FILE* log, const LoggedPicture& entry, bool details) {
   const DecodedPicture* p = entry.picture;
-  if (entry.note == PlacementNote::kDuplicate || entry.note == PlacementNote::kBeyondTrace) {
+  if (entry.note == PlacementNote::DUPLICATE || entry.note == PlacementNote::BEYOND_TRACE) {
     std::fprintf(log, "picture TR %d dropped: %s\n", p->temporal_reference,
-                 entry.note == PlacementNote::kDuplicate ? "the TR of the picture before (a duplicate)"
+                 entry.note == PlacementNote::DUPLICATE ? "the TR of the picture before (a duplicate)"
                                                          : "after the trace's last picture");
     return;
   }
@@ -16,7 +16,7 @@ void LogPicture(std::FILE* log, const LoggedPicture& entry, bool details) {
     std::fprintf(log, "picture %d TR %d %c bits %zu", entry.number, p->temporal_reference,
                  p->coding_type == 0 ? 'I' : 'P', p->bits);
   }
-  if (entry.note == PlacementNote::kTrTakenAsDamaged) std::fprintf(log, " (TR damaged: placed by the pictures around it)");
+  if (entry.note == PlacementNote::TR_TAKEN_AS_DAMAGED) std::fprintf(log, " (TR damaged: placed by the pictures around it)");
   if (entry.psnr != nullptr)
     std::fprintf(log, " PSNR Y %.2f Cb %.2f Cr %.2f", entry.psnr->y, entry.psnr->cb, entry.psnr->cr);
   std::fprintf(log, "\n");

@@ -14,7 +14,7 @@ struct LoggedPicture {
   int number = 0;               // position among the coded pictures (or decoded ones); -1: not shown
   const DecodedPicture* picture = nullptr;  // null: lost, shown as a repeat
   const PlanePsnr* psnr = nullptr;          // null without -PA
-  PlacementNote note = PlacementNote::kNone;
+  PlacementNote note = PlacementNote::NONE;
 };
 
 void LogPicture(std::FILE* log, const LoggedPicture& entry, bool details);

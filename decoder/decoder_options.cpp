@@ -33,10 +33,10 @@ bool ParseDecoderOptions(int argc, const char* const* argv, DecoderOptions* opti
         *error = "option " + arg + " needs an output name";
         return false;
       }
-      options->output = arg == "-o1" ? OutputFormat::kRaw : OutputFormat::kTga;
+      options->output = arg == "-o1" ? OutputFormat::RAW : OutputFormat::TGA;
       options->output_name = argv[++i];
     } else if (arg == "-o6") {
-      options->output = OutputFormat::kNone;
+      options->output = OutputFormat::NONE;
     } else if (arg.size() == 3 && arg.compare(0, 2, "-v") == 0 && arg[2] >= '0' && arg[2] <= '2') {
       options->verbose = arg[2] - '0';
     } else if (arg == "-q") {

@@ -5,11 +5,11 @@
 
 namespace qorvdec {
 
-enum class OutputFormat { kNone = 6, kRaw = 1, kTga = 2 };
+enum class OutputFormat { NONE = 6, RAW = 1, TGA = 2 };
 
 struct DecoderOptions {
   std::string stream;         // -I
-  OutputFormat output = OutputFormat::kNone;
+  OutputFormat output = OutputFormat::NONE;
   std::string output_name;    // file (-o1) or prefix (-o2)
   int verbose = 0;            // -v0..-v2: the per-picture log <stream>.log
   bool quiet = false;         // -q

@@ -126,8 +126,8 @@ void Show(ShowState& s, const PlacedPicture& placed) {
 std::string CheckOutputs(const DecoderOptions& options, const FileClash& clash, const std::string& log_name,
                          const TraceFile* trace) {
   std::vector<NamedFile> outputs;
-  if (options.output == OutputFormat::kRaw) outputs.push_back({options.output_name, "the picture output"});
-  if (options.output == OutputFormat::kTga && trace != nullptr) {
+  if (options.output == OutputFormat::RAW) outputs.push_back({options.output_name, "the picture output"});
+  if (options.output == OutputFormat::TGA && trace != nullptr) {
     for (std::size_t n = 0; n < trace->frames.size(); ++n) {
       char digits[32];
       std::snprintf(digits, sizeof digits, "%03zu.tga", n);

@@ -11,7 +11,7 @@ namespace {
 // Stuffing codes may repeat; a long run of them is damage.
 constexpr int MAX_STUFFING = 16;
 // DQUANT codes 0..3 -> change.
-constexpr int kDquantChange[4] = {-1, -2, 1, 2};
+constexpr int DQUANT_CHANGE[4] = {-1, -2, 1, 2};
 
 bool ReadJointMode(BitReader& reader, const CodeTables& tables, const MacroblockSyntax& syntax, MacroblockData* mb) {
   ForwardBits<BitReader> bits{reader};
@@ -58,7 +58,7 @@ bool ReadCbpyAndDquant(BitReader& reader, const CodeTables& tables, MacroblockDa
   const int cbpy = ReadVlc(tables.cbpy, reader);
   if (cbpy < 0) return false;
   mb->cbp |= (IsIntraType(mb->type) ? cbpy : 15 - cbpy) << 2;
-  if (HasQuantChange(mb->type)) mb->dquant = kDquantChange[reader.Read(2)];
+  if (HasQuantChange(mb->type)) mb->dquant = DQUANT_CHANGE[reader.Read(2)];
   return true;
 }
 

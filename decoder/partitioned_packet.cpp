@@ -152,19 +152,19 @@ std::vector<PacketMacroblock> ReadPartitionedPacket(BitReader& reader, const Cod
 
   // Modes, up to the first marker.
   bool modes_ok = true;
-  while (!AtMarker(reader, qorv::first_marker)) {
+  while (!AtMarker(reader, qorv::FIRST_MARKER)) {
     MacroblockData mb;
     if (static_cast<int>(mbs.size()) == limits.capacity || reader.position() >= limits.end ||
         !ReadModeSymbol(reader, tables, syntax, &mb)) {
       modes_ok = false;
       break;
     }
-    mbs.push_back({mb, Recovery::kComplete});
+    mbs.push_back({mb, Recovery::COMPLETE});
   }
   std::vector<bool> mode_known(mbs.size(), true);
   if (!modes_ok) {
     *damaged = true;
-    const std::size_t marker = FindMarker(reader, reader.position(), limits.end, qorv::first_marker);
+    const std::size_t marker = FindMarker(reader, reader.position(), limits.end, qorv::FIRST_MARKER);
     const int count = limits.expected_count;
     if (!syntax.reversible || marker == limits.end || count == 0 || count > limits.capacity) return {};
     // Forward modes before the failure stand; the backward ones fill in from the end.
@@ -206,10 +206,10 @@ std::vector<PacketMacroblock> ReadPartitionedPacket(BitReader& reader, const Cod
     }
     vector_known[front_vectors] = true;
   }
-  if (vectors_ok && !AtMarker(reader, qorv::second_marker)) vectors_ok = false;
+  if (vectors_ok && !AtMarker(reader, qorv::SECOND_MARKER)) vectors_ok = false;
   if (!vectors_ok) {
     *damaged = true;
-    const std::size_t marker = FindMarker(reader, vectors_begin, limits.end, qorv::second_marker);
+    const std::size_t marker = FindMarker(reader, vectors_begin, limits.end, qorv::SECOND_MARKER);
     if (syntax.reversible && marker != limits.end) {
       bool tail_modes_known = true;
       for (int k = front_vectors; k < count; ++k) tail_modes_known = tail_modes_known && mode_known[k];
@@ -243,11 +243,11 @@ std::vector<PacketMacroblock> ReadPartitionedPacket(BitReader& reader, const Cod
     PacketMacroblock& m = mbs[k];
     const bool vector_ok = !HasVector(m.data) || vector_known[k];
     if (!mode_known[k] || !vector_ok) {
-      m.recovery = Recovery::kLost;
+      m.recovery = Recovery::LOST;
     } else if (m.data.skipped || blocks_known[k]) {
-      m.recovery = Recovery::kComplete;
+      m.recovery = Recovery::COMPLETE;
     } else {
-      m.recovery = IsIntraType(m.data.type) ? Recovery::kLost : Recovery::kPredictionOnly;
+      m.recovery = IsIntraType(m.data.type) ? Recovery::LOST : Recovery::PREDICTION_ONLY;
       m.data.blocks_known = false;
     }
   }

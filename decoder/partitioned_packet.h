@@ -13,11 +13,11 @@
 namespace qorvdec {
 
 // How much of a macroblock a damaged packet still gave.
-enum class Recovery { kLost, kPredictionOnly, kComplete };
+enum class Recovery { LOST, PREDICTION_ONLY, COMPLETE };
 
 struct PacketMacroblock {
   MacroblockData data;
-  Recovery recovery = Recovery::kLost;
+  Recovery recovery = Recovery::LOST;
   bool quant_known = false;     // its DQUANT was read, so the quantizer after it is known
   std::size_t blocks_begin = 0;  // its block data, where read
   std::size_t blocks_end = 0;

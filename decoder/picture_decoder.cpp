@@ -96,13 +96,13 @@ bool ParsesToSegmentEnd(const PictureRun& run, std::size_t from, const SegmentHe
 // is settled by trial: the form after which the macroblocks parse is the stream's form.
 bool ReadSegmentHeader(PictureRun& run, std::size_t at, SegmentHeader* segment, std::size_t* after) {
   HeaderForm& form = run.context.form;
-  if (run.header.mode.has_psupp || form == HeaderForm::kWithFlag) return ReadHeaderAt(run, at, true, segment, after);
-  if (form == HeaderForm::kPlain) return ReadHeaderAt(run, at, false, segment, after);
+  if (run.header.mode.has_psupp || form == HeaderForm::WITH_FLAG) return ReadHeaderAt(run, at, true, segment, after);
+  if (form == HeaderForm::PLAIN) return ReadHeaderAt(run, at, false, segment, after);
   SegmentHeader plain;
   std::size_t plain_after = 0;
   const bool flag_ok = ReadHeaderAt(run, at, true, segment, after) && ParsesToSegmentEnd(run, *after, *segment);
   const bool plain_ok = ReadHeaderAt(run, at, false, &plain, &plain_after) && ParsesToSegmentEnd(run, plain_after, plain);
-  if (flag_ok != plain_ok) form = flag_ok ? HeaderForm::kWithFlag : HeaderForm::kPlain;
+  if (flag_ok != plain_ok) form = flag_ok ? HeaderForm::WITH_FLAG : HeaderForm::PLAIN;
   if (plain_ok && !flag_ok) {
     *segment = plain;
     *after = plain_after;
@@ -156,7 +156,7 @@ int DecodePartitionedSegment(PictureRun& run, const SegmentWalk& walk, int first
   for (int k = 0; k < static_cast<int>(mbs.size()) && walk.At(k, &step); ++k) {
     const PacketMacroblock& m = mbs[k];
     if (m.quant_known) qp = std::clamp(qp + m.data.dquant, 1, 31);
-    if (m.recovery == Recovery::kLost ||
+    if (m.recovery == Recovery::LOST ||
         !SetMacroblockVector(run.source, step.neighbours, step.column, step.row, run.syntax.reversible, m.data)) {
       ConcealMacroblock(run.geometry, run.context.vectors, run.source.reference, step.column, step.row, run.image);
       *damaged = true;
@@ -169,7 +169,7 @@ int DecodePartitionedSegment(PictureRun& run, const SegmentWalk& walk, int first
 }
 
 // What a GOB or slice header whose TR copy is not the picture's tells.
-enum class ForeignCopy { kDamagedCopy, kDamagedHeader, kNextPicture };
+enum class ForeignCopy { DAMAGED_COPY, DAMAGED_HEADER, NEXT_PICTURE };
 
 // Either this picture's data ended at a lost picture start code, or the picture header's TR
 // is damaged, or the copy is. The copy is believed when its segment cannot continue the
@@ -180,15 +180,15 @@ ForeignCopy JudgeForeignCopy(const PictureRun& run, const SegmentHeader& segment
                              int previous_row) {
   const int first = FirstMacroblock(run.geometry, segment);
   const bool continues = !run.done[static_cast<std::size_t>(first)] && (segment.slice || segment.gob_number > previous_row);
-  if (!continues) return ForeignCopy::kNextPicture;
+  if (!continues) return ForeignCopy::NEXT_PICTURE;
   SegmentHeader following;
   std::size_t ignored = 0;
   const std::size_t next = FindStartCode(run.reader, after);
   const bool seconded = next < run.reader.size() &&
                         ReadHeaderAt(run, next, true, &following, &ignored, segment.slice ? 0 : segment.gob_number) &&
                         following.extension && following.extension_tr == segment.extension_tr;
-  if (!seconded) return ForeignCopy::kDamagedCopy;
-  return run.agreeing_copies == 0 ? ForeignCopy::kDamagedHeader : ForeignCopy::kNextPicture;
+  if (!seconded) return ForeignCopy::DAMAGED_COPY;
+  return run.agreeing_copies == 0 ? ForeignCopy::DAMAGED_HEADER : ForeignCopy::NEXT_PICTURE;
 }
 
 // A damaged picture header: the first GOB or slice header at or after `from` with the
@@ -254,11 +254,11 @@ void DecodeSegments(PictureRun& run, bool recovered, std::size_t resume, Decoded
         ++run.agreeing_copies;
       } else {
         const ForeignCopy verdict = JudgeForeignCopy(run, segment, after, previous_row);
-        if (verdict == ForeignCopy::kNextPicture) {
+        if (verdict == ForeignCopy::NEXT_PICTURE) {
           picture->rest_bit = at;
           return;
         }
-        if (verdict == ForeignCopy::kDamagedHeader) {
+        if (verdict == ForeignCopy::DAMAGED_HEADER) {
           run.header.temporal_reference = segment.extension_tr;
           run.agreeing_copies = 1;
           picture->tr_corrected = true;

@@ -68,12 +68,12 @@ bool PictureSink::Failed(const std::string& path) {
 }
 
 bool PictureSink::Write(int number, const DecodedPicture& p) {
-  if (options_.output == OutputFormat::kNone) return true;
+  if (options_.output == OutputFormat::NONE) return true;
   const qorv::Image doubled = options_.double_size ? DoubleSize(*p.image, p.geometry.pels, p.geometry.lines) : qorv::Image{};
   const qorv::Image& image = options_.double_size ? doubled : *p.image;
   const int scale = options_.double_size ? 2 : 1;
   errno = 0;
-  if (options_.output == OutputFormat::kRaw) {
+  if (options_.output == OutputFormat::RAW) {
     if (raw_ == nullptr && (raw_ = std::fopen(options_.output_name.c_str(), "wb")) == nullptr)
       return Failed(options_.output_name);
     return WriteRawPicture(raw_, image) || Failed(options_.output_name);

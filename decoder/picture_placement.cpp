@@ -40,28 +40,28 @@ void PicturePlacement::PlaceFirst() {
   const int tr = p.temporal_reference % 256;
   if (last_tr_ == tr) {
     ++counts_.duplicates;
-    Emit(-1, &p, PlacementNote::kDuplicate);
+    Emit(-1, &p, PlacementNote::DUPLICATE);
   } else if (frames_.empty()) {
-    Emit(next_++, &p, PlacementNote::kNone);
+    Emit(next_++, &p, PlacementNote::NONE);
     last_tr_ = tr;
   } else if (next_ >= static_cast<int>(frames_.size())) {
     ++counts_.beyond_trace;
-    Emit(-1, &p, PlacementNote::kBeyondTrace);
+    Emit(-1, &p, PlacementNote::BEYOND_TRACE);
   } else {
     int slot = next_;
-    PlacementNote note = PlacementNote::kNone;
+    PlacementNote note = PlacementNote::NONE;
     const int named = SlotOf(tr, next_);
     if (named > next_) {
       if (p.tr_confirmed || !Contradicted(named)) {
         slot = named;
       } else {
-        note = PlacementNote::kTrTakenAsDamaged;
+        note = PlacementNote::TR_TAKEN_AS_DAMAGED;
         ++counts_.damaged_tr;
       }
     }
     for (; next_ < slot; ++next_) {
       ++counts_.lost;
-      Emit(next_, nullptr, PlacementNote::kNone);
+      Emit(next_, nullptr, PlacementNote::NONE);
     }
     Emit(next_++, &p, note);
     last_tr_ = tr;
@@ -78,7 +78,7 @@ void PicturePlacement::Finish() {
   while (!held_.empty()) PlaceFirst();
   for (; next_ < static_cast<int>(frames_.size()); ++next_) {
     ++counts_.lost;
-    Emit(next_, nullptr, PlacementNote::kNone);
+    Emit(next_, nullptr, PlacementNote::NONE);
   }
 }
 

@@ -13,12 +13,12 @@
 
 namespace qorvdec {
 
-enum class PlacementNote { kNone, kTrTakenAsDamaged, kDuplicate, kBeyondTrace };
+enum class PlacementNote { NONE, TR_TAKEN_AS_DAMAGED, DUPLICATE, BEYOND_TRACE };
 
 struct PlacedPicture {
   int slot = -1;                            // -1: not shown (a duplicate, or past the trace)
   const DecodedPicture* picture = nullptr;  // null: the slot's picture was lost
-  PlacementNote note = PlacementNote::kNone;
+  PlacementNote note = PlacementNote::NONE;
 };
 
 struct PlacementCounts {

@@ -24,10 +24,10 @@ namespace qorvdec {
 
 namespace {
 
-enum class Item { kNone, kDc, kEvents };
+enum class Item { NONE, DC, EVENTS };
 
 struct ItemShape {
-  Item kind = Item::kNone;
+  Item kind = Item::NONE;
   bool intra = false;
 };
 
@@ -56,13 +56,13 @@ void Settle(std::vector<Node>& level) {
 // Starts of the item `shape` that ends at `end`, given the kind of the item before it.
 void ItemStarts(const BitReader& reader, const CodeTables& tables, const ItemShape& shape, Item before,
                 std::size_t begin, std::size_t end, int parent, std::vector<Node>& level) {
-  if (shape.kind == Item::kDc) {
+  if (shape.kind == Item::DC) {
     if (end < begin + DC_BITS) return;
     BitReader bits = reader;
     bits.Seek(end - DC_BITS);
     const std::uint32_t dc = bits.Read(DC_BITS);
     if (dc == 0 || dc == 128) return;
-    if (before != Item::kNone || end - DC_BITS == begin) Add(level, end - DC_BITS, parent);
+    if (before != Item::NONE || end - DC_BITS == begin) Add(level, end - DC_BITS, parent);
     return;
   }
   const int limit = shape.intra ? 63 : 64;  // coefficient positions the events may cover
@@ -74,14 +74,14 @@ void ItemStarts(const BitReader& reader, const CodeTables& tables, const ItemSha
     if (!ReadReversibleEventBefore(reader, tables, at, begin, &event, &start)) return;
     if ((event.last == 1) != (count == 0)) {
       // A second LAST = 1 ends the coded block before this one.
-      if (count > 0 && before == Item::kEvents) Add(level, at, parent);
+      if (count > 0 && before == Item::EVENTS) Add(level, at, parent);
       return;
     }
     span += event.run + 1;
     if (span > limit) return;
     at = start;
-    if (before == Item::kDc && at >= begin + DC_BITS) Add(level, at, parent);
-    if (before == Item::kNone && at == begin) Add(level, at, parent);
+    if (before == Item::DC && at >= begin + DC_BITS) Add(level, at, parent);
+    if (before == Item::NONE && at == begin) Add(level, at, parent);
   }
 }
 
@@ -96,8 +96,8 @@ BackwardBlocks FindBlocksBackwards(const BitReader& reader, const CodeTables& ta
   for (int k = 0; k < count; ++k) {
     first_item[k] = static_cast<int>(items.size());
     for (int b = 0; b < 6; ++b) {
-      if (layout[k].intra) items.push_back({Item::kDc, true});
-      if ((layout[k].cbp >> (5 - b)) & 1) items.push_back({Item::kEvents, layout[k].intra});
+      if (layout[k].intra) items.push_back({Item::DC, true});
+      if ((layout[k].cbp >> (5 - b)) & 1) items.push_back({Item::EVENTS, layout[k].intra});
     }
   }
   const int n = static_cast<int>(items.size());
@@ -117,7 +117,7 @@ BackwardBlocks FindBlocksBackwards(const BitReader& reader, const CodeTables& ta
   int deepest = n;
   if (levels[n].empty()) return result;
   for (int i = n; i > 0; --i) {
-    const Item before = i >= 2 ? items[i - 2].kind : Item::kNone;
+    const Item before = i >= 2 ? items[i - 2].kind : Item::NONE;
     for (int j = 0; j < static_cast<int>(levels[i].size()); ++j)
       ItemStarts(reader, tables, items[i - 1], before, begin, levels[i][j].position, j, levels[i - 1]);
     Settle(levels[i - 1]);

@@ -36,11 +36,11 @@ bool ReadSliceWidth(BitReader& reader, const StreamMode& mode, const PictureGeom
 }  // namespace
 
 int GobRow(int number, int previous_row, int mb_rows) {
-  constexpr int kNumbers = 32;
-  if (mb_rows <= kNumbers) return number >= 1 && number < mb_rows ? number : -1;
+  constexpr int NUMBERS = 32;
+  if (mb_rows <= NUMBERS) return number >= 1 && number < mb_rows ? number : -1;
   // GOB headers come in row order, so the first later row with these low bits is the one.
   for (int row = previous_row + 1; row < mb_rows; ++row) {
-    if (row % kNumbers == number) return row;
+    if (row % NUMBERS == number) return row;
   }
   return -1;
 }

@@ -19,15 +19,15 @@ struct SpiralOrder {
   std::array<std::uint16_t, 31 * 31> offset{};
 };
 
-constexpr int zero_vector_bias = 100;
-constexpr int intra_bias = 500;
+constexpr int ZERO_VECTOR_BIAS = 100;
+constexpr int INTRA_BIAS = 500;
 constexpr int MAX_SEARCH_WINDOW = 15;
 constexpr std::int32_t SAD_GIVE_UP = 0x7fffffff;
 
 // Which implementation of the search runs; all give the same vectors, errors and types.
 enum class SearchKernel : int {
-  kPlain,  // the spiral as written, table-driven sums of absolute differences
-  kFast,   // SIMD sums, lower bounds that skip candidates which cannot win
+  PLAIN,  // the spiral as written, table-driven sums of absolute differences
+  FAST,   // SIMD sums, lower bounds that skip candidates which cannot win
 };
 
 // Search window of the macroblock being searched: limits of the block's top-left luminance
@@ -64,7 +64,7 @@ constexpr int SPIRAL_SIDE = 2 * MAX_SEARCH_WINDOW + 1;
 constexpr int SPIRAL_POSITIONS = SPIRAL_SIDE * SPIRAL_SIDE;
 
 struct MotionSearchState {
-  SearchKernel kernel = SearchKernel::kFast;
+  SearchKernel kernel = SearchKernel::FAST;
   const MotionKernels* kernels = nullptr;  // the fast search's, of the process's CPU level
   SearchWindow window;
   MotionVector* current = nullptr;  // record being filled

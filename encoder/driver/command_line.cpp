@@ -16,12 +16,12 @@
 
 namespace qorv {
 
-const char* const kDefaultSdsFile = "../common/Slice_data/sds0.sds";
-const char* const kDefaultOrdFile = "../common/Slice_data/ord0.ord";
+const char* const DEFAULT_SDS_FILE = "../common/Slice_data/sds0.sds";
+const char* const DEFAULT_ORD_FILE = "../common/Slice_data/ord0.ord";
 
 namespace {
 
-constexpr const char* kFormatLines[] = {
+constexpr const char* FORMAT_LINES[] = {
     "",
     "Encoding format: SQCif(128x96)\n",
     "Encoding format: QCif(176x144)\n",
@@ -37,7 +37,7 @@ bool HasExtension(const std::string& name, const char* extension) {
 
 void SetFormat(EncoderContext& e) {
   if (!SetPictureSize(e.settings, e.pict.source_format)) ReportError("Illegal coding format\n");
-  std::fprintf(e.out, "%s", kFormatLines[e.pict.source_format]);
+  std::fprintf(e.out, "%s", FORMAT_LINES[e.pict.source_format]);
 }
 
 void RequireInput(EncoderContext& e) {

@@ -21,7 +21,7 @@ bool HasSdsExtension(const std::string& name);
 bool HasOrdExtension(const std::string& name);
 
 // Slice files used when -K names none.
-extern const char* const kDefaultSdsFile;
-extern const char* const kDefaultOrdFile;
+extern const char* const DEFAULT_SDS_FILE;
+extern const char* const DEFAULT_ORD_FILE;
 
 }  // namespace qorv

@@ -18,8 +18,8 @@ namespace qorv {
 
 namespace {
 
-constexpr int kSliceBitLimitDefault = 110;
-constexpr int kErrorMaskFlags = 6;
+constexpr int SLICE_BIT_LIMIT_DEFAULT = 110;
+constexpr int ERROR_MASK_FLAGS = 6;
 
 class ArgumentCursor {
  public:
@@ -93,9 +93,9 @@ void ScanSliceMode(EncoderContext& e, ArgumentCursor& args) {
   if (free_running)
     e.settings.slice_bit_limit = ReadInteger(args.TakeNext('K'));
   else
-    e.settings.slice_bit_limit = kSliceBitLimitDefault;
-  if (e.settings.slice_shape == RECTANGULAR) e.settings.sds_file = TakeSliceFile(args, HasSdsExtension, kDefaultSdsFile);
-  if (e.settings.slice_order == ARBITRARY) e.settings.ord_file = TakeSliceFile(args, HasOrdExtension, kDefaultOrdFile);
+    e.settings.slice_bit_limit = SLICE_BIT_LIMIT_DEFAULT;
+  if (e.settings.slice_shape == RECTANGULAR) e.settings.sds_file = TakeSliceFile(args, HasSdsExtension, DEFAULT_SDS_FILE);
+  if (e.settings.slice_order == ARBITRARY) e.settings.ord_file = TakeSliceFile(args, HasOrdExtension, DEFAULT_ORD_FILE);
 }
 
 void ScanErrorInjection(EncoderContext& e, ArgumentCursor& args) {
@@ -104,10 +104,10 @@ void ScanErrorInjection(EncoderContext& e, ArgumentCursor& args) {
   const int first_gob = ReadInteger(args.TakeNext('1'));
   const int seed = ReadInteger(args.TakeNext('1'));
   const int probability = ReadInteger(args.TakeNext('1'));
-  bool* const flags[kErrorMaskFlags] = {&e.error_injection.err_pict_head, &e.error_injection.err_gob_head,
+  bool* const flags[ERROR_MASK_FLAGS] = {&e.error_injection.err_pict_head, &e.error_injection.err_gob_head,
                                         &e.error_injection.err_cod_mcbp,  &e.error_injection.err_cbpy,
                                         &e.error_injection.err_mvect,     &e.error_injection.err_dct};
-  for (int i = 0; i < kErrorMaskFlags; ++i) *flags[i] = i < static_cast<int>(mask.size()) && mask[i] == '1';
+  for (int i = 0; i < ERROR_MASK_FLAGS; ++i) *flags[i] = i < static_cast<int>(mask.size()) && mask[i] == '1';
   e.error_injection.single_error = single != 0;
   e.error_injection.first_damaged_gob = first_gob;
   e.error_injection.error_seed = seed;

@@ -15,19 +15,19 @@ std::int64_t SquaredErrorPlain(const std::uint8_t* a, const std::uint8_t* b, std
 
 namespace {
 
-constexpr SquaredErrorKernels kSquaredErrorPlain{SquaredErrorPlain};
+constexpr SquaredErrorKernels SQUARED_ERROR_PLAIN{SquaredErrorPlain};
 
 // Indexed by CpuLevel.
 #if QORV_X86_KERNELS
-constexpr SquaredErrorKernels kSquaredErrorSse2{SquaredErrorSse2};
-constexpr const SquaredErrorKernels* kSquaredError[] = {&kSquaredErrorPlain, &kSquaredErrorSse2, &kSquaredErrorSse2};
+constexpr SquaredErrorKernels SQUARED_ERROR_SSE2{SquaredErrorSse2};
+constexpr const SquaredErrorKernels* SQUARED_ERROR[] = {&SQUARED_ERROR_PLAIN, &SQUARED_ERROR_SSE2, &SQUARED_ERROR_SSE2};
 #else
-constexpr const SquaredErrorKernels* kSquaredError[] = {&kSquaredErrorPlain, &kSquaredErrorPlain,
-                                                         &kSquaredErrorPlain};
+constexpr const SquaredErrorKernels* SQUARED_ERROR[] = {&SQUARED_ERROR_PLAIN, &SQUARED_ERROR_PLAIN,
+                                                         &SQUARED_ERROR_PLAIN};
 #endif
 
 }  // namespace
 
-const SquaredErrorKernels& SquaredErrorKernelsFor(CpuLevel level) { return *kSquaredError[static_cast<int>(level)]; }
+const SquaredErrorKernels& SquaredErrorKernelsFor(CpuLevel level) { return *SQUARED_ERROR[static_cast<int>(level)]; }
 
 }  // namespace qorv

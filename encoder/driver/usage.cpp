@@ -8,33 +8,33 @@ namespace qorv {
 
 namespace {
 
-constexpr const char* kDefaultStream = "./stream.263";
-constexpr int kDefaultStart = 0;
-constexpr int kDefaultStop = 0;
-constexpr int kDefaultFormat = 2;
-constexpr int kDefaultQuant = 10;
-constexpr int kDefaultSkip = 2;
-constexpr int kDefaultSearch = 15;
-constexpr float kDefaultTargetRate = 10.0f;
-constexpr float kDefaultReferenceRate = 30.0f;
+constexpr const char* DEFAULT_STREAM = "./stream.263";
+constexpr int DEFAULT_START = 0;
+constexpr int DEFAULT_STOP = 0;
+constexpr int DEFAULT_FORMAT = 2;
+constexpr int DEFAULT_QUANT = 10;
+constexpr int DEFAULT_SKIP = 2;
+constexpr int DEFAULT_SEARCH = 15;
+constexpr float DEFAULT_TARGET_RATE = 10.0f;
+constexpr float DEFAULT_REFERENCE_RATE = 30.0f;
 
 void PrintHead(std::FILE* out) {
   std::fprintf(out, "Usage:\tqorv [options] -i <filename> [more options]\n");
   std::fprintf(out, "Options:\n");
   std::fprintf(out, "\t-i <filename> original sequence [required parameter]\n");
-  std::fprintf(out, "\t-B <filename> filename for bitstream [%s]\n", kDefaultStream);
-  std::fprintf(out, "\t-a <n> image to start at [%d]\n", kDefaultStart);
-  std::fprintf(out, "\t-b <n> image to stop at [%d]\n", kDefaultStop);
-  std::fprintf(out, "\t-x <n> coding format [%d]\n", kDefaultFormat);
+  std::fprintf(out, "\t-B <filename> filename for bitstream [%s]\n", DEFAULT_STREAM);
+  std::fprintf(out, "\t-a <n> image to start at [%d]\n", DEFAULT_START);
+  std::fprintf(out, "\t-b <n> image to stop at [%d]\n", DEFAULT_STOP);
+  std::fprintf(out, "\t-x <n> coding format [%d]\n", DEFAULT_FORMAT);
 }
 
 void PrintQuantAndRate(std::FILE* out) {
-  std::fprintf(out, "\t-q <n> (1..31) quantization parameter QP [%d]\n", kDefaultQuant);
-  std::fprintf(out, "\t-I <n> (1..31) QP for first frame [%d]\n", kDefaultQuant);
+  std::fprintf(out, "\t-q <n> (1..31) quantization parameter QP [%d]\n", DEFAULT_QUANT);
+  std::fprintf(out, "\t-I <n> (1..31) QP for first frame [%d]\n", DEFAULT_QUANT);
   std::fprintf(out, "\t-r <n> target bitrate in bits/s, default is variable bitrate\n");
 }
 
-void PrintSkip(std::FILE* out) { std::fprintf(out, "\t-S <n> frames to skip between each encoded frame [%d]\n", kDefaultSkip); }
+void PrintSkip(std::FILE* out) { std::fprintf(out, "\t-S <n> frames to skip between each encoded frame [%d]\n", DEFAULT_SKIP); }
 
 void PrintResilienceModes(std::FILE* out) {
   std::fprintf(out, "\t-Y use Independent Segment Decoding mode (annex R) [%s]\n", "OFF");
@@ -64,11 +64,11 @@ void PrintAdvancedUsage(std::FILE* out) {
   PrintHead(out);
   std::fprintf(out, "\t\tn=1: SQCIF\tn=2: QCIF\tn=3: CIF\tn=4:4CIF\tn=5: 16CIF\n");
   std::fprintf(out, "\t\t128x96\t\t176x144\t\t352x288\t\t704x576\t\t1408x1152\n");
-  std::fprintf(out, "\t-s <n> (0..15) integer pel search window [%d]\n", kDefaultSearch);
+  std::fprintf(out, "\t-s <n> (0..15) integer pel search window [%d]\n", DEFAULT_SEARCH);
   PrintQuantAndRate(out);
-  std::fprintf(out, "\t-R <f> target frame rate [%.2f]\n", kDefaultTargetRate);
+  std::fprintf(out, "\t-R <f> target frame rate [%.2f]\n", DEFAULT_TARGET_RATE);
   PrintSkip(out);
-  std::fprintf(out, "\t-Z <n> reference frame rate (25 or 30 fps) [%.1f]\n", kDefaultReferenceRate);
+  std::fprintf(out, "\t-Z <n> reference frame rate (25 or 30 fps) [%.1f]\n", DEFAULT_REFERENCE_RATE);
   std::fprintf(out, "\t-O <n> frames skipped in original compared to reference frame rate [%d]\n", 0);
   std::fprintf(out, "\t-e <n> original sequence has n bytes header [%d]\n", 0);
   std::fprintf(out, "\t-g <n> insert sync after each n GOB (slice) [%d]\n", 0);

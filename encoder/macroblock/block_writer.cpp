@@ -12,9 +12,9 @@ namespace qorv {
 namespace {
 
 // Largest level the TCOEF table codes; larger ones always take the escape.
-constexpr int kMaxTableLevel = 12;
+constexpr int MAX_TABLE_LEVEL = 12;
 // INTRADC 128 is sent as all ones (the code 10000000 is reserved).
-constexpr int kIntraDcOf128 = 255;
+constexpr int INTRA_DC_OF128 = 255;
 
 bool IsIntra(int type) { return type == INTRA || type == INTRA_Q; }
 
@@ -25,7 +25,7 @@ int WriteEvent(EncoderContext& e, int last, int run, int level) {
     const int length = WriteTcoefRvlc(e, run, magnitude, last, negative);
     return length > 0 ? length : WriteTcoefRvlcEscape(e, run, magnitude, negative, last);
   }
-  if (magnitude <= kMaxTableLevel && run < 64) {
+  if (magnitude <= MAX_TABLE_LEVEL && run < 64) {
     const int length = WriteTcoef(e, run, magnitude, last);
     if (length > 0) {
       WriteBits(e, 1, negative ? 1u : 0u, -1, SE_TCOEF);
@@ -41,7 +41,7 @@ int WriteBlock(EncoderContext& e, int type, const std::int32_t levels[64], int /
   int length = 0;
   int first = 0;
   if (IsIntra(type)) {
-    const int dc = levels[0] == 128 ? kIntraDcOf128 : levels[0];
+    const int dc = levels[0] == 128 ? INTRA_DC_OF128 : levels[0];
     WriteBits(e, 8, static_cast<std::uint32_t>(dc), -1, SE_INTRADC);
     length += 8;
     first = 1;

@@ -11,7 +11,7 @@ int ComputeCbpPlain(const MacroblockCoefficients& levels, int type) {
   for (int b = 0; b < 6; ++b) {
     for (int i = first; i < 64; ++i) {
       if (levels[64 * b + i] != 0) {
-        cbp |= kBlockBit[b];
+        cbp |= BLOCK_BIT[b];
         break;
       }
     }

@@ -13,7 +13,7 @@ int ComputeCbpSse2(const MacroblockCoefficients& levels, int type) {
     const __m128i* p = reinterpret_cast<const __m128i*>(levels.data() + 64 * b);
     __m128i any = _mm_and_si128(_mm_loadu_si128(p), first_mask);
     for (int i = 1; i < 16; ++i) any = _mm_or_si128(any, _mm_loadu_si128(p + i));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xFFFF) cbp |= kBlockBit[b];
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xFFFF) cbp |= BLOCK_BIT[b];
   }
   return cbp;
 }

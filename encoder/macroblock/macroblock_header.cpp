@@ -12,7 +12,7 @@ namespace qorv {
 namespace {
 
 // The 2-bit DQUANT code of a quantizer change -2..+2 (0 has none).
-constexpr int kDquantCode[5] = {1, 0, -1, 2, 3};
+constexpr int DQUANT_CODE[5] = {1, 0, -1, 2, 3};
 
 // Writes COD and MCBPC, or their merged reversible code; false when the macroblock is skipped.
 bool WriteModeAndChroma(EncoderContext& e, int type, int cod, int cbp, Bits& bits) {
@@ -35,7 +35,7 @@ bool WriteModeAndChroma(EncoderContext& e, int type, int cod, int cbp, Bits& bit
 void WriteDquant(EncoderContext& e, Bits& bits) {
   const int dquant = e.pict.dquant;
   if (dquant < -2 || dquant > 2 || dquant == 0) ReportError("Invalid DQUANT\n");
-  WriteBits(e, 2, static_cast<std::uint32_t>(kDquantCode[dquant + 2]), -1, SE_DQUANT);
+  WriteBits(e, 2, static_cast<std::uint32_t>(DQUANT_CODE[dquant + 2]), -1, SE_DQUANT);
   bits.dquant_bits += 2;
 }
 

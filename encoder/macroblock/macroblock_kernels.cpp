@@ -5,22 +5,22 @@ namespace qorv {
 
 namespace {
 
-constexpr CodedBlockPatternKernels kCodedBlockPatternPlain{ComputeCbpPlain};
+constexpr CodedBlockPatternKernels CODED_BLOCK_PATTERN_PLAIN{ComputeCbpPlain};
 
 // Indexed by CpuLevel.
 #if QORV_X86_KERNELS
-constexpr CodedBlockPatternKernels kCodedBlockPatternSse2{ComputeCbpSse2};
-constexpr const CodedBlockPatternKernels* kCodedBlockPattern[] = {&kCodedBlockPatternPlain, &kCodedBlockPatternSse2,
-                                                                   &kCodedBlockPatternSse2};
+constexpr CodedBlockPatternKernels CODED_BLOCK_PATTERN_SSE2{ComputeCbpSse2};
+constexpr const CodedBlockPatternKernels* CODED_BLOCK_PATTERN[] = {&CODED_BLOCK_PATTERN_PLAIN, &CODED_BLOCK_PATTERN_SSE2,
+                                                                   &CODED_BLOCK_PATTERN_SSE2};
 #else
-constexpr const CodedBlockPatternKernels* kCodedBlockPattern[] = {&kCodedBlockPatternPlain, &kCodedBlockPatternPlain,
-                                                                   &kCodedBlockPatternPlain};
+constexpr const CodedBlockPatternKernels* CODED_BLOCK_PATTERN[] = {&CODED_BLOCK_PATTERN_PLAIN, &CODED_BLOCK_PATTERN_PLAIN,
+                                                                   &CODED_BLOCK_PATTERN_PLAIN};
 #endif
 
 }  // namespace
 
 const CodedBlockPatternKernels& CodedBlockPatternKernelsFor(CpuLevel level) {
-  return *kCodedBlockPattern[static_cast<int>(level)];
+  return *CODED_BLOCK_PATTERN[static_cast<int>(level)];
 }
 
 }  // namespace qorv

@@ -7,7 +7,7 @@
 namespace qorv {
 
 // Pattern bit of each block: Y1, Y2, Y3, Y4, Cb, Cr.
-constexpr int kBlockBit[6] = {32, 16, 8, 4, 2, 1};
+constexpr int BLOCK_BIT[6] = {32, 16, 8, 4, 2, 1};
 
 struct CodedBlockPatternKernels {
   // The pattern bits of the blocks with a level other than 0 (an intra block's DC left out).

@@ -25,7 +25,7 @@ void FastFullSearch(EncoderContext& e, const std::uint8_t* source, const std::ui
   alignas(16) std::uint8_t block[256];
   for (int r = 0; r < 16; ++r) std::memcpy(block + 16 * r, source + (y + r) * pels + x, 16);
 
-  v.sad = kernels.sad_full(reference + y * pels + x, pels, block) - zero_vector_bias;
+  v.sad = kernels.sad_full(reference + y * pels + x, pels, block) - ZERO_VECTOR_BIAS;
   v.dx = v.dy = 0;
   *biased_zero_sad = v.sad;
   // Sums of absolute differences are never negative, so nothing beats a best of 0 or less.
@@ -79,7 +79,7 @@ int FastChooseMacroblockType(EncoderContext& e, const std::uint8_t* source, int 
   const MotionKernels& kernels = *e.motion_search.kernels;
   const int mean = kernels.block_sum(block, e.settings.pels) / 256;
   const std::int32_t deviation = kernels.deviation(block, e.settings.pels, mean);
-  return deviation < sad - intra_bias ? INTRA : INTER;
+  return deviation < sad - INTRA_BIAS ? INTRA : INTER;
 }
 
 void FastRefineHalfPel(EncoderContext& e, int x, int y, MotionVector& vector, const std::uint8_t* source_block) {
@@ -88,7 +88,7 @@ void FastRefineHalfPel(EncoderContext& e, int x, int y, MotionVector& vector, co
   const int i = x + vector.dx;
   const int j = y + vector.dy;
   const HalfPelDirections allowed = AllowedDirections(e, i, j);
-  std::int32_t best = vector.sad + (vector.dx == 0 && vector.dy == 0 ? zero_vector_bias : 0);
+  std::int32_t best = vector.sad + (vector.dx == 0 && vector.dy == 0 ? ZERO_VECTOR_BIAS : 0);
   int best_hx = 0;
   int best_hy = 0;
   for (int c = 0; c < 8; ++c) {

@@ -30,7 +30,7 @@ void FullSearch(EncoderContext& e, const std::uint8_t* source, const std::uint8_
     const std::vector<std::uint8_t> own = LoadArea(reference, x, y, 16, 16, e.settings.pels);
     sad0 = MacroblockSad(e, own.data(), block.data(), 16);
   }
-  v.sad = sad0 - zero_vector_bias;
+  v.sad = sad0 - ZERO_VECTOR_BIAS;
   v.dx = v.dy = 0;
   *biased_zero_sad = v.sad;
 

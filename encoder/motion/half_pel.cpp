@@ -33,7 +33,7 @@ void RefineHalfPel(EncoderContext& e, int x, int y, MotionVector& vector, const 
   const int stride = 2 * e.settings.pels;
   const std::int32_t* absolute = ABSOLUTE_DIFFERENCE.data() + 255;
   // The zero vector's error still carries its bias; the half-pel positions compete unbiased.
-  std::int32_t best = vector.sad + (vector.dx == 0 && vector.dy == 0 ? zero_vector_bias : 0);
+  std::int32_t best = vector.sad + (vector.dx == 0 && vector.dy == 0 ? ZERO_VECTOR_BIAS : 0);
   int best_hx = 0;
   int best_hy = 0;
   for (int c = 0; c < 8; ++c) {

@@ -14,7 +14,7 @@ struct HalfPelDirections {
 };
 
 // Candidate offsets (horizontal, vertical) in half-pel units, in search order.
-constexpr int kHalfPelCandidates[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+constexpr int HALF_PEL_CANDIDATES[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
                                          {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
 
 // Directions allowed at integer position (i, j): the picture edges and, with independent
@@ -23,8 +23,8 @@ HalfPelDirections AllowedDirections(EncoderContext& e, int i, int j);
 
 // A candidate with its disallowed components turned into 0.
 inline void LimitCandidate(const HalfPelDirections& allowed, int candidate, int* hx, int* hy) {
-  *hx = kHalfPelCandidates[candidate][0];
-  *hy = kHalfPelCandidates[candidate][1];
+  *hx = HALF_PEL_CANDIDATES[candidate][0];
+  *hy = HALF_PEL_CANDIDATES[candidate][1];
   if ((*hx < 0 && !allowed.left) || (*hx > 0 && !allowed.right)) *hx = 0;
   if ((*hy < 0 && !allowed.up) || (*hy > 0 && !allowed.down)) *hy = 0;
 }

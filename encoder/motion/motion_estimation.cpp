@@ -28,7 +28,7 @@ void MotionEstimateMacroblock(EncoderContext& e, int row, int column, const std:
   const int y = 16 * row;
   MotionVector& v = e.vector_field.At(row + 1, column + 1);
   e.motion_search.current = &v;
-  const bool fast = e.motion_search.kernel == SearchKernel::kFast;
+  const bool fast = e.motion_search.kernel == SearchKernel::FAST;
   if (fast && !ViewsMatch(e, reference, interpolated)) PrepareReferenceViews(e, reference, interpolated);
 
   std::int32_t biased_zero_sad = 0;

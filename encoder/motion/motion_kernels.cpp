@@ -10,26 +10,26 @@ namespace qorv {
 
 namespace {
 
-constexpr MotionKernels kMotionPlain{SadFullPlain,       DeviationPlain,      BlockSumPlain,    BlockSums4x4Plain,
+constexpr MotionKernels MOTION_PLAIN{SadFullPlain,       DeviationPlain,      BlockSumPlain,    BlockSums4x4Plain,
                                      ScanCandidatesPlain, BuildPhasesPlain,    BuildSums4x4Plain};
 
 // Indexed by CpuLevel.
 #if QORV_X86_KERNELS
-constexpr MotionKernels kMotionSse2{SadFullSse2,       DeviationSse2,   BlockSumSse2,    BlockSums4x4Sse2,
+constexpr MotionKernels MOTION_SSE2{SadFullSse2,       DeviationSse2,   BlockSumSse2,    BlockSums4x4Sse2,
                                     ScanCandidatesSse2, BuildPhasesSse2, BuildSums4x4Sse2};
-constexpr MotionKernels kMotionAvx2 = [] {
-  MotionKernels kernels = kMotionSse2;
+constexpr MotionKernels MOTION_AVX2 = [] {
+  MotionKernels kernels = MOTION_SSE2;
   kernels.scan_candidates = ScanCandidatesAvx2;
   return kernels;
 }();
 
-constexpr const MotionKernels* kMotion[] = {&kMotionPlain, &kMotionSse2, &kMotionAvx2};
+constexpr const MotionKernels* MOTION[] = {&MOTION_PLAIN, &MOTION_SSE2, &MOTION_AVX2};
 #else
-constexpr const MotionKernels* kMotion[] = {&kMotionPlain, &kMotionPlain, &kMotionPlain};
+constexpr const MotionKernels* MOTION[] = {&MOTION_PLAIN, &MOTION_PLAIN, &MOTION_PLAIN};
 #endif
 
 }  // namespace
 
-const MotionKernels& MotionKernelsFor(CpuLevel level) { return *kMotion[static_cast<int>(level)]; }
+const MotionKernels& MotionKernelsFor(CpuLevel level) { return *MOTION[static_cast<int>(level)]; }
 
 }  // namespace qorv

@@ -10,7 +10,7 @@ namespace qorv {
 void MotionEstimatePicture(EncoderContext& e, const std::uint8_t* source, const std::uint8_t* reference,
                            const std::uint8_t* interpolated) {
   PrepareMV(e);
-  if (e.motion_search.kernel == SearchKernel::kFast) PrepareReferenceViews(e, reference, interpolated);
+  if (e.motion_search.kernel == SearchKernel::FAST) PrepareReferenceViews(e, reference, interpolated);
   // In slice mode the slice walks visit the macroblocks inside their segment windows.
   if (e.settings.slice_mode) {
     MotionEstimateSlices(e, source, reference, interpolated);

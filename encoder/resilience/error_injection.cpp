@@ -17,7 +17,7 @@ bool* ClassFlag(EncoderContext& e, ErrorClass error_class) {
   return flags[static_cast<int>(error_class)];
 }
 
-constexpr ErrorClass kAllClasses[] = {ErrorClass::PICT_HEAD, ErrorClass::GOB_HEAD,
+constexpr ErrorClass ALL_CLASSES[] = {ErrorClass::PICT_HEAD, ErrorClass::GOB_HEAD,
                                       ErrorClass::COD_MCBP,  ErrorClass::CBPY,
                                       ErrorClass::MVECT,     ErrorClass::DCT};
 
@@ -38,7 +38,7 @@ std::uint32_t InjectErrors(EncoderContext& e, std::uint32_t value, int n) {
     target >>= 1;
     if (e.error_injection.single_error) {
       // One inverted bit in the whole run: no further trial of this element may hit either.
-      for (ErrorClass error_class : kAllClasses) *ClassFlag(e, error_class) = false;
+      for (ErrorClass error_class : ALL_CLASSES) *ClassFlag(e, error_class) = false;
       break;
     }
   }

@@ -19,8 +19,8 @@ constexpr int ALL_SLOTS = 0;
 
 void EmitSlots(EncoderContext& e, EmitterState& emitter, const MacroblockRecord& record, int partition) {
   for (int i = 0; i < MACROBLOCK_SLOTS; ++i) {
-    if (partition == ALL_SLOTS || kMacroblockSlots[i].partition == partition) {
-      EmitSegment(e, emitter, record.slots[i], kMacroblockSlots[i].error_class);
+    if (partition == ALL_SLOTS || MACROBLOCK_SLOT_TABLE[i].partition == partition) {
+      EmitSegment(e, emitter, record.slots[i], MACROBLOCK_SLOT_TABLE[i].error_class);
     }
   }
 }
@@ -54,9 +54,9 @@ void EmitPacket(EncoderContext& e, EmitterState& emitter, const PacketStore& sto
     return;
   }
   EmitPartition(e, emitter, store, 1);
-  EmitMarker(e, emitter, first_marker);
+  EmitMarker(e, emitter, FIRST_MARKER);
   EmitPartition(e, emitter, store, 2);
-  EmitMarker(e, emitter, second_marker);
+  EmitMarker(e, emitter, SECOND_MARKER);
   EmitPartition(e, emitter, store, 3);
   for (const MacroblockRecord& record : store.records) EmitBlocks(e, emitter, record);
 }

@@ -17,7 +17,7 @@ struct BlockBuffer {
 };
 
 struct MacroblockRecord {
-  std::array<StoredSegment, MACROBLOCK_SLOTS> slots;  // kMacroblockSlots order
+  std::array<StoredSegment, MACROBLOCK_SLOTS> slots;  // MACROBLOCK_SLOT_TABLE order
   std::vector<BlockBuffer> blocks;
 };
 
@@ -29,7 +29,7 @@ struct PendingTail {
 
 struct PacketStore {
   StoredSegment start_code;
-  std::array<StoredSegment, HEADER_SLOTS> headers;  // kHeaderSlotCodes order
+  std::array<StoredSegment, HEADER_SLOTS> headers;  // HEADER_SLOT_CODES order
   std::vector<MacroblockRecord> records;            // coding order
   bool block_waiting = false;  // the last block buffer holds an INTRADC awaiting coefficients
   PendingTail pending_tail;

@@ -24,9 +24,9 @@ const std::string& SliceLineReader::Next() {
   for (int c; (c = in_.get()) != std::char_traits<char>::eof();) {
     read = true;
     if (c == '\n') break;
-    if (line.size() == kMaxSliceLineLength)
+    if (line.size() == MAX_SLICE_LINE_LENGTH)
       ReportError("%s: line %d is longer than %zu characters\n", file_name_.c_str(), line_number_ + 1,
-                  kMaxSliceLineLength);
+                  MAX_SLICE_LINE_LENGTH);
     line.push_back(static_cast<char>(c));
   }
   if (read) {

@@ -10,7 +10,7 @@ namespace qorv {
 
 // Longer than any line of a scheme or order file needs (four numbers and a remark), short
 // enough that a file without line ends cannot fill memory.
-constexpr std::size_t kMaxSliceLineLength = 4096;
+constexpr std::size_t MAX_SLICE_LINE_LENGTH = 4096;
 
 // Opens a scheme or order file for reading. A missing file ends the run with "Unable to
 // open the <kind> file"; anything but a regular file (a device such as /dev/zero, a FIFO,
@@ -19,7 +19,7 @@ void OpenSliceFile(std::ifstream& file, const std::string& file_name, const char
 
 // Hands out the lines of a text file. Past the end of the file the last line read is
 // handed out again, so a missing line repeats the one before it. A line longer than
-// kMaxSliceLineLength ends the run with a message naming the file and the line.
+// MAX_SLICE_LINE_LENGTH ends the run with a message naming the file and the line.
 class SliceLineReader {
  public:
   SliceLineReader(std::istream& in, const std::string& file_name) : in_(in), file_name_(file_name) {}

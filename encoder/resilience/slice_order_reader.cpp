@@ -19,20 +19,20 @@ void ReadSliceOrder(EncoderContext& e, const std::string& file_name) {
   const int count = e.slice_state.number_of_slices;
   if (ord_number_of_slices != count) ReportError("ord_number_of_slices != number_of_slices\n");
 
-  constexpr int kEmpty = -1;
-  e.slice_state.slice_queue.assign(static_cast<std::size_t>(count), kEmpty);
+  constexpr int EMPTY = -1;
+  e.slice_state.slice_queue.assign(static_cast<std::size_t>(count), EMPTY);
   for (int i = 0; i < count; ++i) {
     ParseSliceIntegers(lines.Next(), &e.slice_state.slices[i].order_position, 1);
   }
   for (int i = 0; i < count; ++i) {
     const int position = e.slice_state.slices[i].order_position;
-    if (position < 0 || position >= count || e.slice_state.slice_queue[position] != kEmpty) {
+    if (position < 0 || position >= count || e.slice_state.slice_queue[position] != EMPTY) {
       ReportError("Wrong slice_queue\n");
     }
     e.slice_state.slice_queue[position] = i;
   }
   for (int entry : e.slice_state.slice_queue) {
-    if (entry == kEmpty) ReportError("Wrong slice_queue\n");
+    if (entry == EMPTY) ReportError("Wrong slice_queue\n");
   }
 }
 

@@ -18,8 +18,8 @@ void LoadMacroblock(const PictureGeometry& size, int column, int row, const Imag
   for (int r = 0; r < 8; ++r) {
     for (int k = 0; k < 8; ++k) {
       const std::size_t at = static_cast<std::size_t>(cy + r) * size.chroma_pels + cx + k;
-      samples[kCrOffset + r * 8 + k] = image.cr[at];
-      samples[kCbOffset + r * 8 + k] = image.cb[at];
+      samples[CR_OFFSET + r * 8 + k] = image.cr[at];
+      samples[CB_OFFSET + r * 8 + k] = image.cb[at];
     }
   }
 }

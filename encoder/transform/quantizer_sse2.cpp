@@ -14,12 +14,12 @@ using namespace quantizer;
 namespace {
 
 // Quantizers for which the threshold above cannot overflow; others take the plain path.
-constexpr int kLargestQp = 1 << 20;
+constexpr int LARGEST_QP = 1 << 20;
 
 }  // namespace
 
 void QuantizeSse2(const std::int32_t coefficients[64], int qp, int type, std::int32_t levels[64]) {
-  if (qp <= 0 || qp > kLargestQp) {
+  if (qp <= 0 || qp > LARGEST_QP) {
     QuantizePlain(coefficients, qp, type, levels);
     return;
   }

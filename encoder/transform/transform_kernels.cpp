@@ -6,25 +6,25 @@ namespace qorv {
 
 namespace {
 
-constexpr TransformKernels kTransformPlain{ForwardDctPlain, InterForwardDctPlain};
-constexpr QuantizerKernels kQuantizerPlain{QuantizePlain};
+constexpr TransformKernels TRANSFORM_PLAIN{ForwardDctPlain, InterForwardDctPlain};
+constexpr QuantizerKernels QUANTIZER_PLAIN{QuantizePlain};
 
 // Indexed by CpuLevel.
 #if QORV_X86_KERNELS
-constexpr TransformKernels kTransformSse2{ForwardDctSse2, InterForwardDctSse2};
-constexpr QuantizerKernels kQuantizerSse2{QuantizeSse2};
+constexpr TransformKernels TRANSFORM_SSE2{ForwardDctSse2, InterForwardDctSse2};
+constexpr QuantizerKernels QUANTIZER_SSE2{QuantizeSse2};
 
-constexpr const TransformKernels* kTransform[] = {&kTransformPlain, &kTransformSse2, &kTransformSse2};
-constexpr const QuantizerKernels* kQuantizer[] = {&kQuantizerPlain, &kQuantizerSse2, &kQuantizerSse2};
+constexpr const TransformKernels* TRANSFORM[] = {&TRANSFORM_PLAIN, &TRANSFORM_SSE2, &TRANSFORM_SSE2};
+constexpr const QuantizerKernels* QUANTIZER[] = {&QUANTIZER_PLAIN, &QUANTIZER_SSE2, &QUANTIZER_SSE2};
 #else
-constexpr const TransformKernels* kTransform[] = {&kTransformPlain, &kTransformPlain, &kTransformPlain};
-constexpr const QuantizerKernels* kQuantizer[] = {&kQuantizerPlain, &kQuantizerPlain, &kQuantizerPlain};
+constexpr const TransformKernels* TRANSFORM[] = {&TRANSFORM_PLAIN, &TRANSFORM_PLAIN, &TRANSFORM_PLAIN};
+constexpr const QuantizerKernels* QUANTIZER[] = {&QUANTIZER_PLAIN, &QUANTIZER_PLAIN, &QUANTIZER_PLAIN};
 #endif
 
 }  // namespace
 
-const TransformKernels& TransformKernelsFor(CpuLevel level) { return *kTransform[static_cast<int>(level)]; }
+const TransformKernels& TransformKernelsFor(CpuLevel level) { return *TRANSFORM[static_cast<int>(level)]; }
 
-const QuantizerKernels& QuantizerKernelsFor(CpuLevel level) { return *kQuantizer[static_cast<int>(level)]; }
+const QuantizerKernels& QuantizerKernelsFor(CpuLevel level) { return *QUANTIZER[static_cast<int>(level)]; }
 
 }  // namespace qorv

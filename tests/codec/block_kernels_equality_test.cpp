@@ -24,7 +24,7 @@ using qorv_test::EdgeBlocks;
 class BlockKernelsEqual : public qorv_test::KernelLevelTest {};
 
 TEST_P(BlockKernelsEqual, ForwardDct) {
-  const auto plain = TransformKernelsFor(CpuLevel::kPlain).forward_dct;
+  const auto plain = TransformKernelsFor(CpuLevel::PLAIN).forward_dct;
   const auto fast = TransformKernelsFor(Level()).forward_dct;
   for (const Block& b : EdgeBlocks()) {
     Block expected, got;
@@ -37,7 +37,7 @@ TEST_P(BlockKernelsEqual, ForwardDct) {
 // The answer of the row-pass zero test and, when it transforms, the coefficients; blocks at the
 // zero test's thresholds of every quantizer and small prediction errors.
 TEST_P(BlockKernelsEqual, InterForwardDct) {
-  const auto plain = TransformKernelsFor(CpuLevel::kPlain).inter_forward_dct;
+  const auto plain = TransformKernelsFor(CpuLevel::PLAIN).inter_forward_dct;
   const auto fast = TransformKernelsFor(Level()).inter_forward_dct;
   std::mt19937 random(13);
   std::uniform_int_distribution<int> error(-12, 12);
@@ -62,12 +62,12 @@ TEST_P(BlockKernelsEqual, InterForwardDct) {
 }
 
 TEST_P(BlockKernelsEqual, Quantize) {
-  const auto plain = QuantizerKernelsFor(CpuLevel::kPlain).quantize;
+  const auto plain = QuantizerKernelsFor(CpuLevel::PLAIN).quantize;
   const auto fast = QuantizerKernelsFor(Level()).quantize;
   std::vector<Block> coefficients;
   for (const Block& b : EdgeBlocks()) {
     Block c;
-    TransformKernelsFor(CpuLevel::kPlain).forward_dct(b.data(), c.data());
+    TransformKernelsFor(CpuLevel::PLAIN).forward_dct(b.data(), c.data());
     coefficients.push_back(c);
   }
   // Every value from -4100 to 4100 at every position, all zero, and the ends of the int range.
@@ -95,7 +95,7 @@ TEST_P(BlockKernelsEqual, Quantize) {
 // Few levels at random places, lone DCs (counted for inter blocks only), the largest levels,
 // all zero and all non-zero.
 TEST_P(BlockKernelsEqual, CodedBlockPattern) {
-  const auto plain = CodedBlockPatternKernelsFor(CpuLevel::kPlain).coded_block_pattern;
+  const auto plain = CodedBlockPatternKernelsFor(CpuLevel::PLAIN).coded_block_pattern;
   const auto fast = CodedBlockPatternKernelsFor(Level()).coded_block_pattern;
   std::mt19937 random(3);
   std::uniform_int_distribution<int> position(0, 383);
@@ -112,7 +112,7 @@ TEST_P(BlockKernelsEqual, CodedBlockPattern) {
 // Random planes, every length around the vector steps, unaligned starts, and the largest
 // differences over more samples than one 32-bit round holds (16CIF luminance needs 64 bits).
 TEST_P(BlockKernelsEqual, SquaredError) {
-  const auto plain = SquaredErrorKernelsFor(CpuLevel::kPlain).squared_error;
+  const auto plain = SquaredErrorKernelsFor(CpuLevel::PLAIN).squared_error;
   const auto fast = SquaredErrorKernelsFor(Level()).squared_error;
   const std::vector<std::uint8_t> a = RandomBytes(100000, 1);
   const std::vector<std::uint8_t> b = RandomBytes(100000, 2);

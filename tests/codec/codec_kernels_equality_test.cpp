@@ -57,12 +57,12 @@ TEST_P(CodecKernelsEqual, InverseDct) {
     for (int m = 0; m < count; ++m) b[position(random)] = n % 10 == 0 ? huge(random) : value(random);
     inputs.push_back(b);
   }
-  const auto plain = InverseTransformKernelsFor(CpuLevel::kPlain).inverse_dct;
+  const auto plain = InverseTransformKernelsFor(CpuLevel::PLAIN).inverse_dct;
   const auto fast = InverseTransformKernelsFor(Level()).inverse_dct;
   for (const Block& c : inputs) {
     Block expected, got;
-    plain(c.data(), kInverseDctTable, expected.data());
-    fast(c.data(), kInverseDctTable, got.data());
+    plain(c.data(), INVERSE_DCT_TABLE, expected.data());
+    fast(c.data(), INVERSE_DCT_TABLE, got.data());
     ASSERT_EQ(got, expected) << "input starting " << c[0] << "," << c[1];
   }
 }
@@ -70,7 +70,7 @@ TEST_P(CodecKernelsEqual, InverseDct) {
 // Every block position with both half offsets, the last ones ending on the plane's last
 // sample, over noise and flat 0 and 255 planes; the plane is exactly its size.
 TEST_P(CodecKernelsEqual, PredictLuma) {
-  const auto plain = PredictionKernelsFor(CpuLevel::kPlain).predict_luma;
+  const auto plain = PredictionKernelsFor(CpuLevel::PLAIN).predict_luma;
   const auto fast = PredictionKernelsFor(Level()).predict_luma;
   const int w = 48;
   const int h = 32;
@@ -98,7 +98,7 @@ TEST_P(CodecKernelsEqual, PredictLuma) {
 // Source planes of odd line lengths; predictions from 0 and 255 out to values no real
 // prediction has.
 TEST_P(CodecKernelsEqual, SubtractPrediction) {
-  const auto plain = PredictionKernelsFor(CpuLevel::kPlain).subtract_prediction;
+  const auto plain = PredictionKernelsFor(CpuLevel::PLAIN).subtract_prediction;
   const auto fast = PredictionKernelsFor(Level()).subtract_prediction;
   std::mt19937 random(5);
   for (const auto& [pels, lines] : {std::pair{16, 16}, std::pair{37, 21}, std::pair{176, 144}}) {
@@ -127,7 +127,7 @@ TEST_P(CodecKernelsEqual, SubtractPrediction) {
 }
 
 TEST_P(CodecKernelsEqual, ClipMacroblock) {
-  const auto plain = StoreKernelsFor(CpuLevel::kPlain).clip;
+  const auto plain = StoreKernelsFor(CpuLevel::PLAIN).clip;
   const auto fast = StoreKernelsFor(Level()).clip;
   std::mt19937 random(5);
   std::uniform_int_distribution<int> value(-600, 900);
@@ -146,7 +146,7 @@ TEST_P(CodecKernelsEqual, ClipMacroblock) {
 // Unclipped values keep their low 8 bits; odd line lengths, the picture's last macroblock, and
 // nothing written outside the macroblock.
 TEST_P(CodecKernelsEqual, StoreMacroblock) {
-  const auto plain = StoreKernelsFor(CpuLevel::kPlain).store;
+  const auto plain = StoreKernelsFor(CpuLevel::PLAIN).store;
   const auto fast = StoreKernelsFor(Level()).store;
   std::mt19937 random(9);
   std::uniform_int_distribution<int> value(-70000, 70000);

@@ -25,18 +25,18 @@ TEST(CpuLevel, ChoiceFollowsTheRequestWithinWhatRuns) {
     const char* message;  // empty: none
   };
   const Case cases[] = {
-      {nullptr, CpuLevel::kAvx2, CpuLevel::kAvx2, ""},
-      {"", CpuLevel::kSse2, CpuLevel::kSse2, ""},
-      {"plain", CpuLevel::kAvx2, CpuLevel::kPlain, ""},
-      {"sse2", CpuLevel::kAvx2, CpuLevel::kSse2, ""},
-      {"avx2", CpuLevel::kAvx2, CpuLevel::kAvx2, ""},
-      {"avx2", CpuLevel::kSse2, CpuLevel::kSse2,
+      {nullptr, CpuLevel::AVX2, CpuLevel::AVX2, ""},
+      {"", CpuLevel::SSE2, CpuLevel::SSE2, ""},
+      {"plain", CpuLevel::AVX2, CpuLevel::PLAIN, ""},
+      {"sse2", CpuLevel::AVX2, CpuLevel::SSE2, ""},
+      {"avx2", CpuLevel::AVX2, CpuLevel::AVX2, ""},
+      {"avx2", CpuLevel::SSE2, CpuLevel::SSE2,
        "Warning: QORV_CPU=avx2 is above what this processor and build run; using sse2"},
-      {"sse2", CpuLevel::kPlain, CpuLevel::kPlain,
+      {"sse2", CpuLevel::PLAIN, CpuLevel::PLAIN,
        "Warning: QORV_CPU=sse2 is above what this processor and build run; using plain"},
-      {"AVX2", CpuLevel::kAvx2, CpuLevel::kAvx2, "Error: QORV_CPU=AVX2 is not plain, sse2 or avx2; using avx2"},
-      {"sse4", CpuLevel::kSse2, CpuLevel::kSse2, "Error: QORV_CPU=sse4 is not plain, sse2 or avx2; using sse2"},
-      {" plain", CpuLevel::kPlain, CpuLevel::kPlain, "Error: QORV_CPU= plain is not plain, sse2 or avx2; using plain"},
+      {"AVX2", CpuLevel::AVX2, CpuLevel::AVX2, "Error: QORV_CPU=AVX2 is not plain, sse2 or avx2; using avx2"},
+      {"sse4", CpuLevel::SSE2, CpuLevel::SSE2, "Error: QORV_CPU=sse4 is not plain, sse2 or avx2; using sse2"},
+      {" plain", CpuLevel::PLAIN, CpuLevel::PLAIN, "Error: QORV_CPU= plain is not plain, sse2 or avx2; using plain"},
   };
   for (const Case& c : cases) {
     std::string message = "left over";
@@ -46,7 +46,7 @@ TEST(CpuLevel, ChoiceFollowsTheRequestWithinWhatRuns) {
 }
 
 TEST(CpuLevel, NamesReadBack) {
-  for (CpuLevel level : kCpuLevels) EXPECT_EQ(ParseCpuLevel(CpuLevelName(level)), level);
+  for (CpuLevel level : CPU_LEVELS) EXPECT_EQ(ParseCpuLevel(CpuLevelName(level)), level);
   EXPECT_FALSE(ParseCpuLevel("none"));
 }
 

@@ -42,7 +42,7 @@ inline std::string LevelName(const ::testing::TestParamInfo<qorv::CpuLevel>& inf
 
 // The levels with SIMD tables; plain is the reference of every comparison.
 #define QORV_INSTANTIATE_KERNEL_LEVELS(suite)                                                        \
-  INSTANTIATE_TEST_SUITE_P(Levels, suite, ::testing::Values(qorv::CpuLevel::kSse2, qorv::CpuLevel::kAvx2), \
+  INSTANTIATE_TEST_SUITE_P(Levels, suite, ::testing::Values(qorv::CpuLevel::SSE2, qorv::CpuLevel::AVX2), \
                            ::qorv_test::LevelName)
 
 // `count` random bytes.

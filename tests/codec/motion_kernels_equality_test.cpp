@@ -66,7 +66,7 @@ std::vector<SourceBlock> SourceBlocks() {
 }
 
 TEST_P(MotionKernelsEqual, SadDeviationAndBlockSum) {
-  const MotionKernels& plain = MotionKernelsFor(CpuLevel::kPlain);
+  const MotionKernels& plain = MotionKernelsFor(CpuLevel::PLAIN);
   const MotionKernels& fast = MotionKernelsFor(Level());
   const std::vector<SourceBlock> sources = SourceBlocks();
   // Line length 43: rows start at every alignment; the last position ends on the last sample.
@@ -86,7 +86,7 @@ TEST_P(MotionKernelsEqual, SadDeviationAndBlockSum) {
 }
 
 TEST_P(MotionKernelsEqual, BlockSums4x4) {
-  const MotionKernels& plain = MotionKernelsFor(CpuLevel::kPlain);
+  const MotionKernels& plain = MotionKernelsFor(CpuLevel::PLAIN);
   const MotionKernels& fast = MotionKernelsFor(Level());
   std::vector<SourceBlock> blocks = SourceBlocks();
   for (int n = 0; n < 200; ++n) {
@@ -108,7 +108,7 @@ TEST_P(MotionKernelsEqual, BlockSums4x4) {
 // Widths that leave tails for the scalar ends of the vector loops, pictures too small for one
 // 4x4 block, and every entry written (the outputs start as different garbage).
 TEST_P(MotionKernelsEqual, ReferenceViews) {
-  const MotionKernels& plain = MotionKernelsFor(CpuLevel::kPlain);
+  const MotionKernels& plain = MotionKernelsFor(CpuLevel::PLAIN);
   const MotionKernels& fast = MotionKernelsFor(Level());
   const int sizes[][2] = {{8, 4},  {9, 5},  {16, 16}, {18, 6}, {23, 7}, {31, 12},
                           {40, 9}, {50, 5}, {7, 3},   {3, 2},  {4, 4},  {176, 144}};
@@ -154,7 +154,7 @@ ScanViews ViewsOf(const Plane& reference) {
 void ExpectScansEqual(const std::string& what, const Plane& reference, const Plane& source, CpuLevel level) {
   SCOPED_TRACE(what);
   const ScanViews views = ViewsOf(reference);
-  const MotionKernels& plain = MotionKernelsFor(CpuLevel::kPlain);
+  const MotionKernels& plain = MotionKernelsFor(CpuLevel::PLAIN);
   const MotionKernels& fast = MotionKernelsFor(level);
   qorv_test::ForEachScanCase(reference.lum.data(), source.lum.data(), reference.w, reference.h, views.luma.data(),
                              views.sums.data(), SPIRAL_ORDER.rank.data(), [&](const ScanInput& in, ScanBest from) {

@@ -71,12 +71,12 @@ struct Encoded {
   }
 };
 
-const std::vector<std::string> kPlain = {"-a", "0", "-b", "29", "-S", "0"};
+const std::vector<std::string> PLAIN = {"-a", "0", "-b", "29", "-S", "0"};
 
 // One flipped bit of the first picture's source format: the run keeps the size of the trace
 // (or, without one, of the pictures that follow) and loses nothing.
 TEST(PictureSize, OneSizePerRunWhateverTheFirstHeaderSays) {
-  Encoded e(kPlain);
+  Encoded e(PLAIN);
   for (const char format_byte : {'\x0c', '\x04'}) {
     std::string bytes = e.stream;
     bytes[4] = format_byte;  // QCIF's 0x08: CIF, SQCIF
@@ -96,7 +96,7 @@ TEST(PictureSize, OneSizePerRunWhateverTheFirstHeaderSays) {
 
 // TR 3 read as 7 (one bit), and picture 4 sent twice: every picture still lands in its slot.
 TEST(TemporalReference, DamagedOrRepeatedTrMovesNoPicture) {
-  for (const auto& options : {kPlain, std::vector<std::string>{"-a", "0", "-b", "29", "-S", "0", "-C", "-g", "1"}}) {
+  for (const auto& options : {PLAIN, std::vector<std::string>{"-a", "0", "-b", "29", "-S", "0", "-C", "-g", "1"}}) {
     Encoded e(options);
     std::string flipped = e.stream;
     flipped[static_cast<std::size_t>(e.starts[3]) + 3] ^= 0x10;

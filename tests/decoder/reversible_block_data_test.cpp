@@ -92,12 +92,12 @@ TEST_P(ReversibleBlockData, BackwardPassRecoversTheMacroblocksAfterTheDamage) {
   const Packet damaged = ReadPacket(WithBitFlipped(Reversible().stream, bit), c.picture, c.gob);
   ASSERT_EQ(damaged.mbs.size(), clean.mbs.size());
   EXPECT_TRUE(damaged.damaged);
-  EXPECT_NE(damaged.mbs[hit].recovery, qorvdec::Recovery::kComplete);
+  EXPECT_NE(damaged.mbs[hit].recovery, qorvdec::Recovery::COMPLETE);
   int recovered = 0;
   for (int k = hit + 2; k < static_cast<int>(clean.mbs.size()); ++k) {
     SCOPED_TRACE("macroblock " + std::to_string(k));
     if (clean.mbs[k].data.skipped) continue;
-    ASSERT_EQ(damaged.mbs[k].recovery, qorvdec::Recovery::kComplete);
+    ASSERT_EQ(damaged.mbs[k].recovery, qorvdec::Recovery::COMPLETE);
     EXPECT_EQ(damaged.mbs[k].data.levels, clean.mbs[k].data.levels);
     ++recovered;
   }
@@ -125,7 +125,7 @@ TEST(ReversibleBlockDataSweep, NoMacroblockBesideTheDamagedOneIsKeptWrong) {
           ASSERT_EQ(damaged.mbs.size(), clean.mbs.size());
           detected += damaged.damaged;
           for (int k = 0; k < static_cast<int>(clean.mbs.size()); ++k) {
-            if (k == hit || damaged.mbs[k].recovery != qorvdec::Recovery::kComplete) continue;
+            if (k == hit || damaged.mbs[k].recovery != qorvdec::Recovery::COMPLETE) continue;
             ASSERT_EQ(damaged.mbs[k].data.levels, clean.mbs[k].data.levels)
                 << "picture " << picture << " gob " << gob << " damage in macroblock " << hit << " bit "
                 << bit - target.blocks_begin << ", macroblock " << k;

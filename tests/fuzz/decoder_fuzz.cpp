@@ -15,7 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> stream(data, data + size);
   qorvdec::DecoderOptions options;
-  options.output = qorvdec::OutputFormat::kRaw;
+  options.output = qorvdec::OutputFormat::RAW;
   options.output_name = "/dev/null";
   const qorvdec::FileClash no_inputs;
   qorvdec::PictureSink sink(options, no_inputs);

@@ -47,7 +47,7 @@ void ForEachScanCase(const std::uint8_t* reference, const std::uint8_t* source, 
       in.window.x_high = std::min(w - 16, x + s);
       in.window.y_low = std::max(0, y - s);
       in.window.y_high = std::min(h - 16, y + s);
-      for (std::int32_t start : {0, 1, zero - qorv::zero_vector_bias, zero, 2000, 16 * 16 * 255}) {
+      for (std::int32_t start : {0, 1, zero - qorv::ZERO_VECTOR_BIAS, zero, 2000, 16 * 16 * 255}) {
         SCOPED_TRACE(::testing::Message() << "at " << x << "," << y << " window " << s << " start " << start);
         check(in, qorv::ScanBest{start, 0, 0, 0});
         if (::testing::Test::HasFatalFailure()) return;

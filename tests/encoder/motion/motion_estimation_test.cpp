@@ -16,7 +16,7 @@
 namespace qorv {
 namespace {
 
-const SearchKernel kKernels[] = {SearchKernel::kPlain, SearchKernel::kFast};
+const SearchKernel kKernels[] = {SearchKernel::PLAIN, SearchKernel::FAST};
 
 class MotionSearchTest : public ::testing::TestWithParam<SearchKernel> {
  protected:
@@ -191,7 +191,7 @@ TEST_P(MotionSearchTest, HalfPelVectorMustBeatBiasedZero) {
     const MotionVector v = Estimate(4, 4);
     const bool survived = v.half_dx != 0 || v.half_dy != 0;
     EXPECT_EQ(survived, c.half_pel_survives) << "E " << error << " SAD0 " << sad0;
-    EXPECT_EQ(survived, error <= sad0 - zero_vector_bias) << "E " << error << " SAD0 " << sad0;
+    EXPECT_EQ(survived, error <= sad0 - ZERO_VECTOR_BIAS) << "E " << error << " SAD0 " << sad0;
     EXPECT_EQ(v.dx, 0);
     EXPECT_EQ(v.dy, 0);
   }
@@ -240,7 +240,7 @@ TEST_P(MotionSearchTest, IndependentSegmentsOfTwoRowsConfineRowThree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, MotionSearchTest, ::testing::ValuesIn(kKernels),
-                         [](const auto& info) { return info.param == SearchKernel::kPlain ? "Plain" : "Fast"; });
+                         [](const auto& info) { return info.param == SearchKernel::PLAIN ? "Plain" : "Fast"; });
 
 // The fast search over real pictures: the same vectors, errors and types as the plain one, with
 // the kernel table of every level the processor runs.
@@ -253,10 +253,10 @@ void ExpectSameFieldOnPlanes(EncoderContext& e, const std::string& what, const I
     MotionEstimatePicture(e, source.lum.data(), reference.lum.data(), interpolated.data());
     return e.vector_field.entries;
   };
-  const std::vector<MotionVector> plain = estimate(SearchKernel::kPlain, CpuLevel::kPlain);
-  for (CpuLevel level : kCpuLevels) {
+  const std::vector<MotionVector> plain = estimate(SearchKernel::PLAIN, CpuLevel::PLAIN);
+  for (CpuLevel level : CPU_LEVELS) {
     if (level > DetectedCpuLevel()) continue;
-    const std::vector<MotionVector> fast = estimate(SearchKernel::kFast, level);
+    const std::vector<MotionVector> fast = estimate(SearchKernel::FAST, level);
     for (int row = 1; row <= e.settings.mb_rows; ++row) {
       for (int column = 1; column <= e.settings.mb_columns; ++column) {
         const MotionVector& p = plain[row * VECTOR_FIELD_COLUMNS + column];

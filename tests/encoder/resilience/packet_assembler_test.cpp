@@ -54,8 +54,8 @@ std::string Padded(std::string bits) {
   return bits;
 }
 
-const std::string kFirst = Bits(first_marker, 13);
-const std::string kSecond = Bits(second_marker, 13);
+const std::string kFirst = Bits(FIRST_MARKER, 13);
+const std::string kSecond = Bits(SECOND_MARKER, 13);
 
 std::string ExpectedPartitioned() {
   std::string gob0 = Bits(0, 1) + Bits(0b011, 3) + "1" + "1" + Bits(0, 1) + Bits(0b0001, 4) + "0" + Bits(0b100, 3) +
@@ -171,8 +171,8 @@ TEST_F(PacketAssemblerTest, ConsecutiveCodAndIntraDcElementsAlternateTheirStored
     WriteBitsPartitioned(e, 1, 1, -1, SE_COD);
     EXPECT_EQ(qorv::Packets(e).segment.code, expected);
   }
-  const int kDc[] = {SE_INTRADC_A, SE_INTRADC_B, SE_INTRADC_A};
-  for (int expected : kDc) {
+  const int DC[] = {SE_INTRADC_A, SE_INTRADC_B, SE_INTRADC_A};
+  for (int expected : DC) {
     WriteBitsPartitioned(e, 8, 0x80, -1, SE_INTRADC);
     EXPECT_EQ(qorv::Packets(e).segment.code, expected);
   }

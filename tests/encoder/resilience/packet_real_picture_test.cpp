@@ -27,13 +27,13 @@ bool IsMacroblockCode(int element) {
 }
 
 // Builds the partitioned stream from the calls: per packet the header in the order written,
-// then COD/MCBPC, first_marker, MVD, second_marker, CBPY/DQUANT, block data.
+// then COD/MCBPC, FIRST_MARKER, MVD, SECOND_MARKER, CBPY/DQUANT, block data.
 std::string PartitionedBits(const std::vector<WriteCall>& calls) {
   std::string out, header, p1, p2, p3, p4;
   bool records = false;
   auto emit = [&] {
     out += header;
-    if (records) out += p1 + BitString(first_marker, 13) + p2 + BitString(second_marker, 13) + p3 + p4;
+    if (records) out += p1 + BitString(FIRST_MARKER, 13) + p2 + BitString(SECOND_MARKER, 13) + p3 + p4;
     header = p1 = p2 = p3 = p4 = "";
     records = false;
   };
@@ -83,7 +83,7 @@ TEST_F(PacketRealPictureTest, PartitionedPacketsOfRealPictures) {
 
 TEST_F(PacketRealPictureTest, IntraPacketsHaveAnEmptyVectorPartition) {
   EncodedRun run = EncodeInProcess({"-a", "0", "-b", "0", "-9", "4"});
-  const std::string markers = BitString(first_marker, 13) + BitString(second_marker, 13);
+  const std::string markers = BitString(FIRST_MARKER, 13) + BitString(SECOND_MARKER, 13);
   const std::string stream = BitString(run.bytes);
   // No vector in the INTRA picture: every packet holds the two markers side by side.
   int pairs = 0;

@@ -112,9 +112,9 @@ TEST_F(SliceReaderTest, ReportsAMissingSchemeFile) {
 // A file without line ends (or with one endless line) is refused at the bound, not read
 // into memory; a line of exactly the bound is still read.
 TEST_F(SliceReaderTest, RefusesLinesLongerThanTheBound) {
-  const std::string longest(kMaxSliceLineLength - std::string("0 0 11 9").size(), ' ');
+  const std::string longest(MAX_SLICE_LINE_LENGTH - std::string("0 0 11 9").size(), ' ');
   EXPECT_EQ(ReadScheme("1\n0 0 11 9" + longest + "\n"), "no error");
-  const std::string endless(8 * kMaxSliceLineLength, '1');
+  const std::string endless(8 * MAX_SLICE_LINE_LENGTH, '1');
   const std::string scheme = WriteFile("endless.sds", endless);
   EXPECT_EQ(FatalMessage([&] { ReadSliceDivisionScheme(e, scheme); }),
             scheme + ": line 1 is longer than 4096 characters\n");

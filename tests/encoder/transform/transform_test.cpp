@@ -42,11 +42,11 @@ class TransformTest : public ::testing::Test {};
 
 TEST_F(TransformTest, ZigzagIsAPermutationStartingAlongTheFirstRowAndColumn) {
   std::array<bool, 64> seen{};
-  for (int k = 0; k < 64; ++k) seen[kZigzag[k]] = true;
+  for (int k = 0; k < 64; ++k) seen[ZIGZAG[k]] = true;
   EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](bool s) { return s; }));
-  EXPECT_EQ(kZigzag[1], 1);   // first horizontal frequency
-  EXPECT_EQ(kZigzag[8], 2);   // first vertical frequency
-  EXPECT_EQ(kZigzag[63], 63);
+  EXPECT_EQ(ZIGZAG[1], 1);   // first horizontal frequency
+  EXPECT_EQ(ZIGZAG[8], 2);   // first vertical frequency
+  EXPECT_EQ(ZIGZAG[63], 63);
 }
 
 // Flat intra blocks: DC coefficient, DC level after the clamp, and the flat reconstruction.
@@ -84,7 +84,7 @@ TEST_F(TransformTest, ForwardDctMatchesTheExactTransformTruncated) {
     const auto exact = ExactDct(x);
     for (int k = 0; k < 64; ++k) {
       if (std::abs(exact[k] - std::round(exact[k])) < 1e-3) continue;
-      ASSERT_EQ(coefficients[kZigzag[k]], static_cast<int>(std::trunc(exact[k]))) << "raster " << k;
+      ASSERT_EQ(coefficients[ZIGZAG[k]], static_cast<int>(std::trunc(exact[k]))) << "raster " << k;
       ++compared;
     }
   }
@@ -210,7 +210,7 @@ TEST_F(TransformTest, InverseDctMatchesTheExactTransformRounded) {
           for (int v = 0; v < 8; ++v) {
             const double cu = u == 0 ? std::sqrt(0.125) : 0.5;
             const double cv = v == 0 ? std::sqrt(0.125) : 0.5;
-            s += cu * cv * scan[kZigzag[u * 8 + v]] * std::cos((2 * i + 1) * u * pi / 16) *
+            s += cu * cv * scan[ZIGZAG[u * 8 + v]] * std::cos((2 * i + 1) * u * pi / 16) *
                  std::cos((2 * j + 1) * v * pi / 16);
           }
         if (std::abs(s - std::floor(s) - 0.5) < 1e-6) continue;
