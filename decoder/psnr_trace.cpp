@@ -1,28 +1,20 @@
 #include "decoder/psnr_trace.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include "codec/squared_error.h"
+
 namespace qorvdec {
 
 namespace {
 
-constexpr double PEAK_SQUARED = 65025.0;
-constexpr double LOSSLESS_PSNR = 99.99;
-
 double PlanePsnrOf(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-  const std::size_t count = std::min(a.size(), b.size());
-  std::int64_t sum = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const int d = a[i] - b[i];
-    sum += d * d;
-  }
-  if (count == 0 || sum == 0) return LOSSLESS_PSNR;
-  return 10.0 * std::log10(PEAK_SQUARED / (static_cast<double>(sum) / static_cast<double>(count)));
+  return qorv::PlanePsnr(a.data(), b.data(), std::min(a.size(), b.size()));
 }
 
 // One line of at most MAX_TRACE_LINE characters into `line` (without the end of line);

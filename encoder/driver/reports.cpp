@@ -1,27 +1,20 @@
 #include "encoder/driver/reports.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
 #include "encoder/common/encoder_context.h"
-#include "encoder/driver/squared_error.h"
+#include "codec/squared_error.h"
 
 namespace qorv {
 
 namespace {
 
-constexpr double PEAK_SQUARED = 65025.0;  // 255 x 255
-constexpr double LOSSLESS_SNR = 99.99;
-
-// 64-bit sum: large pictures with large errors overflow 32 bits.
+// Both planes over their common length.
 double PlaneSnr(const std::vector<std::uint8_t>& source, const std::vector<std::uint8_t>& reconstruction) {
-  const std::size_t count = source.size() < reconstruction.size() ? source.size() : reconstruction.size();
-  const std::int64_t sum = ActiveSquaredErrorKernels().squared_error(source.data(), reconstruction.data(), count);
-  if (count == 0 || sum == 0) return LOSSLESS_SNR;
-  const double error = static_cast<double>(sum) / static_cast<double>(count);
-  return 10.0 * std::log10(PEAK_SQUARED / error);
+  return PlanePsnr(source.data(), reconstruction.data(), std::min(source.size(), reconstruction.size()));
 }
 
 }  // namespace

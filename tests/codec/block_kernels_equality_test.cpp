@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "encoder/driver/squared_error.h"
+#include "codec/squared_error.h"
 #include "encoder/macroblock/macroblock_kernels.h"
 #include "encoder/transform/transform_kernels.h"
 #include "kernel_levels.h"

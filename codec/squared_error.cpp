@@ -1,6 +1,8 @@
-// The plain squared-error sum and the tables of the squared-error kernel; AVX2 runs the SSE2
-// entry.
-#include "encoder/driver/squared_error.h"
+// The plain squared-error sum, the tables of the squared-error kernel (AVX2 runs the SSE2
+// entry) and the PSNR of a plane.
+#include "codec/squared_error.h"
+
+#include <cmath>
 
 namespace qorv {
 
@@ -29,5 +31,13 @@ constexpr const SquaredErrorKernels* SQUARED_ERROR[] = {&SQUARED_ERROR_PLAIN, &S
 }  // namespace
 
 const SquaredErrorKernels& SquaredErrorKernelsFor(CpuLevel level) { return *SQUARED_ERROR[static_cast<int>(level)]; }
+
+double PlanePsnr(const std::uint8_t* a, const std::uint8_t* b, std::size_t count) {
+  constexpr double PEAK_SQUARED = 65025.0;  // 255 x 255
+  constexpr double LOSSLESS_PSNR = 99.99;
+  const std::int64_t sum = ActiveSquaredErrorKernels().squared_error(a, b, count);
+  if (count == 0 || sum == 0) return LOSSLESS_PSNR;
+  return 10.0 * std::log10(PEAK_SQUARED / (static_cast<double>(sum) / static_cast<double>(count)));
+}
 
 }  // namespace qorv

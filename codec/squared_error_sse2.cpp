@@ -1,7 +1,7 @@
 // The squared-error sum with SSE2, sixteen samples a step; the same sum as the plain path.
 #include <emmintrin.h>
 
-#include "encoder/driver/squared_error.h"
+#include "codec/squared_error.h"
 
 namespace qorv {
 
