@@ -1,8 +1,9 @@
 # Robustness checks of qorvdec, run by ctest with QORV_CHECKS (included from tests/).
 #
-# test_decoder_sanitized: the damage test with every kit library that test_decoder links compiled
-# a second time with AddressSanitizer and UndefinedBehaviorSanitizer on this target only, so no
-# separate build folder is needed (about a minute more of compiling on 2 cores, seconds to run).
+# test_decoder_sanitized: the damage tests (zekra's bit errors, volmar's packet losses) with
+# every kit library that test_decoder links compiled a second time with AddressSanitizer and
+# UndefinedBehaviorSanitizer on this target only, so no separate build folder is needed (about
+# a minute more of compiling on 2 cores, seconds to run).
 #
 # decoder_fuzz: a libFuzzer run over the stream parser for a bounded time. libFuzzer needs
 # clang; when the main build uses another compiler, scripts/fuzz-decoder.sh configures a small
@@ -52,7 +53,8 @@ endfunction()
 qorv_linked_code(test_decoder)
 set(sanitize_flags -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 
-add_executable(test_decoder_sanitized ${linked_sources} ${CMAKE_SOURCE_DIR}/tests/decoder/damaged_stream_test.cpp)
+add_executable(test_decoder_sanitized ${linked_sources} ${CMAKE_SOURCE_DIR}/tests/decoder/damaged_stream_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/decoder/packet_loss_test.cpp)
 set_target_properties(test_decoder_sanitized PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 target_include_directories(test_decoder_sanitized PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
 target_compile_options(test_decoder_sanitized PRIVATE ${sanitize_flags})
