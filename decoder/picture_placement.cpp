@@ -1,5 +1,7 @@
 #include "decoder/picture_placement.h"
 
+#include <algorithm>
+
 namespace qorvdec {
 
 namespace {
@@ -9,14 +11,57 @@ constexpr int MATCH_WINDOW = 8;
 // Pictures after the one being placed whose TRs are consulted.
 constexpr std::size_t FOLLOWERS = 2;
 
+// A picture whose TR is as sent, as far as the decoder can tell: a copy repeats it, or the
+// whole picture decoded without a fault.
+bool TrTrusted(const DecodedPicture& p) {
+  if (p.tr_confirmed) return true;
+  if (p.concealed > 0 || p.header_recovered || p.size_corrected || p.tr_corrected) return false;
+  for (const SegmentRecord& s : p.segments) {
+    if (s.damaged) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+int PicturePlacement::ExpectedTr(int slot, int scale) const {
+  return static_cast<int>((static_cast<long long>((frames_[slot] - frames_[0]) % 256) * scale) % 256);
+}
 
 int PicturePlacement::SlotOf(int temporal_reference, int from) const {
   const int slots = static_cast<int>(frames_.size());
   for (int k = from; k < slots && k < from + MATCH_WINDOW; ++k) {
-    if ((frames_[k] - frames_[0]) % 256 == temporal_reference % 256) return k;
+    if (ExpectedTr(k, scale_) == temporal_reference % 256) return k;
   }
   return -1;
+}
+
+// The held pictures, all trusted, taken as coded one after another from some slot k near the
+// next one: their first TR step over the trace's step there gives a scale, which holds when
+// every held TR is the one slot k + i expects at that scale. The smallest scale that holds
+// is kept; until one does, the TR counts input pictures. A step that wraps past 256 gives no
+// scale, so a damaged high TR bit is not read as a time base.
+void PicturePlacement::LearnScale() {
+  if (scale_known_ || held_.size() <= FOLLOWERS) return;
+  for (const DecodedPicture& p : held_) {
+    if (!TrTrusted(p)) return;
+  }
+  const int run = static_cast<int>(held_.size());
+  const int last_start = static_cast<int>(frames_.size()) - run;
+  const int tr_step = (held_[1].temporal_reference - held_[0].temporal_reference + 256) % 256;
+  int best = 0;
+  for (int k = std::max(0, next_ - MATCH_WINDOW); k <= last_start && k <= next_ + MATCH_WINDOW; ++k) {
+    const int frame_step = frames_[k + 1] - frames_[k];
+    if (frame_step <= 0 || tr_step % frame_step != 0) continue;
+    const int scale = tr_step / frame_step;
+    if (scale < 1 || (best != 0 && scale >= best)) continue;
+    bool fits = true;
+    for (int i = 0; i < run && fits; ++i) fits = ExpectedTr(k + i, scale) == held_[i].temporal_reference % 256;
+    if (fits) best = scale;
+  }
+  if (best == 0) return;
+  scale_ = best;
+  scale_known_ = true;
 }
 
 // A TR that skips slots is contradicted when the first later picture whose TR names a slot
@@ -48,6 +93,7 @@ void PicturePlacement::PlaceFirst() {
     ++counts_.beyond_trace;
     Emit(-1, &p, PlacementNote::BEYOND_TRACE);
   } else {
+    LearnScale();
     int slot = next_;
     PlacementNote note = PlacementNote::NONE;
     const int named = SlotOf(tr, next_);

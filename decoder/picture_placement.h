@@ -1,7 +1,9 @@
 // Where each decoded picture is shown. With a trace, the coded pictures of the trace are the
 // slots: a picture goes to the slot its TR names, unless that TR contradicts the run's
 // progression and nothing confirms it; a picture with the TR of the one before is a
-// duplicate. Pictures are handed on as soon as the pictures after them have had their say,
+// duplicate. The TR counts the encoder's time base, which is a whole multiple of the trace's
+// input picture numbers (more than one when the encoder skipped input pictures against it):
+// the scale is learnt from the first run of intact pictures whose TRs fit the trace. Pictures are handed on as soon as the pictures after them have had their say,
 // so only a few are held.
 #pragma once
 
@@ -31,7 +33,7 @@ struct PlacementCounts {
 class PicturePlacement {
  public:
   // `frames`: the trace's input picture numbers (the TR of slot k is expected at
-  // (frames[k] - frames[0]) mod 256); empty: no trace, the pictures in decoding order.
+  // (frames[k] - frames[0]) x scale mod 256); empty: no trace, the pictures in decoding order.
   PicturePlacement(const std::vector<int>& frames, std::function<void(const PlacedPicture&)> emit)
       : frames_(frames), emit_(std::move(emit)) {}
 
@@ -41,7 +43,9 @@ class PicturePlacement {
   const PlacementCounts& counts() const { return counts_; }
 
  private:
+  int ExpectedTr(int slot, int scale) const;
   int SlotOf(int temporal_reference, int from) const;
+  void LearnScale();
   bool Contradicted(int claimed) const;
   void PlaceFirst();
   void Emit(int slot, const DecodedPicture* picture, PlacementNote note);
@@ -51,6 +55,8 @@ class PicturePlacement {
   std::deque<DecodedPicture> held_;
   int next_ = 0;          // the first slot not yet filled
   int last_tr_ = -1;       // TR of the last picture shown, mod 256
+  int scale_ = 1;          // TR units per input picture number
+  bool scale_known_ = false;
   PlacementCounts counts_;
 };
 

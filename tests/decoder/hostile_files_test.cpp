@@ -96,7 +96,8 @@ TEST(PictureSize, OneSizePerRunWhateverTheFirstHeaderSays) {
 
 // TR 3 read as 7 (one bit), and picture 4 sent twice: every picture still lands in its slot.
 TEST(TemporalReference, DamagedOrRepeatedTrMovesNoPicture) {
-  for (const auto& options : {PLAIN, std::vector<std::string>{"-a", "0", "-b", "29", "-S", "0", "-C", "-g", "1"}}) {
+  for (const auto& options : {PLAIN, std::vector<std::string>{"-a", "0", "-b", "29", "-S", "0", "-C", "-g", "1"},
+                              std::vector<std::string>{"-a", "0", "-b", "29", "-S", "0", "-O", "1"}}) {
     Encoded e(options);
     std::string flipped = e.stream;
     flipped[static_cast<std::size_t>(e.starts[3]) + 3] ^= 0x10;
@@ -113,6 +114,41 @@ TEST(TemporalReference, DamagedOrRepeatedTrMovesNoPicture) {
       EXPECT_EQ(p.lost, 0);
     }
     EXPECT_NE(Decode(e.dir, {"-I", "d.263", "-q"}).err.find("1 duplicates"), std::string::npos);
+  }
+}
+
+// TRs in steps of the encoder's time base, which -O makes a multiple of the trace's input
+// picture numbers, with fixed or varying (-r) steps: each picture lands in its own slot, as
+// in decoding order, and a stream that lost its first picture loses that slot alone.
+TEST(TemporalReference, TimeBaseOfTheRunPlacesEveryPicture) {
+  const std::vector<std::string> cases[] = {
+      {"-a", "0", "-b", "30", "-O", "1"},
+      {"-a", "5", "-b", "40", "-O", "2", "-S", "0"},
+      {"-a", "0", "-b", "60", "-O", "1", "-r", "32000", "-S", "0"},
+      {"-a", "0", "-b", "60", "-r", "24000", "-S", "0"},
+      {"-a", "0", "-b", "40", "-S", "4"},
+  };
+  for (const auto& options : cases) {
+    Encoded e(options);
+    std::string named;
+    for (const std::string& word : options) named += word + " ";
+    const std::size_t coded = e.starts.size();
+    fs::remove(e.dir / "p.txt");
+    const ProgramResult placed = Decode(e.dir, {"-I", "s.263", "-o1", "slots.yuv", "-PA", "p.txt"});
+    ASSERT_EQ(placed.status, 0) << placed.err;
+    EXPECT_EQ(placed.err.find("damaged"), std::string::npos) << named << placed.err;
+    const PsnrLine p = ReadPsnr(e.dir / "p.txt");
+    EXPECT_EQ(p.pictures, static_cast<int>(coded)) << named;
+    EXPECT_EQ(p.lost, 0) << named;
+    e.Damaged(e.stream);
+    fs::remove(e.dir / "d.263.psnr");
+    ASSERT_EQ(Decode(e.dir, {"-I", "d.263", "-o1", "order.yuv"}).status, 0);
+    EXPECT_TRUE(ReadWholeFile(e.dir / "slots.yuv") == ReadWholeFile(e.dir / "order.yuv")) << named;
+
+    e.Damaged(e.stream.substr(static_cast<std::size_t>(e.starts[1])));
+    fs::remove(e.dir / "p.txt");
+    ASSERT_EQ(Decode(e.dir, {"-I", "d.263", "-PA", "p.txt", "-q"}).status, 0);
+    EXPECT_EQ(ReadPsnr(e.dir / "p.txt").lost, 1) << named;
   }
 }
 
