@@ -39,6 +39,13 @@ class BitReader {
   std::size_t BitsLeft() const { return position_ >= size_ ? 0 : size_ - position_; }
   // The bit at an absolute position (0 past the end).
   int BitAt(std::size_t bit) const { return bit < size_ ? (data_[bit >> 3] >> (7 - (bit & 7))) & 1 : 0; }
+  // Whether only zero bits stand from `bit` to the end: the stuffing after a picture's data.
+  bool ZerosFrom(std::size_t bit) const {
+    for (; bit < size_; ++bit) {
+      if (BitAt(bit) != 0) return false;
+    }
+    return true;
+  }
 
  private:
   const std::uint8_t* data_;

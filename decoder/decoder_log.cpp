@@ -1,6 +1,24 @@
 #include "decoder/decoder_log.h"
 
+#include "decoder/lost_segments.h"
+
 namespace qorvdec {
+
+namespace {
+
+// A lost run: by GOB where it covers whole GOB rows of a GOB picture, else by macroblocks.
+void LogLost(std::FILE* log, const MacroblockRun& run, bool gobs, int columns) {
+  if (gobs && run.first % columns == 0 && run.count % columns == 0) {
+    for (int row = run.first / columns; row < (run.first + run.count) / columns; ++row)
+      std::fprintf(log, "  GOB %d: lost\n", row);
+  } else if (run.count == 1) {
+    std::fprintf(log, "  macroblock %d: lost\n", run.first);
+  } else {
+    std::fprintf(log, "  macroblocks %d-%d: lost\n", run.first, run.first + run.count - 1);
+  }
+}
+
+}  // namespace
 
 void LogPicture(std::FILE* log, const LoggedPicture& entry, bool details) {
   const DecodedPicture* p = entry.picture;
@@ -28,10 +46,19 @@ void LogPicture(std::FILE* log, const LoggedPicture& entry, bool details) {
   }
   if (p->size_corrected) std::fprintf(log, "  picture header gives another size than the run's: decoded at the run's\n");
   if (p->tr_corrected) std::fprintf(log, "  picture header's TR disagrees with two copies: theirs taken\n");
+  // Each lost run is named before the first segment after it.
+  const std::vector<MacroblockRun> lost = LostMacroblocks(*p);
+  const int columns = p->geometry.mb_columns;
+  const bool gobs = !p->segments.empty() && !p->segments.front().slice;
+  std::size_t next_lost = 0;
   for (const SegmentRecord& s : p->segments) {
+    const int first = s.slice ? s.number : s.number * columns;
+    for (; next_lost < lost.size() && lost[next_lost].first < first; ++next_lost)
+      LogLost(log, lost[next_lost], gobs, columns);
     std::fprintf(log, "  %s %d: %d macroblocks%s\n", s.slice ? "slice MBA" : "GOB", s.number, s.macroblocks,
                  s.damaged ? ", damaged" : "");
   }
+  for (; next_lost < lost.size(); ++next_lost) LogLost(log, lost[next_lost], gobs, columns);
   if (p->concealed > 0) std::fprintf(log, "  concealed %d macroblocks from the previous picture\n", p->concealed);
 }
 

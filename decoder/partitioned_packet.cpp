@@ -76,10 +76,12 @@ int ReadVectorsBackwards(const BitReader& reader, std::size_t begin, std::size_t
 }
 
 // Whether the reader stands at the packet end, or before the zero bits that align a picture's
-// end.
+// end (more than 7 of them when a lost packet moved the data before the realigned start code).
 bool AtPacketEnd(const BitReader& reader, std::size_t end) {
   const std::size_t at = reader.position();
-  if (at > end || end - at > 7) return false;
+  if (at > end) return false;
+  if (end == reader.size()) return reader.ZerosFrom(at);
+  if (end - at > 7) return false;
   for (std::size_t bit = at; bit < end; ++bit)
     if (reader.BitAt(bit) != 0) return false;
   return true;

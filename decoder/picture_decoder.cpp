@@ -50,13 +50,14 @@ std::shared_ptr<qorv::Image> PictureBuffer(DecoderContext& context, const Pictur
 }
 
 // A segment ends at a start code (after up to 7 stuffing zeros, which other encoders put
-// before GOB start codes) or where only the stuffing before the next picture is left.
+// before GOB start codes) or where only the stuffing before the next picture is left: zero
+// bits to the end, more than 7 of them when a packet of the picture was lost and the next
+// picture start code was realigned to a byte after it.
 bool AtSegmentEnd(const BitReader& reader) {
   for (int stuffing = 0; stuffing < 8; ++stuffing) {
     if (reader.Peek(stuffing + START_CODE_BITS) == 1) return true;
   }
-  const std::size_t left = reader.BitsLeft();
-  return left < 8 && reader.Peek(static_cast<int>(left)) == 0;
+  return reader.ZerosFrom(reader.position());
 }
 
 int FirstMacroblock(const PictureGeometry& g, const SegmentHeader& segment) {
@@ -238,7 +239,8 @@ void DecodeSegments(PictureRun& run, bool recovered, std::size_t resume, Decoded
                             ? DecodePartitionedSegment(run, walk, first_mb, segment.width, segment.quant, &damaged)
                             : DecodePlainSegment(run, walk, segment.quant, &damaged);
       if (!damaged && !AtSegmentEnd(reader)) damaged = true;
-      picture->segments.push_back({segment.slice, segment.slice ? segment.mba : segment.gob_number, count, damaged});
+      picture->segments.push_back(
+          {segment.slice, segment.slice ? segment.mba : segment.gob_number, count, damaged, segment.width});
       if (damaged) ++run.context.damage.damaged_segments;
       // After damage the next start code may lie anywhere past the header.
       search_from = damaged ? data_start : reader.position();

@@ -19,6 +19,7 @@ struct SegmentRecord {
   int number = 0;  // GN, or the MBA of a slice
   int macroblocks = 0;
   bool damaged = false;
+  int width = 0;   // of a rectangular slice in macroblocks; 0: raster order
 };
 
 struct DecodedPicture {

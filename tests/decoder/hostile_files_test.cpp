@@ -185,6 +185,43 @@ TEST(LostStartCode, PictureRebuiltFromHeaderExtensionCopies) {
   }
 }
 
+// One GOB or slice packet of picture 1 lost (packet 12): the -v2 log names what is missing as
+// lost where it was, and no segment is marked damaged, neither the one before the gap nor the
+// picture's last, whose data the loss moved off the byte grid before more than 7 stuffing bits.
+TEST(LostSegment, LogNamesTheGapAndMarksNoSegmentDamaged) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string lost_packet;  // the loss trace's columns 4 to 6 of packet 12
+    std::string before, gap, after;
+  };
+  const std::string slices = QORV_SOURCE_DIR "/data/slices/";
+  const Case cases[] = {
+      {{"-g", "1"}, "gob,1,3", "  GOB 2: 11 macroblocks\n", "  GOB 3: lost\n", "  GOB 4: 11 macroblocks\n"},
+      {{"-9", "4"}, "gob,1,3", "  GOB 2: 11 macroblocks\n", "  GOB 3: lost\n", "  GOB 4: 11 macroblocks\n"},
+      {{"-K", "rs", slices + "qcif_rows.sds"}, "slice,1,33", "  slice MBA 22: 11 macroblocks\n",
+       "  macroblocks 33-43: lost\n", "  slice MBA 44: 11 macroblocks\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> options = {"-a", "0", "-b", "12"};
+    options.insert(options.end(), c.options.begin(), c.options.end());
+    Encoded e(options);
+    WriteFile(e.dir / "lose.pat", std::string(12, '0') + "1" + std::string(200, '0'));
+    ASSERT_EQ(qorv_test::RunProgram(QORV_BIN_DIR "/volmar", {"-m", "pattern", "-f", "lose.pat", "-o", "0", "1",
+                                                           "64000", "0", "s.263", "d.263"}, e.dir.path()).status, 0);
+    ASSERT_NE(ReadWholeFile(e.dir / "d.263.loss").find("\n12,"), std::string::npos);
+    ASSERT_NE(ReadWholeFile(e.dir / "d.263.loss").find("," + c.lost_packet + ","), std::string::npos) << c.options[0];
+    WriteFile(e.dir / "d.263.psnr", e.trace);
+    const ProgramResult r = Decode(e.dir, {"-I", "d.263", "-v2", "-q"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string log = ReadWholeFile(e.dir / "d.263.log");
+    const std::size_t picture = log.find("picture 1 TR 3");
+    ASSERT_NE(picture, std::string::npos) << log;
+    EXPECT_NE(log.find(c.before + c.gap + c.after, picture), std::string::npos) << c.options[0] << "\n" << log;
+    EXPECT_EQ(log.find("damaged"), std::string::npos) << c.options[0] << "\n" << log;
+    EXPECT_NE(r.err.find("0 damaged segments, 11 macroblocks concealed"), std::string::npos) << r.err;
+  }
+}
+
 // An output that is one of the inputs, under any name: refused before anything is written.
 TEST(SameFile, OutputThatIsAnInputIsRefused) {
   Encoded e({"-a", "0", "-b", "9"});
