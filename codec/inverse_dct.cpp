@@ -11,7 +11,8 @@
 namespace qorv {
 
 // c[0][t] = sqrt(1/8) and c[f][t] = cos((t + 1/2) f pi / 8) / 2, each rounded to double as
-// computed with pi / 8 = 0.39269908169872414 (the test recomputes them).
+// computed with pi / 8 = 0.39269908169872414 (tests/codec/inverse_dct_table_test.cpp holds
+// them to the formula).
 const InverseDctTable INVERSE_DCT_TABLE = {{
     {0x1.6a09e667f3bcdp-2, 0x1.6a09e667f3bcdp-2, 0x1.6a09e667f3bcdp-2, 0x1.6a09e667f3bcdp-2, 0x1.6a09e667f3bcdp-2, 0x1.6a09e667f3bcdp-2, 0x1.6a09e667f3bcdp-2, 0x1.6a09e667f3bcdp-2},
     {0x1.f6297cff75cbp-2, 0x1.a9b66290ea1a3p-2, 0x1.1c73b39ae68c9p-2, 0x1.8f8b83c69a60dp-4, -0x1.8f8b83c69a608p-4, -0x1.1c73b39ae68c6p-2, -0x1.a9b66290ea1a4p-2, -0x1.f6297cff75cbp-2},
