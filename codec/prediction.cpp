@@ -12,7 +12,7 @@ namespace qorv {
 
 namespace {
 
-void PredictChromaPlane(const std::uint8_t* plane, int stride, int cx, int cy, int fx, int fy,
+void PredictChromaPlane(const std::uint8_t* plane, int stride, int cx, int cy, int fx, int fy, int rounding,
                         std::int32_t* out) {
   for (int r = 0; r < 8; ++r) {
     const std::uint8_t* p = plane + (cy + r) * stride + cx;
@@ -20,11 +20,11 @@ void PredictChromaPlane(const std::uint8_t* plane, int stride, int cx, int cy, i
     for (int k = 0; k < 8; ++k) {
       int value;
       if (fx && fy)
-        value = (p[k] + p[k + 1] + below[k] + below[k + 1] + 2) >> 2;
+        value = (p[k] + p[k + 1] + below[k] + below[k + 1] + 2 - rounding) >> 2;
       else if (fx)
-        value = (p[k] + p[k + 1] + 1) >> 1;
+        value = (p[k] + p[k + 1] + 1 - rounding) >> 1;
       else if (fy)
-        value = (p[k] + below[k] + 1) >> 1;
+        value = (p[k] + below[k] + 1 - rounding) >> 1;
       else
         value = p[k];
       out[r * 8 + k] = value;
@@ -81,15 +81,15 @@ bool ChromaVector(const MotionVector& v, int* cvx, int* cvy) {
 }
 
 void PredictChroma(const PictureGeometry& size, const MotionVector& v, int x, int y, const Image& reference,
-                   MacroblockSamples& samples) {
+                   MacroblockSamples& samples, int rounding) {
   int cvx = 0;
   int cvy = 0;
   ChromaVector(v, &cvx, &cvy);
   const int cx = x / 2 + (cvx >> 1);
   const int cy = y / 2 + (cvy >> 1);
   const int stride = size.chroma_pels;
-  PredictChromaPlane(reference.cr.data(), stride, cx, cy, cvx & 1, cvy & 1, samples.data() + 256);
-  PredictChromaPlane(reference.cb.data(), stride, cx, cy, cvx & 1, cvy & 1, samples.data() + 320);
+  PredictChromaPlane(reference.cr.data(), stride, cx, cy, cvx & 1, cvy & 1, rounding, samples.data() + 256);
+  PredictChromaPlane(reference.cb.data(), stride, cx, cy, cvx & 1, cvy & 1, rounding, samples.data() + 320);
 }
 
 namespace {
@@ -103,7 +103,7 @@ void Positions(int first, int size, int at[17]) {
 }  // namespace
 
 void PredictLumaBlock(const std::uint8_t* lum, int pels, int lines, int x, int y, int half_x, int half_y,
-                      std::int32_t prediction[256]) {
+                      std::int32_t prediction[256], int rounding) {
   int xs[17];
   int ys[17];
   Positions(x, pels, xs);
@@ -113,11 +113,11 @@ void PredictLumaBlock(const std::uint8_t* lum, int pels, int lines, int x, int y
     const std::uint8_t* below = lum + static_cast<std::size_t>(ys[r + 1]) * pels;
     std::int32_t* out = prediction + 16 * r;
     if (half_x && half_y) {
-      for (int k = 0; k < 16; ++k) out[k] = (line[xs[k]] + line[xs[k + 1]] + below[xs[k]] + below[xs[k + 1]] + 2) >> 2;
+      for (int k = 0; k < 16; ++k) out[k] = (line[xs[k]] + line[xs[k + 1]] + below[xs[k]] + below[xs[k + 1]] + 2 - rounding) >> 2;
     } else if (half_x) {
-      for (int k = 0; k < 16; ++k) out[k] = (line[xs[k]] + line[xs[k + 1]] + 1) >> 1;
+      for (int k = 0; k < 16; ++k) out[k] = (line[xs[k]] + line[xs[k + 1]] + 1 - rounding) >> 1;
     } else if (half_y) {
-      for (int k = 0; k < 16; ++k) out[k] = (line[xs[k]] + below[xs[k]] + 1) >> 1;
+      for (int k = 0; k < 16; ++k) out[k] = (line[xs[k]] + below[xs[k]] + 1 - rounding) >> 1;
     } else {
       for (int k = 0; k < 16; ++k) out[k] = line[xs[k]];
     }

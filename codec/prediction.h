@@ -21,9 +21,10 @@ void PredictLuma(const MotionVector& v, int pels, int x, int y, const std::uint8
                  std::int32_t prediction[256]);
 
 // The 16x16 samples at full-pel position (x, y) plus the half-pel offsets (0 or 1), read
-// straight from the reference luminance: only the samples the vector points at.
+// straight from the reference luminance: only the samples the vector points at. Rounding 1
+// (the picture header's rounding type) rounds half-pel averages down instead of up.
 void PredictLumaBlock(const std::uint8_t* lum, int pels, int lines, int x, int y, int half_x, int half_y,
-                      std::int32_t prediction[256]);
+                      std::int32_t prediction[256], int rounding = 0);
 
 // Luminance half-pel units to chrominance half-sample units: quarter and three-quarter
 // positions become half positions.
@@ -37,8 +38,9 @@ void SubtractPrediction(const PictureGeometry& size, const Image& source, int x,
                         const MacroblockSamples& prediction, MacroblockSamples& error);
 
 // Chrominance prediction (entries 256..383 of `samples`) of the macroblock at luminance
-// position (x, y) with vector v; an illegal type predicts with the zero vector.
+// position (x, y) with vector v; an illegal type predicts with the zero vector. Rounding as
+// for PredictLumaBlock.
 void PredictChroma(const PictureGeometry& size, const MotionVector& v, int x, int y, const Image& reference,
-                   MacroblockSamples& samples);
+                   MacroblockSamples& samples, int rounding = 0);
 
 }  // namespace qorv

@@ -35,6 +35,9 @@ struct DecoderContext {
   std::shared_ptr<qorv::Image> spare;      // the one before, when nobody holds it: reused
   qorv::VectorField vectors;               // of the picture being decoded
   DamageSummary damage;
+  // Pictures refused because their header announces a mode this decoder does not implement.
+  const char* refused_mode = nullptr;  // the first such mode
+  int refused_pictures = 0;
 };
 
 }  // namespace qorvdec

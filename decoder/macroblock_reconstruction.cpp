@@ -79,6 +79,18 @@ void DecodeResidual(const MacroblockData& mb, int qp, qorv::MacroblockSamples& r
   }
 }
 
+namespace {
+
+void PredictMacroblock(const PredictionSource& source, int column, int row, const qorv::MotionVector& v,
+                       qorv::MacroblockSamples& samples) {
+  const PictureGeometry& g = source.geometry;
+  qorv::PredictLumaBlock(source.reference->lum.data(), g.pels, g.lines, 16 * column + v.dx, 16 * row + v.dy,
+                         v.half_dx, v.half_dy, samples.data(), source.rounding);
+  qorv::PredictChroma(g, v, 16 * column, 16 * row, *source.reference, samples, source.rounding);
+}
+
+}  // namespace
+
 void ReconstructMacroblock(const PredictionSource& source, int column, int row, int qp, const MacroblockData& mb,
                            qorv::Image& picture) {
   const PictureGeometry& g = source.geometry;
@@ -90,10 +102,7 @@ void ReconstructMacroblock(const PredictionSource& source, int column, int row, 
   if (IsIntraType(mb.type)) {
     qorv::DecodeMacroblock(mb.levels, qp, mb.type, samples);
   } else {
-    const qorv::MotionVector& v = source.vectors->At(row + 1, column + 1);
-    qorv::PredictLumaBlock(source.reference->lum.data(), g.pels, g.lines, 16 * column + v.dx, 16 * row + v.dy,
-                           v.half_dx, v.half_dy, samples.data());
-    qorv::PredictChroma(g, v, 16 * column, 16 * row, *source.reference, samples);
+    PredictMacroblock(source, column, row, source.vectors->At(row + 1, column + 1), samples);
     if (mb.cbp != 0 && mb.blocks_known) {
       qorv::MacroblockSamples residual;
       DecodeResidual(mb, qp, residual);
@@ -109,9 +118,7 @@ bool PredictWithVector(const PredictionSource& source, int column, int row, int 
   if (!InsidePicture(g, 16 * column, 16 * row, vx, vy)) return false;
   qorv::MotionVector& entry = source.vectors->At(row + 1, column + 1);
   entry = FromHalfPel(vx, vy, qorv::INTER);
-  qorv::PredictLumaBlock(source.reference->lum.data(), g.pels, g.lines, 16 * column + entry.dx, 16 * row + entry.dy,
-                         entry.half_dx, entry.half_dy, samples.data());
-  qorv::PredictChroma(g, entry, 16 * column, 16 * row, *source.reference, samples);
+  PredictMacroblock(source, column, row, entry, samples);
   return true;
 }
 

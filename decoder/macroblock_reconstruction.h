@@ -17,6 +17,7 @@ struct PredictionSource {
   const qorv::Image* reference = nullptr;
   PictureGeometry geometry;
   qorv::VectorField* vectors = nullptr;  // of the picture being decoded
+  int rounding = 0;                      // the picture's rounding type: 1 rounds half-pel averages down
 };
 
 // Vector from the difference and the prediction (reversible codes: none), stored in the

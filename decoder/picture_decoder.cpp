@@ -294,6 +294,10 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
       picture->size_corrected = true;
     } else {
       if (!rebuild) ++context.damage.lost_pictures;
+      if (header.unsupported_mode != nullptr) {
+        if (context.refused_mode == nullptr) context.refused_mode = header.unsupported_mode;
+        ++context.refused_pictures;
+      }
       return false;
     }
     ++(rebuild ? context.damage.rebuilt_pictures : context.damage.recovered_headers);
@@ -315,6 +319,7 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
   run.source.reference = reference;
   run.source.geometry = g;
   run.source.vectors = &context.vectors;
+  run.source.rounding = header.rounding;
   run.done.assign(static_cast<std::size_t>(g.macroblocks()), 0);
   run.reader.Seek(resume);
 
