@@ -221,7 +221,7 @@ int RunDecoder(int argc, const char* const* argv) {
     Warn(options, std::to_string(chunker.cut_pictures()) + " pictures longer than " +
                       std::to_string(MAX_PICTURE_BYTES >> 20) + " MiB cut");
   if (!decoded_any && context.refused_mode != nullptr)
-    return Fail(options.stream + " uses " + context.refused_mode + ", which qorvdec does not decode");
+    return Fail(options.stream + ": its pictures use a mode qorvdec does not decode: " + context.refused_mode);
   if (!decoded_any) return Fail("no picture found in " + options.stream);
   if (context.refused_pictures > 0)
     Warn(options, std::to_string(context.refused_pictures) + " pictures not decoded: their headers announce " +

@@ -1,5 +1,7 @@
-// Plain baseline H.263 from another encoder (ffmpeg): every picture decodes to within 0.1 dB
-// of ffmpeg's own decode, measured against the original.
+// H.263 from another encoder (ffmpeg): baseline streams and version 2 streams (PLUSPTYPE with
+// a custom picture clock, slices, the rounding type alternating) decode picture by picture to
+// within 0.1 dB of ffmpeg's own decode, measured against the original; streams with modes the
+// decoder does not implement are refused by the mode's name.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,16 +32,21 @@ struct FfmpegCase {
   std::string options;
 };
 
+std::string EncodeCommand(const std::string& options, const std::string& stream) {
+  return "ffmpeg -v error -f rawvideo -pix_fmt yuv420p -s 176x144 -i " + kSample + " -frames:v " +
+         std::to_string(kPictures) + " " + options + " -f h263 -y " + stream;
+}
+
+bool HaveFfmpeg() { return std::system("command -v ffmpeg >/dev/null 2>&1") == 0; }
+
 class FfmpegBaseline : public testing::TestWithParam<FfmpegCase> {};
 
 TEST_P(FfmpegBaseline, EveryPictureWithinATenthOfADecibel) {
-  if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) GTEST_SKIP() << "ffmpeg not installed";
+  if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg not installed";
   ScratchDir folder;
   const std::string stream = (folder / "s.263").string();
   const std::string reference = (folder / "ffmpeg.yuv").string();
-  const std::string encode = "ffmpeg -v error -f rawvideo -pix_fmt yuv420p -s 176x144 -i " + kSample + " -frames:v " +
-                             std::to_string(kPictures) + " -c:v h263 " + GetParam().options + " -f h263 -y " + stream;
-  ASSERT_EQ(std::system(encode.c_str()), 0);
+    ASSERT_EQ(std::system(EncodeCommand(GetParam().options, stream).c_str()), 0);
   const std::string decode = "ffmpeg -v error -f h263 -i " + stream +
                              " -fps_mode passthrough -f rawvideo -pix_fmt yuv420p -y " + reference;
   ASSERT_EQ(std::system(decode.c_str()), 0);
@@ -63,10 +70,47 @@ TEST_P(FfmpegBaseline, EveryPictureWithinATenthOfADecibel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, FfmpegBaseline,
-                         testing::Values(FfmpegCase{"FineQuantizer", "-qscale:v 3"},
-                                         FfmpegCase{"CoarseQuantizer", "-qscale:v 20"},
-                                         FfmpegCase{"GobHeaders", "-qscale:v 8 -ps 300"},
-                                         FfmpegCase{"RateControlled", "-b:v 64k"}),
+                         testing::Values(FfmpegCase{"FineQuantizer", "-c:v h263 -qscale:v 3"},
+                                         FfmpegCase{"CoarseQuantizer", "-c:v h263 -qscale:v 20"},
+                                         FfmpegCase{"GobHeaders", "-c:v h263 -qscale:v 8 -ps 300"},
+                                         FfmpegCase{"RateControlled", "-c:v h263 -b:v 64k"},
+                                         // Version 2: the default h263p stream has no mode the decoder lacks.
+                                         FfmpegCase{"PlusSlices", "-c:v h263p -umv 0 -aiv 0 -obmc 0 -structured_slices 1 -slices 4"},
+                                         FfmpegCase{"PlusCoarseSlices", "-c:v h263p -qscale:v 20 -structured_slices 1 -slices 2"},
+                                         FfmpegCase{"PlusGobs", "-c:v h263p -qscale:v 6 -ps 300"}),
                          [](const testing::TestParamInfo<FfmpegCase>& info) { return info.param.name; });
+
+struct RefusedCase {
+  std::string name;
+  std::string options;
+  std::string mode;  // as the decoder names it
+};
+
+class FfmpegRefused : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(FfmpegRefused, NoPictureAndTheModeNamed) {
+  if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg not installed";
+  ScratchDir folder;
+  const std::string stream = (folder / "s.263").string();
+  ASSERT_EQ(std::system(EncodeCommand(GetParam().options, stream).c_str()), 0);
+  const std::string bytes = qorv_test::ReadWholeFile(stream);
+  qorvdec::DecoderContext context;
+  int decoded = 0;
+  qorvdec::DecodeStream(context, std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+                        [&decoded](const qorvdec::DecodedPicture&) { ++decoded; });
+  EXPECT_EQ(decoded, 0);
+  ASSERT_NE(context.refused_mode, nullptr);
+  EXPECT_EQ(std::string(context.refused_mode), GetParam().mode);
+  EXPECT_EQ(context.refused_pictures, kPictures);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FfmpegRefused,
+                         testing::Values(RefusedCase{"AdvancedIntra", "-c:v h263p -structured_slices 1 -slices 4 -flags +aic", "advanced INTRA coding"},
+                                         RefusedCase{"Deblocking", "-c:v h263p -structured_slices 1 -slices 4 -flags +loop", "deblocking filter"},
+                                         RefusedCase{"UnrestrictedVectors", "-c:v h263p -structured_slices 1 -slices 4 -umv 1", "unrestricted motion vectors"},
+                                         RefusedCase{"AdvancedPrediction", "-c:v h263p -structured_slices 1 -slices 4 -obmc 1", "advanced prediction"},
+                                         RefusedCase{"AlternativeInterVlc", "-c:v h263p -structured_slices 1 -slices 4 -aiv 1", "alternative INTER VLC"},
+                                         RefusedCase{"BaselineAdvancedPrediction", "-c:v h263 -obmc 1", "advanced prediction"}),
+                         [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
 }  // namespace
