@@ -1,16 +1,20 @@
 // H.263 from another encoder (ffmpeg): baseline streams and version 2 streams (PLUSPTYPE with
 // a custom picture clock, slices, the rounding type alternating) decode picture by picture to
 // within 0.1 dB of ffmpeg's own decode, measured against the original; streams with modes the
-// decoder does not implement are refused by the mode's name.
+// decoder does not implement are refused by the mode's name. And the other way round: which
+// of qorv's modes ffmpeg decodes, as the README's table says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "decoder/decoder_context.h"
 #include "decoder/psnr_trace.h"
 #include "decoder/stream_decoder.h"
+#include "support/encoder_reconstructions.h"
 #include "support/program_run.h"
 
 namespace {
@@ -112,5 +116,57 @@ INSTANTIATE_TEST_SUITE_P(Modes, FfmpegRefused,
                                          RefusedCase{"AlternativeInterVlc", "-c:v h263p -structured_slices 1 -slices 4 -aiv 1", "alternative INTER VLC"},
                                          RefusedCase{"BaselineAdvancedPrediction", "-c:v h263 -obmc 1", "advanced prediction"}),
                          [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+// The README's table: the streams without GOB or slice headers are plain H.263; a GOB or slice
+// header of qorv carries the header extension flag (and partitioned packets reorder the
+// macroblock data), which ffmpeg reads as macroblock data.
+struct QorvModeCase {
+  std::string name;
+  std::vector<std::string> options;
+  bool ffmpeg_reads;
+};
+
+class FfmpegOnQorv : public testing::TestWithParam<QorvModeCase> {};
+
+TEST_P(FfmpegOnQorv, DecodesAsTheReadmeSays) {
+  if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg not installed";
+  std::vector<std::string> options = {"-a", "0", "-b", "30"};
+  options.insert(options.end(), GetParam().options.begin(), GetParam().options.end());
+  const qorv_test::EncodedPictures encoded = qorv_test::EncodeWithReconstructions(kSample, options);
+  ScratchDir folder;
+  const std::string stream = (folder / "q.263").string();
+  const std::string pictures = (folder / "ffmpeg.yuv").string();
+  {
+    std::ofstream file(stream, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(encoded.stream.data()), static_cast<std::streamsize>(encoded.stream.size()));
+  }
+  const std::string decode = "ffmpeg -v quiet -f h263 -i " + stream +
+                             " -fps_mode passthrough -f rawvideo -pix_fmt yuv420p -y " + pictures;
+  std::system(decode.c_str());  // ffmpeg may give up on a stream it cannot read
+  const std::string theirs = qorv_test::ReadWholeFile(pictures);
+  const std::size_t count = theirs.size() / kPictureBytes;
+  // Against the encoder's own pictures: the inverse transforms differ by about 67 dB.
+  double worst = count == encoded.reconstructions.size() ? 100.0 : 0.0;
+  for (std::size_t i = 0; i < count && i < encoded.reconstructions.size(); ++i)
+    worst = std::min(worst, qorvdec::PicturePsnr(encoded.reconstructions[i], PictureAt(theirs, i)).y);
+  if (GetParam().ffmpeg_reads)
+    EXPECT_GT(worst, 50.0);
+  else
+    EXPECT_LT(worst, 30.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, FfmpegOnQorv,
+    testing::Values(QorvModeCase{"Defaults", {}, true}, QorvModeCase{"HeaderExtension", {"-C"}, true},
+                    QorvModeCase{"IntraRefresh", {"-U", "3"}, true},
+                    QorvModeCase{"RateControl", {"-S", "0", "-r", "64000"}, true},
+                    QorvModeCase{"GobHeaders", {"-g", "1"}, false}, QorvModeCase{"GobPairs", {"-g", "2"}, false},
+                    QorvModeCase{"GobHeadersExtension", {"-g", "1", "-C"}, false},
+                    QorvModeCase{"FreeSlices", {"-K", "fs", "500"}, false},
+                    QorvModeCase{"RectangularSlices", {"-K", "rs", QORV_SOURCE_DIR "/data/slices/qcif_rows.sds"}, false},
+                    QorvModeCase{"IndependentSegments", {"-g", "1", "-Y"}, false},
+                    QorvModeCase{"PacketsInOrder", {"-9", "0"}, false},
+                    QorvModeCase{"PartitionedReversible", {"-9", "5"}, false}),
+    [](const testing::TestParamInfo<QorvModeCase>& info) { return info.param.name; });
 
 }  // namespace
