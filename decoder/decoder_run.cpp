@@ -220,12 +220,12 @@ int RunDecoder(int argc, const char* const* argv) {
   if (chunker.cut_pictures() > 0)
     Warn(options, std::to_string(chunker.cut_pictures()) + " pictures longer than " +
                       std::to_string(MAX_PICTURE_BYTES >> 20) + " MiB cut");
+  // Only a stream with no usable picture is refused by the mode: in a damaged stream of this
+  // kit a header can look like one, and such a picture counts as lost like any damaged one.
   if (!decoded_any && context.refused_mode != nullptr)
     return Fail(options.stream + ": its pictures use a mode qorvdec does not decode: " + context.refused_mode);
   if (!decoded_any) return Fail("no picture found in " + options.stream);
-  if (context.refused_pictures > 0)
-    Warn(options, std::to_string(context.refused_pictures) + " pictures not decoded: their headers announce " +
-                      context.refused_mode + " (or are damaged)");
+
   if (!failure.empty()) return Fail(failure);
   const PlacementCounts& placed = placement.counts();
   if (with_psnr) {
