@@ -253,6 +253,8 @@ int RunDecoder(int argc, const char* const* argv) {
   const PlacementCounts& placed = placement.counts();
   if (with_psnr) {
     if (!show.original_ok || show.measured == 0) return Fail("cannot read the original pictures of " + original_name);
+  }
+  if (!options.psnr_summary.empty()) {
     errno = 0;
     std::FILE* summary = std::fopen(options.psnr_summary.c_str(), "a");
     if (summary == nullptr) return Fail("cannot write " + options.psnr_summary + SystemText());
