@@ -1,7 +1,9 @@
 // Everything one decoding run keeps from picture to picture, passed to every stage.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "decoder/code_tables.h"
 #include "decoder/picture_header.h"
@@ -16,13 +18,13 @@ enum class HeaderForm { UNKNOWN, WITH_FLAG, PLAIN };
 
 struct DamageSummary {
   int pictures = 0;            // pictures decoded
-  int lost_pictures = 0;       // picture data found but unusable
+  int unusable_pictures = 0;   // picture data that arrived but gave no picture
   int recovered_headers = 0;   // picture headers (or their TR or size) taken from copies or the run
   int damaged_segments = 0;    // GOBs, slices or packets where decoding failed
   int concealed_macroblocks = 0;
   int rebuilt_pictures = 0;    // pictures whose start code was lost, rebuilt from a copy
   bool Any() const {
-    return lost_pictures + recovered_headers + damaged_segments + concealed_macroblocks + rebuilt_pictures > 0;
+    return unusable_pictures + recovered_headers + damaged_segments + concealed_macroblocks + rebuilt_pictures > 0;
   }
 };
 
@@ -38,6 +40,7 @@ struct DecoderContext {
   // Pictures refused because their header announces a mode this decoder does not implement.
   const char* refused_mode = nullptr;  // the first such mode
   int refused_pictures = 0;
+  std::vector<std::size_t> unusable_bits;  // of each unusable picture since the last decoded one
 };
 
 }  // namespace qorvdec

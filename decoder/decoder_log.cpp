@@ -29,7 +29,8 @@ void LogPicture(std::FILE* log, const LoggedPicture& entry, bool details) {
     return;
   }
   if (p == nullptr) {
-    std::fprintf(log, "picture %d lost: repeat", entry.number);
+    std::fprintf(log, "picture %d %s: repeat", entry.number,
+                 entry.note == PlacementNote::UNUSABLE ? "unusable" : "missing");
   } else {
     std::fprintf(log, "picture %d TR %d %c bits %zu", entry.number, p->temporal_reference,
                  p->coding_type == 0 ? 'I' : 'P', p->bits);

@@ -12,7 +12,7 @@ namespace qorvdec {
 
 struct LoggedPicture {
   int number = 0;               // position among the coded pictures (or decoded ones); -1: not shown
-  const DecodedPicture* picture = nullptr;  // null: lost, shown as a repeat
+  const DecodedPicture* picture = nullptr;  // null: missing or unusable, shown as a repeat
   const PlanePsnr* psnr = nullptr;          // null without -PA
   PlacementNote note = PlacementNote::NONE;
 };

@@ -15,6 +15,16 @@ bool ReadNumber(const std::string& text, int low, int high, int* value) {
   return *value >= low && *value <= high;
 }
 
+// The options followed by a file name; null for any other argument.
+std::string* FileOption(const std::string& arg, DecoderOptions* options) {
+  if (arg == "-I") return &options->stream;
+  if (arg == "-PA") return &options->psnr_summary;
+  if (arg == "-csv") return &options->csv;
+  if (arg == "-json") return &options->json;
+  if (arg == "-O") return &options->original;
+  return nullptr;
+}
+
 }  // namespace
 
 bool ParseDecoderOptions(int argc, const char* const* argv, DecoderOptions* options, std::string* error) {
@@ -22,12 +32,12 @@ bool ParseDecoderOptions(int argc, const char* const* argv, DecoderOptions* opti
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool has_next = i + 1 < argc;
-    if (arg == "-I" || arg == "-PA") {
+    if (std::string* file = FileOption(arg, options)) {
       if (!has_next) {
         *error = "option " + arg + " needs a file name";
         return false;
       }
-      (arg == "-I" ? options->stream : options->psnr_summary) = argv[++i];
+      *file = argv[++i];
     } else if (arg == "-o1" || arg == "-o2") {
       if (!has_next) {
         *error = "option " + arg + " needs an output name";
@@ -76,7 +86,10 @@ void PrintDecoderUsage() {
                "\t-x  pictures written at twice the size\n"
                "\t-l  loop sequence (no effect on file output)\n"
                "\t-f<n>  frame rate (99: from the stream, 0: as fast as possible; no effect on file output)\n"
-               "\t-PA <file>  append the average PSNR against the original named in <stream>.psnr\n");
+               "\t-PA <file>  append the average PSNR against the original named in <stream>.psnr\n"
+               "\t-csv <file>  one line per picture: state, damage, PSNR and SSIM (with a trace)\n"
+               "\t-json <file>  the run's summary as one JSON object\n"
+               "\t-O <file>  the original sequence (default: the one <stream>.psnr names)\n");
 }
 
 }  // namespace qorvdec

@@ -13,6 +13,8 @@
 #include "decoder/picture_output.h"
 #include "decoder/picture_placement.h"
 #include "decoder/psnr_trace.h"
+#include "decoder/run_report.h"
+#include "decoder/ssim.h"
 #include "decoder/stream_decoder.h"
 #include "decoder/stream_reader.h"
 
@@ -64,10 +66,13 @@ struct ShowState {
   PictureSink& sink;
   std::string log_name = {};         // empty: no log asked for
   std::FILE* log = nullptr;          // opened with the first picture; null without one
-  DecodedPicture last = {};          // repeated for lost slots
+  DecodedPicture last = {};          // repeated for unfilled slots
   PlanePsnr sum = {};
   int measured = 0;
   int shown = 0;
+  bool with_ssim = false;            // for -csv and -json
+  CsvReport csv = {};
+  RunTally tally = {};
   std::string error = {};            // the first failure: nothing more is written
   bool original_ok = true;
 };
@@ -89,7 +94,13 @@ void Show(ShowState& s, const PlacedPicture& placed) {
   if (!s.log_name.empty()) OpenLog(s);
   const bool details = s.options.verbose == 2 || s.options.trace;
   if (placed.slot < 0) {
-    if (s.log != nullptr) LogPicture(s.log, {-1, placed.picture, nullptr, placed.note}, details);
+    if (placed.note == PlacementNote::UNUSABLE) {
+      // Without a trace: an unusable picture between the decoded ones, shown in no output.
+      s.csv.Write(s.tally.slots, -1, placed, nullptr);
+      s.tally.Add(placed, nullptr);
+    } else if (s.log != nullptr) {
+      LogPicture(s.log, {-1, placed.picture, nullptr, placed.note}, details);
+    }
     return;
   }
   if (placed.picture != nullptr) {
@@ -103,12 +114,15 @@ void Show(ShowState& s, const PlacedPicture& placed) {
     return;
   }
   ++s.shown;
-  PlanePsnr psnr;
+  PictureQuality quality;
+  PlanePsnr& psnr = quality.psnr;
   bool have_psnr = false;
   if (s.original != nullptr) {
     qorv::Image source;
     if (s.original->Read(s.trace->frames[static_cast<std::size_t>(placed.slot)], &source)) {
       psnr = PicturePsnr(source, *p.image);
+      if (s.with_ssim)
+        quality.ssim_y = PlaneSsim(source.lum.data(), p.image->lum.data(), p.geometry.pels, p.geometry.lines);
       s.sum.y += psnr.y;
       s.sum.cb += psnr.cb;
       s.sum.cr += psnr.cr;
@@ -118,6 +132,9 @@ void Show(ShowState& s, const PlacedPicture& placed) {
       s.original_ok = false;
     }
   }
+  const int source = s.trace != nullptr ? s.trace->frames[static_cast<std::size_t>(placed.slot)] : -1;
+  s.csv.Write(s.tally.slots, source, placed, have_psnr ? &quality : nullptr);
+  s.tally.Add(placed, have_psnr ? &quality : nullptr);
   if (s.log != nullptr)
     LogPicture(s.log, {placed.slot, placed.picture, have_psnr ? &psnr : nullptr, placed.note}, details);
 }
@@ -136,6 +153,8 @@ std::string CheckOutputs(const DecoderOptions& options, const FileClash& clash, 
   }
   if (!log_name.empty()) outputs.push_back({log_name, "the log"});
   if (!options.psnr_summary.empty()) outputs.push_back({options.psnr_summary, "the PSNR file"});
+  if (!options.csv.empty()) outputs.push_back({options.csv, "the CSV file"});
+  if (!options.json.empty()) outputs.push_back({options.json, "the JSON file"});
   for (const NamedFile& output : outputs) {
     std::string refusal = clash.Check(output);
     if (!refusal.empty()) return refusal;
@@ -150,11 +169,11 @@ void ReportTrace(const DecoderOptions& options, const std::string& name, const T
     Warn(options, name + ": " + std::to_string(trace.problems.size() - NAMED_TRACE_PROBLEMS) + " more lines not used");
 }
 
-void PrintDamage(const DamageSummary& d, int lost, const PlacementCounts& placement) {
+void PrintDamage(const DamageSummary& d, int missing, int unusable, const PlacementCounts& placement) {
   std::fprintf(stderr,
-               "qorvdec: damaged stream: %d pictures decoded, %d lost, %d headers recovered, %d damaged segments, "
-               "%d macroblocks concealed",
-               d.pictures, lost, d.recovered_headers, d.damaged_segments, d.concealed_macroblocks);
+               "qorvdec: damaged stream: %d pictures decoded, %d missing, %d unusable, %d headers recovered, "
+               "%d damaged segments, %d macroblocks concealed",
+               d.pictures, missing, unusable, d.recovered_headers, d.damaged_segments, d.concealed_macroblocks);
   if (d.rebuilt_pictures > 0) std::fprintf(stderr, ", %d rebuilt from copies", d.rebuilt_pictures);
   if (placement.damaged_tr > 0) std::fprintf(stderr, ", %d placed against a damaged TR", placement.damaged_tr);
   if (placement.duplicates > 0) std::fprintf(stderr, ", %d duplicates", placement.duplicates);
@@ -172,16 +191,21 @@ int RunDecoder(int argc, const char* const* argv) {
   }
   const std::string trace_name = options.stream + ".psnr";
   TraceFile trace;
-  const bool with_psnr = !options.psnr_summary.empty();
   const bool have_trace = ReadTraceFile(trace_name, &trace);
   ReportTrace(options, trace_name, trace);
-  if (with_psnr && !have_trace) return Fail("cannot read the trace file " + trace_name);
-  const std::string original_name = have_trace ? LocateOriginal(trace.original, options.stream) : std::string();
+  if (!options.psnr_summary.empty() && !have_trace) return Fail("cannot read the trace file " + trace_name);
+  // The CSV and JSON files of a run with a trace hold the PSNR and SSIM too.
+  const bool with_reports = !options.csv.empty() || !options.json.empty();
+  const bool with_psnr = !options.psnr_summary.empty() || (with_reports && have_trace);
+  OriginalLookup lookup;
+  if (have_trace) lookup = LocateOriginal(options.original.empty() ? trace.original : options.original, trace_name,
+                                          !options.original.empty());
+  const std::string& original_name = lookup.found;
 
   FileClash clash;
   clash.AddInput(options.stream, "the stream");
   clash.AddInput(trace_name, "the trace file");
-  if (have_trace) clash.AddInput(original_name, "the original");
+  if (have_trace && !original_name.empty()) clash.AddInput(original_name, "the original");
   const bool want_log = options.verbose > 0 || options.trace;
   const std::string log_name = want_log ? options.stream + ".log" : std::string();
   const std::string refusal = CheckOutputs(options, clash, log_name, have_trace ? &trace : nullptr);
@@ -191,6 +215,7 @@ int RunDecoder(int argc, const char* const* argv) {
   PictureChunker chunker(source);
   if (!source.opened() || !chunker.Prime()) return Fail("cannot read the stream " + options.stream);
   OriginalSequence original;
+  if (with_psnr && original_name.empty()) return Fail(lookup.Refusal());
   if (with_psnr && !original.Open(original_name, trace.pels, trace.lines, &error)) return Fail(error);
 
   DecoderContext context;
@@ -198,13 +223,16 @@ int RunDecoder(int argc, const char* const* argv) {
   PictureSink sink(options, clash);
   ShowState show{options, context, have_trace ? &trace : nullptr, with_psnr ? &original : nullptr, sink};
   show.log_name = log_name;
+  show.with_ssim = with_reports;
+  if (!options.csv.empty() && !show.csv.Open(options.csv, have_trace)) return Fail(show.csv.error());
   const std::vector<int> no_slots;
   PicturePlacement placement(have_trace ? trace.frames : no_slots, [&show](const PlacedPicture& p) { Show(show, p); });
   DecodeStream(context, chunker, [&placement](const DecodedPicture& p) { placement.Add(p); });
   const bool decoded_any = context.damage.pictures > 0;
-  if (decoded_any) placement.Finish();
+  if (decoded_any) placement.Finish(context.unusable_bits);
 
   std::string failure = show.error;
+  if (!show.csv.Close() && failure.empty()) failure = show.csv.error();
   if (!sink.Close() && failure.empty()) failure = sink.error();
   if (show.log != nullptr) {
     errno = 0;
@@ -230,20 +258,26 @@ int RunDecoder(int argc, const char* const* argv) {
   const PlacementCounts& placed = placement.counts();
   if (with_psnr) {
     if (!show.original_ok || show.measured == 0) return Fail("cannot read the original pictures of " + original_name);
+  }
+  if (!options.psnr_summary.empty()) {
     errno = 0;
     std::FILE* summary = std::fopen(options.psnr_summary.c_str(), "a");
     if (summary == nullptr) return Fail("cannot write " + options.psnr_summary + SystemText());
     // The launcher shows the first 8 characters: the average luminance PSNR.
     const int measured = show.measured;
     const bool written = std::fprintf(summary, "%8.4f %8.4f %8.4f %d %d\n", show.sum.y / measured,
-                                      show.sum.cb / measured, show.sum.cr / measured, measured, placed.lost) > 0;
+                                      show.sum.cb / measured, show.sum.cr / measured, measured, placed.unfilled) > 0;
     if (std::fclose(summary) != 0 || !written) return Fail("cannot write " + options.psnr_summary + SystemText());
   }
+  if (!options.json.empty() && !WriteJsonSummary({options, context.damage, show.tally, have_trace}, &error))
+    return Fail(error);
   std::printf("qorvdec: %d pictures decoded from %s\n", context.damage.pictures, options.stream.c_str());
-  // With a trace the lost pictures are the slots no decoded picture fills, as in the PSNR line.
-  const int lost = have_trace ? placed.lost : context.damage.lost_pictures;
-  if (context.damage.Any() || lost > 0 || placed.damaged_tr + placed.duplicates > 0)
-    PrintDamage(context.damage, lost, placed);
+  // With a trace the slots no decoded picture fills, as in the PSNR line: unusable when data
+  // arrived for them, else missing. Without one only the unusable pictures are known.
+  const int unusable = have_trace ? placed.unusable : context.damage.unusable_pictures;
+  const int missing = have_trace ? placed.unfilled - placed.unusable : 0;
+  if (context.damage.Any() || missing + unusable > 0 || placed.damaged_tr + placed.duplicates > 0)
+    PrintDamage(context.damage, missing, unusable, placed);
   if (have_trace && !trace.problems.empty())
     std::fprintf(stderr, "qorvdec: %s: %zu of %d picture lines used\n", trace_name.c_str(), trace.frames.size(),
                  trace.picture_lines);

@@ -293,7 +293,10 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
       header.mode.source_format = context.run_format;
       picture->size_corrected = true;
     } else {
-      if (!rebuild) ++context.damage.lost_pictures;
+      if (!rebuild) {
+        ++context.damage.unusable_pictures;
+        context.unusable_bits.push_back(bytes * 8);
+      }
       if (header.unsupported_mode != nullptr) {
         if (context.refused_mode == nullptr) context.refused_mode = header.unsupported_mode;
         ++context.refused_pictures;
@@ -343,6 +346,8 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
   picture->tr_confirmed = run.agreeing_copies > 0;
   picture->coding_type = header.coding_type;
   picture->quant = header.quant;
+  picture->unusable_before = std::move(context.unusable_bits);
+  context.unusable_bits.clear();
   picture->bits = (picture->rest_bit > 0 ? picture->rest_bit : bytes * 8) - from_bit;
   // The picture becomes the reference without a copy; the old one is kept for reuse when
   // the caller holds no share of it.

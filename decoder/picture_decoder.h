@@ -37,7 +37,17 @@ struct DecodedPicture {
   std::size_t rest_bit = 0;       // >0: a picture whose start code was lost begins at this bit
   int concealed = 0;  // macroblocks concealed from the previous picture
   std::vector<SegmentRecord> segments;
+  std::vector<std::size_t> unusable_before;  // bits of the unusable pictures since the last decoded one
 };
+
+// No macroblock concealed, no segment damaged, the header as sent.
+inline bool DecodedWithoutFault(const DecodedPicture& p) {
+  if (p.concealed > 0 || p.header_recovered || p.size_corrected || p.tr_corrected) return false;
+  for (const SegmentRecord& s : p.segments) {
+    if (s.damaged) return false;
+  }
+  return true;
+}
 
 // Decodes the picture whose data (from its start code on) is `data`; the picture becomes the
 // context's reference. With `from_bit` > 0 the picture is rebuilt from the header extension

@@ -13,14 +13,7 @@ constexpr std::size_t FOLLOWERS = 2;
 
 // A picture whose TR is as sent, as far as the decoder can tell: a copy repeats it, or the
 // whole picture decoded without a fault.
-bool TrTrusted(const DecodedPicture& p) {
-  if (p.tr_confirmed) return true;
-  if (p.concealed > 0 || p.header_recovered || p.size_corrected || p.tr_corrected) return false;
-  for (const SegmentRecord& s : p.segments) {
-    if (s.damaged) return false;
-  }
-  return true;
-}
+bool TrTrusted(const DecodedPicture& p) { return p.tr_confirmed || DecodedWithoutFault(p); }
 
 }  // namespace
 
@@ -80,13 +73,38 @@ void PicturePlacement::Emit(int slot, const DecodedPicture* picture, PlacementNo
   emit_(PlacedPicture{slot, picture, note});
 }
 
+// The slots up to `until`: the last of them go to the unusable pictures waiting, the rest are
+// missing. Without a trace the unusable pictures are reported in stream order, without slots.
+void PicturePlacement::EmitUnfilled(int until) {
+  if (frames_.empty()) {
+    for (const std::size_t bits : unusable_) emit_(PlacedPicture{-1, nullptr, PlacementNote::UNUSABLE, bits});
+    unusable_.clear();
+    return;
+  }
+  const int unusable = std::min(until - next_, static_cast<int>(unusable_.size()));
+  const int first_unusable = until - unusable;
+  for (; next_ < until; ++next_) {
+    ++counts_.unfilled;
+    if (next_ < first_unusable) {
+      Emit(next_, nullptr, PlacementNote::NONE);
+    } else {
+      ++counts_.unusable;
+      const std::size_t bits = unusable_[unusable_.size() - static_cast<std::size_t>(until - next_)];
+      emit_(PlacedPicture{next_, nullptr, PlacementNote::UNUSABLE, bits});
+    }
+  }
+  unusable_.clear();
+}
+
 void PicturePlacement::PlaceFirst() {
   const DecodedPicture& p = held_.front();
   const int tr = p.temporal_reference % 256;
+  unusable_.insert(unusable_.end(), p.unusable_before.begin(), p.unusable_before.end());
   if (last_tr_ == tr) {
     ++counts_.duplicates;
     Emit(-1, &p, PlacementNote::DUPLICATE);
   } else if (frames_.empty()) {
+    EmitUnfilled(next_);
     Emit(next_++, &p, PlacementNote::NONE);
     last_tr_ = tr;
   } else if (next_ >= static_cast<int>(frames_.size())) {
@@ -105,10 +123,7 @@ void PicturePlacement::PlaceFirst() {
         ++counts_.damaged_tr;
       }
     }
-    for (; next_ < slot; ++next_) {
-      ++counts_.lost;
-      Emit(next_, nullptr, PlacementNote::NONE);
-    }
+    EmitUnfilled(slot);
     Emit(next_++, &p, note);
     last_tr_ = tr;
   }
@@ -120,12 +135,10 @@ void PicturePlacement::Add(const DecodedPicture& picture) {
   if (held_.size() > FOLLOWERS) PlaceFirst();
 }
 
-void PicturePlacement::Finish() {
+void PicturePlacement::Finish(const std::vector<std::size_t>& unusable_bits) {
   while (!held_.empty()) PlaceFirst();
-  for (; next_ < static_cast<int>(frames_.size()); ++next_) {
-    ++counts_.lost;
-    Emit(next_, nullptr, PlacementNote::NONE);
-  }
+  unusable_.insert(unusable_.end(), unusable_bits.begin(), unusable_bits.end());
+  EmitUnfilled(static_cast<int>(frames_.size()));
 }
 
 }  // namespace qorvdec

@@ -4,7 +4,8 @@
 // duplicate. The TR counts the encoder's time base, which is a whole multiple of the trace's
 // input picture numbers (more than one when the encoder skipped input pictures against it):
 // the scale is learnt from the first run of intact pictures whose TRs fit the trace. Pictures are handed on as soon as the pictures after them have had their say,
-// so only a few are held.
+// so only a few are held. Unusable pictures (data that gave no picture) are given the last
+// unfilled slots before the next decoded picture; the other unfilled slots are missing.
 #pragma once
 
 #include <deque>
@@ -15,16 +16,18 @@
 
 namespace qorvdec {
 
-enum class PlacementNote { NONE, TR_TAKEN_AS_DAMAGED, DUPLICATE, BEYOND_TRACE };
+enum class PlacementNote { NONE, TR_TAKEN_AS_DAMAGED, DUPLICATE, BEYOND_TRACE, UNUSABLE };
 
 struct PlacedPicture {
   int slot = -1;                            // -1: not shown (a duplicate, or past the trace)
-  const DecodedPicture* picture = nullptr;  // null: the slot's picture was lost
-  PlacementNote note = PlacementNote::NONE;
+  const DecodedPicture* picture = nullptr;  // null: no decoded picture fills the slot
+  PlacementNote note = PlacementNote::NONE;  // UNUSABLE (no picture): its data arrived but gave none
+  std::size_t unusable_bits = 0;            // of an UNUSABLE one
 };
 
 struct PlacementCounts {
-  int lost = 0;              // slots without a decoded picture
+  int unfilled = 0;          // slots without a decoded picture: missing or unusable
+  int unusable = 0;          // of those, the slots whose data arrived but gave no picture
   int damaged_tr = 0;        // pictures placed by the progression instead of their TR
   int duplicates = 0;
   int beyond_trace = 0;      // decoded pictures after the trace's last slot
@@ -38,8 +41,9 @@ class PicturePlacement {
       : frames_(frames), emit_(std::move(emit)) {}
 
   void Add(const DecodedPicture& picture);
-  // Places what is held and, with a trace, reports the slots left as lost.
-  void Finish();
+  // Places what is held and, with a trace, reports the slots left unfilled; `unusable_bits`:
+  // the unusable pictures after the last decoded one.
+  void Finish(const std::vector<std::size_t>& unusable_bits);
   const PlacementCounts& counts() const { return counts_; }
 
  private:
@@ -49,12 +53,14 @@ class PicturePlacement {
   bool Contradicted(int claimed) const;
   void PlaceFirst();
   void Emit(int slot, const DecodedPicture* picture, PlacementNote note);
+  void EmitUnfilled(int until);
 
   const std::vector<int>& frames_;
   std::function<void(const PlacedPicture&)> emit_;
   std::deque<DecodedPicture> held_;
   int next_ = 0;          // the first slot not yet filled
   int last_tr_ = -1;       // TR of the last picture shown, mod 256
+  std::vector<std::size_t> unusable_;  // unusable pictures not yet given a slot, in stream order
   int scale_ = 1;          // TR units per input picture number
   bool scale_known_ = false;
   PlacementCounts counts_;

@@ -96,15 +96,31 @@ bool ReadTraceFile(const std::string& path, TraceFile* trace) {
   return !file.bad() && !trace->frames.empty();
 }
 
-std::string LocateOriginal(const std::string& original, const std::string& stream) {
+OriginalLookup LocateOriginal(const std::string& original, const std::string& trace, bool exact) {
   namespace fs = std::filesystem;
-  std::error_code ignored;
-  if (fs::is_regular_file(original, ignored)) return original;
-  const fs::path folder = fs::path(stream).parent_path();
-  for (const fs::path& candidate : {folder / original, folder / fs::path(original).filename()}) {
-    if (fs::is_regular_file(candidate, ignored)) return candidate.string();
+  OriginalLookup lookup;
+  std::vector<fs::path> candidates = {original};
+  const fs::path folder = fs::path(trace).parent_path();
+  if (!exact && fs::path(original).is_relative()) candidates.push_back(folder / original);
+  if (!exact) candidates.push_back(folder / fs::path(original).filename());
+  for (const fs::path& candidate : candidates) {
+    const std::string name = candidate.string();
+    if (std::find(lookup.tried.begin(), lookup.tried.end(), name) != lookup.tried.end()) continue;
+    lookup.tried.push_back(name);
+    std::error_code ignored;
+    // Anything that exists is taken: a FIFO or a folder is refused with its name when opened.
+    if (fs::exists(candidate, ignored)) {
+      lookup.found = name;
+      break;
+    }
   }
-  return original;
+  return lookup;
+}
+
+std::string OriginalLookup::Refusal() const {
+  std::string message = "cannot find the original pictures: tried";
+  for (std::size_t k = 0; k < tried.size(); ++k) message += (k == 0 ? " " : ", ") + tried[k];
+  return message;
 }
 
 bool OriginalSequence::Open(const std::string& path, int pels, int lines, std::string* error) {

@@ -27,8 +27,15 @@ bool ReadTraceFile(const std::string& path, TraceFile* trace);
 constexpr std::size_t MAX_TRACE_LINE = 4096;
 constexpr std::size_t MAX_TRACE_BYTES = std::size_t{64} << 20;
 
-// The original sequence: the name as given, or beside the stream when it is not found there.
-std::string LocateOriginal(const std::string& original, const std::string& stream);
+// Where the original sequence was looked for, and the first place it was found (empty: none).
+struct OriginalLookup {
+  std::vector<std::string> tried;
+  std::string found;
+  std::string Refusal() const;  // the message naming every place tried
+};
+// The name as written; unless `exact` (named by -O), then relative to the trace file's folder
+// and by its file name alone in that folder.
+OriginalLookup LocateOriginal(const std::string& original, const std::string& trace, bool exact);
 
 // The pictures of a raw 4:2:0 original, read only when it is a regular file (a FIFO or a
 // device would block or never end).

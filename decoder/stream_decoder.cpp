@@ -43,6 +43,8 @@ void DecodeChunk(DecoderContext& context, const PictureChunk& chunk, LastPicture
       std::equal(chunk.data, chunk.data + chunk.bytes, last.bytes.begin())) {
     DecodedPicture again = last.picture;
     again.image = context.reference;
+    again.unusable_before = std::move(context.unusable_bits);
+    context.unusable_bits.clear();
     on_picture(again);
     return;
   }

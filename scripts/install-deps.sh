@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the kit needs, only those that are missing: all of them, or with
-# `run` only what make run needs (the compiler, CMake and ffmpeg for the samples).
+# `run` only what make run needs (the compiler, CMake, ffmpeg for the samples and the JSON library qorvdec is built with).
 # Quiet when everything is there; works as root and through sudo otherwise.
 set -euo pipefail
 
-packages=(g++ cmake make ffmpeg)
+packages=(g++ cmake make ffmpeg nlohmann-json3-dev)
 if [ "${1:-}" != run ]; then
   packages+=(
     pkg-config

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -167,7 +168,7 @@ TEST(LostStartCode, PictureRebuiltFromHeaderExtensionCopies) {
   const ProgramResult r = Decode(e.dir, {"-I", "d.263", "-PA", "p.txt", "-v2"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ReadPsnr(e.dir / "p.txt").lost, 0);
-  EXPECT_NE(r.err.find(" 0 lost"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(" 0 missing, 0 unusable"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("1 rebuilt"), std::string::npos) << r.err;
   const std::string log = ReadWholeFile(e.dir / "d.263.log");
   const std::size_t rebuilt = log.find("picture 3 TR 9");
@@ -180,8 +181,10 @@ TEST(LostStartCode, PictureRebuiltFromHeaderExtensionCopies) {
     fs::remove(e.dir / "p.txt");
     const ProgramResult lossy = Decode(e.dir, {"-I", "d.263", "-PA", "p.txt", "-q"});
     ASSERT_EQ(lossy.status, 0);
-    const std::string said = " " + std::to_string(ReadPsnr(e.dir / "p.txt").lost) + " lost";
-    EXPECT_NE(lossy.err.find(said), std::string::npos) << seed << ": " << lossy.err;
+    // The PSNR line's last number counts the unfilled slots: the missing and the unusable ones.
+    std::smatch counts;
+    ASSERT_TRUE(std::regex_search(lossy.err, counts, std::regex(" ([0-9]+) missing, ([0-9]+) unusable"))) << lossy.err;
+    EXPECT_EQ(std::stoi(counts[1]) + std::stoi(counts[2]), ReadPsnr(e.dir / "p.txt").lost) << seed << ": " << lossy.err;
   }
 }
 

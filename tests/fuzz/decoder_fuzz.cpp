@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   qorvdec::DecoderContext context;
   qorvdec::DecodeStream(context, stream, [&placement](const qorvdec::DecodedPicture& p) { placement.Add(p); });
-  placement.Finish();
+  placement.Finish(context.unusable_bits);
   sink.Close();
   return 0;
 }

@@ -1,0 +1,144 @@
+#include "decoder/run_report.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+namespace qorvdec {
+
+namespace {
+
+constexpr const char* STATE_NAMES[] = {"decoded", "damaged", "unusable", "missing"};
+
+std::string Reason() { return errno != 0 ? std::string(": ") + std::strerror(errno) : std::string(); }
+
+int DamagedSegments(const DecodedPicture& p) {
+  int damaged = 0;
+  for (const SegmentRecord& s : p.segments) damaged += s.damaged ? 1 : 0;
+  return damaged;
+}
+
+std::size_t BitsOf(const PlacedPicture& placed) {
+  return placed.picture != nullptr ? placed.picture->bits : placed.unusable_bits;
+}
+
+}  // namespace
+
+const char* SlotStateName(SlotState state) { return STATE_NAMES[static_cast<int>(state)]; }
+
+SlotState StateOf(const PlacedPicture& placed) {
+  if (placed.picture != nullptr) return DecodedWithoutFault(*placed.picture) ? SlotState::DECODED : SlotState::DAMAGED;
+  return placed.note == PlacementNote::UNUSABLE ? SlotState::UNUSABLE : SlotState::MISSING;
+}
+
+void RunTally::Add(const PlacedPicture& placed, const PictureQuality* quality) {
+  ++slots;
+  ++states[static_cast<int>(StateOf(placed))];
+  bits += BitsOf(placed);
+  if (quality == nullptr) return;
+  sum.psnr.y += quality->psnr.y;
+  sum.psnr.cb += quality->psnr.cb;
+  sum.psnr.cr += quality->psnr.cr;
+  sum.ssim_y += quality->ssim_y;
+  ++measured;
+}
+
+bool CsvReport::Open(const std::string& name, bool with_quality) {
+  name_ = name;
+  with_quality_ = with_quality;
+  errno = 0;
+  file_ = std::fopen(name.c_str(), "w");
+  if (file_ == nullptr) {
+    error_ = "cannot write " + name + Reason();
+    return false;
+  }
+  std::fputs("index,source_picture,tr,type,bits,state,damaged_segments,concealed_macroblocks", file_);
+  std::fputs(with_quality ? ",psnr_y,psnr_cb,psnr_cr,ssim_y\n" : "\n", file_);
+  return true;
+}
+
+void CsvReport::Write(int index, int source, const PlacedPicture& placed, const PictureQuality* quality) {
+  if (file_ == nullptr || failed_) return;
+  const DecodedPicture* p = placed.picture;
+  std::fprintf(file_, "%d,", index);
+  if (source >= 0) std::fprintf(file_, "%d", source);
+  if (p != nullptr) {
+    std::fprintf(file_, ",%d,%c,%zu,%s,%d,%d", p->temporal_reference, p->coding_type == 0 ? 'I' : 'P', p->bits,
+                 SlotStateName(StateOf(placed)), DamagedSegments(*p), p->concealed);
+  } else {
+    std::fprintf(file_, ",,-,%zu,%s,0,0", placed.unusable_bits, SlotStateName(StateOf(placed)));
+  }
+  if (with_quality_) {
+    if (quality != nullptr) {
+      std::fprintf(file_, ",%.4f,%.4f,%.4f,%.6f", quality->psnr.y, quality->psnr.cb, quality->psnr.cr,
+                   quality->ssim_y);
+    } else {
+      std::fputs(",,,,", file_);
+    }
+  }
+  if (std::fputc('\n', file_) == EOF) failed_ = true;
+}
+
+bool CsvReport::Close() {
+  if (file_ == nullptr) return error_.empty();
+  errno = 0;
+  const bool written = !std::ferror(file_) && !failed_;
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  if (!written || !closed) error_ = "cannot write " + name_ + Reason();
+  return error_.empty();
+}
+
+bool WriteJsonSummary(const JsonFacts& facts, std::string* error) {
+  const DecoderOptions& o = facts.options;
+  const RunTally& t = facts.tally;
+  using json = nlohmann::ordered_json;
+  json pictures = {{"timeline", t.slots},
+                   {"coded", t.slots - t.states[static_cast<int>(SlotState::MISSING)]},
+                   {"decoded", t.states[static_cast<int>(SlotState::DECODED)]},
+                   {"damaged", t.states[static_cast<int>(SlotState::DAMAGED)]},
+                   {"unusable", t.states[static_cast<int>(SlotState::UNUSABLE)]},
+                   {"missing", t.states[static_cast<int>(SlotState::MISSING)]}};
+  json average = nullptr;
+  if (facts.with_quality && t.measured > 0) {
+    const double n = t.measured;
+    average = {{"psnr_y", t.sum.psnr.y / n},
+               {"psnr_cb", t.sum.psnr.cb / n},
+               {"psnr_cr", t.sum.psnr.cr / n},
+               {"ssim_y", t.sum.ssim_y / n}};
+  }
+  const char* outputs[] = {"none", "raw", "tga"};
+  const int output = o.output == OutputFormat::RAW ? 1 : o.output == OutputFormat::TGA ? 2 : 0;
+  json options = {{"output", outputs[output]},
+                  {"output_name", o.output_name},
+                  {"verbose", o.verbose},
+                  {"quiet", o.quiet},
+                  {"low_level_trace", o.trace},
+                  {"double_size", o.double_size},
+                  {"loop", o.loop},
+                  {"frame_rate", o.frame_rate},
+                  {"psnr_summary", o.psnr_summary},
+                  {"csv", o.csv},
+                  {"original", o.original}};
+  const json summary = {{"stream", o.stream},
+                        {"pictures", pictures},
+                        {"macroblocks_concealed", facts.damage.concealed_macroblocks},
+                        {"headers_recovered", facts.damage.recovered_headers},
+                        {"damaged_segments", facts.damage.damaged_segments},
+                        {"bits", t.bits},
+                        {"average", average},
+                        {"options", options}};
+  errno = 0;
+  std::ofstream file(o.json, std::ios::binary);
+  file << summary.dump(2) << '\n';
+  file.close();
+  if (!file) {
+    *error = "cannot write " + o.json + Reason();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace qorvdec

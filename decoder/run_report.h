@@ -1,0 +1,68 @@
+// The run's results for other programs: one CSV line per picture of the timeline (-csv) and
+// the run's summary as one JSON object (-json).
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+#include "decoder/decoder_context.h"
+#include "decoder/decoder_options.h"
+#include "decoder/picture_placement.h"
+#include "decoder/psnr_trace.h"
+
+namespace qorvdec {
+
+// What became of one slot of the timeline. `missing`: nothing of it arrived; `unusable`: its
+// data arrived but gave no picture; `damaged`: decoded with a fault (concealed macroblocks, a
+// damaged segment or a header taken from copies).
+enum class SlotState { DECODED, DAMAGED, UNUSABLE, MISSING };
+const char* SlotStateName(SlotState state);
+SlotState StateOf(const PlacedPicture& placed);
+
+struct PictureQuality {
+  PlanePsnr psnr;
+  double ssim_y = 0;
+};
+
+// Figures of the whole run, gathered as the pictures are shown.
+struct RunTally {
+  int slots = 0;
+  int states[4] = {};     // by SlotState
+  std::size_t bits = 0;   // of the pictures shown (decoded, damaged or unusable)
+  PictureQuality sum;
+  int measured = 0;
+  void Add(const PlacedPicture& placed, const PictureQuality* quality);
+};
+
+// The CSV file, written one line per shown slot; the first failure is kept and ends writing.
+class CsvReport {
+ public:
+  // `with_quality`: the PSNR and SSIM columns (a run with a trace).
+  bool Open(const std::string& name, bool with_quality);
+  // `index`: the slot; `source`: its input picture number, -1 without a trace.
+  void Write(int index, int source, const PlacedPicture& placed, const PictureQuality* quality);
+  // False with the reason in error() when a write or the close failed.
+  bool Close();
+  bool open() const { return file_ != nullptr; }
+  const std::string& error() const { return error_; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string name_;
+  bool with_quality_ = false;
+  bool failed_ = false;
+  std::string error_;
+};
+
+struct JsonFacts {
+  const DecoderOptions& options;
+  const DamageSummary& damage;
+  const RunTally& tally;
+  bool with_quality;
+};
+
+// Writes the summary to options.json; false with the reason in `error`.
+bool WriteJsonSummary(const JsonFacts& facts, std::string* error);
+
+}  // namespace qorvdec
