@@ -114,6 +114,7 @@ void ScanErrorInjection(EncoderContext& e, ArgumentCursor& args) {
   e.error_injection.error_probability = probability;
   SeedErrorRandom(e, static_cast<std::uint32_t>(seed));
   e.settings.custom_error_mode = true;
+  e.error_injection.requested = true;
 }
 
 void ExitAfterHelp(EncoderContext& e, void (*print)(std::FILE* out)) {
