@@ -220,7 +220,7 @@ int RunDecoder(int argc, const char* const* argv) {
 
   DecoderContext context;
   if (have_trace) context.run_format = FormatOfSize(trace.pels, trace.lines);
-  PictureSink sink(options, clash);
+  PictureSink sink(options, clash, have_trace ? FrameRateOfTrace(trace.frames) : FrameRate{});
   ShowState show{options, context, have_trace ? &trace : nullptr, with_psnr ? &original : nullptr, sink};
   show.log_name = log_name;
   show.with_ssim = with_reports;

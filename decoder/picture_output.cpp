@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 namespace qorvdec {
@@ -58,6 +59,16 @@ bool WriteTgaPicture(const std::string& path, const qorv::Image& image, int pels
   return std::fclose(file) == 0 && ok;
 }
 
+FrameRate FrameRateOfTrace(const std::vector<int>& frames) {
+  constexpr int REFERENCE_RATE = 30;
+  if (frames.size() < 2 || frames.back() <= frames.front()) return FrameRate{};
+  const long long numerator = static_cast<long long>(REFERENCE_RATE) * static_cast<long long>(frames.size() - 1);
+  const long long denominator = static_cast<long long>(frames.back()) - frames.front();
+  const long long common = std::gcd(numerator, denominator);
+  if (numerator / common > 0x7fffffff || denominator / common > 0x7fffffff) return FrameRate{};
+  return FrameRate{static_cast<int>(numerator / common), static_cast<int>(denominator / common)};
+}
+
 PictureSink::~PictureSink() {
   if (raw_ != nullptr) std::fclose(raw_);
 }
@@ -67,6 +78,16 @@ bool PictureSink::Failed(const std::string& path) {
   return false;
 }
 
+// A .y4m name gets the YUV4MPEG2 stream header now and a FRAME line before each picture.
+// C420jpeg: H.263 places chroma samples between the luminance ones, as JPEG does.
+bool PictureSink::OpenRaw(int pels, int lines) {
+  const std::string& name = options_.output_name;
+  y4m_ = name.size() >= 4 && name.compare(name.size() - 4, 4, ".y4m") == 0;
+  if ((raw_ = std::fopen(name.c_str(), "wb")) == nullptr) return false;
+  return !y4m_ || std::fprintf(raw_, "YUV4MPEG2 W%d H%d F%d:%d Ip A1:1 C420jpeg\n", pels, lines, rate_.numerator,
+                               rate_.denominator) > 0;
+}
+
 bool PictureSink::Write(int number, const DecodedPicture& p) {
   if (options_.output == OutputFormat::NONE) return true;
   const qorv::Image doubled = options_.double_size ? DoubleSize(*p.image, p.geometry.pels, p.geometry.lines) : qorv::Image{};
@@ -74,8 +95,8 @@ bool PictureSink::Write(int number, const DecodedPicture& p) {
   const int scale = options_.double_size ? 2 : 1;
   errno = 0;
   if (options_.output == OutputFormat::RAW) {
-    if (raw_ == nullptr && (raw_ = std::fopen(options_.output_name.c_str(), "wb")) == nullptr)
-      return Failed(options_.output_name);
+    if (raw_ == nullptr && !OpenRaw(scale * p.geometry.pels, scale * p.geometry.lines)) return Failed(options_.output_name);
+    if (y4m_ && std::fputs("FRAME\n", raw_) < 0) return Failed(options_.output_name);
     return WriteRawPicture(raw_, image) || Failed(options_.output_name);
   }
   char digits[16];

@@ -1,9 +1,11 @@
 // Picture files: raw planar 4:2:0 (luminance, Cb, Cr: the encoder's input layout) appended to
-// one file, or one TGA image per picture; optionally at twice the size.
+// one file, the same in a YUV4MPEG2 file when its name ends in .y4m, or one TGA image per
+// picture; optionally at twice the size.
 #pragma once
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "decoder/decoder_options.h"
 #include "decoder/file_clash.h"
@@ -17,6 +19,15 @@ qorv::Image DoubleSize(const qorv::Image& image, int pels, int lines);
 
 bool WriteRawPicture(std::FILE* file, const qorv::Image& image);
 
+struct FrameRate {
+  int numerator = 30000;  // without a trace: the usual NTSC rate
+  int denominator = 1001;
+};
+
+// The rate of one output picture per coded picture of the trace: the encoder's default
+// reference rate (30; the trace does not keep -Z) over the mean step of its picture numbers.
+FrameRate FrameRateOfTrace(const std::vector<int>& frames);
+
 // A 24-bit uncompressed TGA of the picture converted to RGB (ITU-R BT.601).
 bool WriteTgaPicture(const std::string& path, const qorv::Image& image, int pels, int lines);
 
@@ -24,7 +35,8 @@ bool WriteTgaPicture(const std::string& path, const qorv::Image& image, int pels
 // opened with the first picture; every write and the close are checked.
 class PictureSink {
  public:
-  PictureSink(const DecoderOptions& options, const FileClash& clash) : options_(options), clash_(clash) {}
+  PictureSink(const DecoderOptions& options, const FileClash& clash, FrameRate rate = {})
+      : options_(options), clash_(clash), rate_(rate) {}
   ~PictureSink();
   PictureSink(const PictureSink&) = delete;
   PictureSink& operator=(const PictureSink&) = delete;
@@ -36,9 +48,12 @@ class PictureSink {
 
  private:
   bool Failed(const std::string& path);
+  bool OpenRaw(int pels, int lines);
 
   const DecoderOptions& options_;
   const FileClash& clash_;
+  const FrameRate rate_;
+  bool y4m_ = false;
   std::FILE* raw_ = nullptr;
   std::string error_;
 };

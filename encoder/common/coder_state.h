@@ -51,6 +51,7 @@ struct CoderSettings {
   int frame_step = 3;
   int source_step = 1;
   int header_bytes = 0;
+  bool format_given = false;  // -x was on the command line
   int inter_quant = 10;
   int intra_quant = 10;
   float reference_rate = 30.0f;

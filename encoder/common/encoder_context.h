@@ -11,6 +11,7 @@
 #include "codec/vector_field.h"
 #include "encoder/common/coder_state.h"
 #include "encoder/common/error_injection_state.h"
+#include "encoder/common/input_state.h"
 #include "encoder/common/motion_search_state.h"
 #include "encoder/common/slice_state.h"
 #include "encoder/common/stream_state.h"
@@ -41,6 +42,7 @@ struct InterPictureState {
 
 struct EncoderContext {
   CoderSettings settings;
+  InputState input;
   Pict pict;
   ScanState scan;
   RunFiles run_files;

@@ -17,6 +17,8 @@ struct ErrorInjectionState {
   int error_seed = 0;
   int error_probability = 0;
   std::uint32_t random_state = 0;
+  bool requested = false;  // -1 was given: the run ends with a line of the counts below
+  std::int64_t flipped_bits[6] = {};  // bits inverted per class, in ErrorClass order
 };
 
 // The six classes an element can be damaged under, in the order of the -1 mask characters.

@@ -1,5 +1,5 @@
-// The settings derived once the options are scanned, in their fixed order: format and
-// sizes, required input, rates, warnings, header form, mode checks, slice files, trace name.
+// The settings derived once the options are scanned, in their fixed order: the y4m header,
+// format and sizes, required input, rates, warnings, header form, mode checks, slice files, trace name.
 #include "encoder/driver/command_line.h"
 
 #include <climits>
@@ -11,7 +11,9 @@
 #include "encoder/driver/console_key.h"
 #include "encoder/driver/option_scan.h"
 #include "encoder/driver/rate_control.h"
+#include "encoder/driver/raw_input_checks.h"
 #include "encoder/driver/usage.h"
+#include "encoder/driver/y4m_input.h"
 #include "encoder/resilience/slice_scheme.h"
 
 namespace qorv {
@@ -166,6 +168,8 @@ bool HasOrdExtension(const std::string& name) { return HasExtension(name, ".ord"
 
 void ParseCommandLine(EncoderContext& e, int argc, const char* const* argv) {
   ScanOptions(e, argc, argv);
+  const bool y4m = !e.settings.input_file.empty() && StartsAsY4m(e.settings.input_file);
+  if (y4m) ReadY4mHeader(e);
   SetFormat(e);
   RequireInput(e);
   RefuseNegativeSkips(e);
@@ -174,6 +178,7 @@ void ParseCommandLine(EncoderContext& e, int argc, const char* const* argv) {
   SetSourceRate(e);
   RefuseUnusableBitBudgets(e);
   WarnAboutRates(e);
+  if (!y4m) WarnAboutRawInput(e);
   PrintFrameRates(e);
   SetHeaderForm(e);
   RefuseIsdWithFreeRunningSlices(e);

@@ -7,6 +7,7 @@
 #include "encoder/driver/command_line.h"
 #include "encoder/driver/output_clash.h"
 #include "encoder/driver/sequence_loop.h"
+#include "encoder/resilience/error_injection.h"
 #include "encoder/syntax/bit_writer.h"
 
 namespace qorv {
@@ -77,6 +78,7 @@ void EncodeSequence(EncoderContext& e, int argc, const char* const* argv) {
   files.Release();
   CloseRunFiles(e, stream);
   PrintFinalReport(e, totals);
+  if (e.error_injection.requested) PrintInjectedBits(e);
   std::fprintf(e.out, "Time:\t%f sec\n", static_cast<double>(NowMilliseconds() - start) * 0.001);
 }
 

@@ -114,6 +114,7 @@ void ScanErrorInjection(EncoderContext& e, ArgumentCursor& args) {
   e.error_injection.error_probability = probability;
   SeedErrorRandom(e, static_cast<std::uint32_t>(seed));
   e.settings.custom_error_mode = true;
+  e.error_injection.requested = true;
 }
 
 void ExitAfterHelp(EncoderContext& e, void (*print)(std::FILE* out)) {
@@ -127,7 +128,10 @@ void ScanOption(EncoderContext& e, char letter, ArgumentCursor& args) {
     case 'B': e.settings.stream_file = args.TakeNext(letter); break;
     case 'a': e.settings.start_frame = ReadInteger(args.TakeNext(letter)); break;
     case 'b': e.settings.stop_frame = ReadInteger(args.TakeNext(letter)); break;
-    case 'x': e.pict.source_format = ReadInteger(args.TakeNext(letter)); break;
+    case 'x':
+      e.pict.source_format = ReadInteger(args.TakeNext(letter));
+      e.settings.format_given = true;
+      break;
     case 's': e.pict.search_window = ReadInteger(args.TakeNext(letter)); break;
     case 'q': e.settings.inter_quant = ReadQuant(e, args.TakeNext(letter)); break;
     case 'I': e.settings.intra_quant = ReadQuant(e, args.TakeNext(letter)); break;

@@ -1,4 +1,5 @@
-// Picture allocation and on-demand reading of raw 4:2:0 pictures (Y, then Cb, then Cr).
+// Picture allocation and on-demand reading of 4:2:0 pictures (Y, then Cb, then Cr), raw or
+// in a y4m file.
 #include "encoder/driver/picture_store.h"
 
 #include <sys/types.h>
@@ -9,6 +10,7 @@
 
 #include "encoder/common/encoder_context.h"
 #include "encoder/common/report_error.h"
+#include "encoder/driver/y4m_input.h"
 
 namespace qorv {
 
@@ -34,7 +36,8 @@ ImagePtr ReadImage(EncoderContext& e, const std::string& file_name, int number, 
   InputFile input{std::fopen(file_name.c_str(), "rb")};
   if (!input.file) ReportError("Unable to open image_file: %s\n", file_name.c_str());
   const std::int64_t picture_bytes = static_cast<std::int64_t>(size) + 2 * (size / 4);
-  const std::int64_t offset = header_bytes + static_cast<std::int64_t>(number) * picture_bytes;
+  const std::int64_t offset = e.input.y4m ? Y4mSampleStart(e, input.file, number)
+                                          : header_bytes + static_cast<std::int64_t>(number) * picture_bytes;
   if (std::fseek(input.file, 0, SEEK_SET) != 0 || fseeko(input.file, static_cast<off_t>(offset), SEEK_SET) != 0)
     ReportError("Error in seeking image no: %d\nFrom file: %s\n", number, file_name.c_str());
   std::fprintf(e.out, "Reading image no: %d\n", number);

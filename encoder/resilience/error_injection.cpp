@@ -1,11 +1,13 @@
 // Inverts the leading bits of elements of the chosen syntax classes as they are written.
 #include "encoder/resilience/error_injection.h"
 
+#include <bit>
+#include <cstdio>
+
 #include "encoder/resilience/packet_assembler.h"
 #include "encoder/common/encoder_context.h"
 
 namespace qorv {
-
 
 namespace {
 
@@ -20,6 +22,8 @@ bool* ClassFlag(EncoderContext& e, ErrorClass error_class) {
 constexpr ErrorClass ALL_CLASSES[] = {ErrorClass::PICT_HEAD, ErrorClass::GOB_HEAD,
                                       ErrorClass::COD_MCBP,  ErrorClass::CBPY,
                                       ErrorClass::MVECT,     ErrorClass::DCT};
+
+constexpr const char* CLASS_NAMES[] = {"picture header", "GOB header", "COD+MCBPC", "CBPY", "vectors", "DCT"};
 
 }  // namespace
 
@@ -43,6 +47,24 @@ std::uint32_t InjectErrors(EncoderContext& e, std::uint32_t value, int n) {
     }
   }
   return value;
+}
+
+std::uint32_t InjectClassErrors(EncoderContext& e, ErrorClass error_class, std::uint32_t value, int n) {
+  if (!ErrorClassOn(e, error_class)) return value;
+  const std::uint32_t damaged = InjectErrors(e, value, n);
+  e.error_injection.flipped_bits[static_cast<int>(error_class)] += std::popcount(damaged ^ value);
+  return damaged;
+}
+
+void PrintInjectedBits(EncoderContext& e) {
+  std::int64_t all = 0;
+  std::fprintf(e.err, "-1 flipped bits:");
+  for (ErrorClass error_class : ALL_CLASSES) {
+    const std::int64_t count = e.error_injection.flipped_bits[static_cast<int>(error_class)];
+    std::fprintf(e.err, " %s %lld,", CLASS_NAMES[static_cast<int>(error_class)], static_cast<long long>(count));
+    all += count;
+  }
+  std::fprintf(e.err, " in all %lld\n", static_cast<long long>(all));
 }
 
 }  // namespace qorv

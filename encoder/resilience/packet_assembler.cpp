@@ -6,6 +6,7 @@
 
 #include "encoder/common/encoder_context.h"
 #include "encoder/common/report_error.h"
+#include "encoder/resilience/error_injection.h"
 #include "encoder/resilience/packet_layout.h"
 #include "encoder/syntax/bit_writer.h"
 #include "encoder/syntax/syntax_element.h"
@@ -90,7 +91,7 @@ void WriteBitsPartitioned(EncoderContext& e, int count, std::uint32_t value, int
   if (a.tap) a.tap(count, value, error_flag, element);
   // The picture-header flag is read afresh here as well, so a single error that switched the
   // classes off stops the damage even within a header whose writer took the flag earlier.
-  if (error_flag > 0 && ErrorClassOn(e, ErrorClass::PICT_HEAD)) value = InjectErrors(e, value, count);
+  if (error_flag > 0) value = InjectClassErrors(e, ErrorClass::PICT_HEAD, value, count);
   if (element == SE_NONE) {
     WriteBitsPlain(e, count, value);
     a.after_direct_write = true;

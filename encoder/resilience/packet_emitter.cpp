@@ -21,9 +21,7 @@ void EmitBits(EncoderContext& e, EmitterState& emitter, int count, std::uint32_t
 void EmitSegment(EncoderContext& e, EmitterState& emitter, const StoredSegment& segment, ErrorClass error_class) {
   if (segment.length <= 0) return;
   std::uint8_t first = segment.bytes[0];
-  if (ErrorClassOn(e, error_class)) {
-    first = static_cast<std::uint8_t>(InjectErrors(e, first, std::min(segment.length, 8)));
-  }
+  first = static_cast<std::uint8_t>(InjectClassErrors(e, error_class, first, std::min(segment.length, 8)));
   const std::size_t whole = static_cast<std::size_t>(segment.length / 8);
   const int rest = segment.length % 8;
   for (std::size_t i = 0; i < whole; ++i) EmitBits(e, emitter, 8, i == 0 ? first : segment.bytes[i]);

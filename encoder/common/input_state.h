@@ -1,0 +1,18 @@
+// How the input sequence is laid out: raw pictures back to back, or a YUV4MPEG2 file whose
+// frames each begin with a FRAME line.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace qorv {
+
+struct InputState {
+  bool y4m = false;
+  std::int64_t header_end = 0;  // the first FRAME line's position
+  // Where the samples of each frame found so far begin, frame 0 first; reading frame n scans
+  // on from the last one known, so each FRAME line is read once per run.
+  std::vector<std::int64_t> sample_starts;
+};
+
+}  // namespace qorv

@@ -1,0 +1,13 @@
+// Warnings about a raw input that does not look like pictures of the chosen format.
+#pragma once
+
+#include "encoder/common/encoder_context.h"
+
+namespace qorv {
+
+// On standard error, and the run goes on: a file size that is no whole number of pictures
+// (naming the formats it would fit), and a first picture whose lines match at another
+// format's width.
+void WarnAboutRawInput(EncoderContext& e);
+
+}  // namespace qorv

@@ -1,0 +1,22 @@
+// YUV4MPEG2 input: the stream header fixes the format, and every frame carries a FRAME line.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "encoder/common/encoder_context.h"
+
+namespace qorv {
+
+// True when the file begins with the YUV4MPEG2 signature (a file that cannot be read: false).
+bool StartsAsY4m(const std::string& file_name);
+
+// For a y4m input: reads its header, sets the format from it (refusing anything but 4:2:0
+// at one of the five sizes, a -x that disagrees, and -e) and marks the input as y4m.
+void ReadY4mHeader(EncoderContext& e);
+
+// The byte position of the samples of frame `number` of the open y4m input.
+std::int64_t Y4mSampleStart(EncoderContext& e, std::FILE* file, int number);
+
+}  // namespace qorv
