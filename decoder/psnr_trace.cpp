@@ -1,5 +1,7 @@
 #include "decoder/psnr_trace.h"
 
+#include <sys/types.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -123,6 +125,10 @@ std::string OriginalLookup::Refusal() const {
   return message;
 }
 
+OriginalSequence::~OriginalSequence() {
+  if (file_) std::fclose(file_);
+}
+
 bool OriginalSequence::Open(const std::string& path, int pels, int lines, std::string* error) {
   std::error_code status_error;
   const std::filesystem::file_status status = std::filesystem::status(path, status_error);
@@ -134,23 +140,36 @@ bool OriginalSequence::Open(const std::string& path, int pels, int lines, std::s
     *error = "the original " + path + " is not a regular file";
     return false;
   }
-  file_.open(path, std::ios::binary);
+  file_ = std::fopen(path.c_str(), "rb");
   luma_ = static_cast<std::size_t>(pels) * lines;
-  if (!file_) *error = "cannot read the original pictures of " + path;
-  return static_cast<bool>(file_);
+  if (!file_) {
+    *error = "cannot read the original pictures of " + path;
+    return false;
+  }
+  y4m_ = qorv::StartsAsY4m(path);
+  if (y4m_) {
+    qorv::Y4mHeader header;
+    if (qorv::ReadY4mHeader(file_, &header) != qorv::Y4mHeaderResult::OK || header.width != pels ||
+        header.height != lines || !qorv::IsPlanar420(header.colour)) {
+      *error = "the original " + path + " is not a 4:2:0 y4m file of " + std::to_string(pels) + "x" +
+               std::to_string(lines) + " pictures";
+      return false;
+    }
+    frames_.Reset(header.header_end, static_cast<std::int64_t>(luma_ + luma_ / 2));
+  }
+  return true;
 }
 
 bool OriginalSequence::Read(int number, qorv::Image* image) {
   const std::size_t chroma = luma_ / 4;
-  file_.clear();
-  file_.seekg(static_cast<std::streamoff>((luma_ + 2 * chroma) * static_cast<std::size_t>(number)));
+  const std::int64_t start = y4m_ ? frames_.SampleStart(file_, number)
+                                  : static_cast<std::int64_t>((luma_ + 2 * chroma) * static_cast<std::size_t>(number));
+  if (start < 0 || fseeko(file_, static_cast<off_t>(start), SEEK_SET) != 0) return false;
   image->lum.resize(luma_);
   image->cb.resize(chroma);
   image->cr.resize(chroma);
-  file_.read(reinterpret_cast<char*>(image->lum.data()), static_cast<std::streamsize>(luma_));
-  file_.read(reinterpret_cast<char*>(image->cb.data()), static_cast<std::streamsize>(chroma));
-  file_.read(reinterpret_cast<char*>(image->cr.data()), static_cast<std::streamsize>(chroma));
-  return static_cast<bool>(file_);
+  return std::fread(image->lum.data(), 1, luma_, file_) == luma_ && std::fread(image->cb.data(), 1, chroma, file_) == chroma &&
+         std::fread(image->cr.data(), 1, chroma, file_) == chroma;
 }
 
 PlanePsnr PicturePsnr(const qorv::Image& original, const qorv::Image& decoded) {

@@ -2,11 +2,12 @@
 // numbers of the coded pictures and the picture size; and the original pictures it names.
 #pragma once
 
-#include <fstream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "codec/types.h"
+#include "codec/y4m.h"
 
 namespace qorvdec {
 
@@ -37,18 +38,25 @@ struct OriginalLookup {
 // and by its file name alone in that folder.
 OriginalLookup LocateOriginal(const std::string& original, const std::string& trace, bool exact);
 
-// The pictures of a raw 4:2:0 original, read only when it is a regular file (a FIFO or a
-// device would block or never end).
+// The pictures of a 4:2:0 original, raw or YUV4MPEG2 (as the encoder reads it), read only
+// when it is a regular file (a FIFO or a device would block or never end).
 class OriginalSequence {
  public:
-  // False with the reason in `error` when the file is not a regular file or cannot be opened.
+  OriginalSequence() = default;
+  OriginalSequence(const OriginalSequence&) = delete;
+  OriginalSequence& operator=(const OriginalSequence&) = delete;
+  ~OriginalSequence();
+  // False with the reason in `error` when the file is not a regular file, cannot be opened, or
+  // is a y4m file of another picture size.
   bool Open(const std::string& path, int pels, int lines, std::string* error);
   // Input picture `number`; false when it is not there.
   bool Read(int number, qorv::Image* image);
 
  private:
-  std::ifstream file_;
+  std::FILE* file_ = nullptr;
   std::size_t luma_ = 0;
+  bool y4m_ = false;
+  qorv::Y4mFrames frames_;
 };
 
 struct PlanePsnr {

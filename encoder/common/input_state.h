@@ -5,14 +5,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "codec/y4m.h"
+
 namespace qorv {
 
 struct InputState {
   bool y4m = false;
   std::int64_t header_end = 0;  // the first FRAME line's position
-  // Where the samples of each frame found so far begin, frame 0 first; reading frame n scans
-  // on from the last one known, so each FRAME line is read once per run.
-  std::vector<std::int64_t> sample_starts;
+  // Where the samples of each frame found so far begin (each FRAME line is read once per run).
+  Y4mFrames frames;
 };
 
 }  // namespace qorv

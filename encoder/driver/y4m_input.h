@@ -5,12 +5,10 @@
 #include <cstdio>
 #include <string>
 
+#include "codec/y4m.h"
 #include "encoder/common/encoder_context.h"
 
 namespace qorv {
-
-// True when the file begins with the YUV4MPEG2 signature (a file that cannot be read: false).
-bool StartsAsY4m(const std::string& file_name);
 
 // For a y4m input: reads its header, sets the format from it (refusing anything but 4:2:0
 // at one of the five sizes, a -x that disagrees, and -e) and marks the input as y4m.

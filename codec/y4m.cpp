@@ -1,0 +1,102 @@
+#include "codec/y4m.h"
+
+#include <sys/types.h>
+
+#include <cstring>
+
+namespace qorv {
+
+namespace {
+
+constexpr std::string_view SIGNATURE = "YUV4MPEG2";
+constexpr std::string_view FRAME_TAG = "FRAME";
+constexpr std::string_view PLANAR_420[] = {"420", "420jpeg", "420paldv", "420mpeg2"};
+
+// The line at `offset` without its newline; false at the end of the file, or for a line
+// without a newline within Y4M_MAX_LINE characters.
+bool ReadLineAt(std::FILE* file, std::int64_t offset, std::string& line) {
+  line.clear();
+  if (fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
+    if (c == '\n') return true;
+    if (line.size() == Y4M_MAX_LINE) return false;
+    line.push_back(static_cast<char>(c));
+  }
+  return false;
+}
+
+// A whole positive number, or 0.
+int ReadDimension(std::string_view text) {
+  if (text.empty() || text.size() > 6) return 0;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
+bool StartsAsY4m(const std::string& file_name) {
+  std::FILE* file = std::fopen(file_name.c_str(), "rb");
+  if (!file) return false;
+  char start[SIGNATURE.size()];
+  const bool y4m = std::fread(start, 1, sizeof start, file) == sizeof start &&
+                   std::memcmp(start, SIGNATURE.data(), sizeof start) == 0;
+  std::fclose(file);
+  return y4m;
+}
+
+Y4mHeaderResult ReadY4mHeader(std::FILE* file, Y4mHeader* header) {
+  std::string line;
+  if (!ReadLineAt(file, 0, line)) return Y4mHeaderResult::UNREADABLE;
+  if (line.compare(0, SIGNATURE.size(), SIGNATURE) != 0 ||
+      (line.size() > SIGNATURE.size() && line[SIGNATURE.size()] != ' '))
+    return Y4mHeaderResult::BAD_SIGNATURE;
+  *header = Y4mHeader{};
+  std::string_view rest = std::string_view(line).substr(SIGNATURE.size());
+  while (!rest.empty()) {
+    const std::size_t space = rest.find(' ');
+    const std::string_view token = rest.substr(0, space);
+    rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+    if (token.empty()) continue;
+    const std::string_view value = token.substr(1);
+    if (token[0] == 'W') header->width = ReadDimension(value);
+    if (token[0] == 'H') header->height = ReadDimension(value);
+    if (token[0] == 'C') header->colour = std::string(value);
+  }
+  header->header_end = static_cast<std::int64_t>(line.size()) + 1;
+  return Y4mHeaderResult::OK;
+}
+
+bool IsPlanar420(std::string_view colour) {
+  if (colour.empty()) return true;
+  for (std::string_view planar : PLANAR_420)
+    if (colour == planar) return true;
+  return false;
+}
+
+void Y4mFrames::Reset(std::int64_t header_end, std::int64_t picture_bytes) {
+  header_end_ = header_end;
+  picture_bytes_ = picture_bytes;
+  starts_.clear();
+}
+
+std::int64_t Y4mFrames::SampleStart(std::FILE* file, int number, std::int64_t* bad_line) {
+  std::string line;
+  while (starts_.size() <= static_cast<std::size_t>(number)) {
+    const std::int64_t frame_line = starts_.empty() ? header_end_ : starts_.back() + picture_bytes_;
+    if (!ReadLineAt(file, frame_line, line)) return -1;
+    const std::string_view frame = line;
+    if (frame.substr(0, FRAME_TAG.size()) != FRAME_TAG ||
+        (frame.size() > FRAME_TAG.size() && frame[FRAME_TAG.size()] != ' ')) {
+      if (bad_line) *bad_line = frame_line;
+      return -2;
+    }
+    starts_.push_back(frame_line + static_cast<std::int64_t>(line.size()) + 1);
+  }
+  return starts_[static_cast<std::size_t>(number)];
+}
+
+}  // namespace qorv
