@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "base/owned_file.h"
+
 namespace qorv {
 
 namespace {
@@ -39,13 +41,11 @@ int ReadDimension(std::string_view text) {
 }  // namespace
 
 bool StartsAsY4m(const std::string& file_name) {
-  std::FILE* file = std::fopen(file_name.c_str(), "rb");
+  const OwnedFile file(std::fopen(file_name.c_str(), "rb"));
   if (!file) return false;
   char start[SIGNATURE.size()];
-  const bool y4m = std::fread(start, 1, sizeof start, file) == sizeof start &&
-                   std::memcmp(start, SIGNATURE.data(), sizeof start) == 0;
-  std::fclose(file);
-  return y4m;
+  return std::fread(start, 1, sizeof start, file.get()) == sizeof start &&
+         std::memcmp(start, SIGNATURE.data(), sizeof start) == 0;
 }
 
 Y4mHeaderResult ReadY4mHeader(std::FILE* file, Y4mHeader* header) {

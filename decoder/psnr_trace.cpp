@@ -125,10 +125,6 @@ std::string OriginalLookup::Refusal() const {
   return message;
 }
 
-OriginalSequence::~OriginalSequence() {
-  if (file_) std::fclose(file_);
-}
-
 bool OriginalSequence::Open(const std::string& path, int pels, int lines, std::string* error) {
   std::error_code status_error;
   const std::filesystem::file_status status = std::filesystem::status(path, status_error);
@@ -140,7 +136,7 @@ bool OriginalSequence::Open(const std::string& path, int pels, int lines, std::s
     *error = "the original " + path + " is not a regular file";
     return false;
   }
-  file_ = std::fopen(path.c_str(), "rb");
+  file_.reset(std::fopen(path.c_str(), "rb"));
   luma_ = static_cast<std::size_t>(pels) * lines;
   if (!file_) {
     *error = "cannot read the original pictures of " + path;
@@ -149,7 +145,7 @@ bool OriginalSequence::Open(const std::string& path, int pels, int lines, std::s
   y4m_ = qorv::StartsAsY4m(path);
   if (y4m_) {
     qorv::Y4mHeader header;
-    if (qorv::ReadY4mHeader(file_, &header) != qorv::Y4mHeaderResult::OK || header.width != pels ||
+    if (qorv::ReadY4mHeader(file_.get(), &header) != qorv::Y4mHeaderResult::OK || header.width != pels ||
         header.height != lines || !qorv::IsPlanar420(header.colour)) {
       *error = "the original " + path + " is not a 4:2:0 y4m file of " + std::to_string(pels) + "x" +
                std::to_string(lines) + " pictures";
@@ -162,14 +158,15 @@ bool OriginalSequence::Open(const std::string& path, int pels, int lines, std::s
 
 bool OriginalSequence::Read(int number, qorv::Image* image) {
   const std::size_t chroma = luma_ / 4;
-  const std::int64_t start = y4m_ ? frames_.SampleStart(file_, number)
+  const std::int64_t start = y4m_ ? frames_.SampleStart(file_.get(), number)
                                   : static_cast<std::int64_t>((luma_ + 2 * chroma) * static_cast<std::size_t>(number));
-  if (start < 0 || fseeko(file_, static_cast<off_t>(start), SEEK_SET) != 0) return false;
+  if (start < 0 || fseeko(file_.get(), static_cast<off_t>(start), SEEK_SET) != 0) return false;
   image->lum.resize(luma_);
   image->cb.resize(chroma);
   image->cr.resize(chroma);
-  return std::fread(image->lum.data(), 1, luma_, file_) == luma_ && std::fread(image->cb.data(), 1, chroma, file_) == chroma &&
-         std::fread(image->cr.data(), 1, chroma, file_) == chroma;
+  return std::fread(image->lum.data(), 1, luma_, file_.get()) == luma_ &&
+         std::fread(image->cb.data(), 1, chroma, file_.get()) == chroma &&
+         std::fread(image->cr.data(), 1, chroma, file_.get()) == chroma;
 }
 
 PlanePsnr PicturePsnr(const qorv::Image& original, const qorv::Image& decoded) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/owned_file.h"
 #include "codec/types.h"
 #include "codec/y4m.h"
 
@@ -42,10 +43,6 @@ OriginalLookup LocateOriginal(const std::string& original, const std::string& tr
 // when it is a regular file (a FIFO or a device would block or never end).
 class OriginalSequence {
  public:
-  OriginalSequence() = default;
-  OriginalSequence(const OriginalSequence&) = delete;
-  OriginalSequence& operator=(const OriginalSequence&) = delete;
-  ~OriginalSequence();
   // False with the reason in `error` when the file is not a regular file, cannot be opened, or
   // is a y4m file of another picture size.
   bool Open(const std::string& path, int pels, int lines, std::string* error);
@@ -53,7 +50,7 @@ class OriginalSequence {
   bool Read(int number, qorv::Image* image);
 
  private:
-  std::FILE* file_ = nullptr;
+  qorv::OwnedFile file_;
   std::size_t luma_ = 0;
   bool y4m_ = false;
   qorv::Y4mFrames frames_;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <new>
 
+#include "base/owned_file.h"
 #include "encoder/common/encoder_context.h"
 #include "encoder/common/report_error.h"
 #include "encoder/driver/y4m_input.h"
@@ -15,14 +16,6 @@
 namespace qorv {
 
 namespace {
-
-// Closes the input file on every path, fatal ones included.
-struct InputFile {
-  std::FILE* file;
-  ~InputFile() {
-    if (file) std::fclose(file);
-  }
-};
 
 bool ReadPlane(std::FILE* file, std::vector<std::uint8_t>& plane) {
   return std::fread(plane.data(), 1, plane.size(), file) == plane.size();
@@ -33,15 +26,15 @@ bool ReadPlane(std::FILE* file, std::vector<std::uint8_t>& plane) {
 ImagePtr ReadImage(EncoderContext& e, const std::string& file_name, int number, int header_bytes) {
   const int size = e.settings.pels * e.settings.lines;
   ImagePtr image = InitImage(size);
-  InputFile input{std::fopen(file_name.c_str(), "rb")};
-  if (!input.file) ReportError("Unable to open image_file: %s\n", file_name.c_str());
+  const OwnedFile input(std::fopen(file_name.c_str(), "rb"));
+  if (!input) ReportError("Unable to open image_file: %s\n", file_name.c_str());
   const std::int64_t picture_bytes = static_cast<std::int64_t>(size) + 2 * (size / 4);
-  const std::int64_t offset = e.input.y4m ? Y4mSampleStart(e, input.file, number)
+  const std::int64_t offset = e.input.y4m ? Y4mSampleStart(e, input.get(), number)
                                           : header_bytes + static_cast<std::int64_t>(number) * picture_bytes;
-  if (std::fseek(input.file, 0, SEEK_SET) != 0 || fseeko(input.file, static_cast<off_t>(offset), SEEK_SET) != 0)
+  if (std::fseek(input.get(), 0, SEEK_SET) != 0 || fseeko(input.get(), static_cast<off_t>(offset), SEEK_SET) != 0)
     ReportError("Error in seeking image no: %d\nFrom file: %s\n", number, file_name.c_str());
   std::fprintf(e.out, "Reading image no: %d\n", number);
-  if (!ReadPlane(input.file, image->lum) || !ReadPlane(input.file, image->cb) || !ReadPlane(input.file, image->cr))
+  if (!ReadPlane(input.get(), image->lum) || !ReadPlane(input.get(), image->cb) || !ReadPlane(input.get(), image->cr))
     ReportError("Error in reading image no: %d\nFrom file: %s\n", number, file_name.c_str());
   return image;
 }

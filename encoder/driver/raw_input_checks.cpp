@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/owned_file.h"
 #include "encoder/driver/format_names.h"
 
 namespace qorv {
@@ -86,13 +87,12 @@ void WarnAboutLineWidth(EncoderContext& e, std::FILE* file, std::int64_t data_by
 void WarnAboutRawInput(EncoderContext& e) {
   struct stat status;
   if (stat(e.settings.input_file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
-  std::FILE* file = std::fopen(e.settings.input_file.c_str(), "rb");
+  const OwnedFile file(std::fopen(e.settings.input_file.c_str(), "rb"));
   if (!file) return;
   const std::int64_t data_bytes = static_cast<std::int64_t>(status.st_size) - e.settings.header_bytes;
   WarnAboutFileSize(e, data_bytes);
-  if (e.settings.header_bytes >= 0 && std::fseek(file, e.settings.header_bytes, SEEK_SET) == 0)
-    WarnAboutLineWidth(e, file, data_bytes);
-  std::fclose(file);
+  if (e.settings.header_bytes >= 0 && std::fseek(file.get(), e.settings.header_bytes, SEEK_SET) == 0)
+    WarnAboutLineWidth(e, file.get(), data_bytes);
 }
 
 }  // namespace qorv

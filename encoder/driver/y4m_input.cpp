@@ -1,19 +1,13 @@
 // YUV4MPEG2 input of the encoder: the shared reader (codec/y4m.h) with the encoder's refusals.
 #include "encoder/driver/y4m_input.h"
 
+#include "base/owned_file.h"
 #include "encoder/common/report_error.h"
 #include "encoder/driver/format_names.h"
 
 namespace qorv {
 
 namespace {
-
-struct InputFile {
-  std::FILE* file;
-  ~InputFile() {
-    if (file) std::fclose(file);
-  }
-};
 
 int FormatOfSize(int width, int height) {
   for (int format = SQCIF; format <= CIF16; ++format) {
@@ -32,9 +26,9 @@ int PictureBytes(const EncoderContext& e) {
 
 void ReadY4mHeader(EncoderContext& e) {
   const char* name = e.settings.input_file.c_str();
-  InputFile input{std::fopen(name, "rb")};
+  const OwnedFile input(std::fopen(name, "rb"));
   Y4mHeader header;
-  const Y4mHeaderResult read = input.file ? ReadY4mHeader(input.file, &header) : Y4mHeaderResult::UNREADABLE;
+  const Y4mHeaderResult read = input ? ReadY4mHeader(input.get(), &header) : Y4mHeaderResult::UNREADABLE;
   if (read == Y4mHeaderResult::UNREADABLE)
     ReportError("%s: the y4m header line is unreadable or longer than %zu characters\n", name, Y4M_MAX_LINE);
   if (read == Y4mHeaderResult::BAD_SIGNATURE) ReportError("%s: the y4m header does not begin with \"YUV4MPEG2 \"\n", name);
