@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "decoder/decoder_run.h"
+#include "support/decode_in_process.h"
 #include "support/qorv_run.h"
 #include "support/test_name.h"
 
@@ -36,12 +36,6 @@ const char* const kSeeds[] = {"3", "11"};
 using Param = std::tuple<DamageCase, const char*, const char*>;
 class DamagedStream : public testing::TestWithParam<Param> {};
 
-int DecodeInProcess(const std::vector<std::string>& args) {
-  std::vector<const char*> argv = {"qorvdec"};
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  return qorvdec::RunDecoder(static_cast<int>(argv.size()), argv.data());
-}
-
 TEST_P(DamagedStream, DecodesEveryCodedPicture) {
   const auto& [mode, rate, seed] = GetParam();
   ScratchDir folder;
@@ -57,7 +51,7 @@ TEST_P(DamagedStream, DecodesEveryCodedPicture) {
 
   const std::string output = (folder / "out.yuv").string();
   const std::string summary = (folder / "summary.txt").string();
-  ASSERT_EQ(DecodeInProcess({"-I", damaged, "-o1", output, "-PA", summary, "-v2", "-q"}), 0);
+  ASSERT_EQ(qorv_test::DecodeInProcess({"-I", damaged, "-o1", output, "-PA", summary, "-v2", "-q"}), 0);
   const std::size_t coded = qorv_test::TracePositions(clean.trace).size();
   EXPECT_EQ(std::filesystem::file_size(output), coded * 176 * 144 * 3 / 2);
   const std::string line = qorv_test::ReadWholeFile(summary);

@@ -7,33 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "decoder/decoder_run.h"
+#include "support/decode_in_process.h"
 #include "support/qorv_run.h"
+#include "support/resilience_modes.h"
 #include "support/test_name.h"
 
 namespace {
 
 using qorv_test::ScratchDir;
-
-struct LossCase {
-  std::string name;
-  std::vector<std::string> encoder;  // after -i and -B
-};
-
-const std::string SLICES = QORV_SOURCE_DIR "/data/slices/";
-const LossCase MODES[] = {
-    {"Defaults", {}},
-    {"GobSync", {"-g", "1"}},
-    {"HeaderExtensionEverySecondGob", {"-C", "-g", "2"}},
-    {"FreeRunningSlices", {"-K", "fs", "500"}},
-    {"RectangularSlices", {"-K", "rs", SLICES + "qcif_rows.sds"}},
-    {"ArbitrarySliceOrder", {"-K", "ra", SLICES + "qcif_rows.sds", SLICES + "qcif_rows_interleaved.ord"}},
-    {"IndependentSegments", {"-Y", "-g", "1"}},
-    {"Submode0", {"-9", "0"}},
-    {"Submode4", {"-9", "4"}},
-    {"Submode5", {"-9", "5"}},
-    {"Submode5WithCopies", {"-9", "5", "-C"}},
-};
 
 struct Channel {
   std::string name;
@@ -46,20 +27,15 @@ const Channel CHANNELS[] = {
     {"BerPieces", {"-s", "100"}, "1e-3"},
 };
 
-using Param = std::tuple<LossCase, Channel>;
+using qorv_test::ResilienceMode;
+using Param = std::tuple<ResilienceMode, Channel>;
 class PacketLoss : public testing::TestWithParam<Param> {};
-
-int DecodeInProcess(const std::vector<std::string>& args) {
-  std::vector<const char*> argv = {"qorvdec"};
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  return qorvdec::RunDecoder(static_cast<int>(argv.size()), argv.data());
-}
 
 TEST_P(PacketLoss, DecodesEveryCodedPicture) {
   const auto& [mode, channel] = GetParam();
   ScratchDir folder;
   std::vector<std::string> options = {"-a", "0", "-b", "27"};
-  options.insert(options.end(), mode.encoder.begin(), mode.encoder.end());
+  options.insert(options.end(), mode.options.begin(), mode.options.end());
   const qorv_test::QorvRun clean = qorv_test::RunQorv(options, folder);
   ASSERT_EQ(clean.result.status, 0) << clean.result.out;
   const std::size_t coded = qorv_test::TracePositions(clean.trace).size();
@@ -74,7 +50,7 @@ TEST_P(PacketLoss, DecodesEveryCodedPicture) {
     const std::string output = (folder / "lost.yuv").string();
     const std::string summary = (folder / "summary.txt").string();
     std::filesystem::remove(summary);
-    ASSERT_EQ(DecodeInProcess({"-I", (folder / "lost.263").string(), "-o1", output, "-PA", summary, "-v2", "-q"}), 0);
+    ASSERT_EQ(qorv_test::DecodeInProcess({"-I", (folder / "lost.263").string(), "-o1", output, "-PA", summary, "-v2", "-q"}), 0);
     EXPECT_EQ(std::filesystem::file_size(output), coded * 176 * 144 * 3 / 2);
     const std::string line = qorv_test::ReadWholeFile(summary);
     ASSERT_GE(line.size(), 8u);
@@ -82,9 +58,10 @@ TEST_P(PacketLoss, DecodesEveryCodedPicture) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Volmar, PacketLoss, testing::Combine(testing::ValuesIn(MODES), testing::ValuesIn(CHANNELS)),
+INSTANTIATE_TEST_SUITE_P(Volmar, PacketLoss, testing::Combine(testing::ValuesIn(qorv_test::EveryResilienceMode()),
+                                                                      testing::ValuesIn(CHANNELS)),
                          [](const testing::TestParamInfo<Param>& info) {
-                           return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
+                           return std::get<0>(info.param).title + "_" + std::get<1>(info.param).name;
                          });
 
 }  // namespace
