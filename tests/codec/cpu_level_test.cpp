@@ -64,18 +64,6 @@ qorv_test::ProgramResult RunWithLevel(const char* level, const std::string& prog
   return result;
 }
 
-std::string WithoutTimeLines(const std::string& text) {
-  std::string kept;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    end = end == std::string::npos ? text.size() : end + 1;
-    if (text.compare(start, 5, "Time:") != 0) kept.append(text, start, end - start);
-    start = end;
-  }
-  return kept;
-}
-
 // The encoder's stream, trace and report, and the decoder's pictures and report, are those of
 // the plain level.
 class ProgramLevels : public qorv_test::KernelLevelTest {};
@@ -92,7 +80,7 @@ TEST_P(ProgramLevels, EncodeAndDecodeAsThePlainLevel) {
     const qorv_test::ProgramResult encoded = RunWithLevel(level, QORV_BIN_DIR "/qorv", options, folder);
     EXPECT_EQ(encoded.status, 0) << encoded.out;
     EXPECT_EQ(encoded.err, "");
-    out.report = WithoutTimeLines(encoded.out);
+    out.report = qorv_test::WithoutTimeLines(encoded.out);
     out.stream = qorv_test::ReadWholeFile(folder / "s.263");
     out.trace = qorv_test::ReadWholeFile(folder / "s.263.psnr");
     const qorv_test::ProgramResult decoded =

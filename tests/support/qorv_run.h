@@ -16,6 +16,19 @@ struct QorvRun {
   std::string trace;
 };
 
+// The encoder's report without its wall-clock line ("Time:"), for comparing two runs.
+inline std::string WithoutTimeLines(const std::string& report) {
+  std::string kept;
+  std::size_t start = 0;
+  while (start < report.size()) {
+    std::size_t end = report.find('\n', start);
+    end = end == std::string::npos ? report.size() : end + 1;
+    if (report.compare(start, 5, "Time:") != 0) kept.append(report, start, end - start);
+    start = end;
+  }
+  return kept;
+}
+
 // Options after "-i <sample>"; the stream is written as `name` in `folder`.
 inline QorvRun RunQorv(const std::vector<std::string>& options, const ScratchDir& folder,
                        const std::string& name = "out.263") {

@@ -10,6 +10,7 @@
 
 #include "encoder/driver/sequence_loop.h"
 #include "support/program_run.h"
+#include "support/qorv_run.h"
 
 namespace {
 
@@ -23,20 +24,6 @@ struct Outputs {
   std::string stream;
   std::string trace;
 };
-
-// The report without its wall-clock line.
-std::string WithoutTime(const std::string& report) {
-  std::string kept;
-  std::size_t at = 0;
-  while (at < report.size()) {
-    std::size_t end = report.find('\n', at);
-    end = end == std::string::npos ? report.size() : end + 1;
-    const std::string line = report.substr(at, end - at);
-    if (line.rfind("Time:", 0) != 0) kept += line;
-    at = end;
-  }
-  return kept;
-}
 
 std::string ReadBack(std::FILE* file) {
   std::fflush(file);
@@ -68,14 +55,14 @@ Outputs InProcess(const RunArgs& run) {
   std::FILE* err = std::tmpfile();
   Outputs outputs;
   outputs.status = qorv::RunEncoder(static_cast<int>(argv.size()), argv.data(), out, err);
-  outputs.out = WithoutTime(ReadBack(out));
+  outputs.out = qorv_test::WithoutTimeLines(ReadBack(out));
   outputs.err = ReadBack(err);
   return ReadFiles(run, outputs);
 }
 
 Outputs AsProcess(const RunArgs& run, const ScratchDir& folder) {
   const qorv_test::ProgramResult result = qorv_test::RunProgram(QORV_BIN_DIR "/qorv", run.args, folder.path());
-  return ReadFiles(run, Outputs{result.status, WithoutTime(result.out), result.err, {}, {}});
+  return ReadFiles(run, Outputs{result.status, qorv_test::WithoutTimeLines(result.out), result.err, {}, {}});
 }
 
 void ExpectSame(const Outputs& thread, const Outputs& process, const std::string& name) {
