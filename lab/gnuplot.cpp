@@ -1,0 +1,7 @@
+#include "lab/gnuplot.h"
+
+namespace qorv {
+
+GnuplotResult RenderPlot(const std::filesystem::path&) { return {false, false, "not implemented yet"}; }
+
+}  // namespace qorv
