@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -45,8 +46,9 @@ GnuplotResult RenderPlot(const std::filesystem::path& script) {
   if (!std::filesystem::is_regular_file(script, error)) return {false, true, "no plot script " + script.string()};
   const std::filesystem::path folder = script.has_parent_path() ? script.parent_path() : ".";
   // "./" keeps a file name that starts with '-' from reading as an option.
-  const std::string argument = "./" + script.filename().string();
+  std::string argument = "./" + script.filename().string();
 
+  // Close-on-exec, so that no other child started meanwhile keeps the pipe open.
   int pipe_ends[2];
   if (pipe2(pipe_ends, O_CLOEXEC) != 0) return {false, true, std::string("cannot run gnuplot: ") + std::strerror(errno)};
   FileActions file_actions;
@@ -56,8 +58,7 @@ GnuplotResult RenderPlot(const std::filesystem::path& script) {
   posix_spawn_file_actions_addchdir_np(&file_actions.actions, folder.c_str());
 
   char program[] = "gnuplot";
-  std::string argument_copy = argument;
-  char* const argv[] = {program, argument_copy.data(), nullptr};
+  char* const argv[] = {program, argument.data(), nullptr};
   pid_t child = 0;
   const int spawn_error = posix_spawnp(&child, program, &file_actions.actions, nullptr, argv, environ);
   close(pipe_ends[1]);

@@ -11,6 +11,7 @@ if [ "${1:-}" != run ]; then
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev fonts-dejavu-core
     clang libclang-rt-14-dev
+    gnuplot-nox
   )
 fi
 
