@@ -73,7 +73,7 @@ CompareWindow::CompareWindow(QWidget* parent) : QMainWindow(parent) {
   connect(pictureView_, &PictureView::decoded, this, &CompareWindow::showPictureResults);
   connect(&follower_, &QTimer::timeout, this, &CompareWindow::follow);
   follower_.start(kFollowMs);
-  resize(760, 560);
+  resize(1120, 640);
 }
 
 void CompareWindow::setSources(const ResultsSources& sources) {

@@ -287,6 +287,7 @@ void PictureView::showPicture(int index) {
       outlined_ = count;
     }
     views_[i]->setPixmap(QPixmap::fromImage(scaled));
+    views_[i]->setMinimumSize(scaled.size());  // scrolled, never cut
   }
   QString text = QString("Picture %1 of %2").arg(index + 1).arg(pictureCount());
   if (result.source_picture) text += QString(" (input picture %1)").arg(*result.source_picture);
