@@ -28,9 +28,9 @@ encoder/driver        encoder/* codec base
 decoder               codec base
 errgen                base
 lossgen               errgen base
-launcher/model        -
-launcher/platform     launcher/model
-launcher/ui           launcher/model launcher/platform
+launcher/model        base
+launcher/platform     launcher/model base
+launcher/ui           launcher/model launcher/platform base
 lab                   encoder/* decoder errgen lossgen codec base
 '
 

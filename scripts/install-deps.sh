@@ -9,7 +9,7 @@ if [ "${1:-}" != run ]; then
   packages+=(
     pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev fonts-dejavu-core
+    qt6-base-dev qt6-charts-dev libqt6opengl6-dev fonts-dejavu-core xvfb xdotool x11-apps
     clang libclang-rt-14-dev
     gnuplot-nox
   )

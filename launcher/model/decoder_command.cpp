@@ -44,8 +44,9 @@ void Launcher::StrDecoderClick() {
   std::optional<std::string> parameters = BuildDecoderParams();
   if (!parameters) return;
   ShowState show = state.decoder.DEC_Win_Show ? ShowState::kNormal : ShowState::kMinimised;
-  ReviewAndStart(program, *parameters, ProgramFolder(program), show,
-                 state.decoder.DEC_param_Show);
+  if (!ReviewAndStart(program, *parameters, ProgramFolder(program), show, state.decoder.DEC_param_Show)) return;
+  state.decoder.Last_Decoded = SourcePath();
+  ++state.decoder.Decode_Revision;
 }
 
 }  // namespace qorv::launcher

@@ -72,18 +72,19 @@ void Launcher::StartEncoderClick() {
                  state.encoder.EN_Param_Show);
 }
 
-void Launcher::ReviewAndStart(const std::string& program, const std::string& parameters,
+bool Launcher::ReviewAndStart(const std::string& program, const std::string& parameters,
                               const std::string& working_folder, ShowState show, bool review) {
   std::string chosen = parameters;
   if (review) {
     std::optional<std::string> line = ports_.dialogs.ReviewCommandLine(program + " >> " + parameters);
-    if (!line) return;
+    if (!line) return false;
     // Only a ">>" after the first two characters separates an edited text.
     size_t at = line->find(">>");
     if (at != std::string::npos && at >= 2) chosen = line->substr(at + 2);
   }
   // Whether the program started is not checked: the launcher never waits for it.
   ports_.programs.Start({program, chosen, working_folder, show, state.paths.TEMP_Folder});
+  return true;
 }
 
 }  // namespace qorv::launcher

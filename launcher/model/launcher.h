@@ -76,7 +76,8 @@ class Launcher {
   // The parameter text, or nothing after a message.
   std::optional<std::string> BuildEncoderParams();
   void StartEncoderClick();
-  void ReviewAndStart(const std::string& program, const std::string& parameters,
+  // False when the review was cancelled.
+  bool ReviewAndStart(const std::string& program, const std::string& parameters,
                       const std::string& working_folder, ShowState show, bool review);
   std::optional<std::string> BuildDecoderParams();
   void StrDecoderClick();

@@ -106,6 +106,9 @@ struct DecoderPage {
   std::string D_FNAME = "OUTPUT";
   bool DEC_Win_Show = true;
   bool DEC_param_Show = false;
+  // The stream of the decoder started last, and a count that grows with each start.
+  std::string Last_Decoded;
+  int Decode_Revision = 0;
 };
 
 struct ErrorsPage {

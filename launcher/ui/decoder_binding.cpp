@@ -35,7 +35,13 @@ void LauncherBinding::BindDecoderPage() {
                                   d.Frame_Rate);
   values_.Number(Named<SpinEdit>(main, "DD_Spin"), d.DD_Spin);
 
-  values_.Clicked(Named<QPushButton>(main, "StrDecoder"), [this] { launcher_.StrDecoderClick(); });
+  values_.Clicked(Named<QPushButton>(main, "StrDecoder"), [this] {
+    const int before = state().decoder.Decode_Revision;
+    launcher_.StrDecoderClick();
+    // "Windows 95/NT display": the decoded pictures are shown in the picture view.
+    if (state().decoder.Decode_Revision != before && state().decoder.Output_Format == launcher::OutputFormatRadio::DO_6)
+      ShowPictureView(state().decoder.Last_Decoded);
+  });
 }
 
 }  // namespace qorv::ui

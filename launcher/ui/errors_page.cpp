@@ -154,6 +154,7 @@ ErrorsPage::ErrorsPage(QWidget* parent) : QWidget(parent) {
   summary->setFont(bold);
   QPushButton* update = MakeButton(psnr, "PSNR_Update", "&Update");
   update->setIcon(GlyphIcon(Glyph::Update));
+  QPushButton* results = MakeButton(psnr, "PSNR_Results", "&Results", "Passes, pictures and studies (Ctrl+R)");
   // The summary is usable only while "PSNR calculate" is ticked.
   for (QWidget* control : std::initializer_list<QWidget*>{average, outputLabel, output, update})
     control->setEnabled(false);
@@ -163,6 +164,7 @@ ErrorsPage::ErrorsPage(QWidget* parent) : QWidget(parent) {
   psnrGrid->addWidget(output, 0, 2);
   psnrGrid->addWidget(summary, 1, 1);
   psnrGrid->addWidget(update, 1, 2);
+  psnrGrid->addWidget(results, 1, 3);
   page->addWidget(psnr);
   page->addStretch(1);
 }

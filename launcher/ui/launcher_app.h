@@ -25,6 +25,7 @@ class LauncherApp {
 
   LauncherWindows& windows() { return windows_; }
   launcher::Launcher& model() { return launcher_; }
+  LauncherBinding& binding() { return binding_; }
 
  private:
   platform::IniFile settings_;

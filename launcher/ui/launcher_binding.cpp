@@ -12,12 +12,14 @@ LauncherBinding::LauncherBinding(launcher::Launcher& launcher, LauncherWindows& 
   BindErrorsPage();
   BindResiliencePage();
   BindDialogs();
+  BindResultsWindow();
 }
 
 void LauncherBinding::Refresh() {
   values_.Show();
   const ControlViewSource view = [this](std::string_view control) { return launcher_.View(control); };
   for (QWidget* window : windows_.bound()) ApplyControlViews(*window, view);
+  UpdateResultsSources();
 }
 
 }  // namespace qorv::ui

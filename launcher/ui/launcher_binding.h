@@ -27,6 +27,16 @@ class LauncherBinding {
   void BindErrorsPage();
   void BindResiliencePage();
   void BindDialogs();
+  void BindResultsWindow();
+
+ public:
+  // The results window on the files the settings name, shown and raised.
+  void ShowResults();
+  // The results window's picture view, decoding that stream.
+  void ShowPictureView(const std::string& stream);
+
+ private:
+  void UpdateResultsSources();
 
   // The user's event of a control: runs the operation, then the refresh.
   void Run(const ValueBindings::Event& operation) { values_.Edited({}, operation); }

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   app.FormCreate(QDir::currentPath().toStdString());
   if (parser.isSet(screenshot)) {
     QString error;
-    const QStringList written = qorv::ui::WriteScreenshots(app.windows(), parser.value(screenshot), &error);
+    const QStringList written = qorv::ui::WriteScreenshots(app.windows(), app.binding(), parser.value(screenshot), &error);
     if (written.isEmpty()) {
       std::fprintf(stderr, "Qorv_Ovanti: %s\n", qPrintable(error));
       return 1;

@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QTabWidget>
 
+#include "launcher/ui/launcher_binding.h"
 #include "launcher/ui/launcher_windows.h"
 #include "launcher/ui/named_control.h"
+#include "launcher/ui/picture_view.h"
 
 namespace qorv::ui {
 namespace {
@@ -29,7 +31,34 @@ bool Save(QWidget& window, const QDir& folder, const QString& name, QStringList&
 
 }  // namespace
 
-QStringList WriteScreenshots(LauncherWindows& windows, const QString& folder, QString* error) {
+namespace {
+
+constexpr int kDecodeTimeoutMs = 120000;
+
+// The results view on the files the settings name: its passes, then the
+// picture view on the damaged stream's most damaged picture and the PSNR per
+// picture of that decode, when the stream is there.
+bool SaveResults(LauncherBinding& binding, CompareWindow& results, const QDir& dir, QStringList& written,
+                 QString* error) {
+  binding.ShowResults();
+  results.showPage(CompareWindow::kPasses);
+  if (!Save(results, dir, "results_passes.png", written, error)) return false;
+  PictureView& view = results.pictureView();
+  view.chooseStream(results.sources().damagedStream);
+  results.showPage(CompareWindow::kPictureView);
+  if (view.decode() && view.waitForDecode(kDecodeTimeoutMs)) view.showPicture(view.mostDamagedPicture());
+  if (!Save(results, dir, "results_picture_view.png", written, error)) return false;
+  results.showPage(CompareWindow::kPictures);
+  const bool ok = Save(results, dir, "results_pictures.png", written, error);
+  results.showPage(CompareWindow::kPasses);
+  results.hide();
+  return ok;
+}
+
+}  // namespace
+
+QStringList WriteScreenshots(LauncherWindows& windows, LauncherBinding& binding, const QString& folder,
+                             QString* error) {
   if (!QDir().mkpath(folder)) {
     *error = "cannot create folder " + folder;
     return {};
@@ -59,13 +88,13 @@ QStringList WriteScreenshots(LauncherWindows& windows, const QString& folder, QS
   };
   const Window others[] = {{&windows.packetOptions, "packet_error_options.png"},
                            {&windows.commandLine, "command_line.png"},
-                           {&windows.sliceSchemes, "fixed_slice_schemas.png"},
-                           {&windows.compare, "compare_window.png"}};
+                           {&windows.sliceSchemes, "fixed_slice_schemas.png"}};
   for (const Window& other : others) {
     const bool ok = Save(*other.window, dir, other.file, written, error);
     other.window->hide();
     if (!ok) return {};
   }
+  if (!SaveResults(binding, windows.compare, dir, written, error)) return {};
   return written;
 }
 

@@ -164,7 +164,8 @@ TEST(Screenshot, WritesEveryPictureAndExits) {
       {"page5_error_resilience.png", {371, 461}}, {"page5_error_resilience_dax.png", {371, 461}},
       {"packet_error_options.png", {195, 166}},
       {"command_line.png", {638, 40}},          {"fixed_slice_schemas.png", {315, 241}},
-      {"compare_window.png", {200, 100}}};
+      {"results_passes.png", {600, 400}},       {"results_picture_view.png", {600, 400}},
+      {"results_pictures.png", {600, 400}}};
   for (const auto& [name, least] : pictures) {
     const QImage image(QDir(target).filePath(name));
     ASSERT_FALSE(image.isNull()) << name;

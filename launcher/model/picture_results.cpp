@@ -1,0 +1,101 @@
+#include "launcher/model/picture_results.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace qorv::launcher {
+
+std::optional<std::vector<PictureResult>> ReadPictureResults(const CsvTable& csv) {
+  const std::optional<size_t> index = csv.Column("index");
+  if (!index) return std::nullopt;
+  const auto column = [&csv](const char* name) { return csv.Column(name); };
+  const auto source = column("source_picture"), type = column("type"), state = column("state"),
+             concealed = column("concealed_macroblocks"), y = column("psnr_y"), cb = column("psnr_cb"),
+             cr = column("psnr_cr");
+  const auto number = [](const std::vector<std::string>& row, std::optional<size_t> at) {
+    return at ? CsvNumber(row[*at]) : std::nullopt;
+  };
+  std::vector<PictureResult> results;
+  for (const std::vector<std::string>& row : csv.rows) {
+    std::optional<double> slot = CsvNumber(row[*index]);
+    if (!slot) continue;
+    PictureResult result;
+    result.index = static_cast<int>(*slot);
+    if (auto picture = number(row, source)) result.source_picture = static_cast<int>(*picture);
+    if (type) result.type = row[*type];
+    if (state) result.state = row[*state];
+    result.concealed_macroblocks = static_cast<int>(number(row, concealed).value_or(0));
+    result.psnr_y = number(row, y);
+    result.psnr_cb = number(row, cb);
+    result.psnr_cr = number(row, cr);
+    results.push_back(result);
+  }
+  return results;
+}
+
+namespace {
+
+struct Segment {
+  int first;
+  int decoded;
+  bool damaged;
+};
+
+// The concealed runs of one picture from its segments and lost runs.
+std::vector<MacroblockSpan> ConcealedOf(const std::vector<Segment>& segments, std::vector<MacroblockSpan> lost,
+                                        int macroblocks) {
+  std::vector<int> starts;
+  for (const Segment& s : segments) starts.push_back(s.first);
+  for (const MacroblockSpan& run : lost) starts.push_back(run.first);
+  std::sort(starts.begin(), starts.end());
+  for (const Segment& s : segments) {
+    if (!s.damaged) continue;
+    const int from = s.first + s.decoded;
+    auto next = std::upper_bound(starts.begin(), starts.end(), s.first);
+    const int to = std::min(next == starts.end() ? macroblocks : *next, macroblocks);
+    if (to > from) lost.push_back({from, to - from});
+  }
+  std::sort(lost.begin(), lost.end(), [](const MacroblockSpan& a, const MacroblockSpan& b) { return a.first < b.first; });
+  return lost;
+}
+
+}  // namespace
+
+std::map<int, std::vector<MacroblockSpan>> ReadConcealedMacroblocks(const std::vector<std::string>& log_lines,
+                                                                    int columns, int macroblocks) {
+  std::map<int, std::vector<MacroblockSpan>> concealed;
+  int picture = -1;  // the placed picture the lines belong to, -1 for none
+  std::vector<Segment> segments;
+  std::vector<MacroblockSpan> lost;
+  const auto finish = [&] {
+    if (picture >= 0) {
+      std::vector<MacroblockSpan> runs = ConcealedOf(segments, lost, macroblocks);
+      if (!runs.empty()) concealed[picture] = std::move(runs);
+    }
+    segments.clear();
+    lost.clear();
+  };
+  for (const std::string& line : log_lines) {
+    int a = 0, b = 0;
+    char damaged[16] = "";
+    if (line.rfind("picture ", 0) == 0) {
+      finish();
+      // Only a placed picture ("picture N TR ..."), not a dropped one ("picture TR ...").
+      picture = std::sscanf(line.c_str(), "picture %d", &a) == 1 ? a : -1;
+    } else if (std::sscanf(line.c_str(), " GOB %d: lost", &a) == 1 && line.find(": lost") != std::string::npos) {
+      lost.push_back({a * columns, columns});
+    } else if (std::sscanf(line.c_str(), " macroblocks %d-%d: lost", &a, &b) == 2) {
+      lost.push_back({a, b - a + 1});
+    } else if (std::sscanf(line.c_str(), " macroblock %d: lost", &a) == 1) {
+      lost.push_back({a, 1});
+    } else if (std::sscanf(line.c_str(), " GOB %d: %d macroblocks, %15s", &a, &b, damaged) >= 2) {
+      segments.push_back({a * columns, b, std::string_view(damaged) == "damaged"});
+    } else if (std::sscanf(line.c_str(), " slice MBA %d: %d macroblocks, %15s", &a, &b, damaged) >= 2) {
+      segments.push_back({a, b, std::string_view(damaged) == "damaged"});
+    }
+  }
+  finish();
+  return concealed;
+}
+
+}  // namespace qorv::launcher

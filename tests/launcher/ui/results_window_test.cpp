@@ -1,0 +1,69 @@
+// The results window on a summary file and its seed record, through its widgets.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include "launcher/ui/compare_window.h"
+#include "launcher/ui/study_page.h"
+#include "support/qt_events.h"
+
+namespace qorv::ui {
+namespace {
+
+void Write(const QString& path, const QByteArray& text, QIODevice::OpenMode mode = QIODevice::WriteOnly) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(mode));
+  file.write(text);
+}
+
+QString Panel(CompareWindow& window, int i) {
+  return window.findChild<QLabel*>(QString("Compare_Panel%1").arg(i))->text();
+}
+
+TEST(ResultsWindowTest, RowsSeedsStatusAndFollowingTheSummaryFile) {
+  QTemporaryDir folder;
+  const QString summary = folder.filePath("PSNR.TXT");
+  Write(summary, " 26.0000  34.0000  36.0000 21 0\n 28.0000  35.0000  37.0000 21 1\n");
+  Write(summary + ".seeds", "17\n4\n");
+  CompareWindow window;
+  window.setSources({summary, {}, {}, {}, folder.path(), {}});
+  auto* table = window.findChild<QTableWidget*>("Pass_Table");
+  ASSERT_EQ(table->rowCount(), 2 + 4);  // two passes, mean, sd and the interval
+  EXPECT_EQ(table->item(1, 1)->text(), "4");
+  EXPECT_EQ(table->item(2, 0)->text(), "mean");
+  EXPECT_EQ(table->item(2, 2)->text(), "27.0000");
+  EXPECT_EQ(Panel(window, 0), summary);
+  EXPECT_EQ(Panel(window, 1), "FIND");
+  EXPECT_EQ(Panel(window, 2), "2 passes");
+  EXPECT_EQ(Panel(window, 3), "mean 27.0000 dB");
+
+  // A batch appends a pass: the shown window reads it on its own.
+  window.show();
+  Write(summary, " 30.0000  36.0000  38.0000 21 2\n", QIODevice::Append);
+  Write(summary + ".seeds", "93\n", QIODevice::Append);
+  EXPECT_TRUE(qorv_test::WaitUntil([&] { return window.passes().rows.size() == 3; }, 5000));
+  EXPECT_EQ(Panel(window, 3), "mean 28.0000 dB");
+  EXPECT_EQ(table->item(2, 1)->text(), "93");
+}
+
+TEST(ResultsWindowTest, StudyFolderTableAndPlots) {
+  QTemporaryDir folder;
+  CompareWindow window;
+  EXPECT_FALSE(window.study().open(folder.path()));
+  Write(folder.filePath("summary.csv"), "mode,ber,psnr_mean\n\"-9 5\",1e-4,27.1\nplain,1e-4,24.3\n");
+  QImage plot(40, 30, QImage::Format_RGB32);
+  plot.fill(Qt::white);
+  ASSERT_TRUE(plot.save(folder.filePath("psnr.png")));
+  ASSERT_TRUE(window.study().open(folder.path()));
+  auto* table = window.findChild<QTableWidget*>("Study_Table");
+  ASSERT_EQ(table->rowCount(), 2);
+  EXPECT_EQ(table->horizontalHeaderItem(2)->text(), "psnr_mean");
+  EXPECT_EQ(table->item(0, 0)->text(), "-9 5");
+  EXPECT_FALSE(window.findChild<QLabel*>("Study_Plot")->pixmap().isNull());
+}
+
+}  // namespace
+}  // namespace qorv::ui
