@@ -30,6 +30,9 @@ inline constexpr SourceFilter kSourceFilters[] = {
     {"DATA (*.sqcif;*.qcif;*.263)", "*.sqcif;*.qcif;*.263"},
     {"Bit stream (*.263)", "*.263"},
     {"All files (*.*)", "*.*"},
+    // Every raw and y4m sequence the kit reads.
+    {"Sequences (*.sqcif;*.qcif;*.cif;*.4cif;*.16cif;*.yuv;*.y4m)",
+     "*.sqcif;*.qcif;*.cif;*.4cif;*.16cif;*.yuv;*.y4m"},
 };
 
 class Launcher {
