@@ -11,9 +11,6 @@ namespace qorv::launcher {
 
 namespace {
 
-// The " -1" arguments: flags, only-one, first GOB, seed, probability.
-constexpr size_t kCustomSeedOffset = 4;
-
 std::string WordAfter(const std::vector<std::string>& words, const std::string& option) {
   auto at = std::find(words.begin(), words.end(), option);
   return at != words.end() && at + 1 != words.end() ? *(at + 1) : std::string();
@@ -95,13 +92,14 @@ void Launcher::WriteCustomErrorBatch() {
   std::string decoder = ReferenceMode() ? state.paths.RDECODER_NAME : state.paths.DECODER_NAME;
   std::string summary = SummaryFile();
 
-  std::vector<std::string> words = SplitCommandWords(*parameters, style_.windows);
   // Each pass decodes the stream its encoder line writes.
-  std::string stream = WordAfter(words, "-B");
-  auto custom = std::find(words.begin(), words.end(), "-1");
-  size_t seed_at = custom == words.end() ? words.size()
-                                         : static_cast<size_t>(custom - words.begin()) +
-                                               kCustomSeedOffset;
+  std::string stream = WordAfter(SplitCommandWords(*parameters, style_.windows), "-B");
+  // The " -1" arguments end the parameter text; the encoder reads its error
+  // seed there, so each pass puts its drawn seed in their seed word and the
+  // text before them stays as composed.
+  std::string custom = state.custom.XXX_Check ? " -1" + CustomErrorArgument() : "";
+  bool seeded = !custom.empty() && parameters->ends_with(custom);
+  std::string head = parameters->substr(0, parameters->size() - (seeded ? custom.size() : 0));
 
   if (auto error = ports_.files.WriteText(summary, "")) {
     ports_.messages.Show(*error);
@@ -110,12 +108,10 @@ void Launcher::WriteCustomErrorBatch() {
   BatchScript batch(style_);
   for (int pass = 0; pass < state.packet.PE_REP.Rounded(); ++pass) {
     std::string seed = std::to_string(DrawSeed(state.packet, ports_.random));
-    // The encoder reads its error seed from the " -1" arguments, so the drawn
-    // seed goes there; the trailing bare seed stays on the line as well.
-    std::vector<std::string> pass_words = words;
-    if (seed_at < pass_words.size()) pass_words[seed_at] = seed;
+    std::string pass_parameters = seeded ? head + " -1" + CustomErrorArgument(seed) : head;
     batch.AddLine("echo " + std::to_string(pass) + "  pass");
-    batch.AddLine(batch.Path(encoder) + batch.Words(pass_words) + "   " + seed + " ");
+    // The bare seed after the parameters stays on the line as well.
+    batch.AddLine(batch.Path(encoder) + pass_parameters + "   " + seed + " ");
     batch.AddLine(batch.Path(decoder) + "  -v1 -o6 -I " + batch.Path(stream) + "   -PA " +
                   batch.Path(summary));
     batch.AddLine("");

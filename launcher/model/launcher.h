@@ -97,6 +97,8 @@ class Launcher {
   // --- error resilience page ---
   std::string DPArgument() const;
   std::string CustomErrorArgument() const;
+  // The same with another seed word.
+  std::string CustomErrorArgument(const std::string& seed) const;
   void DP_checkClick();
   void DP_mode_0Click(DpRadio radio);  // shared by the three DP radios
   // Selecting a radio from code runs its click rule too.
