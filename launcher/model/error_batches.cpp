@@ -43,12 +43,24 @@ int DrawSeed(const PacketOptions& packet, RandomSource& random) {
 
 }  // namespace
 
-void Launcher::WriteAndStartBatch(const BatchScript& batch) {
-  std::string batch_file = BatchFile();
-  if (auto error = ports_.files.WriteText(batch_file, batch.Text())) {
+bool Launcher::EmptySummary() {
+  if (auto error = ports_.files.WriteText(SummaryFile(), "")) {
     ports_.messages.Show(*error);
-    return;
+    return false;
   }
+  return true;
+}
+
+void Launcher::WriteAndStartBatch(const BatchScript& batch, const std::vector<int>& seeds) {
+  std::string record;
+  for (int seed : seeds) record += std::to_string(seed) + "\n";
+  std::string batch_file = BatchFile();
+  auto written = [this](const std::string& path, const std::string& text) {
+    std::optional<std::string> error = ports_.files.WriteText(path, text);
+    if (error) ports_.messages.Show(*error);
+    return !error;
+  };
+  if (!written(SeedRecord(), record) || !written(batch_file, batch.Text())) return;
   ShowState show = state.packet.PE_Win_Show ? ShowState::kNormal : ShowState::kMinimised;
   ports_.programs.StartBatch(batch_file, state.paths.TEMP_Folder, show, state.paths.TEMP_Folder);
 }
@@ -68,19 +80,18 @@ void Launcher::WriteErrorBatch(int tag) {
   std::string damaged = DamagedStream();
   std::string summary = SummaryFile();
 
-  if (auto error = ports_.files.WriteText(summary, "")) {
-    ports_.messages.Show(*error);
-    return;
-  }
+  if (!EmptySummary()) return;
+  std::vector<int> seeds;
   for (int pass = 0; pass < state.packet.PE_REP.Rounded(); ++pass) {
-    batch.AddLine(batch.Path(generator) + " " + std::to_string(DrawSeed(state.packet, ports_.random)) +
-                  rate + " " + batch.Path(clean) + " " + batch.Path(damaged));
+    seeds.push_back(DrawSeed(state.packet, ports_.random));
+    batch.AddLine(batch.Path(generator) + " " + std::to_string(seeds.back()) + rate + " " +
+                  batch.Path(clean) + " " + batch.Path(damaged));
     batch.AddLine(batch.CopyLine(clean + ".psnr", damaged + ".psnr"));
     batch.AddLine(batch.Path(decoder) + "  -v1 -o6 -I " + batch.Path(damaged) + "   -PA " +
                   batch.Path(summary));
     batch.AddLine("");
   }
-  WriteAndStartBatch(batch);
+  WriteAndStartBatch(batch, seeds);
 }
 
 void Launcher::WriteCustomErrorBatch() {
@@ -101,13 +112,12 @@ void Launcher::WriteCustomErrorBatch() {
   bool seeded = !custom.empty() && parameters->ends_with(custom);
   std::string head = parameters->substr(0, parameters->size() - (seeded ? custom.size() : 0));
 
-  if (auto error = ports_.files.WriteText(summary, "")) {
-    ports_.messages.Show(*error);
-    return;
-  }
+  if (!EmptySummary()) return;
   BatchScript batch(style_);
+  std::vector<int> seeds;
   for (int pass = 0; pass < state.packet.PE_REP.Rounded(); ++pass) {
-    std::string seed = std::to_string(DrawSeed(state.packet, ports_.random));
+    seeds.push_back(DrawSeed(state.packet, ports_.random));
+    std::string seed = std::to_string(seeds.back());
     std::string pass_parameters = seeded ? head + " -1" + CustomErrorArgument(seed) : head;
     batch.AddLine("echo " + std::to_string(pass) + "  pass");
     // The bare seed after the parameters stays on the line as well.
@@ -116,7 +126,7 @@ void Launcher::WriteCustomErrorBatch() {
                   batch.Path(summary));
     batch.AddLine("");
   }
-  WriteAndStartBatch(batch);
+  WriteAndStartBatch(batch, seeds);
 }
 
 void Launcher::PSNR_UpdateClick() {

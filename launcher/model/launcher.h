@@ -146,6 +146,9 @@ class Launcher {
   std::string DamagedStream() const;  // E
   std::string SummaryFile() const;    // P
   std::string BatchFile() const;      // B
+  // P.seeds: one line per pass of the batch last composed, in pass order, with
+  // that pass's seed in decimal.
+  std::string SeedRecord() const;
 
  private:
   void StorePath(std::string ProgramPaths::*setting, const char* write_key,
@@ -153,8 +156,11 @@ class Launcher {
   void MoveBrowser(const std::string& folder);
   void CopyTrace(const std::string& from_stream, const std::string& to_stream);
   void RunPacketLoss();
-  // Writes the batch file B and runs it in the TEMP folder; a write failure is shown.
-  void WriteAndStartBatch(const BatchScript& batch);
+  // Empties the summary file P; false after showing a write failure.
+  bool EmptySummary();
+  // Writes the seed record and the batch file B and runs B in the TEMP folder;
+  // a write failure is shown and nothing runs.
+  void WriteAndStartBatch(const BatchScript& batch, const std::vector<int>& seeds);
   std::string Arg(const std::string& path) const { return ParameterPath(style_, path); }
   std::string ProgramFolder(const std::string& program) const;
 

@@ -176,6 +176,8 @@ std::string Launcher::BatchFile() const {
   return TempPath(FileNamePart(style_, state.errors.PSNR_out) + style_.BatchExtension());
 }
 
+std::string Launcher::SeedRecord() const { return SummaryFile() + ".seeds"; }
+
 std::string Launcher::ProgramFolder(const std::string& program) const {
   return FolderPart(style_, program);
 }

@@ -182,12 +182,15 @@ TEST_F(BatchTest, RefusedOptionsWriteNothing) {
   EXPECT_TRUE(programs.batches.empty());
 }
 
-TEST_F(BatchTest, UnwritableSummaryStopsTheBatch) {
-  files.unwritable = "/tmp/q/PSNR.TXT";
-  launcher.ER_MOREClick(0);
-  EXPECT_EQ(messages.shown, std::vector<std::string>{"Cannot write /tmp/q/PSNR.TXT"});
-  EXPECT_FALSE(files.Exists("/tmp/q/PSNR.TXT.sh"));
-  EXPECT_TRUE(programs.batches.empty());
+TEST_F(BatchTest, UnwritableSummaryOrSeedRecordStopsTheBatch) {
+  for (const char* unwritable : {"/tmp/q/PSNR.TXT", "/tmp/q/PSNR.TXT.seeds"}) {
+    messages.shown.clear();
+    files.unwritable = unwritable;
+    launcher.ER_MOREClick(0);
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"Cannot write " + std::string(unwritable)});
+    EXPECT_FALSE(files.Exists("/tmp/q/PSNR.TXT.sh"));
+    EXPECT_TRUE(programs.batches.empty());
+  }
 }
 
 TEST_F(BatchTest, CustomErrorBatchPutsEachSeedIntoTheCustomErrorArguments) {
@@ -245,6 +248,26 @@ TEST_F(BatchTest, CustomErrorBatchKeepsTheComposedTextAndChangesOnlyTheSeedWord)
     ASSERT_TRUE(std::regex_match(tail, match, std::regex(R"((\d+) 1   (\d+) )"))) << line;
     EXPECT_EQ(match[1], match[2]);
   }
+}
+
+TEST_F(BatchTest, SeedRecordHoldsEachPassSeedInPassOrder) {
+  launcher.state.packet.PE_REP.Set(4);
+  launcher.ER_MOREClick(1);
+  std::vector<int> seeds = Seeds(std::regex(R"('/err/volmar' (\d+) .*)"));
+  ASSERT_EQ(seeds.size(), 4u);
+  std::string record;
+  for (int seed : seeds) record += std::to_string(seed) + "\n";
+  EXPECT_EQ(files.files.at("/tmp/q/PSNR.TXT.seeds"), record);
+  EXPECT_EQ(launcher.SeedRecord(), "/tmp/q/PSNR.TXT.seeds");
+
+  // Composed again, the record is replaced with the new batch's seeds.
+  launcher.state.packet.PE_From.Set(7);
+  launcher.state.packet.PE_End.Set(7);
+  launcher.state.packet.PE_REP.Set(2);
+  launcher.state.resilience.DP_check = true;
+  launcher.state.custom.XXX_Check = true;
+  launcher.CE_MOREClick();
+  EXPECT_EQ(files.files.at("/tmp/q/PSNR.TXT.seeds"), "7\n7\n");
 }
 
 TEST_F(BatchTest, CustomErrorBatchStopsWhenTheEncoderParametersFail) {

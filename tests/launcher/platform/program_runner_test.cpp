@@ -281,6 +281,14 @@ TEST_F(RealGeneratorsTest, PacketLossBatchFillsTheSummaryWithOnePsnrPerPass) {
   launcher.PSNR_UpdateClick();
   EXPECT_EQ(launcher.state.errors.PSNR_L, Lines(temp / "PSNR.TXT").back().substr(0, 8));
   EXPECT_TRUE(fs::exists(Damaged().string() + ".loss"));
+  // One seed a pass beside the summary, the seeds volmar was given.
+  const std::vector<std::string> seeds = Lines(temp / "PSNR.TXT.seeds");
+  ASSERT_EQ(seeds.size(), 3u);
+  for (const std::string& seed : seeds) {
+    EXPECT_GE(std::stoi(seed), 1);
+    EXPECT_LE(std::stoi(seed), 99);
+    EXPECT_NE(ReadWholeFile(temp / "PSNR.TXT.sh").find("/volmar' " + seed + " 24000 10e-4 "), std::string::npos);
+  }
 }
 
 }  // namespace
