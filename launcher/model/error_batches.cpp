@@ -44,6 +44,7 @@ int DrawSeed(const PacketOptions& packet, RandomSource& random) {
 }  // namespace
 
 bool Launcher::EmptySummary() {
+  MakeFirstStartFolders();
   if (auto error = ports_.files.WriteText(SummaryFile(), "")) {
     ports_.messages.Show(*error);
     return false;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "launcher/model/control_view.h"
+#include "launcher/model/first_start.h"
 #include "launcher/model/launcher_state.h"
 #include "launcher/model/platform_style.h"
 #include "launcher/model/ports.h"
@@ -45,8 +46,9 @@ class Launcher {
   const PlatformStyle& Style() const { return style_; }
 
   // --- settings and source selection ---
-  // Start-up in the given working folder of the process.
-  void FormCreate(const std::string& working_folder);
+  // Start-up in the given working folder of the process. A path the settings
+  // file leaves empty shows its first-start default (first_start.h).
+  void FormCreate(const std::string& working_folder, const HostFacts& host = {});
   // Each runs after its dialog closed; a confirmed name is stored and written
   // to the settings file at once. The program handlers serve the edit of the
   // current mode.
@@ -154,6 +156,8 @@ class Launcher {
   void StorePath(std::string ProgramPaths::*setting, const char* write_key,
                  const std::string& name, bool confirmed);
   void MoveBrowser(const std::string& folder);
+  // The stream and TEMP folders a first start chose are made when first used.
+  void MakeFirstStartFolders();
   void CopyTrace(const std::string& from_stream, const std::string& to_stream);
   void RunPacketLoss();
   // Empties the summary file P; false after showing a write failure.
@@ -166,6 +170,7 @@ class Launcher {
 
   LauncherPorts ports_;
   PlatformStyle style_;
+  ProgramPaths first_start_;  // the defaults FormCreate filled in
 };
 
 }  // namespace qorv::launcher
