@@ -291,5 +291,31 @@ TEST_F(RealGeneratorsTest, PacketLossBatchFillsTheSummaryWithOnePsnrPerPass) {
   }
 }
 
+TEST_F(RealGeneratorsTest, CustomErrorBatchRunsTheRealEncoderOncePerSeed) {
+  launcher.state.paths.RENCODER_NAME = QORV_BIN_DIR "/qorv";
+  launcher.state.codec.Browser_Folder = QORV_SOURCE_DIR "/samples";
+  launcher.FileListClick("vtest.qcif");
+  launcher.state.encoder.IM_End.Set(30);
+  launcher.state.encoder.C_key_Check = true;  // " -C " before " -9": the text stays as composed
+  launcher.state.resilience.DP_check = true;
+  launcher.DP_checkClick();
+  launcher.SelectDpRadio(DpRadio::RDP_mode_1);
+  launcher.state.custom.XXX_Check = true;
+  launcher.state.custom.X_DCT_mode = true;
+  launcher.state.packet.PE_REP.Set(2);
+  launcher.state.packet.PE_Win_Show = false;
+  fs::remove(Clean());  // the passes decode what their encoder line writes
+  launcher.CE_MOREClick();
+  ASSERT_TRUE(messages.shown.empty()) << messages.shown.front();
+  // The stream folder's name holds shell syntax, so the encoder line must quote it.
+  ASSERT_TRUE(WaitUntil([&] { return Lines(temp / "PSNR.TXT").size() == 2; }, 60000))
+      << ReadWholeFile(ProgramRunner::LogFile(temp.string()));
+  for (double value : SummaryPsnr()) {
+    EXPECT_GT(value, 8.0);
+    EXPECT_LT(value, 60.0);
+  }
+  EXPECT_EQ(Lines(temp / "PSNR.TXT.seeds").size(), 2u);
+}
+
 }  // namespace
 }  // namespace qorv_test
