@@ -231,6 +231,16 @@ class RealGeneratorsTest : public LauncherRunTest {
     return values;
   }
 
+  // Waits for one summary line per pass of a batch, each a damaged but decoded PSNR.
+  void ExpectPlausibleSummary(size_t passes) {
+    ASSERT_TRUE(WaitUntil([&] { return Lines(temp / "PSNR.TXT").size() == passes; }, 60000))
+        << ReadWholeFile(ProgramRunner::LogFile(temp.string()));
+    for (double value : SummaryPsnr()) {
+      EXPECT_GT(value, 8.0);
+      EXPECT_LT(value, 60.0);
+    }
+  }
+
   ProgramResult encoded;
 };
 
@@ -272,12 +282,7 @@ TEST_F(RealGeneratorsTest, PacketLossBatchFillsTheSummaryWithOnePsnrPerPass) {
   launcher.state.packet.PE_Win_Show = false;
   launcher.ER_MOREClick(1);
   ASSERT_TRUE(messages.shown.empty()) << messages.shown.front();
-  ASSERT_TRUE(WaitUntil([&] { return Lines(temp / "PSNR.TXT").size() == 3; }, 60000))
-      << ReadWholeFile(ProgramRunner::LogFile(temp.string()));
-  for (double value : SummaryPsnr()) {
-    EXPECT_GT(value, 8.0);
-    EXPECT_LT(value, 60.0);
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectPlausibleSummary(3));
   launcher.PSNR_UpdateClick();
   EXPECT_EQ(launcher.state.errors.PSNR_L, Lines(temp / "PSNR.TXT").back().substr(0, 8));
   EXPECT_TRUE(fs::exists(Damaged().string() + ".loss"));
@@ -308,12 +313,7 @@ TEST_F(RealGeneratorsTest, CustomErrorBatchRunsTheRealEncoderOncePerSeed) {
   launcher.CE_MOREClick();
   ASSERT_TRUE(messages.shown.empty()) << messages.shown.front();
   // The stream folder's name holds shell syntax, so the encoder line must quote it.
-  ASSERT_TRUE(WaitUntil([&] { return Lines(temp / "PSNR.TXT").size() == 2; }, 60000))
-      << ReadWholeFile(ProgramRunner::LogFile(temp.string()));
-  for (double value : SummaryPsnr()) {
-    EXPECT_GT(value, 8.0);
-    EXPECT_LT(value, 60.0);
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectPlausibleSummary(2));
   EXPECT_EQ(Lines(temp / "PSNR.TXT.seeds").size(), 2u);
 }
 
