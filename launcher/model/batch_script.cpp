@@ -8,14 +8,6 @@ std::string BatchScript::Path(const std::string& path) const {
   return style_.windows ? ParameterPath(style_, path) : ShellQuote(path);
 }
 
-std::string BatchScript::Words(const std::vector<std::string>& words) const {
-  std::string text;
-  for (const std::string& word : words) {
-    text += " " + (style_.windows ? ParameterPath(style_, word) : ShellWord(word));
-  }
-  return text;
-}
-
 std::string BatchScript::CopyLine(const std::string& from, const std::string& to) const {
   if (style_.windows) return "copy \"" + from + "\"  \"" + to + "\"";
   return "cp " + ShellQuote(from) + "  " + ShellQuote(to);

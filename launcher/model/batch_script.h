@@ -16,8 +16,6 @@ class BatchScript {
 
   // A path or name as it stands in a line.
   std::string Path(const std::string& path) const;
-  // A parameter text as words of a line, each with a space before it.
-  std::string Words(const std::vector<std::string>& words) const;
   // The trace copy: copy "FROM"  "TO", or cp 'FROM'  'TO'.
   std::string CopyLine(const std::string& from, const std::string& to) const;
 

@@ -1,31 +1,13 @@
 #include "launcher/model/command_words.h"
 
 #include <cctype>
+#include <string_view>
 
 namespace qorv::launcher {
 
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-bool IsOption(const std::string& word) {
-  if (word.size() < 2 || word[0] != '-') return false;
-  for (size_t i = 1; i < word.size(); ++i) {
-    if (!std::isalnum(static_cast<unsigned char>(word[i]))) return false;
-  }
-  return true;
-}
-
-bool IsNumber(const std::string& word) {
-  if (word.empty() || !std::isdigit(static_cast<unsigned char>(word[0]))) return false;
-  for (char c : word) {
-    if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != 'e' && c != '-' &&
-        c != '+') {
-      return false;
-    }
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -74,7 +56,9 @@ std::vector<std::string> SplitCommandWords(const std::string& text, bool windows
 bool NeedsQuoting(const std::string& word) {
   if (word.empty()) return true;
   for (char c : word) {
-    if (IsBlank(c) || c == '\'' || c == '"' || c == '\\') return true;
+    bool plain = std::isalnum(static_cast<unsigned char>(c)) ||
+                 std::string_view("@%+=:,./-_").find(c) != std::string_view::npos;
+    if (!plain) return true;
   }
   return false;
 }
@@ -89,10 +73,6 @@ std::string ShellQuote(const std::string& word) {
     }
   }
   return quoted + "'";
-}
-
-std::string ShellWord(const std::string& word) {
-  return IsOption(word) || IsNumber(word) ? word : ShellQuote(word);
 }
 
 }  // namespace qorv::launcher

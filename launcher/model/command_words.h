@@ -13,14 +13,12 @@ namespace qorv::launcher {
 // character (it separates folders there) and only double quotes group.
 std::vector<std::string> SplitCommandWords(const std::string& text, bool windows_rules = false);
 
-// True when the word would not come back unchanged from SplitCommandWords.
+// True unless the word holds only characters that both SplitCommandWords and
+// /bin/sh read as themselves (letters, digits and @%+=:,./-_), so a quoted
+// path means the same to the launcher's splitter and in a batch line.
 bool NeedsQuoting(const std::string& word);
 
 // The word in single quotes for /bin/sh; a quote inside becomes '\''.
 std::string ShellQuote(const std::string& word);
-
-// A word of a shell batch line: options ("-x", "-PA") and numbers ("24000",
-// "1e-4", "100010") stay bare, every other word (paths, names) is quoted.
-std::string ShellWord(const std::string& word);
 
 }  // namespace qorv::launcher

@@ -24,6 +24,10 @@ std::string Launcher::DPArgument() const {
 }
 
 std::string Launcher::CustomErrorArgument() const {
+  return CustomErrorArgument(state.custom.X_Iseed_Spin.Text());
+}
+
+std::string Launcher::CustomErrorArgument(const std::string& seed) const {
   const CustomErrors& x = state.custom;
   auto flag = [](bool ticked) { return ticked ? "1" : "0"; };
   std::string text = std::string(" ") + flag(x.X_PHEAD_mode) + flag(x.X_HEAD_mode) +
@@ -31,7 +35,7 @@ std::string Launcher::CustomErrorArgument() const {
                      flag(x.X_DCT_mode);
   text += std::string(" ") + flag(x.One_Check);
   text += " " + x.X_START_Spin.Text();
-  text += " " + x.X_Iseed_Spin.Text() + " " + x.X_Prob_Spin.Text();
+  text += " " + seed + " " + x.X_Prob_Spin.Text();
   return text;
 }
 

@@ -82,6 +82,7 @@ bool Launcher::ReviewAndStart(const std::string& program, const std::string& par
     size_t at = line->find(">>");
     if (at != std::string::npos && at >= 2) chosen = line->substr(at + 2);
   }
+  MakeFirstStartFolders();
   // Whether the program started is not checked: the launcher never waits for it.
   ports_.programs.Start({program, chosen, working_folder, show, state.paths.TEMP_Folder});
   return true;

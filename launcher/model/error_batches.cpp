@@ -11,9 +11,6 @@ namespace qorv::launcher {
 
 namespace {
 
-// The " -1" arguments: flags, only-one, first GOB, seed, probability.
-constexpr size_t kCustomSeedOffset = 4;
-
 std::string WordAfter(const std::vector<std::string>& words, const std::string& option) {
   auto at = std::find(words.begin(), words.end(), option);
   return at != words.end() && at + 1 != words.end() ? *(at + 1) : std::string();
@@ -46,12 +43,25 @@ int DrawSeed(const PacketOptions& packet, RandomSource& random) {
 
 }  // namespace
 
-void Launcher::WriteAndStartBatch(const BatchScript& batch) {
-  std::string batch_file = BatchFile();
-  if (auto error = ports_.files.WriteText(batch_file, batch.Text())) {
+bool Launcher::EmptySummary() {
+  MakeFirstStartFolders();
+  if (auto error = ports_.files.WriteText(SummaryFile(), "")) {
     ports_.messages.Show(*error);
-    return;
+    return false;
   }
+  return true;
+}
+
+void Launcher::WriteAndStartBatch(const BatchScript& batch, const std::vector<int>& seeds) {
+  std::string record;
+  for (int seed : seeds) record += std::to_string(seed) + "\n";
+  std::string batch_file = BatchFile();
+  auto written = [this](const std::string& path, const std::string& text) {
+    std::optional<std::string> error = ports_.files.WriteText(path, text);
+    if (error) ports_.messages.Show(*error);
+    return !error;
+  };
+  if (!written(SeedRecord(), record) || !written(batch_file, batch.Text())) return;
   ShowState show = state.packet.PE_Win_Show ? ShowState::kNormal : ShowState::kMinimised;
   ports_.programs.StartBatch(batch_file, state.paths.TEMP_Folder, show, state.paths.TEMP_Folder);
 }
@@ -71,19 +81,18 @@ void Launcher::WriteErrorBatch(int tag) {
   std::string damaged = DamagedStream();
   std::string summary = SummaryFile();
 
-  if (auto error = ports_.files.WriteText(summary, "")) {
-    ports_.messages.Show(*error);
-    return;
-  }
+  if (!EmptySummary()) return;
+  std::vector<int> seeds;
   for (int pass = 0; pass < state.packet.PE_REP.Rounded(); ++pass) {
-    batch.AddLine(batch.Path(generator) + " " + std::to_string(DrawSeed(state.packet, ports_.random)) +
-                  rate + " " + batch.Path(clean) + " " + batch.Path(damaged));
+    seeds.push_back(DrawSeed(state.packet, ports_.random));
+    batch.AddLine(batch.Path(generator) + " " + std::to_string(seeds.back()) + rate + " " +
+                  batch.Path(clean) + " " + batch.Path(damaged));
     batch.AddLine(batch.CopyLine(clean + ".psnr", damaged + ".psnr"));
     batch.AddLine(batch.Path(decoder) + "  -v1 -o6 -I " + batch.Path(damaged) + "   -PA " +
                   batch.Path(summary));
     batch.AddLine("");
   }
-  WriteAndStartBatch(batch);
+  WriteAndStartBatch(batch, seeds);
 }
 
 void Launcher::WriteCustomErrorBatch() {
@@ -95,32 +104,30 @@ void Launcher::WriteCustomErrorBatch() {
   std::string decoder = ReferenceMode() ? state.paths.RDECODER_NAME : state.paths.DECODER_NAME;
   std::string summary = SummaryFile();
 
-  std::vector<std::string> words = SplitCommandWords(*parameters, style_.windows);
   // Each pass decodes the stream its encoder line writes.
-  std::string stream = WordAfter(words, "-B");
-  auto custom = std::find(words.begin(), words.end(), "-1");
-  size_t seed_at = custom == words.end() ? words.size()
-                                         : static_cast<size_t>(custom - words.begin()) +
-                                               kCustomSeedOffset;
+  std::string stream = WordAfter(SplitCommandWords(*parameters, style_.windows), "-B");
+  // The " -1" arguments end the parameter text; the encoder reads its error
+  // seed there, so each pass puts its drawn seed in their seed word and the
+  // text before them stays as composed.
+  std::string custom = state.custom.XXX_Check ? " -1" + CustomErrorArgument() : "";
+  bool seeded = !custom.empty() && parameters->ends_with(custom);
+  std::string head = parameters->substr(0, parameters->size() - (seeded ? custom.size() : 0));
 
-  if (auto error = ports_.files.WriteText(summary, "")) {
-    ports_.messages.Show(*error);
-    return;
-  }
+  if (!EmptySummary()) return;
   BatchScript batch(style_);
+  std::vector<int> seeds;
   for (int pass = 0; pass < state.packet.PE_REP.Rounded(); ++pass) {
-    std::string seed = std::to_string(DrawSeed(state.packet, ports_.random));
-    // The encoder reads its error seed from the " -1" arguments, so the drawn
-    // seed goes there; the trailing bare seed stays on the line as well.
-    std::vector<std::string> pass_words = words;
-    if (seed_at < pass_words.size()) pass_words[seed_at] = seed;
+    seeds.push_back(DrawSeed(state.packet, ports_.random));
+    std::string seed = std::to_string(seeds.back());
+    std::string pass_parameters = seeded ? head + " -1" + CustomErrorArgument(seed) : head;
     batch.AddLine("echo " + std::to_string(pass) + "  pass");
-    batch.AddLine(batch.Path(encoder) + batch.Words(pass_words) + "   " + seed + " ");
+    // The bare seed after the parameters stays on the line as well.
+    batch.AddLine(batch.Path(encoder) + pass_parameters + "   " + seed + " ");
     batch.AddLine(batch.Path(decoder) + "  -v1 -o6 -I " + batch.Path(stream) + "   -PA " +
                   batch.Path(summary));
     batch.AddLine("");
   }
-  WriteAndStartBatch(batch);
+  WriteAndStartBatch(batch, seeds);
 }
 
 void Launcher::PSNR_UpdateClick() {

@@ -30,6 +30,7 @@ void Launcher::BitBtn2Click() {
   const std::string& folder = state.paths.Error_Folder;
   std::string clean = CleanStream();
   std::string damaged = DamagedStream();
+  if (page.ZEKRA || page.VOLMAR) MakeFirstStartFolders();
 
   PacketLossRun loss;
   if (page.VOLMAR) {

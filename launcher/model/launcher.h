@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "launcher/model/control_view.h"
+#include "launcher/model/first_start.h"
 #include "launcher/model/launcher_state.h"
 #include "launcher/model/platform_style.h"
 #include "launcher/model/ports.h"
@@ -30,6 +31,9 @@ inline constexpr SourceFilter kSourceFilters[] = {
     {"DATA (*.sqcif;*.qcif;*.263)", "*.sqcif;*.qcif;*.263"},
     {"Bit stream (*.263)", "*.263"},
     {"All files (*.*)", "*.*"},
+    // Every raw and y4m sequence the kit reads.
+    {"Sequences (*.sqcif;*.qcif;*.cif;*.4cif;*.16cif;*.yuv;*.y4m)",
+     "*.sqcif;*.qcif;*.cif;*.4cif;*.16cif;*.yuv;*.y4m"},
 };
 
 class Launcher {
@@ -42,8 +46,9 @@ class Launcher {
   const PlatformStyle& Style() const { return style_; }
 
   // --- settings and source selection ---
-  // Start-up in the given working folder of the process.
-  void FormCreate(const std::string& working_folder);
+  // Start-up in the given working folder of the process. A path the settings
+  // file leaves empty shows its first-start default (first_start.h).
+  void FormCreate(const std::string& working_folder, const HostFacts& host = {});
   // Each runs after its dialog closed; a confirmed name is stored and written
   // to the settings file at once. The program handlers serve the edit of the
   // current mode.
@@ -95,6 +100,8 @@ class Launcher {
   // --- error resilience page ---
   std::string DPArgument() const;
   std::string CustomErrorArgument() const;
+  // The same with another seed word.
+  std::string CustomErrorArgument(const std::string& seed) const;
   void DP_checkClick();
   void DP_mode_0Click(DpRadio radio);  // shared by the three DP radios
   // Selecting a radio from code runs its click rule too.
@@ -142,20 +149,29 @@ class Launcher {
   std::string DamagedStream() const;  // E
   std::string SummaryFile() const;    // P
   std::string BatchFile() const;      // B
+  // P.seeds: one line per pass of the batch last composed, in pass order, with
+  // that pass's seed in decimal.
+  std::string SeedRecord() const;
 
  private:
   void StorePath(std::string ProgramPaths::*setting, const char* write_key,
                  const std::string& name, bool confirmed);
   void MoveBrowser(const std::string& folder);
+  // The stream and TEMP folders a first start chose are made when first used.
+  void MakeFirstStartFolders();
   void CopyTrace(const std::string& from_stream, const std::string& to_stream);
   void RunPacketLoss();
-  // Writes the batch file B and runs it in the TEMP folder; a write failure is shown.
-  void WriteAndStartBatch(const BatchScript& batch);
+  // Empties the summary file P; false after showing a write failure.
+  bool EmptySummary();
+  // Writes the seed record and the batch file B and runs B in the TEMP folder;
+  // a write failure is shown and nothing runs.
+  void WriteAndStartBatch(const BatchScript& batch, const std::vector<int>& seeds);
   std::string Arg(const std::string& path) const { return ParameterPath(style_, path); }
   std::string ProgramFolder(const std::string& program) const;
 
   LauncherPorts ports_;
   PlatformStyle style_;
+  ProgramPaths first_start_;  // the defaults FormCreate filled in
 };
 
 }  // namespace qorv::launcher

@@ -8,13 +8,17 @@ namespace qorv::launcher {
 
 Launcher::Launcher(LauncherPorts ports, PlatformStyle style) : ports_(ports), style_(style) {}
 
-void Launcher::FormCreate(const std::string& working_folder) {
+void Launcher::FormCreate(const std::string& working_folder, const HostFacts& host) {
   state.encoder.CodingForm_Box = 1;
   state.codec.Browser_Folder = working_folder;
   ++state.codec.Browser_Revision;
   ports_.settings.Open(ComposePath(style_, working_folder, kSettingsFileName));
+  ProgramPaths defaults = FirstStartPaths(style_, host, ports_.files);
+  first_start_ = {};
   for (const PathKey& key : kPathKeys) {
-    state.paths.*key.setting = ports_.settings.Read(key.section, key.read_key);
+    std::string& path = state.paths.*key.setting;
+    path = ports_.settings.Read(key.section, key.read_key);
+    if (path.empty()) first_start_.*key.setting = path = defaults.*key.setting;
   }
   state.codec.SK_FNAME_InitialDir = state.paths.TEMP_Folder;
   for (int layout_case : {0, 1, 3, 5, 7, 9}) SetDP4Layout(state.resilience.DP_4_Panel, layout_case);
@@ -134,9 +138,20 @@ void Launcher::MoveBrowser(const std::string& folder) {
   ++state.codec.Browser_Revision;
 }
 
+void Launcher::MakeFirstStartFolders() {
+  for (auto setting : {&ProgramPaths::Stream_Folder, &ProgramPaths::TEMP_Folder}) {
+    const std::string& folder = state.paths.*setting;
+    // A failure shows later, when a file in it cannot be written.
+    if (!folder.empty() && folder == first_start_.*setting) ports_.files.MakeFolders(folder);
+  }
+}
+
 void Launcher::SOURCE_GOClick() { MoveBrowser(state.paths.Source_Folder); }
 
-void Launcher::Output_GOClick() { MoveBrowser(state.paths.Stream_Folder); }
+void Launcher::Output_GOClick() {
+  MakeFirstStartFolders();
+  MoveBrowser(state.paths.Stream_Folder);
+}
 
 // Moving away and back makes the file list read its folder again.
 void Launcher::Refresh_ButClick() {
@@ -175,6 +190,8 @@ std::string Launcher::SummaryFile() const { return TempPath(state.errors.PSNR_ou
 std::string Launcher::BatchFile() const {
   return TempPath(FileNamePart(style_, state.errors.PSNR_out) + style_.BatchExtension());
 }
+
+std::string Launcher::SeedRecord() const { return SummaryFile() + ".seeds"; }
 
 std::string Launcher::ProgramFolder(const std::string& program) const {
   return FolderPart(style_, program);

@@ -34,6 +34,12 @@ std::string FolderPart(const PlatformStyle& style, const std::string& path) {
   return at == std::string::npos ? std::string() : path.substr(0, at + 1);
 }
 
+std::string ParentFolder(const PlatformStyle& style, const std::string& path) {
+  std::string trimmed = path;
+  if (!trimmed.empty() && trimmed.back() == style.separator) trimmed.pop_back();
+  return FolderPart(style, trimmed);
+}
+
 std::string FileNamePart(const PlatformStyle& style, const std::string& path) {
   size_t at = LastSeparator(style, path);
   return at == std::string::npos ? path : path.substr(at + 1);

@@ -16,6 +16,9 @@ struct PlatformStyle {
 
   std::string ZekraProgram() const { return windows ? "ZEKRA.EXE" : "zekra"; }
   std::string VolmarProgram() const { return windows ? "VOLMAR.EXE" : "volmar"; }
+  // The kit's own encoder and decoder.
+  std::string EncoderProgram() const { return windows ? "qorv.exe" : "qorv"; }
+  std::string DecoderProgram() const { return windows ? "qorvdec.exe" : "qorvdec"; }
   std::string BatchExtension() const { return windows ? ".bat" : ".sh"; }
 };
 
@@ -30,6 +33,9 @@ std::string ParameterPath(const PlatformStyle& style, const std::string& path);
 
 // The folder part of a path with its final separator ("" when there is none).
 std::string FolderPart(const PlatformStyle& style, const std::string& path);
+// The folder that holds the folder or file, with its final separator: /a/b/ and
+// /a/b both give /a/ ("" at the top).
+std::string ParentFolder(const PlatformStyle& style, const std::string& path);
 // The part after the last separator.
 std::string FileNamePart(const PlatformStyle& style, const std::string& path);
 // The extension of the file name part, with its dot ("" when there is none).

@@ -43,7 +43,11 @@ class ProgramStarter {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
+  // A file (not a folder) of that name.
   virtual bool Exists(const std::string& path) = 0;
+  virtual bool FolderExists(const std::string& path) = 0;
+  // Creates the folder and any missing folders above it; true when it exists.
+  virtual bool MakeFolders(const std::string& path) = 0;
   // Copies, replacing an existing target.
   virtual bool CopyReplacing(const std::string& from, const std::string& to) = 0;
   virtual bool Remove(const std::string& path) = 0;

@@ -1,5 +1,6 @@
 #include "launcher/platform/local_files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -13,6 +14,10 @@ QString Q(const std::string& path) { return QString::fromStdString(path); }
 }  // namespace
 
 bool LocalFiles::Exists(const std::string& path) { return QFileInfo(Q(path)).isFile(); }
+
+bool LocalFiles::FolderExists(const std::string& path) { return QFileInfo(Q(path)).isDir(); }
+
+bool LocalFiles::MakeFolders(const std::string& path) { return QDir().mkpath(Q(path)); }
 
 bool LocalFiles::CopyReplacing(const std::string& from, const std::string& to) {
   if (!Exists(from)) return false;

@@ -8,6 +8,8 @@ namespace qorv::platform {
 class LocalFiles : public launcher::FileSystem {
  public:
   bool Exists(const std::string& path) override;
+  bool FolderExists(const std::string& path) override;
+  bool MakeFolders(const std::string& path) override;
   bool CopyReplacing(const std::string& from, const std::string& to) override;
   bool Remove(const std::string& path) override;
   bool Rename(const std::string& from, const std::string& to) override;

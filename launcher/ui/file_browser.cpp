@@ -8,11 +8,16 @@
 #include <QSignalBlocker>
 #include <QStorageInfo>
 
+#include "launcher/model/launcher.h"
+
 namespace qorv::ui {
 namespace {
 
-const QStringList kFilterCaptions{"DATA (*.sqcif;*.qcif;*.263)", "Bit stream (*.263)",
-                                  "All files (*.*)"};
+QStringList FilterCaptions() {
+  QStringList captions;
+  for (const launcher::SourceFilter& filter : launcher::kSourceFilters) captions << filter.caption;
+  return captions;
+}
 
 QStringList NameFilters(const QString& mask) {
   QStringList filters = mask.split(';', Qt::SkipEmptyParts);
@@ -45,7 +50,7 @@ FileBrowser::FileBrowser(QWidget* parent)
   grid->addWidget(files_, 0, 1);
   grid->addWidget(drives_, 1, 0);
   grid->addWidget(filters_, 1, 1);
-  filters_->addItems(kFilterCaptions);
+  filters_->addItems(FilterCaptions());
   fillDrives();
 
   connect(drives_, &QComboBox::activated, this,

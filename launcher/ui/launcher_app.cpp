@@ -12,8 +12,8 @@ LauncherApp::LauncherApp()
   programs_.SetOutputHook([](std::shared_ptr<platform::ProgramOutput> output) { OpenOutputWindow(output); });
 }
 
-void LauncherApp::FormCreate(const std::string& working_folder) {
-  launcher_.FormCreate(working_folder);
+void LauncherApp::FormCreate(const std::string& working_folder, const launcher::HostFacts& host) {
+  launcher_.FormCreate(working_folder, host);
   binding_.Refresh();
 }
 

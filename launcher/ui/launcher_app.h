@@ -20,8 +20,9 @@ class LauncherApp {
  public:
   LauncherApp();
 
-  // Start-up in the working folder of the process, then the first showing.
-  void FormCreate(const std::string& working_folder);
+  // Start-up in the working folder of the process on this host, then the
+  // first showing.
+  void FormCreate(const std::string& working_folder, const launcher::HostFacts& host);
 
   LauncherWindows& windows() { return windows_; }
   launcher::Launcher& model() { return launcher_; }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <cstdio>
 
+#include "launcher/platform/host_facts.h"
 #include "launcher/ui/launcher_app.h"
 #include "launcher/ui/screenshots.h"
 
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
   }
 
   qorv::ui::LauncherApp app;
-  app.FormCreate(QDir::currentPath().toStdString());
+  app.FormCreate(QDir::currentPath().toStdString(), qorv::platform::CurrentHostFacts());
   if (parser.isSet(screenshot)) {
     QString error;
     const QStringList written = qorv::ui::WriteScreenshots(app.windows(), app.binding(), parser.value(screenshot), &error);

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -57,11 +58,18 @@ struct FakePrograms : ProgramStarter {
 // Files in memory; every operation is logged in order.
 struct FakeFiles : FileSystem {
   std::map<std::string, std::string> files;
+  std::set<std::string> folders;
   std::vector<std::string> log;
   bool copy_fails = false;
   std::string unwritable;  // a path whose writing fails
 
   bool Exists(const std::string& path) override { return files.count(path) != 0; }
+  bool FolderExists(const std::string& path) override { return folders.count(path) != 0; }
+  bool MakeFolders(const std::string& path) override {
+    log.push_back("mkdir " + path);
+    folders.insert(path);
+    return true;
+  }
   bool CopyReplacing(const std::string& from, const std::string& to) override {
     log.push_back("copy " + from + " " + to);
     if (copy_fails || !Exists(from)) return false;

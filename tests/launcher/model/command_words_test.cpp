@@ -38,6 +38,9 @@ TEST(PathTest, CompositionAndSplittingWithEitherSeparator) {
 TEST(PathTest, ParameterPathsAreQuotedOnlyWhenNeeded) {
   EXPECT_EQ(ParameterPath(PlatformStyle::Posix(), "/a/b.263"), "/a/b.263");
   EXPECT_EQ(ParameterPath(PlatformStyle::Posix(), "/my dir/b.263"), "'/my dir/b.263'");
+  // What /bin/sh would read otherwise is quoted too, for the batch lines.
+  EXPECT_EQ(ParameterPath(PlatformStyle::Posix(), "/a;b/$c*.263"), "'/a;b/$c*.263'");
+  EXPECT_EQ(ParameterPath(PlatformStyle::Posix(), "~/a.263"), "'~/a.263'");
   EXPECT_EQ(ParameterPath(PlatformStyle::Windows(), "C:\\my dir\\b.263"), "\"C:\\my dir\\b.263\"");
   EXPECT_EQ(ParameterPath(PlatformStyle::Windows(), "C:\\out\\b.263"), "C:\\out\\b.263");
 }
@@ -63,21 +66,10 @@ TEST(CommandWordsTest, SplitsLikeAShellWithoutRunningOne) {
 }
 
 TEST(CommandWordsTest, QuotedWordsComeBackUnchanged) {
-  for (std::string word : {"plain", "with space", "it's", "a\"b", "back\\slash", "", "$HOME"}) {
+  for (std::string word : {"plain", "with space", "it's", "a\"b", "back\\slash", "", "$HOME", "a;b"}) {
     std::string quoted = NeedsQuoting(word) ? ShellQuote(word) : word;
     EXPECT_EQ(SplitCommandWords(quoted), std::vector<std::string>{word}) << quoted;
   }
-}
-
-TEST(CommandWordsTest, ShellWordsQuoteEverythingButOptionsAndNumbers) {
-  EXPECT_EQ(ShellWord("-PA"), "-PA");
-  EXPECT_EQ(ShellWord("24000"), "24000");
-  EXPECT_EQ(ShellWord("0.5e-4"), "0.5e-4");
-  EXPECT_EQ(ShellWord("010010"), "010010");
-  EXPECT_EQ(ShellWord("STREAM.263"), "'STREAM.263'");
-  EXPECT_EQ(ShellWord("fs"), "'fs'");
-  EXPECT_EQ(ShellWord("-x;rm"), "'-x;rm'");
-  EXPECT_EQ(ShellWord("1;reboot"), "'1;reboot'");
 }
 
 TEST(NumberTextTest, ShortestGeneralForm) {

@@ -182,12 +182,15 @@ TEST_F(BatchTest, RefusedOptionsWriteNothing) {
   EXPECT_TRUE(programs.batches.empty());
 }
 
-TEST_F(BatchTest, UnwritableSummaryStopsTheBatch) {
-  files.unwritable = "/tmp/q/PSNR.TXT";
-  launcher.ER_MOREClick(0);
-  EXPECT_EQ(messages.shown, std::vector<std::string>{"Cannot write /tmp/q/PSNR.TXT"});
-  EXPECT_FALSE(files.Exists("/tmp/q/PSNR.TXT.sh"));
-  EXPECT_TRUE(programs.batches.empty());
+TEST_F(BatchTest, UnwritableSummaryOrSeedRecordStopsTheBatch) {
+  for (const char* unwritable : {"/tmp/q/PSNR.TXT", "/tmp/q/PSNR.TXT.seeds"}) {
+    messages.shown.clear();
+    files.unwritable = unwritable;
+    launcher.ER_MOREClick(0);
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"Cannot write " + std::string(unwritable)});
+    EXPECT_FALSE(files.Exists("/tmp/q/PSNR.TXT.sh"));
+    EXPECT_TRUE(programs.batches.empty());
+  }
 }
 
 TEST_F(BatchTest, CustomErrorBatchPutsEachSeedIntoTheCustomErrorArguments) {
@@ -200,7 +203,7 @@ TEST_F(BatchTest, CustomErrorBatchPutsEachSeedIntoTheCustomErrorArguments) {
   std::vector<std::string> lines = BatchLines();
   ASSERT_EQ(lines.size(), 1u + 10 * 4);
   const std::regex encoder_line(
-      R"('/bin/renc' -i '/seq/news.qcif' -a 0 -b 1000 -B '/out/RUN.263' -x 2 -Z 30 -g 1 -9 0 1)"
+      R"('/bin/renc' -i /seq/news.qcif -a 0 -b 1000 -B /out/RUN.263 -x 2 -Z 30 -g 1 -9 0 1)"
       R"( -1 000010 0 0 (\d+) 1   (\d+) )");
   for (int pass = 0; pass < 10; ++pass) {
     EXPECT_EQ(lines[1 + 4 * pass], "echo " + std::to_string(pass) + "  pass");
@@ -215,6 +218,56 @@ TEST_F(BatchTest, CustomErrorBatchPutsEachSeedIntoTheCustomErrorArguments) {
     EXPECT_EQ(lines[4 + 4 * pass], "");
   }
   EXPECT_EQ(random.bounds.size(), 10u);
+}
+
+TEST_F(BatchTest, CustomErrorBatchKeepsTheComposedTextAndChangesOnlyTheSeedWord) {
+  launcher.state.resilience.DP_check = true;
+  launcher.DP_checkClick();
+  launcher.state.custom.XXX_Check = true;
+  launcher.state.custom.X_DCT_mode = true;
+  launcher.state.custom.X_START_Spin.Set(10);  // the same number as the seed spin
+  launcher.state.encoder.C_key_Check = true;   // " -C " then " -t ...": two spaces
+  launcher.state.encoder.T_Key_Check = true;
+  launcher.state.encoder.K_Key_Check = true;   // "fs" is a word, not a path
+  launcher.state.paths.Stream_Folder = "/my out";
+  launcher.state.packet.PE_REP.Set(3);
+  std::string composed = Encoder();
+  ASSERT_TRUE(composed.ends_with(" -1 000001 0 10 10 1")) << composed;
+  ASSERT_NE(composed.find(" -B '/my out/STREAM.263' "), std::string::npos) << composed;
+  ASSERT_NE(composed.find(" -C  -t /tmp/q/TRACE.INTRA -K fs 500 "), std::string::npos) << composed;
+  launcher.CE_MOREClick();
+
+  std::vector<std::string> lines = BatchLines();
+  ASSERT_EQ(lines.size(), 1u + 3 * 4);
+  std::string head = "'/bin/renc'" + composed.substr(0, composed.size() - 4);  // up to the seed
+  for (int pass = 0; pass < 3; ++pass) {
+    const std::string& line = lines[2 + 4 * pass];
+    ASSERT_TRUE(line.starts_with(head)) << line;
+    std::smatch match;
+    const std::string tail = line.substr(head.size());
+    ASSERT_TRUE(std::regex_match(tail, match, std::regex(R"((\d+) 1   (\d+) )"))) << line;
+    EXPECT_EQ(match[1], match[2]);
+  }
+}
+
+TEST_F(BatchTest, SeedRecordHoldsEachPassSeedInPassOrder) {
+  launcher.state.packet.PE_REP.Set(4);
+  launcher.ER_MOREClick(1);
+  std::vector<int> seeds = Seeds(std::regex(R"('/err/volmar' (\d+) .*)"));
+  ASSERT_EQ(seeds.size(), 4u);
+  std::string record;
+  for (int seed : seeds) record += std::to_string(seed) + "\n";
+  EXPECT_EQ(files.files.at("/tmp/q/PSNR.TXT.seeds"), record);
+  EXPECT_EQ(launcher.SeedRecord(), "/tmp/q/PSNR.TXT.seeds");
+
+  // Composed again, the record is replaced with the new batch's seeds.
+  launcher.state.packet.PE_From.Set(7);
+  launcher.state.packet.PE_End.Set(7);
+  launcher.state.packet.PE_REP.Set(2);
+  launcher.state.resilience.DP_check = true;
+  launcher.state.custom.XXX_Check = true;
+  launcher.CE_MOREClick();
+  EXPECT_EQ(files.files.at("/tmp/q/PSNR.TXT.seeds"), "7\n7\n");
 }
 
 TEST_F(BatchTest, CustomErrorBatchStopsWhenTheEncoderParametersFail) {

@@ -138,6 +138,8 @@ TEST_F(SettingsTest, FileListWithoutPickShowsItsMask) {
   EXPECT_EQ(launcher.state.codec.SourceLine, "*.263");
   launcher.FilterComboChange(7);  // no such entry
   EXPECT_EQ(launcher.state.codec.FileMask, "*.263");
+  launcher.FilterComboChange(3);
+  EXPECT_EQ(launcher.state.codec.SourceLine, "*.sqcif;*.qcif;*.cif;*.4cif;*.16cif;*.yuv;*.y4m");
 }
 
 TEST_F(SettingsTest, DroppedFilesOfOtherTypesAreIgnoredAndOnlyTheFirstCounts) {

@@ -231,6 +231,16 @@ class RealGeneratorsTest : public LauncherRunTest {
     return values;
   }
 
+  // Waits for one summary line per pass of a batch, each a damaged but decoded PSNR.
+  void ExpectPlausibleSummary(size_t passes) {
+    ASSERT_TRUE(WaitUntil([&] { return Lines(temp / "PSNR.TXT").size() == passes; }, 60000))
+        << ReadWholeFile(ProgramRunner::LogFile(temp.string()));
+    for (double value : SummaryPsnr()) {
+      EXPECT_GT(value, 8.0);
+      EXPECT_LT(value, 60.0);
+    }
+  }
+
   ProgramResult encoded;
 };
 
@@ -272,15 +282,39 @@ TEST_F(RealGeneratorsTest, PacketLossBatchFillsTheSummaryWithOnePsnrPerPass) {
   launcher.state.packet.PE_Win_Show = false;
   launcher.ER_MOREClick(1);
   ASSERT_TRUE(messages.shown.empty()) << messages.shown.front();
-  ASSERT_TRUE(WaitUntil([&] { return Lines(temp / "PSNR.TXT").size() == 3; }, 60000))
-      << ReadWholeFile(ProgramRunner::LogFile(temp.string()));
-  for (double value : SummaryPsnr()) {
-    EXPECT_GT(value, 8.0);
-    EXPECT_LT(value, 60.0);
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectPlausibleSummary(3));
   launcher.PSNR_UpdateClick();
   EXPECT_EQ(launcher.state.errors.PSNR_L, Lines(temp / "PSNR.TXT").back().substr(0, 8));
   EXPECT_TRUE(fs::exists(Damaged().string() + ".loss"));
+  // One seed a pass beside the summary, the seeds volmar was given.
+  const std::vector<std::string> seeds = Lines(temp / "PSNR.TXT.seeds");
+  ASSERT_EQ(seeds.size(), 3u);
+  for (const std::string& seed : seeds) {
+    EXPECT_GE(std::stoi(seed), 1);
+    EXPECT_LE(std::stoi(seed), 99);
+    EXPECT_NE(ReadWholeFile(temp / "PSNR.TXT.sh").find("/volmar' " + seed + " 24000 10e-4 "), std::string::npos);
+  }
+}
+
+TEST_F(RealGeneratorsTest, CustomErrorBatchRunsTheRealEncoderOncePerSeed) {
+  launcher.state.paths.RENCODER_NAME = QORV_BIN_DIR "/qorv";
+  launcher.state.codec.Browser_Folder = QORV_SOURCE_DIR "/samples";
+  launcher.FileListClick("vtest.qcif");
+  launcher.state.encoder.IM_End.Set(30);
+  launcher.state.encoder.C_key_Check = true;  // " -C " before " -9": the text stays as composed
+  launcher.state.resilience.DP_check = true;
+  launcher.DP_checkClick();
+  launcher.SelectDpRadio(DpRadio::RDP_mode_1);
+  launcher.state.custom.XXX_Check = true;
+  launcher.state.custom.X_DCT_mode = true;
+  launcher.state.packet.PE_REP.Set(2);
+  launcher.state.packet.PE_Win_Show = false;
+  fs::remove(Clean());  // the passes decode what their encoder line writes
+  launcher.CE_MOREClick();
+  ASSERT_TRUE(messages.shown.empty()) << messages.shown.front();
+  // The stream folder's name holds shell syntax, so the encoder line must quote it.
+  ASSERT_NO_FATAL_FAILURE(ExpectPlausibleSummary(2));
+  EXPECT_EQ(Lines(temp / "PSNR.TXT.seeds").size(), 2u);
 }
 
 }  // namespace

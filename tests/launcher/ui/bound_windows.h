@@ -90,10 +90,10 @@ class BoundWindows : public ::testing::Test {
   QString Path(const QString& name) const { return root_.filePath(name); }
 
   // Start-up in the test folder; settings holds the lines of DUZIVEV.INI.
-  void Start(const QString& settings = {}) {
+  void Start(const QString& settings = {}, const launcher::HostFacts& host = {}) {
     ASSERT_TRUE(root_.isValid());
     if (!settings.isEmpty()) WriteFile(Path("DUZIVEV.INI"), settings);
-    launcher_.FormCreate(root_.path().toStdString());
+    launcher_.FormCreate(root_.path().toStdString(), host);
     binding_.Refresh();
     windows_.main.show();
   }

@@ -1,5 +1,7 @@
 // The program and folder edits of the bound windows: a confirmed dialog is
 // stored in the model and written to the settings file at once.
+#include <QFileInfo>
+
 #include "launcher/ui/path_edit.h"
 #include "launcher/ui/two_state_switch.h"
 #include "tests/launcher/ui/bound_windows.h"
@@ -37,6 +39,41 @@ TEST_F(PathDialogs, ConfirmedDialogsWriteTheirKeyOfTheCurrentMode) {
   EXPECT_TRUE(settings.contains("Str_Folder=" + Path("streams"), Qt::CaseInsensitive)) << settings.toStdString();
   EXPECT_FALSE(settings.contains("DECODER=")) << "a cancelled dialog writes nothing";
   EXPECT_EQ(encoder->text(), "/new/dax");
+}
+
+TEST_F(PathDialogs, FirstStartShowsTheKitBesideTheProgramAndLeavesTheSettingsFileAsItWas) {
+  ASSERT_TRUE(QDir(root_.path()).mkpath("kit/bin"));
+  for (const char* program : {"Qorv_Ovanti", "qorv", "qorvdec", "zekra", "volmar"})
+    WriteFile(Path(QString("kit/bin/") + program), "", true);
+  // Keys left empty, a comment and mixed line ends must all survive a start.
+  const QByteArray stored = "; mine\r\n[Programs]\r\nRDECODER=\r\n[Folders]\nTEMP_Folder=/mine/tmp\n";
+  {
+    QFile file(Path("DUZIVEV.INI"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(stored);
+  }
+  const std::string bin = Path("kit/bin").toStdString();
+  Start({}, {bin + "/Qorv_Ovanti", Path("data").toStdString(), "", "/home/nobody"});
+
+  EXPECT_EQ(Control<PathEdit>("RENCODER_NAME")->text(), Path("kit/bin/qorv"));
+  EXPECT_EQ(Control<PathEdit>("RDECODER_NAME")->text(), Path("kit/bin/qorvdec"));
+  EXPECT_EQ(Control<PathEdit>("Error_Folder")->text(), Path("kit/bin"));
+  EXPECT_EQ(Control<PathEdit>("Stream_Folder")->text(), Path("data/qorv/streams"));
+  EXPECT_EQ(Control<PathEdit>("TEMP_Folder")->text(), "/mine/tmp");
+  EXPECT_EQ(Control<PathEdit>("ENCODER_NAME")->text(), "");
+  windows_.main.close();
+
+  QFile file(Path("DUZIVEV.INI"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), stored);
+  EXPECT_FALSE(QFileInfo::exists(Path("data"))) << "a default folder is made only when used";
+}
+
+TEST_F(PathDialogs, FirstStartWithoutASettingsFileWritesNone) {
+  Start({}, {Path("bin/Qorv_Ovanti").toStdString(), "", "", Path("home").toStdString()});
+  EXPECT_EQ(Control<PathEdit>("TEMP_Folder")->text(), Path("home/.cache/qorv/temp"));
+  windows_.main.close();
+  EXPECT_FALSE(QFileInfo::exists(Path("DUZIVEV.INI")));
 }
 
 TEST_F(PathDialogs, SliceStructureFileKeepsOnlyItsName) {

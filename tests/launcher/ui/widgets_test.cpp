@@ -116,7 +116,7 @@ class FileBrowserTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(folder_.isValid());
-    for (const char* name : {"news.qcif", "clip.SQCIF", "a.263", "notes.txt"}) {
+    for (const char* name : {"news.qcif", "clip.SQCIF", "a.263", "notes.txt", "city.cif", "foot.y4m", "raw.yuv"}) {
       QFile file(folder_.filePath(name));
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
@@ -142,7 +142,13 @@ TEST_F(FileBrowserTest, ListsTheFolderWithTheMaskOfTheFilter) {
   EXPECT_EQ(Files(), QStringList{"a.263"});
   EXPECT_EQ(listed.last()[0].toString(), "*.263");
   browser_.filterList()->setCurrentIndex(2);
-  EXPECT_EQ(Files().size(), 4);
+  EXPECT_EQ(Files().size(), 7);
+  // The sequences entry follows the three of the original list.
+  browser_.filterList()->setCurrentIndex(3);
+  EXPECT_EQ(browser_.filterList()->currentText(),
+            "Sequences (*.sqcif;*.qcif;*.cif;*.4cif;*.16cif;*.yuv;*.y4m)");
+  EXPECT_EQ(Files(), (QStringList{"city.cif", "clip.SQCIF", "foot.y4m", "news.qcif", "raw.yuv"}));
+  EXPECT_EQ(listed.last()[0].toString(), "*.sqcif;*.qcif;*.cif;*.4cif;*.16cif;*.yuv;*.y4m");
 }
 
 TEST_F(FileBrowserTest, PickingAFileAndMovingThroughFolders) {
