@@ -8,32 +8,36 @@
 
 namespace qorv {
 
-// One curve. y_low and y_high, when not empty, hold one bound per point and are drawn as
-// error bars.
+// One curve: y against x. y_low and y_high, when not empty, hold one bound per point and are
+// drawn as error bars. A NaN or infinite value is a point gnuplot leaves out.
 struct PlotSeries {
   std::string title;
   std::vector<double> x, y, y_low, y_high;
 };
 
+// With log_x, points at x <= 0 cannot be drawn (gnuplot skips them).
 struct PlotSpec {
   std::string title, x_label, y_label;
   bool log_x = false;
   std::vector<PlotSeries> series;
 };
 
+// The text of name.dat: one block per series that has points, in order, separated by two
+// blank lines (gnuplot's `index`); columns x, y and, with error bars, y_low and y_high.
+std::string PlotData(const PlotSpec& spec);
+
 // The text of name.gp: draws name.png and name.svg from name.dat, all named relative to the
 // script's folder.
 std::string PlotScript(const PlotSpec& spec, const std::string& name);
 
-// The text of name.dat: one block per series, separated by two blank lines (gnuplot's index).
-std::string PlotData(const PlotSpec& spec);
-
-// A gnuplot string literal holding text as it is: single quotes, in which nothing but a
-// doubled quote is special; line breaks become spaces.
+// A gnuplot string literal that holds text as it is: single quotes, inside which gnuplot
+// expands nothing (no backquotes, macros or escapes) and a quote is written twice. Line
+// breaks and other control characters become spaces, since a command ends at a line break.
 std::string GnuplotQuoted(const std::string& text);
 
-// Writes folder/name.dat and folder/name.gp; throws std::runtime_error naming the file when
-// one cannot be written.
+// Writes folder/name.dat and folder/name.gp, creating the folder. Throws std::invalid_argument
+// when name is not a plain file name, a series' columns differ in length or no series has a
+// point; std::runtime_error naming the file when one cannot be written.
 void WritePlotFiles(const PlotSpec& spec, const std::filesystem::path& folder, const std::string& name);
 
 }  // namespace qorv
