@@ -180,14 +180,14 @@ std::string SummaryText(const Study& study, const JobList& jobs, const std::vect
 std::string BjontegaardText(const Study& study, const std::vector<BjontegaardRow>& rows) {
   if (rows.empty()) return "";
   std::vector<std::vector<std::string>> lines = {
-      {"sequence", "mode", "against", "channel", "rate", "BD-rate", "BD-PSNR"}};
+      {"sequence", "mode", "against", "channel", "rate", "BD-rate", "BD-PSNR", "note"}};
   for (const BjontegaardRow& row : rows) {
     lines.push_back({study.sequences[row.sequence].name, study.modes[row.mode].name, study.modes[0].name,
                      ConditionName(study, *row.condition), ConditionRate(study, *row.condition),
                      row.delta.valid ? Fixed(row.delta.rate_percent, 1) + " %" : "-",
-                     row.delta.valid ? Fixed(row.delta.psnr_db, 2) + " dB" : row.delta.reason});
+                     row.delta.valid ? Fixed(row.delta.psnr_db, 2) + " dB" : "-", row.delta.valid ? "" : row.delta.reason});
   }
-  return Aligned(lines, {false, false, false, false, true, true, true});
+  return Aligned(lines, {false, false, false, false, true, true, true, false});
 }
 
 }  // namespace qorvlab
