@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the kit needs, only those that are missing: all of them, or with
-# `run` only what make run needs (the compiler, CMake, ffmpeg for the samples and the JSON library qorvdec is built with).
+# `run` only what make run needs (the compiler, CMake, ffmpeg for the samples, the JSON library of qorvdec and
+# qorvlab, the TOML library of qorvlab's study files and gnuplot for its plots).
 # Quiet when everything is there; works as root and through sudo otherwise.
 set -euo pipefail
 
-packages=(g++ cmake make ffmpeg nlohmann-json3-dev)
+packages=(g++ cmake make ffmpeg nlohmann-json3-dev libtomlplusplus-dev gnuplot-nox)
 if [ "${1:-}" != run ]; then
   packages+=(
     pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev fonts-dejavu-core xvfb xdotool x11-apps
     clang libclang-rt-14-dev
-    gnuplot-nox
+    parallel
   )
 fi
 

@@ -1,0 +1,28 @@
+// Starting programs without a shell (the trial steps) and through one (the job lines).
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qorvlab {
+
+// Starts argv[0] (a path) with standard input from /dev/null and standard output and error
+// into the named files (an empty path: /dev/null). Returns the process id, or -1 when it could
+// not be started.
+pid_t StartProgram(const std::vector<std::string>& argv, const std::filesystem::path& output,
+                   const std::filesystem::path& errors);
+
+// The exit status of a finished child: its code, or 128 + the signal that ended it.
+int ExitStatus(int wait_status);
+
+// Starts and waits; -1 when it could not be started.
+int RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& output,
+               const std::filesystem::path& errors);
+
+// The whole text of a file ("" when it cannot be read).
+std::string FileText(const std::filesystem::path& path);
+
+}  // namespace qorvlab

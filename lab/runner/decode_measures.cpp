@@ -1,0 +1,79 @@
+#include "lab/runner/decode_measures.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "lab/runner/child_process.h"
+
+namespace qorvlab {
+namespace {
+
+std::vector<std::string> CsvFields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::stringstream stream(line);
+  std::string field;
+  while (std::getline(stream, field, ',')) fields.push_back(field);
+  return fields;
+}
+
+bool ReadPicturePsnr(const std::string& csv, std::vector<double>& values) {
+  std::istringstream lines(csv);
+  std::string line;
+  if (!std::getline(lines, line)) return false;
+  const std::vector<std::string> header = CsvFields(line);
+  std::size_t column = header.size();
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    if (header[i] == "psnr_y") column = i;
+  }
+  if (column == header.size()) return false;
+  while (std::getline(lines, line)) {
+    const std::vector<std::string> fields = CsvFields(line);
+    if (fields.size() <= column) return false;
+    values.push_back(std::strtod(fields[column].c_str(), nullptr));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool MeasureDecode(const std::filesystem::path& qorvdec, const std::filesystem::path& stream,
+                   const std::filesystem::path& scratch, DecodeMeasures& measures, std::string& error) {
+  const std::filesystem::path json = scratch / "decode.json", csv = scratch / "decode.csv";
+  const std::filesystem::path errors = scratch / "decode.err";
+  const int status = RunProgram({qorvdec.string(), "-I", stream.string(), "-q", "-json", json.string(),
+                                 "-csv", csv.string()},
+                                {}, errors);
+  if (status != 0) {
+    error = "qorvdec ended with status " + std::to_string(status) + " on " + stream.string() + "\n" + FileText(errors);
+    return false;
+  }
+  try {
+    const nlohmann::json summary = nlohmann::json::parse(FileText(json));
+    const nlohmann::json& average = summary.at("average");
+    if (average.at("psnr_y").is_null()) {
+      error = "qorvdec measured no PSNR (no original found for " + stream.string() + ")";
+      return false;
+    }
+    measures.psnr_y = average.at("psnr_y").get<double>();
+    measures.psnr_cb = average.at("psnr_cb").get<double>();
+    measures.psnr_cr = average.at("psnr_cr").get<double>();
+    measures.ssim_y = average.at("ssim_y").get<double>();
+    const nlohmann::json& pictures = summary.at("pictures");
+    measures.timeline = pictures.at("timeline").get<long>();
+    measures.missing = pictures.at("missing").get<long>();
+    measures.unusable = pictures.at("unusable").get<long>();
+    measures.concealed = summary.at("macroblocks_concealed").get<long>();
+  } catch (const nlohmann::json::exception& bad) {
+    error = "qorvdec's summary " + json.string() + " is not what qorvlab reads: " + bad.what();
+    return false;
+  }
+  if (!ReadPicturePsnr(FileText(csv), measures.picture_psnr_y)) {
+    error = "qorvdec's picture lines " + csv.string() + " hold no psnr_y column";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace qorvlab

@@ -1,0 +1,37 @@
+// A result file: `key=value` lines, the first one `command=` the job line that made it.
+// Written under a temporary name and renamed, so a file that exists is complete.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qorvlab {
+
+struct ResultFile {
+  std::vector<std::pair<std::string, std::string>> fields;
+
+  void Set(const std::string& key, const std::string& value) { fields.emplace_back(key, value); }
+  void SetNumber(const std::string& key, double value);
+  const std::string* Find(const std::string& key) const;
+  double Number(const std::string& key) const;  // NaN when missing or empty
+};
+
+// False, with errno's reason in `error`, when the file could not be written.
+bool WriteResultFile(const std::filesystem::path& path, const ResultFile& result, std::string& error);
+
+std::optional<ResultFile> ReadResultFile(const std::filesystem::path& path);
+
+// The file exists and was made by this command line.
+bool ResultIsCurrent(const std::filesystem::path& path, const std::string& command);
+
+// Values with full precision, so that the tables computed from them are the same wherever
+// the trial ran.
+std::string PreciseNumber(double value);
+
+std::string JoinNumbers(const std::vector<double>& values);
+std::vector<double> SplitNumbers(const std::string& text);
+
+}  // namespace qorvlab

@@ -1,0 +1,24 @@
+// Words and command lines: study values split into words, and words joined into a shell
+// command line in which no value can change what the command does.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qorvlab {
+
+// Splits at blanks (spaces, tabs, line breaks); no quoting.
+std::vector<std::string> SplitWords(std::string_view text);
+
+// 'word', with each ' written as '\'' : the shell reads it back as exactly the word.
+std::string ShellQuoted(std::string_view word);
+
+// Every word quoted, joined by spaces.
+std::string CommandLine(const std::vector<std::string>& words);
+
+// The shortest text of a number that reads back to nearly the same value (%g, six digits):
+// rates in file names, command lines and tables.
+std::string NumberText(double value);
+
+}  // namespace qorvlab

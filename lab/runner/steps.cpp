@@ -1,0 +1,200 @@
+#include "lab/runner/steps.h"
+
+#include <stdlib.h>  // mkdtemp
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "lab/runner/child_process.h"
+#include "lab/runner/decode_measures.h"
+#include "lab/runner/result_file.h"
+#include "lab/runner/shell_words.h"
+
+namespace qorvlab {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder beside the result that goes away with the step, whatever the way out.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const fs::path& beside) {
+    std::string pattern = (beside.parent_path() / ("." + beside.filename().string() + ".XXXXXX")).string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string OwnCommand(int argc, char* argv[]) {
+  return CommandLine(std::vector<std::string>(argv, argv + argc));
+}
+
+// The number after `label` in text, NaN when absent.
+double NumberAfter(const std::string& text, const std::string& label) {
+  const std::size_t at = text.rfind(label);
+  if (at == std::string::npos) return std::nan("");
+  return std::strtod(text.c_str() + at + label.size(), nullptr);
+}
+
+// The bits in which two files differ, over the bits of the first.
+double DifferingBitShare(const fs::path& clean, const fs::path& damaged) {
+  const std::string a = FileText(clean), b = FileText(damaged);
+  if (a.empty()) return 0;
+  std::uint64_t differing = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const unsigned char other = i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
+    differing += std::popcount(static_cast<unsigned>(static_cast<unsigned char>(a[i]) ^ other));
+  }
+  return static_cast<double>(differing) / (8.0 * static_cast<double>(a.size()));
+}
+
+// volmar: "volmar: 900 packets, 84 lost, ...".
+double LostPacketShare(const std::string& report) {
+  const std::size_t at = report.rfind("volmar: ");
+  if (at == std::string::npos) return std::nan("");
+  long packets = 0, lost = 0;
+  if (std::sscanf(report.c_str() + at, "volmar: %ld packets, %ld lost", &packets, &lost) != 2 || packets <= 0) {
+    return std::nan("");
+  }
+  return static_cast<double>(lost) / static_cast<double>(packets);
+}
+
+void SetDecodeFields(ResultFile& result, const DecodeMeasures& measures) {
+  result.SetNumber("psnr_y", measures.psnr_y);
+  result.SetNumber("psnr_cb", measures.psnr_cb);
+  result.SetNumber("psnr_cr", measures.psnr_cr);
+  result.SetNumber("ssim_y", measures.ssim_y);
+  result.Set("pictures", std::to_string(measures.timeline));
+  result.Set("pictures_missing", std::to_string(measures.missing));
+  result.Set("pictures_unusable", std::to_string(measures.unusable));
+  result.Set("macroblocks_concealed", std::to_string(measures.concealed));
+  result.Set("picture_psnr_y", JoinNumbers(measures.picture_psnr_y));
+}
+
+int Fail(std::ostream& errors, const std::string& what) {
+  errors << "qorvlab: " << what << (what.empty() || what.back() == '\n' ? "" : "\n");
+  return 1;
+}
+
+bool RenameBoth(const fs::path& from, const fs::path& to, std::string& error) {
+  std::error_code failed;
+  fs::rename(from.string() + ".psnr", to.string() + ".psnr", failed);
+  if (!failed) fs::rename(from, to, failed);
+  if (failed) error = "cannot rename " + from.string() + ": " + failed.message();
+  return !failed;
+}
+
+}  // namespace
+
+// qorvlab encode STREAM QORVDEC -- QORV ARGS...
+int RunEncodeStep(int argc, char* argv[], std::ostream& errors) {
+  if (argc < 6 || std::string(argv[4]) != "--") {
+    return Fail(errors, "usage: qorvlab encode STREAM QORVDEC -- QORV ARGUMENTS...");
+  }
+  const fs::path stream = argv[2], qorvdec = argv[3];
+  std::error_code ignored;
+  fs::create_directories(stream.parent_path(), ignored);
+  ScratchFolder scratch(stream);
+  if (scratch.path().empty()) return Fail(errors, "cannot make a scratch folder beside " + stream.string());
+  const fs::path coded = scratch.path() / "clean.263";
+  std::vector<std::string> words(argv + 5, argv + argc);
+  words.insert(words.end(), {"-B", coded.string()});
+  const fs::path report = scratch.path() / "qorv.out", report_errors = scratch.path() / "qorv.err";
+  const int status = RunProgram(words, report, report_errors);
+  const std::string report_text = FileText(report);
+  if (status != 0) {
+    // qorv names its fatal errors on standard output.
+    const std::size_t tail = report_text.size() > 2000 ? report_text.size() - 2000 : 0;
+    return Fail(errors, "qorv ended with status " + std::to_string(status) + ":\n" + report_text.substr(tail) +
+                            FileText(report_errors));
+  }
+  DecodeMeasures measures;
+  std::string error;
+  if (!MeasureDecode(qorvdec, coded, scratch.path(), measures, error)) return Fail(errors, error);
+  ResultFile result;
+  result.Set("command", OwnCommand(argc, argv));
+  result.SetNumber("bitrate_kbps", NumberAfter(report_text, "Obtained bit rate:"));
+  result.Set("stream_bytes", std::to_string(fs::file_size(coded, ignored)));
+  SetDecodeFields(result, measures);
+  if (!RenameBoth(coded, stream, error)) return Fail(errors, error);
+  fs::rename(report, stream.string() + ".report", ignored);
+  if (!WriteResultFile(stream.string() + ".result", result, error)) return Fail(errors, error);
+  return 0;
+}
+
+// qorvlab trial RESULT STREAM DIGEST QORVDEC GENERATOR -- WORDS... ({in}, {out}, {loss} in them)
+int RunTrialStep(int argc, char* argv[], std::ostream& errors) {
+  if (argc < 9 || std::string(argv[7]) != "--") {
+    return Fail(errors, "usage: qorvlab trial RESULT STREAM DIGEST QORVDEC zekra|volmar|custom -- WORDS...");
+  }
+  const fs::path result_path = argv[2], stream = argv[3], qorvdec = argv[5];
+  const std::string generator = argv[6];
+  if (generator != "zekra" && generator != "volmar" && generator != "custom") {
+    return Fail(errors, "unknown generator " + generator);
+  }
+  std::error_code ignored;
+  fs::create_directories(result_path.parent_path(), ignored);
+  ScratchFolder scratch(result_path);
+  if (scratch.path().empty()) return Fail(errors, "cannot make a scratch folder beside " + result_path.string());
+  const fs::path damaged = scratch.path() / "damaged.263";
+  std::vector<std::string> words;
+  for (int i = 8; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "{in}") {
+      words.push_back(stream.string());
+    } else if (word == "{out}") {
+      words.push_back(damaged.string());
+    } else if (word == "{loss}") {
+      words.push_back((scratch.path() / "damaged.loss").string());
+    } else {
+      words.push_back(word);
+    }
+  }
+  const fs::path out = scratch.path() / "generator.out", err = scratch.path() / "generator.err";
+  const int status = RunProgram(words, out, err);
+  const std::string err_text = FileText(err);
+  if (status != 0) {
+    return Fail(errors, generator + " ended with status " + std::to_string(status) + ":\n" +
+                            (generator == "custom" ? FileText(out) : "") + err_text);
+  }
+  double achieved = 0;
+  if (generator == "zekra") {
+    achieved = DifferingBitShare(stream, damaged);
+  } else if (generator == "volmar") {
+    achieved = LostPacketShare(err_text);
+  } else {
+    const std::uintmax_t bytes = fs::file_size(damaged, ignored);
+    achieved = bytes ? NumberAfter(err_text, "in all ") / (8.0 * static_cast<double>(bytes)) : 0;
+  }
+  if (generator != "custom") {
+    fs::copy_file(stream.string() + ".psnr", damaged.string() + ".psnr", fs::copy_options::overwrite_existing, ignored);
+    if (ignored) return Fail(errors, "cannot copy the trace " + stream.string() + ".psnr: " + ignored.message());
+  }
+  DecodeMeasures measures;
+  std::string error;
+  if (!MeasureDecode(qorvdec, damaged, scratch.path(), measures, error)) return Fail(errors, error);
+  ResultFile result;
+  result.Set("command", OwnCommand(argc, argv));
+  result.SetNumber("achieved_rate", achieved);
+  SetDecodeFields(result, measures);
+  if (!WriteResultFile(result_path, result, error)) return Fail(errors, error);
+  return 0;
+}
+
+}  // namespace qorvlab

@@ -1,0 +1,105 @@
+#include "lab/runner/study_results.h"
+
+#include <cmath>
+
+#include "lab/runner/result_file.h"
+
+namespace qorvlab {
+namespace {
+
+std::optional<ResultFile> CurrentResult(const std::filesystem::path& path, const std::string& command,
+                                        StudyResults& results) {
+  std::optional<ResultFile> file = ReadResultFile(path);
+  const std::string* made_by = file ? file->Find("command") : nullptr;
+  if (made_by && *made_by == command) return file;
+  if (results.absent++ == 0) results.first_absent = command;
+  return std::nullopt;
+}
+
+long Count(const ResultFile& file, const std::string& key) {
+  const double value = file.Number(key);
+  return std::isnan(value) ? 0 : static_cast<long>(value);
+}
+
+}  // namespace
+
+StudyResults ReadStudyResults(const JobList& jobs) {
+  StudyResults results;
+  for (const EncodeJob& encode : jobs.encodes) {
+    std::optional<ResultFile> file = CurrentResult(encode.result, encode.command, results);
+    if (!file) {
+      results.encodes.emplace_back();
+      continue;
+    }
+    results.encodes.push_back(EncodeOutcome{file->Number("bitrate_kbps"), file->Number("psnr_y"),
+                                            file->Number("psnr_cb"), file->Number("psnr_cr"), file->Number("ssim_y"),
+                                            SplitNumbers(*file->Find("picture_psnr_y"))});
+  }
+  for (const TrialJob& trial : jobs.trials) {
+    std::optional<ResultFile> file = CurrentResult(trial.result, trial.command, results);
+    if (!file) {
+      results.trials.emplace_back();
+      continue;
+    }
+    const std::string* pictures = file->Find("picture_psnr_y");
+    results.trials.push_back(TrialOutcome{file->Number("achieved_rate"), file->Number("psnr_y"),
+                                          file->Number("psnr_cb"), file->Number("psnr_cr"), file->Number("ssim_y"),
+                                          Count(*file, "pictures_missing"), Count(*file, "pictures_unusable"),
+                                          Count(*file, "macroblocks_concealed"),
+                                          pictures ? SplitNumbers(*pictures) : std::vector<double>{}});
+  }
+  return results;
+}
+
+std::size_t ReferenceEncode(const Study& study, const JobList& jobs, std::size_t e) {
+  const EncodeJob& encode = jobs.encodes[e];
+  const std::size_t last_point = study.modes[0].points.size() - 1;
+  const std::size_t point = encode.point < last_point ? encode.point : last_point;
+  for (std::size_t i = 0; i < jobs.encodes.size(); ++i) {
+    const EncodeJob& other = jobs.encodes[i];
+    if (other.sequence == encode.sequence && other.mode == 0 && other.point == point) return i;
+  }
+  return e;
+}
+
+std::vector<SummaryCell> SummaryCells(const Study& study, const JobList& jobs, const StudyResults& results) {
+  std::vector<SummaryCell> cells;
+  std::size_t t = 0;  // trials come in encode, channel, rate, seed order
+  for (std::size_t e = 0; e < jobs.encodes.size(); ++e) {
+    const std::optional<EncodeOutcome>& outcome = results.encodes[e];
+    const std::optional<EncodeOutcome>& reference = results.encodes[ReferenceEncode(study, jobs, e)];
+    SummaryCell clean{e, std::nullopt, std::nullopt};
+    if (outcome) {
+      const double psnr = outcome->psnr_y, ssim = outcome->ssim_y;
+      clean.trials = 1;
+      clean.psnr = qorv::Summarize(std::span<const double>(&psnr, 1));
+      clean.ssim = qorv::Summarize(std::span<const double>(&ssim, 1));
+      clean.bitrate_kbps = outcome->bitrate_kbps;
+      clean.overhead_percent = reference ? (outcome->bitrate_kbps / reference->bitrate_kbps - 1) * 100 : NAN;
+    } else {
+      clean.psnr = clean.ssim = qorv::Summarize({});
+      clean.bitrate_kbps = clean.overhead_percent = NAN;
+    }
+    cells.push_back(clean);
+    for (std::size_t c = 0; c < study.channels.size(); ++c) {
+      for (std::size_t r = 0; r < study.channels[c].rates.size(); ++r) {
+        std::vector<double> psnr, ssim;
+        for (std::size_t k = 0; k < study.seeds.size(); ++k, ++t) {
+          if (!results.trials[t]) continue;
+          psnr.push_back(results.trials[t]->psnr_y);
+          ssim.push_back(results.trials[t]->ssim_y);
+        }
+        SummaryCell cell = clean;
+        cell.channel = c;
+        cell.rate = r;
+        cell.trials = psnr.size();
+        cell.psnr = qorv::Summarize(psnr);
+        cell.ssim = qorv::Summarize(ssim);
+        cells.push_back(cell);
+      }
+    }
+  }
+  return cells;
+}
+
+}  // namespace qorvlab

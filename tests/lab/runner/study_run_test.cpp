@@ -1,0 +1,139 @@
+// qorvlab run, jobs and collect with the real programs on a few SQCIF pictures: resume, a
+// failed trial among good ones, and GNU Parallel's run of the job lists against qorvlab's.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "lab/runner/job_list.h"
+#include "lab/runner/job_runner.h"
+#include "lab/runner/lab_command.h"
+#include "lab/runner/study_reader.h"
+#include "support/program_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qorv_test::ReadWholeFile;
+using qorv_test::ScratchDir;
+
+// Two modes, two channels, three seeds on three coded SQCIF pictures: 2 encodes and
+// 2 x 2 x 3 = 12 trials.
+std::string TinyStudy(const std::string& volmar_options = "-m loss -k 1") {
+  return "seeds = [1, 2, 3]\n"
+         "[[sequence]]\nname = \"tiny\"\nfile = \"" QORV_SOURCE_DIR "/samples/vtest.sqcif\"\n"
+         "format = \"sqcif\"\nlast = 8\n"
+         "[[mode]]\nname = \"plain\"\n"
+         "[[mode]]\nname = \"dp5\"\nqorv = \"-9 5\"\n"
+         "[[channel]]\nname = \"ber\"\ngenerator = \"zekra\"\nrates = [1e-3]\n"
+         "[[channel]]\nname = \"loss\"\ngenerator = \"volmar\"\noptions = \"" + volmar_options + "\"\nrates = [0.2]\n";
+}
+
+struct LabRun {
+  int status;
+  std::string out, err;
+};
+
+LabRun Lab(const std::vector<std::string>& words) {
+  std::vector<std::string> all = {"qorvlab"};
+  all.insert(all.end(), words.begin(), words.end());
+  std::vector<char*> argv;
+  for (std::string& word : all) argv.push_back(word.data());
+  std::ostringstream out, err;
+  qorvlab::LabContext context{out, err, QORV_BIN_DIR, false};
+  const int status = qorvlab::RunLab(static_cast<int>(argv.size()), argv.data(), context);
+  return {status, out.str(), err.str()};
+}
+
+class StudyRunTest : public ::testing::Test {
+ protected:
+  fs::path WriteStudy(const std::string& text) {
+    const fs::path file = scratch_ / "tiny.toml";
+    std::ofstream(file) << text;
+    return file;
+  }
+  ScratchDir scratch_;
+};
+
+std::vector<qorvlab::JobLine> TrialLines(const qorvlab::JobList& jobs) {
+  std::vector<qorvlab::JobLine> lines;
+  for (const qorvlab::TrialJob& trial : jobs.trials) lines.push_back({trial.command, trial.result});
+  return lines;
+}
+
+TEST_F(StudyRunTest, SecondRunStartsNothingAndADeletedResultIsRedone) {
+  const fs::path study_file = WriteStudy(TinyStudy());
+  const fs::path output = scratch_ / "out";
+  const LabRun first = Lab({"run", study_file.string(), "-j", "3", "-o", output.string()});
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(first.out.find("PSNR-Y dB (95 %)"), std::string::npos) << first.out;
+  EXPECT_NE(ReadWholeFile(output / "summary.csv").find("\ntiny,dp5,,,loss,0.2,3,"), std::string::npos);
+  const std::string trials_csv = ReadWholeFile(output / "trials.csv");
+  EXPECT_EQ(std::count(trials_csv.begin(), trials_csv.end(), '\n'), 13);
+
+  qorvlab::Study study = qorvlab::ReadStudy(study_file);
+  study.output = output;
+  const qorvlab::JobList jobs = qorvlab::BuildJobList(study, qorvlab::ProgramsIn(QORV_BIN_DIR));
+  qorvlab::RunSettings settings;
+  settings.parallel = 2;
+  settings.scratch = output / "logs";
+  std::ostringstream errors;
+  qorvlab::RunTally again = qorvlab::RunJobLines(TrialLines(jobs), settings, errors);
+  EXPECT_EQ(again.run, 0u);
+  EXPECT_EQ(again.skipped, 12u);
+
+  fs::remove(jobs.trials[4].result);
+  // A result made by another command line counts as missing too.
+  std::ofstream(jobs.trials[7].result) << "command=" << jobs.trials[8].command << "\n";
+  again = qorvlab::RunJobLines(TrialLines(jobs), settings, errors);
+  EXPECT_EQ(again.run, 2u);
+  EXPECT_TRUE(again.failed.empty()) << errors.str();
+  EXPECT_TRUE(fs::exists(jobs.trials[4].result));
+
+  const LabRun collected = Lab({"collect", study_file.string(), "-o", output.string()});
+  EXPECT_EQ(collected.status, 0) << collected.err;
+  EXPECT_EQ(ReadWholeFile(output / "trials.csv"), trials_csv);
+}
+
+TEST_F(StudyRunTest, AFailedTrialIsReportedAndTheRestRun) {
+  // -b belongs to -m gilbert: volmar refuses every trial of that channel.
+  const fs::path study_file = WriteStudy(TinyStudy("-m loss -b 3"));
+  const fs::path output = scratch_ / "out";
+  const LabRun run = Lab({"run", study_file.string(), "-j", "4", "-o", output.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("qorvlab: failed (exit status 1): '" QORV_BIN_DIR "/qorvlab' 'trial'"), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("volmar ended with status 255"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("0 of 2 encodes and 6 of 12 trials failed"), std::string::npos) << run.err;
+  // The zekra trials ran and made their rows.
+  const std::string trials_csv = ReadWholeFile(output / "trials.csv");
+  EXPECT_EQ(std::count(trials_csv.begin(), trials_csv.end(), '\n'), 7);
+  const std::string summary = ReadWholeFile(output / "summary.csv");
+  EXPECT_NE(summary.find("\ntiny,plain,,,ber,0.001,3,"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\ntiny,plain,,,loss,0.2,0,"), std::string::npos) << summary;
+}
+
+TEST_F(StudyRunTest, GnuParallelOnTheJobListsGivesTheSameTables) {
+  const fs::path study_file = WriteStudy(TinyStudy());
+  const LabRun run = Lab({"run", study_file.string(), "-o", (scratch_ / "local").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  const fs::path spread = scratch_ / "spread";
+  const LabRun jobs = Lab({"jobs", study_file.string(), "-o", spread.string()});
+  ASSERT_EQ(jobs.status, 0) << jobs.err;
+  EXPECT_NE(ReadWholeFile(spread / "slurm.sh").find("--array=1-12 slurm.sh trials.txt"), std::string::npos);
+  const std::string parallel = "parallel --will-cite -j 3 < " + (spread / "encodes.txt").string() +
+                               " && parallel --will-cite -j 3 < " + (spread / "trials.txt").string();
+  ASSERT_EQ(std::system(parallel.c_str()), 0);
+  const LabRun collected = Lab({"collect", study_file.string(), "-o", spread.string()});
+  ASSERT_EQ(collected.status, 0) << collected.err;
+  for (const char* table : {"trials.csv", "summary.csv"}) {
+    SCOPED_TRACE(table);
+    const std::string local = ReadWholeFile(scratch_ / "local" / table);
+    EXPECT_FALSE(local.empty());
+    EXPECT_EQ(ReadWholeFile(spread / table), local);
+  }
+}
+
+}  // namespace
