@@ -39,7 +39,7 @@ EXEMPT='tests bench'
 
 # Folders that hold no mutable state: their libraries go through nm, their sources through
 # the extern grep.
-STATE_FREE='base codec encoder decoder errgen lossgen'
+STATE_FREE='base codec encoder decoder errgen lossgen lab'
 
 # Writable symbols that the toolchain emits on its own: the iostream initialiser object, the
 # exception personality references of unwinding tables, and the once-flags of local statics
