@@ -1,10 +1,13 @@
-// Forward 8x8 DCT with SSE2, four rows (then four columns) side by side, through the butterfly
-// of forward_dct_butterfly.h: float where that is exact, which removes most conversions (the
-// cost of the plain path), double two lanes per register elsewhere.
+// Forward 8x8 DCT with SSE2, four rows (then four columns) side by side. Results the plain path
+// (forward_dct.cpp) rounds to float straight after one addition, subtraction or multiplication
+// of floats are computed in float here: a double result of one such operation rounded to float
+// equals the float operation (53 >= 2 x 24 + 2 bits, so the double rounding is innocuous), and
+// that removes most conversions, the cost of the plain path. Expressions of several operations
+// run in double, two lanes per register, rounded to float where the plain path rounds.
 #include <emmintrin.h>
 #include <xmmintrin.h>
 
-#include "encoder/transform/forward_dct_butterfly.h"
+#include "encoder/transform/forward_dct_constants.h"
 #include "encoder/transform/transform.h"
 #include "encoder/transform/transform_kernels.h"
 
@@ -19,22 +22,52 @@ struct Wide {
   __m128d low, high;
 };
 
-struct Sse2Ops {
-  using Floats = __m128;
-  using Doubles = Wide;
-  static Floats Add(Floats a, Floats b) { return _mm_add_ps(a, b); }
-  static Floats Sub(Floats a, Floats b) { return _mm_sub_ps(a, b); }
-  static Doubles D(Floats v) { return {_mm_cvtps_pd(v), _mm_cvtps_pd(_mm_movehl_ps(v, v))}; }
-  static Floats F(Doubles v) { return _mm_movelh_ps(_mm_cvtpd_ps(v.low), _mm_cvtpd_ps(v.high)); }
-  static Doubles AddD(Doubles a, Doubles b) { return {_mm_add_pd(a.low, b.low), _mm_add_pd(a.high, b.high)}; }
-  static Doubles SubD(Doubles a, Doubles b) { return {_mm_sub_pd(a.low, b.low), _mm_sub_pd(a.high, b.high)}; }
-  static Doubles MulD(Doubles a, float c) {
-    const __m128d k = _mm_set1_pd(static_cast<double>(c));
-    return {_mm_mul_pd(a.low, k), _mm_mul_pd(a.high, k)};
-  }
-};
+inline Wide D(__m128 v) { return {_mm_cvtps_pd(v), _mm_cvtps_pd(_mm_movehl_ps(v, v))}; }
+inline __m128 F(Wide v) { return _mm_movelh_ps(_mm_cvtpd_ps(v.low), _mm_cvtpd_ps(v.high)); }
+inline Wide Add(Wide a, Wide b) { return {_mm_add_pd(a.low, b.low), _mm_add_pd(a.high, b.high)}; }
+inline Wide Sub(Wide a, Wide b) { return {_mm_sub_pd(a.low, b.low), _mm_sub_pd(a.high, b.high)}; }
+inline Wide Mul(Wide a, float c) {
+  const __m128d k = _mm_set1_pd(static_cast<double>(c));
+  return {_mm_mul_pd(a.low, k), _mm_mul_pd(a.high, k)};
+}
 
-inline void Transform8(__m128 x[8]) { Butterfly8<Sse2Ops>(x); }
+// The one-dimensional butterfly of forward_dct.cpp on x[0..7], four lanes, in place.
+inline void Transform8(__m128 x[8]) {
+  const __m128 a0 = _mm_add_ps(x[0], x[7]);
+  const __m128 a7 = _mm_sub_ps(x[0], x[7]);
+  const __m128 a1 = _mm_add_ps(x[1], x[6]);
+  const __m128 a6 = _mm_sub_ps(x[1], x[6]);
+  const __m128 a2 = _mm_add_ps(x[2], x[5]);
+  const __m128 a5 = _mm_sub_ps(x[2], x[5]);
+  const __m128 a3 = _mm_add_ps(x[3], x[4]);
+  const __m128 a4 = _mm_sub_ps(x[3], x[4]);
+  const __m128 e0 = _mm_add_ps(a0, a3);
+  const __m128 e1 = _mm_add_ps(a1, a2);
+  const __m128 e2 = _mm_sub_ps(a1, a2);
+  const __m128 e3 = _mm_sub_ps(a0, a3);
+  const Wide a5d = D(a5);
+  const Wide a6d = D(a6);
+  const __m128 e5 = F(Mul(Sub(a6d, a5d), C0));
+  const __m128 e6 = F(Mul(Add(a6d, a5d), C0));
+  const __m128 g4 = _mm_add_ps(a4, e5);
+  const __m128 g5 = _mm_sub_ps(a4, e5);
+  const __m128 g6 = _mm_sub_ps(a7, e6);
+  const __m128 g7 = _mm_add_ps(a7, e6);
+
+  const Wide e0d = D(e0), e1d = D(e1);
+  x[0] = F(Mul(Add(e0d, e1d), C4));
+  x[4] = F(Mul(Sub(e0d, e1d), C4));
+  // y2 takes the differences unrounded, y6 the rounded e2 and e3.
+  const Wide a0d = D(a0), a1d = D(a1), a2d = D(a2), a3d = D(a3);
+  x[2] = F(Add(Mul(Sub(a1d, a2d), C6), Mul(Sub(a0d, a3d), C2)));
+  const Wide e2d = D(e2), e3d = D(e3);
+  x[6] = F(Sub(Mul(e3d, C6), Mul(e2d, C2)));
+  const Wide g4d = D(g4), g5d = D(g5), g6d = D(g6), g7d = D(g7);
+  x[1] = F(Add(Mul(g4d, C7), Mul(g7d, C1)));
+  x[7] = F(Sub(Mul(g7d, C7), Mul(g4d, C1)));
+  x[5] = F(Add(Mul(g6d, C5), Mul(g5d, C3)));
+  x[3] = F(Sub(Mul(g6d, C3), Mul(g5d, C5)));
+}
 
 inline __m128 LoadFloats(const std::int32_t* p) {
   return _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
@@ -79,11 +112,17 @@ void ColumnPass(const float rows[64], std::int32_t coefficients[64]) {
 }  // namespace
 
 void ForwardDctSse2(const std::int32_t block[64], std::int32_t coefficients[64]) {
-  TwoPasses<RowPass, ColumnPass>(block, coefficients);
+  alignas(16) float rows[64];
+  RowPass(block, rows);
+  ColumnPass(rows, coefficients);
 }
 
 bool InterForwardDctSse2(const std::int32_t block[64], int qp, std::int32_t coefficients[64]) {
-  return InterTwoPasses<RowPass, ColumnPass>(block, qp, coefficients);
+  alignas(16) float rows[64];
+  RowPass(block, rows);
+  if (ColumnsQuantizeToZeroSse2(rows, qp)) return false;
+  ColumnPass(rows, coefficients);
+  return true;
 }
 
 }  // namespace qorv

@@ -1,6 +1,5 @@
-// The forward transform and quantizer tables, one per CPU level. The quantizer has no AVX2
-// path, so the AVX2 level runs the SSE2 one; a build without the x86 kernels has the plain
-// tables alone.
+// The forward transform and quantizer tables, one per CPU level. Neither has an AVX2 path, so
+// the AVX2 level runs the SSE2 tables; a build without the x86 kernels has the plain ones alone.
 #include "encoder/transform/transform_kernels.h"
 
 namespace qorv {
@@ -13,10 +12,9 @@ constexpr QuantizerKernels QUANTIZER_PLAIN{QuantizePlain};
 // Indexed by CpuLevel.
 #if QORV_X86_KERNELS
 constexpr TransformKernels TRANSFORM_SSE2{ForwardDctSse2, InterForwardDctSse2};
-constexpr TransformKernels TRANSFORM_AVX2{ForwardDctAvx2, InterForwardDctAvx2};
 constexpr QuantizerKernels QUANTIZER_SSE2{QuantizeSse2};
 
-constexpr const TransformKernels* TRANSFORM[] = {&TRANSFORM_PLAIN, &TRANSFORM_SSE2, &TRANSFORM_AVX2};
+constexpr const TransformKernels* TRANSFORM[] = {&TRANSFORM_PLAIN, &TRANSFORM_SSE2, &TRANSFORM_SSE2};
 constexpr const QuantizerKernels* QUANTIZER[] = {&QUANTIZER_PLAIN, &QUANTIZER_SSE2, &QUANTIZER_SSE2};
 #else
 constexpr const TransformKernels* TRANSFORM[] = {&TRANSFORM_PLAIN, &TRANSFORM_PLAIN, &TRANSFORM_PLAIN};

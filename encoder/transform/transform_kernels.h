@@ -34,8 +34,6 @@ inline const QuantizerKernels& ActiveQuantizerKernels() {
 void ForwardDctPlain(const std::int32_t block[64], std::int32_t coefficients[64]);
 // Four rows (then four columns) at a time, in float where that is exact, else in double.
 void ForwardDctSse2(const std::int32_t block[64], std::int32_t coefficients[64]);
-// Eight rows (then eight columns) at a time; the same float and double steps as the SSE2 path.
-void ForwardDctAvx2(const std::int32_t block[64], std::int32_t coefficients[64]);
 // The row pass of ForwardDctPlain alone: the float matrix, row by row, before the columns.
 void ForwardDctRowsPlain(const std::int32_t block[64], float rows[64]);
 
@@ -46,7 +44,6 @@ bool ColumnsQuantizeToZeroPlain(const float rows[64], int qp);
 bool ColumnsQuantizeToZeroSse2(const float rows[64], int qp);  // rows 16-byte aligned
 bool InterForwardDctPlain(const std::int32_t block[64], int qp, std::int32_t coefficients[64]);
 bool InterForwardDctSse2(const std::int32_t block[64], int qp, std::int32_t coefficients[64]);
-bool InterForwardDctAvx2(const std::int32_t block[64], int qp, std::int32_t coefficients[64]);
 
 void QuantizePlain(const std::int32_t coefficients[64], int qp, int type, std::int32_t levels[64]);
 // Divides only where the level can be non-zero.
