@@ -56,9 +56,6 @@ struct ReferenceViews {
   // Sums of the 4x4 blocks at every top-left position (x, y), x <= pels - 4, y <= lines - 4;
   // 0 elsewhere.
   std::vector<std::uint16_t> sum4x4;
-  // Sums of the 8x8 blocks at every top-left position, x <= pels - 8, y <= lines - 8; 0
-  // elsewhere: the coarse level of the bounds.
-  std::vector<std::uint16_t> sum8x8;
 };
 
 constexpr int LUMA_PADDING = 32;

@@ -17,13 +17,6 @@ void BlockSums4x4Plain(const std::uint8_t* block, int block_sums[4][4]) {
   }
 }
 
-void BlockSums8x8(const int block_sums[4][4], int sums8[2][2]) {
-  for (int a = 0; a < 2; ++a)
-    for (int b = 0; b < 2; ++b)
-      sums8[a][b] = block_sums[2 * a][2 * b] + block_sums[2 * a][2 * b + 1] + block_sums[2 * a + 1][2 * b] +
-                    block_sums[2 * a + 1][2 * b + 1];
-}
-
 void ScanCandidatesPlain(const ScanInput& in, ScanBest& best) {
   const SearchWindow& w = in.window;
   for (int j = w.y_low; j <= w.y_high; ++j) {

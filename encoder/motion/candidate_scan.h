@@ -3,8 +3,7 @@
 // time, abandoned once its partial sum plus the bound of the rows left reaches the best.
 // The bounds come from the 4x4 block sums of the reference views: the source block is sixteen
 // 4x4 blocks, and a sum of absolute differences over a block is never below the difference
-// of the block sums. The AVX2 scan first tries the coarser bound of the four 8x8 blocks, which
-// is never above the 4x4 one and costs a quarter of it.
+// of the block sums.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +16,6 @@ namespace qorv {
 struct ScanInput {
   const std::uint8_t* reference = nullptr;  // ReferenceViews::luma, line length `pels`
   const std::uint16_t* sums = nullptr;      // ReferenceViews::sum4x4
-  const std::uint16_t* sums8 = nullptr;     // ReferenceViews::sum8x8
   int pels = 0;
   const std::uint8_t* block = nullptr;  // 16x16 source block, line length 16, 16-byte aligned
   // Source sums of the 4x4 blocks: strip q (rows 4q .. 4q + 3), quarter c (columns 4c .. 4c + 3).
@@ -53,8 +51,6 @@ inline void Consider(const ScanInput& in, ScanBest& best, int dx, int dy, std::i
 }  // namespace candidate_scan
 
 void BlockSums4x4Plain(const std::uint8_t* block, int block_sums[4][4]);
-// The 8x8 block sums of a 16x16 block from its 4x4 ones: [half row][half column].
-void BlockSums8x8(const int block_sums[4][4], int sums8[2][2]);
 void BlockSums4x4Sse2(const std::uint8_t* block, int block_sums[4][4]);  // block 16-byte aligned
 
 // All give the same best. The plain one bounds and sums one position at a time, the SSE2 one

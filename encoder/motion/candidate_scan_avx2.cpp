@@ -58,28 +58,11 @@ __attribute__((target("avx2"))) void ScanCandidatesAvx2(const ScanInput& in, Sca
   __m256i source[4][4];
   for (int q = 0; q < 4; ++q)
     for (int c = 0; c < 4; ++c) source[q][c] = _mm256_set1_epi16(static_cast<short>(in.block_sums[q][c]));
-  int block_sums8[2][2];
-  BlockSums8x8(in.block_sums, block_sums8);
-  __m256i source8[2][2];
-  for (int a = 0; a < 2; ++a)
-    for (int b = 0; b < 2; ++b) source8[a][b] = _mm256_set1_epi16(static_cast<short>(block_sums8[a][b]));
   for (int j = w.y_low; j <= w.y_high; ++j) {
     const std::uint16_t* strip[4];
     for (int q = 0; q < 4; ++q) strip[q] = in.sums + static_cast<std::size_t>(j + 4 * q) * in.pels;
-    const std::uint16_t* half[2] = {in.sums8 + static_cast<std::size_t>(j) * in.pels,
-                                    in.sums8 + static_cast<std::size_t>(j + 8) * in.pels};
     const std::uint8_t* line = in.reference + static_cast<std::size_t>(j) * in.pels;
     for (int i = w.x_low; i <= w.x_high; i += 16) {
-      // A bound equal to the best may still tie it at an earlier rank, so the limit is best + 1.
-      const __m256i limit = _mm256_set1_epi16(static_cast<short>(best.sad + 1));
-      const int count = std::min(16, w.x_high - i + 1);
-      const unsigned inside = count == 16 ? ~0u : (1u << 2 * count) - 1;
-      // The 8x8 bound first: most lines of positions end here. Sums below 2^14, so the four
-      // distances fit the unsigned lanes.
-      const __m256i coarse = _mm256_add_epi16(
-          _mm256_add_epi16(Distance(Load16(half[0] + i), source8[0][0]), Distance(Load16(half[0] + i + 8), source8[0][1])),
-          _mm256_add_epi16(Distance(Load16(half[1] + i), source8[1][0]), Distance(Load16(half[1] + i + 8), source8[1][1])));
-      if ((Below(coarse, limit) & inside) == 0) continue;
       __m256i d[4];
       for (int q = 0; q < 4; ++q)
         d[q] = _mm256_add_epi16(_mm256_add_epi16(Distance(Load16(strip[q] + i), source[q][0]),
@@ -90,7 +73,10 @@ __attribute__((target("avx2"))) void ScanCandidatesAvx2(const ScanInput& in, Sca
       const __m256i rest8 = _mm256_add_epi16(d[2], rest12);
       const __m256i rest4 = _mm256_add_epi16(d[1], rest8);
       const __m256i bound = _mm256_add_epi16(d[0], rest4);
-      unsigned alive = Below(bound, limit) & inside;
+      // A bound equal to the best may still tie it at an earlier rank, so the limit is best + 1.
+      const __m256i limit = _mm256_set1_epi16(static_cast<short>(best.sad + 1));
+      const int count = std::min(16, w.x_high - i + 1);
+      unsigned alive = Below(bound, limit) & (count == 16 ? ~0u : (1u << 2 * count) - 1);
       if (j == in.y && in.x >= i && in.x < i + 16) alive &= ~(3u << 2 * (in.x - i));  // counted with its bias
       if (alive == 0) continue;
       // Four rows at a time for all sixteen positions; a partial error plus the bound of the

@@ -60,7 +60,6 @@ void FastFullSearch(EncoderContext& e, const std::uint8_t* source, const std::ui
   ScanInput in;
   in.reference = e.motion_search.views.luma.data();
   in.sums = e.motion_search.views.sum4x4.data();
-  in.sums8 = e.motion_search.views.sum8x8.data();
   in.pels = pels;
   in.block = block;
   kernels.block_sums_4x4(block, in.block_sums);

@@ -37,8 +37,5 @@ void BuildPhasesPlain(const std::uint8_t* interpolated, int pels, int lines, std
 void BuildPhasesSse2(const std::uint8_t* interpolated, int pels, int lines, std::uint8_t* const phases[4]);
 void BuildSums4x4Plain(const std::uint8_t* reference, int pels, int lines, std::uint16_t* sums);
 void BuildSums4x4Sse2(const std::uint8_t* reference, int pels, int lines, std::uint16_t* sums);
-// The 8x8 block sums from the 4x4 ones (both pels x lines, 0 where the block would leave the
-// picture); plain code that the compiler vectorizes.
-void BuildSums8x8(const std::uint16_t* sums4, int pels, int lines, std::uint16_t* sums8);
 
 }  // namespace qorv

@@ -37,21 +37,6 @@ void BuildSums4x4Plain(const std::uint8_t* reference, int w, int h, std::uint16_
   }
 }
 
-void BuildSums8x8(const std::uint16_t* sums4, int w, int h, std::uint16_t* sums8) {
-  for (int y = 0; y < h; ++y) {
-    std::uint16_t* out = sums8 + static_cast<std::size_t>(y) * w;
-    if (y + 8 > h || w < 8) {
-      std::fill(out, out + w, 0);
-      continue;
-    }
-    const std::uint16_t* top = sums4 + static_cast<std::size_t>(y) * w;
-    const std::uint16_t* bottom = top + 4 * static_cast<std::size_t>(w);
-    for (int x = 0; x + 8 <= w; ++x)
-      out[x] = static_cast<std::uint16_t>(top[x] + top[x + 4] + bottom[x] + bottom[x + 4]);
-    std::fill(out + w - 7, out + w, 0);
-  }
-}
-
 void PrepareReferenceViews(EncoderContext& e, const std::uint8_t* reference, const std::uint8_t* interpolated) {
   ReferenceViews& views = e.motion_search.views;
   views.reference = reference;
@@ -65,12 +50,10 @@ void PrepareReferenceViews(EncoderContext& e, const std::uint8_t* reference, con
     std::fill(views.luma.begin() + static_cast<std::ptrdiff_t>(size), views.luma.end(), 0);
     for (auto& plane : views.phase) plane.resize(size);
     views.sum4x4.resize(size);
-    views.sum8x8.resize(size);
     std::uint8_t* const phases[4] = {views.phase[0].data(), views.phase[1].data(), views.phase[2].data(),
                                      views.phase[3].data()};
     e.motion_search.kernels->build_phases(interpolated, views.pels, views.lines, phases);
     e.motion_search.kernels->build_sums_4x4(reference, views.pels, views.lines, views.sum4x4.data());
-    BuildSums8x8(views.sum4x4.data(), views.pels, views.lines, views.sum8x8.data());
   } catch (const std::bad_alloc&) {
     ReportError("Memory allocation failed: LoadArea().\n");
   }

@@ -140,7 +140,6 @@ TEST_P(MotionKernelsEqual, ReferenceViews) {
 struct ScanViews {
   std::vector<std::uint8_t> luma;  // followed by LUMA_PADDING zero bytes
   std::vector<std::uint16_t> sums;
-  std::vector<std::uint16_t> sums8;
 };
 
 ScanViews ViewsOf(const Plane& reference) {
@@ -149,8 +148,6 @@ ScanViews ViewsOf(const Plane& reference) {
   views.luma.resize(reference.lum.size() + LUMA_PADDING, 0);
   views.sums.resize(reference.lum.size());
   BuildSums4x4Plain(reference.lum.data(), reference.w, reference.h, views.sums.data());
-  views.sums8.resize(reference.lum.size());
-  BuildSums8x8(views.sums.data(), reference.w, reference.h, views.sums8.data());
   return views;
 }
 
@@ -160,7 +157,7 @@ void ExpectScansEqual(const std::string& what, const Plane& reference, const Pla
   const MotionKernels& plain = MotionKernelsFor(CpuLevel::PLAIN);
   const MotionKernels& fast = MotionKernelsFor(level);
   qorv_test::ForEachScanCase(reference.lum.data(), source.lum.data(), reference.w, reference.h, views.luma.data(),
-                             views.sums.data(), views.sums8.data(), SPIRAL_ORDER.rank.data(), [&](const ScanInput& in, ScanBest from) {
+                             views.sums.data(), SPIRAL_ORDER.rank.data(), [&](const ScanInput& in, ScanBest from) {
                                ScanBest expected = from;
                                ScanBest got = from;
                                plain.scan_candidates(in, expected);

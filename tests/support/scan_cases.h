@@ -16,17 +16,15 @@
 
 namespace qorv_test {
 
-// `luma`, `sums` and `sums8` are the reference views of `reference` (w x h); check(in, from)
-// runs once per case, inside a trace that names it.
+// `luma` and `sums` are the reference views of `reference` (w x h); check(in, from) runs once
+// per case, inside a trace that names it.
 template <typename Check>
 void ForEachScanCase(const std::uint8_t* reference, const std::uint8_t* source, int w, int h, const std::uint8_t* luma,
-                     const std::uint16_t* sums, const std::uint16_t* sums8, const std::uint16_t* spiral_rank,
-                     Check check) {
+                     const std::uint16_t* sums, const std::uint16_t* spiral_rank, Check check) {
   alignas(16) std::uint8_t block[256];
   qorv::ScanInput in;
   in.reference = luma;
   in.sums = sums;
-  in.sums8 = sums8;
   in.pels = w;
   in.block = block;
   in.spiral_rank = spiral_rank;

@@ -47,7 +47,7 @@ void ExpectScanFindsTheMinimum(int format, const std::string& what, const Image&
   PrepareReferenceViews(e, reference.lum.data(), interpolated.data());
   qorv_test::ForEachScanCase(reference.lum.data(), source.lum.data(), e.settings.pels, e.settings.lines,
                              e.motion_search.views.luma.data(), e.motion_search.views.sum4x4.data(),
-                             e.motion_search.views.sum8x8.data(), SPIRAL_ORDER.rank.data(), [](const ScanInput& in, ScanBest from) {
+                             SPIRAL_ORDER.rank.data(), [](const ScanInput& in, ScanBest from) {
                                ScanBest scan = from;
                                ScanCandidatesPlain(in, scan);
                                qorv_test::ExpectSameBest(scan, ExhaustiveScan(in, from));

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <utility>
-#include <vector>
 
 #include "encoder/common/encoder_context.h"
 #include "support/encoder_context.h"
@@ -29,28 +27,6 @@ TEST(ReferenceViews, SumsAreThoseOfTheBlocksAndZeroBeyond) {
   EXPECT_EQ(sums[16], top_left + 16 * 16);  // the last block of the line
   EXPECT_EQ(sums[17], 0);      // block would leave on the right
   EXPECT_EQ(sums[3 * 20], 0);  // ... and below
-}
-
-// Every 8x8 sum against the block summed directly, on a plane whose widths leave partial
-// blocks at the right and bottom (0 there), and on the smallest planes.
-TEST(ReferenceViews, EightByEightSumsAreThoseOfTheBlocksAndZeroBeyond) {
-  for (const auto& [w, h] : {std::pair{21, 13}, std::pair{8, 8}, std::pair{7, 9}}) {
-    std::vector<std::uint8_t> lum(static_cast<std::size_t>(w) * h);
-    for (std::size_t i = 0; i < lum.size(); ++i) lum[i] = static_cast<std::uint8_t>(i * 37 + 255);
-    std::vector<std::uint16_t> sums4(lum.size());
-    std::vector<std::uint16_t> sums8(lum.size(), 1);
-    BuildSums4x4Plain(lum.data(), w, h, sums4.data());
-    BuildSums8x8(sums4.data(), w, h, sums8.data());
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        int sum = 0;
-        if (x + 8 <= w && y + 8 <= h)
-          for (int r = 0; r < 8; ++r)
-            for (int k = 0; k < 8; ++k) sum += lum[(y + r) * w + x + k];
-        ASSERT_EQ(sums8[y * w + x], sum) << w << "x" << h << " at " << x << "," << y;
-      }
-    }
-  }
 }
 
 TEST(ReferenceViews, LumaIsTheReferenceFollowedByZeroPadding) {
