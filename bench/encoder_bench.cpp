@@ -1,8 +1,11 @@
-// Encoding time of qorv on the QCIF and CIF samples (300 pictures, every picture coded, full
-// search) next to ffmpeg's H.263 encoder on the same input in the same run. Both run as
-// processes; the "ratio" counter is qorv's time over ffmpeg's.
+// Encoding time of qorv on the QCIF, CIF and 4CIF samples (300 pictures, every picture coded,
+// full search) next to ffmpeg's H.263 encoder on the same input in the same run. Both run as
+// processes, in turn, several rounds; the counters are the median seconds of each and the
+// "ratio" of the medians, qorv's over ffmpeg's, so one slow round on a shared machine does not
+// move it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -22,6 +25,13 @@ struct Sample {
 
 const Sample kQcif{"vtest.qcif", "2", "176x144"};
 const Sample kCif{"vtest.cif", "3", "352x288"};
+const Sample k4cif{"vtest.4cif", "4", "704x576"};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 double Seconds(const std::string& program, const std::vector<std::string>& args, const ScratchDir& dir,
                benchmark::State& state) {
@@ -43,22 +53,24 @@ void BM_EncodeAgainstFfmpeg(benchmark::State& state, Sample sample) {
     state.SkipWithError("ffmpeg is not installed");
     return;
   }
-  double qorv_total = 0;
-  double ffmpeg_total = 0;
+  std::string command = "exec ffmpeg";
+  for (const std::string& arg : ffmpeg_args) command += " " + arg;
+  std::vector<double> qorv_times;
+  std::vector<double> ffmpeg_times;
   for (auto _ : state) {
-    qorv_total += Seconds(QORV_BIN_DIR "/qorv", qorv_args, dir, state);
-    std::string command = "exec ffmpeg";
-    for (const std::string& arg : ffmpeg_args) command += " " + arg;
-    ffmpeg_total += Seconds("/bin/sh", {"-c", command}, dir, state);
+    qorv_times.push_back(Seconds(QORV_BIN_DIR "/qorv", qorv_args, dir, state));
+    ffmpeg_times.push_back(Seconds("/bin/sh", {"-c", command}, dir, state));
   }
-  const double runs = static_cast<double>(state.iterations());
-  state.counters["qorv_s"] = qorv_total / runs;
-  state.counters["ffmpeg_s"] = ffmpeg_total / runs;
-  state.counters["ratio"] = qorv_total / ffmpeg_total;
+  const double qorv_s = Median(qorv_times);
+  const double ffmpeg_s = Median(ffmpeg_times);
+  state.counters["qorv_s"] = qorv_s;
+  state.counters["ffmpeg_s"] = ffmpeg_s;
+  state.counters["ratio"] = qorv_s / ffmpeg_s;
 }
 
-BENCHMARK_CAPTURE(BM_EncodeAgainstFfmpeg, qcif_300, kQcif)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_EncodeAgainstFfmpeg, cif_300, kCif)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_EncodeAgainstFfmpeg, qcif_300, kQcif)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_EncodeAgainstFfmpeg, cif_300, kCif)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_EncodeAgainstFfmpeg, 4cif_300, k4cif)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -1,24 +1,26 @@
 #!/usr/bin/env bash
 # Real sample video for tests, benchmarks and the demo: camera footage shipped by Debian's
-# opencv-doc package, taken without installing the package and converted to raw 4:2:0.
+# opencv-doc package, taken without installing the package and converted to raw 4:2:0. Only the
+# files missing or of the wrong size are made, so a complete folder costs a few stat calls.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 samples="$top/samples"
 cache="$top/.cache/opencv-doc"
 avi="$cache/usr/share/doc/opencv-doc/examples/data/vtest.avi"
 
-declare -A sizes=([qcif]=176x144 [sqcif]=128x96 [cif]=352x288)
+declare -A sizes=([qcif]=176x144 [sqcif]=128x96 [cif]=352x288 [4cif]=704x576)
+formats=(qcif sqcif cif 4cif)
 frames=300
 
-complete=1
-for f in qcif sqcif cif; do
+missing=()
+for f in "${formats[@]}"; do
   IFS=x read -r w h <<<"${sizes[$f]}"
   want=$(( w * h * 3 / 2 * frames ))
-  if [ ! -f "$samples/vtest.$f" ] || [ "$(stat -c %s "$samples/vtest.$f")" -ne "$want" ]; then
-    complete=0
+  if [ ! -f "$samples/vtest.$f" ] || [ "$(stat -L -c %s "$samples/vtest.$f")" -ne "$want" ]; then
+    missing+=("$f")
   fi
 done
-[ "$complete" -eq 1 ] && exit 0
+[ "${#missing[@]}" -eq 0 ] && exit 0
 
 mkdir -p "$samples" "$cache"
 if [ ! -f "$avi" ]; then
@@ -36,8 +38,8 @@ if [ ! -f "$avi" ]; then
   cp "$src" "$avi"
 fi
 
-for f in qcif sqcif cif; do
+for f in "${missing[@]}"; do
   ffmpeg -v error -y -i "$avi" -frames:v "$frames" -vf "scale=${sizes[$f]}" -pix_fmt yuv420p \
     -f rawvideo "$samples/vtest.$f"
 done
-echo "fetch-samples: wrote samples/vtest.{qcif,sqcif,cif}"
+echo "fetch-samples: wrote$(printf ' samples/vtest.%s' "${missing[@]}")"

@@ -13,6 +13,7 @@
 #include "encoder/common/error_injection_state.h"
 #include "encoder/common/input_state.h"
 #include "encoder/common/motion_search_state.h"
+#include "encoder/common/picture_alloc.h"
 #include "encoder/common/slice_state.h"
 #include "encoder/common/stream_state.h"
 
@@ -56,6 +57,7 @@ struct EncoderContext {
   InterPictureState inter_picture;
   RateControlState rate_control;
   RateControlHooks rate_hooks;
+  ImagePool pictures;  // the run's pictures no longer in use
   // Reports and warnings of the run.
   std::FILE* out = stdout;
   std::FILE* err = stderr;

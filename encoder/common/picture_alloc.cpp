@@ -2,6 +2,7 @@
 #include "encoder/common/picture_alloc.h"
 
 #include <new>
+#include <utility>
 
 #include "encoder/common/report_error.h"
 
@@ -20,6 +21,24 @@ ImagePtr InitImage(int luminance_size) {
   }
 }
 
-void FreeImage(ImagePtr& image) { image.reset(); }
+namespace {
+
+constexpr std::size_t MOST_SPARE = 4;
+
+}  // namespace
+
+ImagePtr TakeImage(ImagePool& pool, int luminance_size) {
+  while (!pool.spare.empty()) {
+    ImagePtr image = std::move(pool.spare.back());
+    pool.spare.pop_back();
+    if (image->lum.size() == static_cast<std::size_t>(luminance_size)) return image;
+  }
+  return InitImage(luminance_size);
+}
+
+void FreeImage(ImagePool& pool, ImagePtr& image) {
+  if (image && pool.spare.size() < MOST_SPARE) pool.spare.push_back(std::move(image));
+  image.reset();
+}
 
 }  // namespace qorv

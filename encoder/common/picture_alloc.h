@@ -1,12 +1,23 @@
 // Allocation of the encoder's pictures.
 #pragma once
 
+#include <vector>
+
 #include "codec/types.h"
 
 namespace qorv {
 
+// Pictures the run no longer uses, handed out again: a new picture would be cleared only to
+// be overwritten, once per coded picture. A run has at most three pictures at a time.
+struct ImagePool {
+  std::vector<ImagePtr> spare;
+};
+
 // A picture of luminance_size samples and two chrominance planes of a quarter of that each.
 ImagePtr InitImage(int luminance_size);
-void FreeImage(ImagePtr& image);
+// A spare picture of that size from the pool, its samples left as they were, else a new one.
+ImagePtr TakeImage(ImagePool& pool, int luminance_size);
+// Hands the picture back to the pool (or frees it when the pool is full); leaves `image` empty.
+void FreeImage(ImagePool& pool, ImagePtr& image);
 
 }  // namespace qorv

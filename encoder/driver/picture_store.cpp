@@ -25,7 +25,7 @@ bool ReadPlane(std::FILE* file, std::vector<std::uint8_t>& plane) {
 
 ImagePtr ReadImage(EncoderContext& e, const std::string& file_name, int number, int header_bytes) {
   const int size = e.settings.pels * e.settings.lines;
-  ImagePtr image = InitImage(size);
+  ImagePtr image = TakeImage(e.pictures, size);
   const OwnedFile input(std::fopen(file_name.c_str(), "rb"));
   if (!input) ReportError("Unable to open image_file: %s\n", file_name.c_str());
   const std::int64_t picture_bytes = static_cast<std::int64_t>(size) + 2 * (size / 4);

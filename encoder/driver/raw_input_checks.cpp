@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,11 @@ double LineDifference(const std::vector<std::uint8_t>& start, int format) {
   std::int64_t sum = 0;
   for (int y = 0; y + 1 < g.lines; ++y) {
     const std::uint8_t* line = start.data() + static_cast<std::size_t>(y) * g.pels;
-    for (int x = 0; x < g.pels; ++x) sum += line[x] > line[x + g.pels] ? line[x] - line[x + g.pels] : line[x + g.pels] - line[x];
+    const std::uint8_t* below = line + g.pels;
+    // A line's sum fits an int (at most 1408 x 255), which lets the compiler vectorize it.
+    int line_sum = 0;
+    for (int x = 0; x < g.pels; ++x) line_sum += std::abs(line[x] - below[x]);
+    sum += line_sum;
   }
   return static_cast<double>(sum) / (static_cast<double>(g.pels) * (g.lines - 1));
 }

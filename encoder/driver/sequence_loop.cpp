@@ -40,7 +40,7 @@ ImagePtr CodeFirstPicture(EncoderContext& e, SequenceTotals& totals) {
   ImagePtr reconstruction = CodeIntraPicture(e, *source, e.pict.quant, totals.picture_bits);
   if (e.settings.dp_mode) EndPicturePacket(e);
   ComputeSnr(e, *source, *reconstruction, totals.picture_results);
-  FreeImage(source);
+  FreeImage(e.pictures, source);
   FinishPictureBits(e, totals.picture_bits);
   PrintBits(e, "Finished INTRA\n", totals.picture_bits, 1, 1);
   totals.first_bits = totals.picture_bits;
@@ -61,7 +61,7 @@ ImagePtr CodeNextPicture(EncoderContext& e, SequenceTotals& totals, const Image&
     e.pict.coding_type = PICTURE_INTRA;
     return CodeIntraPicture(e, source, qp, totals.picture_bits);
   }
-  ImagePtr reconstruction = InitImage(e.settings.pels * e.settings.lines);
+  ImagePtr reconstruction = TakeImage(e.pictures, e.settings.pels * e.settings.lines);
   e.pict.coding_type = PICTURE_INTER;
   SetReferencePicture(e, &reference);
   CodeInterPicture(e, source, qp, totals.picture_bits, *reconstruction);
@@ -93,12 +93,12 @@ void CodeSequence(EncoderContext& e, SequenceTotals& totals) {
     ComputeSnr(e, *source, *reconstruction, totals.picture_results);
     AddResults(e, totals.running_results, totals.picture_results);
     PrintBits(e, "Results for P-frame:\n", totals.picture_bits, 1, 1);
-    FreeImage(reference);
-    FreeImage(source);
+    FreeImage(e.pictures, reference);
+    FreeImage(e.pictures, source);
     totals.next_frame = static_cast<std::int64_t>(e.settings.frame_number) + totals.step;
   }
   if (totals.next_frame <= INT_MAX) e.settings.frame_number = static_cast<int>(totals.next_frame);
-  FreeImage(reconstruction);
+  FreeImage(e.pictures, reconstruction);
 }
 
 }  // namespace qorv

@@ -12,7 +12,7 @@
 namespace qorv {
 
 ImagePtr CodeIntraPicture(EncoderContext& e, const Image& source, int qp, Bits& bits) {
-  ImagePtr reconstruction = InitImage(e.settings.pels * e.settings.lines);
+  ImagePtr reconstruction = TakeImage(e.pictures, e.settings.pels * e.settings.lines);
   ClearBits(bits);
   e.pict.quant = qp;
   bits.header += WritePictureHeader(e);

@@ -73,8 +73,17 @@ TEST_F(PictureStoreTest, InitImageSizesPlanes) {
   EXPECT_EQ(image->lum.size(), 12288u);
   EXPECT_EQ(image->cr.size(), 3072u);
   EXPECT_EQ(image->cb.size(), 3072u);
-  FreeImage(image);
+  ImagePool pool;
+  const std::uint8_t* planes = image->lum.data();
+  FreeImage(pool, image);
   EXPECT_EQ(image, nullptr);
+  // Handed out again at its size; a picture of another size is a new one.
+  ImagePtr again = TakeImage(pool, 128 * 96);
+  EXPECT_EQ(again->lum.data(), planes);
+  FreeImage(pool, again);
+  ImagePtr other = TakeImage(pool, 176 * 144);
+  EXPECT_EQ(other->lum.size(), 25344u);
+  EXPECT_EQ(other->cb.size(), 6336u);
 }
 
 TEST_F(PictureStoreTest, ReadsPictureByNumberWithAndWithoutHeader) {
