@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "decoder/code_tables.h"
+#include "decoder/concealment.h"
 #include "decoder/picture_header.h"
 #include "codec/types.h"
 #include "codec/vector_field.h"
@@ -36,6 +37,8 @@ struct DecoderContext {
   std::shared_ptr<qorv::Image> reference;  // the last decoded picture
   std::shared_ptr<qorv::Image> spare;      // the one before, when nobody holds it: reused
   qorv::VectorField vectors;               // of the picture being decoded
+  qorv::VectorField previous_vectors;      // of the picture before: candidates for concealment
+  ConcealMethod conceal_method = ConcealMethod::BEST;
   DamageSummary damage;
   // Pictures refused because their header announces a mode this decoder does not implement.
   const char* refused_mode = nullptr;  // the first such mode

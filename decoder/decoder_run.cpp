@@ -219,6 +219,7 @@ int RunDecoder(int argc, const char* const* argv) {
   if (with_psnr && !original.Open(original_name, trace.pels, trace.lines, &error)) return Fail(error);
 
   DecoderContext context;
+  context.conceal_method = options.conceal;
   if (have_trace) context.run_format = FormatOfSize(trace.pels, trace.lines);
   PictureSink sink(options, clash, have_trace ? FrameRateOfTrace(trace.frames) : FrameRate{});
   ShowState show{options, context, have_trace ? &trace : nullptr, with_psnr ? &original : nullptr, sink};
