@@ -7,6 +7,7 @@
 
 #include "decoder/code_tables.h"
 #include "decoder/concealment.h"
+#include "decoder/damage_checks.h"
 #include "decoder/picture_header.h"
 #include "codec/types.h"
 #include "codec/vector_field.h"
@@ -24,6 +25,8 @@ struct DamageSummary {
   int damaged_segments = 0;    // GOBs, slices or packets where decoding failed
   int concealed_macroblocks = 0;
   int rebuilt_pictures = 0;    // pictures whose start code was lost, rebuilt from a copy
+  ConcealCounts concealing;    // the concealed macroblocks by method
+  CheckCounts found;           // the damaged segments by the check that found them
   bool Any() const {
     return unusable_pictures + recovered_headers + damaged_segments + concealed_macroblocks + rebuilt_pictures > 0;
   }

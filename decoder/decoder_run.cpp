@@ -273,10 +273,10 @@ int RunDecoder(int argc, const char* const* argv) {
   if (!options.json.empty() && !WriteJsonSummary({options, context.damage, show.tally, have_trace}, &error))
     return Fail(error);
   std::printf("qorvdec: %d pictures decoded from %s\n", context.damage.pictures, options.stream.c_str());
-  // With a trace the slots no decoded picture fills, as in the PSNR line: unusable when data
-  // arrived for them, else missing. Without one only the unusable pictures are known.
+  // The slots no decoded picture fills, as in the PSNR line: unusable when data arrived for
+  // them, else missing (without a trace, the gaps in the TR progression).
   const int unusable = have_trace ? placed.unusable : context.damage.unusable_pictures;
-  const int missing = have_trace ? placed.unfilled - placed.unusable : 0;
+  const int missing = placed.unfilled - placed.unusable;
   if (context.damage.Any() || missing + unusable > 0 || placed.damaged_tr + placed.duplicates > 0)
     PrintDamage(context.damage, missing, unusable, placed);
   if (have_trace && !trace.problems.empty())

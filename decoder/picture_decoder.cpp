@@ -394,6 +394,10 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
   const ConcealInput conceal{context.conceal_method, &run.source, !grey, &context.previous_vectors};
   picture->concealing = ConcealLostMacroblocks(conceal, run.done, *picture->image);
   picture->concealed = picture->concealing.Total();
+  context.damage.concealing.copied += picture->concealing.copied;
+  context.damage.concealing.motion += picture->concealing.motion;
+  context.damage.concealing.spatial += picture->concealing.spatial;
+  context.damage.found.Add(picture->detected);
   context.damage.concealed_macroblocks += picture->concealed;
   ++context.damage.pictures;
   if (picture->tr_corrected) ++context.damage.recovered_headers;
