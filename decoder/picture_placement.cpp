@@ -108,14 +108,19 @@ int PicturePlacement::LostBeforeWithoutTrace(const DecodedPicture& p) {
   const int tr = p.temporal_reference % 256;
   const int gap = (tr - last_tr_ + 256) % 256;
   if (gap == 0 || gap >= FORWARD_STEPS) return 0;
+  int steps = 0;  // before this one
+  for (const int n : step_counts_) steps += n;
   ++step_counts_[static_cast<std::size_t>(gap)];
   int step = 0;
   for (int k = 1; k < FORWARD_STEPS; ++k) {
     if (step_counts_[static_cast<std::size_t>(k)] > (step == 0 ? 0 : step_counts_[static_cast<std::size_t>(step)])) step = k;
   }
-  // Between two intact pictures a longer step is the encoder's (a skipped picture), not a loss.
+  // Between two intact pictures of a stream whose steps vary, a longer step may be the
+  // encoder's (a skipped picture): only in a stream of one step, bar the few its losses
+  // make, is it a loss.
+  const bool one_step = steps > 0 && (step_counts_[static_cast<std::size_t>(step)] - (gap == step)) * 10 >= steps * 9;
   const bool damage_near = !last_trusted_ || !TrTrusted(p) || !p.unusable_before.empty();
-  if (step == 0 || gap <= step || !damage_near) return 0;
+  if (step == 0 || gap <= step || !(damage_near || one_step)) return 0;
   bool borne_out = TrTrusted(p);
   if (!borne_out && held_.size() > 1) {
     const int next_gap = (held_[1].temporal_reference % 256 - tr + 256) % 256;
