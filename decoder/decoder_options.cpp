@@ -98,7 +98,7 @@ void PrintDecoderUsage() {
                "\t-O <file>  the original sequence (default: the one <stream>.psnr names)\n"
                "\t-conceal <method>  how lost macroblocks are filled: copy (the previous picture's, in place),\n"
                "\t\tmotion (the previous picture's, along the vector that fits the edges best),\n"
-               "\t\tbest (motion, or interpolated from the edges where that fits them clearly better; default)\n");
+               "\t\tbest (motion; interpolated from the edges where no reference is usable; default)\n");
 }
 
 }  // namespace qorvdec
