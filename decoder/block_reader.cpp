@@ -21,10 +21,13 @@ bool EscapeLevel(std::uint32_t bits, int* level) {
 }
 
 // The reversible escape: 1, LAST, RUN (6), LEVEL (8), 1.
-bool EscapeFromBits(std::uint32_t bits, Event* event) {
+bool EscapeFromBits(std::uint32_t bits, Event* event, Check* fault) {
   event->last = static_cast<int>((bits >> 15) & 1);
   event->run = static_cast<int>((bits >> 9) & 63);
-  return (bits >> 16) == 1 && (bits & 1) != 0 && EscapeLevel((bits >> 1) & 0xFF, &event->level);
+  if ((bits >> 16) != 1 || (bits & 1) == 0) return false;
+  if (EscapeLevel((bits >> 1) & 0xFF, &event->level)) return true;
+  *fault = Check::ESCAPE_LEVEL;
+  return false;
 }
 
 constexpr int RVLC_ESCAPE_BITS = 17;
@@ -37,11 +40,12 @@ bool EventFromRank(const CodeTables& tables, int signed_rank, Event* event) {
   return true;
 }
 
-bool ReadEvent(BitReader& reader, const CodeTables& tables, bool reversible, Event* event) {
+// False on an invalid code; `fault` names a forbidden escape level.
+bool ReadEvent(BitReader& reader, const CodeTables& tables, bool reversible, Event* event, Check* fault) {
   if (reversible) {
     // The escape begins with 1, every rank code with 0 (rank 0 does not exist).
     if (reader.Peek(1) == 1) {
-      return EscapeFromBits(reader.Read(RVLC_ESCAPE_BITS), event);
+      return EscapeFromBits(reader.Read(RVLC_ESCAPE_BITS), event, fault);
     }
     ForwardBits<BitReader> bits{reader};
     int signed_rank = 0;
@@ -52,7 +56,9 @@ bool ReadEvent(BitReader& reader, const CodeTables& tables, bool reversible, Eve
   if (symbol == TCOEF_ESCAPE_SYMBOL) {
     event->last = static_cast<int>(reader.Read(1));
     event->run = static_cast<int>(reader.Read(6));
-    return EscapeLevel(reader.Read(8), &event->level);
+    if (EscapeLevel(reader.Read(8), &event->level)) return true;
+    *fault = Check::ESCAPE_LEVEL;
+    return false;
   }
   const qorv::TcoefEntry& e = qorv::TCOEF_CODES[symbol];
   const bool negative = reader.ReadFlag();
@@ -71,7 +77,8 @@ bool ReadReversibleEventBefore(const BitReader& reader, const CodeTables& tables
     BitReader bits = reader;
     bits.Seek(end - RVLC_ESCAPE_BITS);
     *start = end - RVLC_ESCAPE_BITS;
-    return EscapeFromBits(bits.Read(RVLC_ESCAPE_BITS), event);
+    Check ignored = Check::NONE;
+    return EscapeFromBits(bits.Read(RVLC_ESCAPE_BITS), event, &ignored);
   }
   ReverseBitReader back(reader, end, begin);
   int signed_rank = 0;
@@ -81,23 +88,36 @@ bool ReadReversibleEventBefore(const BitReader& reader, const CodeTables& tables
 }
 
 bool ReadBlock(BitReader& reader, const CodeTables& tables, bool reversible, bool intra, bool coded,
-               std::int32_t levels[64]) {
+               std::int32_t levels[64], Check* fault) {
+  *fault = Check::CODE;
   std::fill(levels, levels + 64, 0);
   int next = 0;
   if (intra) {
     const std::uint32_t dc = reader.Read(8);
-    if (dc == 0 || dc == 128) return false;
+    if (dc == 0 || dc == 128) {
+      *fault = Check::INTRADC;
+      return false;
+    }
     levels[0] = dc == INTRADC_OF_128 ? 128 : static_cast<int>(dc);
     next = 1;
   }
-  if (!coded) return true;
+  if (!coded) {
+    *fault = Check::NONE;
+    return true;
+  }
   for (;;) {
     Event event;
-    if (!ReadEvent(reader, tables, reversible, &event)) return false;
+    if (!ReadEvent(reader, tables, reversible, &event, fault)) return false;
     next += event.run;
-    if (next > 63 || reader.overrun()) return false;
+    if (next > 63 || reader.overrun()) {
+      *fault = reader.overrun() ? Check::START_CODE : Check::COEFFICIENT_RUN;
+      return false;
+    }
     levels[next++] = event.level;
-    if (event.last) return true;
+    if (event.last) {
+      *fault = Check::NONE;
+      return true;
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "decoder/bit_reader.h"
 #include "decoder/code_tables.h"
+#include "decoder/damage_checks.h"
 
 namespace qorvdec {
 
@@ -16,9 +17,10 @@ struct BlockEvent {
 };
 
 // INTRADC (for intra blocks) and, when coded, the events; levels (zigzag order) are filled
-// from zero. False on an invalid code or an event beyond the block.
+// from zero. False on an invalid code or an event beyond the block, with the check that
+// failed in `fault`.
 bool ReadBlock(BitReader& reader, const CodeTables& tables, bool reversible, bool intra, bool coded,
-               std::int32_t levels[64]);
+               std::int32_t levels[64], Check* fault);
 
 // The reversible event that ends at bit `end` and begins at or after `begin`; `start` gets
 // its first bit. False when no event code ends there.

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "decoder/code_tables.h"
+#include "decoder/concealment.h"
+#include "decoder/damage_checks.h"
 #include "decoder/picture_header.h"
 #include "codec/types.h"
 #include "codec/vector_field.h"
@@ -23,6 +25,8 @@ struct DamageSummary {
   int damaged_segments = 0;    // GOBs, slices or packets where decoding failed
   int concealed_macroblocks = 0;
   int rebuilt_pictures = 0;    // pictures whose start code was lost, rebuilt from a copy
+  ConcealCounts concealing;    // the concealed macroblocks by method
+  CheckCounts found;           // the damaged segments by the check that found them
   bool Any() const {
     return unusable_pictures + recovered_headers + damaged_segments + concealed_macroblocks + rebuilt_pictures > 0;
   }
@@ -36,6 +40,8 @@ struct DecoderContext {
   std::shared_ptr<qorv::Image> reference;  // the last decoded picture
   std::shared_ptr<qorv::Image> spare;      // the one before, when nobody holds it: reused
   qorv::VectorField vectors;               // of the picture being decoded
+  qorv::VectorField previous_vectors;      // of the picture before: candidates for concealment
+  ConcealMethod conceal_method = ConcealMethod::BEST;
   DamageSummary damage;
   // Pictures refused because their header announces a mode this decoder does not implement.
   const char* refused_mode = nullptr;  // the first such mode

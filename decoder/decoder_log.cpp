@@ -60,7 +60,16 @@ void LogPicture(std::FILE* log, const LoggedPicture& entry, bool details) {
                  s.damaged ? ", damaged" : "");
   }
   for (; next_lost < lost.size(); ++next_lost) LogLost(log, lost[next_lost], gobs, columns);
-  if (p->concealed > 0) std::fprintf(log, "  concealed %d macroblocks from the previous picture\n", p->concealed);
+  if (p->concealed > 0)
+    std::fprintf(log, "  concealed %d macroblocks: %d copied, %d by motion, %d interpolated\n", p->concealed,
+                 p->concealing.copied, p->concealing.motion, p->concealing.spatial);
+  bool any_found = false;
+  for (std::size_t k = 0; k < CHECK_KINDS; ++k) {
+    if (p->detected.found[k] == 0) continue;
+    std::fprintf(log, "%s %s %d", any_found ? "," : "  damage found by:", CHECK_NAMES[k], p->detected.found[k]);
+    any_found = true;
+  }
+  if (any_found) std::fprintf(log, "\n");
 }
 
 }  // namespace qorvdec

@@ -45,6 +45,12 @@ bool ParseDecoderOptions(int argc, const char* const* argv, DecoderOptions* opti
       }
       options->output = arg == "-o1" ? OutputFormat::RAW : OutputFormat::TGA;
       options->output_name = argv[++i];
+    } else if (arg == "-conceal") {
+      if (!has_next || !ConcealMethodNamed(argv[i + 1], &options->conceal)) {
+        *error = "option -conceal needs a method: copy, motion or best";
+        return false;
+      }
+      ++i;
     } else if (arg == "-o6") {
       options->output = OutputFormat::NONE;
     } else if (arg.size() == 3 && arg.compare(0, 2, "-v") == 0 && arg[2] >= '0' && arg[2] <= '2') {
@@ -89,7 +95,10 @@ void PrintDecoderUsage() {
                "\t-PA <file>  append the average PSNR against the original named in <stream>.psnr\n"
                "\t-csv <file>  one line per picture: state, damage, PSNR and SSIM (with a trace)\n"
                "\t-json <file>  the run's summary as one JSON object\n"
-               "\t-O <file>  the original sequence (default: the one <stream>.psnr names)\n");
+               "\t-O <file>  the original sequence (default: the one <stream>.psnr names)\n"
+               "\t-conceal <method>  how lost macroblocks are filled: copy (the previous picture's, in place),\n"
+               "\t\tmotion (the previous picture's, along the vector that fits the edges best),\n"
+               "\t\tbest (motion; interpolated from the edges where no reference is usable; default)\n");
 }
 
 }  // namespace qorvdec

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "decoder/conceal_method.h"
+
 namespace qorvdec {
 
 enum class OutputFormat { NONE = 6, RAW = 1, TGA = 2 };
@@ -22,6 +24,7 @@ struct DecoderOptions {
   std::string csv;            // -csv: one line per picture of the timeline
   std::string json;           // -json: the run's summary
   std::string original;       // -O: the original sequence, instead of the one the trace names
+  ConcealMethod conceal = ConcealMethod::BEST;  // -conceal
 };
 
 // Fills `options`; false with a message in `error` for a bad command line.

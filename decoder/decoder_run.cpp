@@ -219,6 +219,7 @@ int RunDecoder(int argc, const char* const* argv) {
   if (with_psnr && !original.Open(original_name, trace.pels, trace.lines, &error)) return Fail(error);
 
   DecoderContext context;
+  context.conceal_method = options.conceal;
   if (have_trace) context.run_format = FormatOfSize(trace.pels, trace.lines);
   PictureSink sink(options, clash, have_trace ? FrameRateOfTrace(trace.frames) : FrameRate{});
   ShowState show{options, context, have_trace ? &trace : nullptr, with_psnr ? &original : nullptr, sink};
@@ -272,10 +273,10 @@ int RunDecoder(int argc, const char* const* argv) {
   if (!options.json.empty() && !WriteJsonSummary({options, context.damage, show.tally, have_trace}, &error))
     return Fail(error);
   std::printf("qorvdec: %d pictures decoded from %s\n", context.damage.pictures, options.stream.c_str());
-  // With a trace the slots no decoded picture fills, as in the PSNR line: unusable when data
-  // arrived for them, else missing. Without one only the unusable pictures are known.
+  // The slots no decoded picture fills, as in the PSNR line: unusable when data arrived for
+  // them, else missing (without a trace, the gaps in the TR progression).
   const int unusable = have_trace ? placed.unusable : context.damage.unusable_pictures;
-  const int missing = have_trace ? placed.unfilled - placed.unusable : 0;
+  const int missing = placed.unfilled - placed.unusable;
   if (context.damage.Any() || missing + unusable > 0 || placed.damaged_tr + placed.duplicates > 0)
     PrintDamage(context.damage, missing, unusable, placed);
   if (have_trace && !trace.problems.empty())

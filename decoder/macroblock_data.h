@@ -1,6 +1,7 @@
 // One macroblock as read from the stream, before reconstruction.
 #pragma once
 
+#include "decoder/damage_checks.h"
 #include "codec/types.h"
 
 namespace qorvdec {
@@ -13,6 +14,7 @@ struct MacroblockData {
   int mvd_x = 0;    // vector difference in half-pel units, as sent
   int mvd_y = 0;
   bool blocks_known = true;  // false: the block data was lost, the prediction alone stands
+  Check fault = Check::NONE;  // why reading it failed
   // Six blocks in zigzag order. Reading a macroblock fills the blocks its pattern codes (all
   // six for intra types) and leaves the others as they were: nothing reads them.
   qorv::MacroblockCoefficients levels{};
@@ -27,6 +29,7 @@ inline void ResetHeader(MacroblockData* mb) {
   mb->mvd_x = 0;
   mb->mvd_y = 0;
   mb->blocks_known = true;
+  mb->fault = Check::NONE;
 }
 
 inline bool IsIntraType(int type) { return type == qorv::INTRA || type == qorv::INTRA_Q; }

@@ -1,11 +1,8 @@
 #include "decoder/motion_concealment.h"
 
 #include <algorithm>
-#include <utility>
-#include <cstdlib>
 #include <limits>
-
-#include "codec/vector_field.h"
+#include <utility>
 
 namespace qorvdec {
 
@@ -14,32 +11,22 @@ namespace {
 struct HalfPelVector {
   int x = 0;
   int y = 0;
+  bool operator==(const HalfPelVector&) const = default;
 };
 
-// The decoded neighbours of one macroblock: which sides can be matched, which vectors tried.
-struct Surroundings {
-  bool above = false;
-  bool below = false;
-  bool left = false;
-  bool right = false;
-  HalfPelVector candidates[6];
+// Zero, the previous co-located vector, four neighbours, their mean and median.
+constexpr int MAX_CANDIDATES = 8;
+
+struct Candidates {
+  HalfPelVector vectors[MAX_CANDIDATES];
   int count = 0;
+  void Add(HalfPelVector v) {
+    if (std::find(vectors, vectors + count, v) == vectors + count) vectors[count++] = v;
+  }
 };
 
-bool IsDecoded(const PictureGeometry& g, const std::vector<std::uint8_t>& decoded, int column, int row) {
-  if (column < 0 || row < 0 || column >= g.mb_columns || row >= g.mb_rows) return false;
-  return decoded[static_cast<std::size_t>(row * g.mb_columns + column)] != 0;
-}
-
-// A decoded neighbour's samples are matched; an inter one's vector is also a candidate.
-bool AddNeighbour(const PictureGeometry& g, const qorv::VectorField& vectors, const std::vector<std::uint8_t>& decoded,
-                  int column, int row, Surroundings* s) {
-  if (!IsDecoded(g, decoded, column, row)) return false;
-  const qorv::MotionVector& v = vectors.At(row + 1, column + 1);
-  if (v.type == qorv::INTER || v.type == qorv::INTER_Q)
-    s->candidates[s->count++] = {2 * v.dx + v.half_dx, 2 * v.dy + v.half_dy};
-  return true;
-}
+bool IsInter(const qorv::MotionVector& v) { return v.type == qorv::INTER || v.type == qorv::INTER_Q; }
+HalfPelVector HalfPel(const qorv::MotionVector& v) { return {2 * v.dx + v.half_dx, 2 * v.dy + v.half_dy}; }
 
 // The lower median of up to four values (an insertion sort: n is tiny).
 int Middle(int* values, int n) {
@@ -48,66 +35,62 @@ int Middle(int* values, int n) {
   return values[(n - 1) / 2];
 }
 
-Surroundings Survey(const PictureGeometry& g, const qorv::VectorField& vectors, const std::vector<std::uint8_t>& decoded,
-                    int column, int row) {
-  Surroundings s;
-  s.candidates[s.count++] = {0, 0};  // first, so a tie keeps the plain copy
-  s.above = AddNeighbour(g, vectors, decoded, column, row - 1, &s);
-  s.below = AddNeighbour(g, vectors, decoded, column, row + 1, &s);
-  s.left = AddNeighbour(g, vectors, decoded, column - 1, row, &s);
-  s.right = AddNeighbour(g, vectors, decoded, column + 1, row, &s);
-  const int neighbours = s.count - 1;
-  if (neighbours >= 3) {
-    int xs[4];
-    int ys[4];
-    for (int k = 0; k < neighbours; ++k) {
-      xs[k] = s.candidates[k + 1].x;
-      ys[k] = s.candidates[k + 1].y;
-    }
-    s.candidates[s.count++] = {Middle(xs, neighbours), Middle(ys, neighbours)};
-  }
-  return s;
+// Rounded to the nearest half-pel, halves away from zero.
+int Mean(const int* values, int n) {
+  int sum = 0;
+  for (int k = 0; k < n; ++k) sum += values[k];
+  return sum >= 0 ? (2 * sum + n) / (2 * n) : -((-2 * sum + n) / (2 * n));
 }
 
-// Sum of absolute luminance differences across the block edges that border decoded samples.
-long SideMismatch(const PictureGeometry& g, const Surroundings& s, int column, int row,
-                  const qorv::MacroblockSamples& samples, const qorv::Image& picture) {
-  const int x = 16 * column;
-  const int y = 16 * row;
-  const auto at = [&](int px, int py) { return static_cast<int>(picture.lum[static_cast<std::size_t>(py) * g.pels + px]); };
-  long sum = 0;
-  for (int k = 0; k < 16; ++k) {
-    if (s.above) sum += std::abs(samples[k] - at(x + k, y - 1));
-    if (s.below) sum += std::abs(samples[15 * 16 + k] - at(x + k, y + 16));
-    if (s.left) sum += std::abs(samples[16 * k] - at(x - 1, y + k));
-    if (s.right) sum += std::abs(samples[16 * k + 15] - at(x + 16, y + k));
+Candidates Gather(const PredictionSource& source, const qorv::VectorField* previous, const MacroblockSides& sides,
+                  int column, int row) {
+  Candidates c;
+  c.Add({0, 0});  // first, so a tie keeps the plain copy
+  const qorv::VectorField& field = *source.vectors;
+  if (previous != nullptr && previous->rows == field.rows && IsInter(previous->At(row + 1, column + 1)))
+    c.Add(HalfPel(previous->At(row + 1, column + 1)));
+  int xs[4];
+  int ys[4];
+  int n = 0;
+  const std::pair<bool, std::pair<int, int>> around[] = {
+      {sides.above, {row - 1, column}}, {sides.below, {row + 1, column}},
+      {sides.left, {row, column - 1}},  {sides.right, {row, column + 1}}};
+  for (const auto& [usable, at] : around) {
+    if (!usable || !IsInter(field.At(at.first + 1, at.second + 1))) continue;
+    const HalfPelVector v = HalfPel(field.At(at.first + 1, at.second + 1));
+    xs[n] = v.x;
+    ys[n] = v.y;
+    ++n;
+    c.Add(v);
   }
-  return sum;
+  if (n >= 2) c.Add({Mean(xs, n), Mean(ys, n)});
+  if (n >= 3) c.Add({Middle(xs, n), Middle(ys, n)});
+  return c;
 }
 
 }  // namespace
 
-void ConcealFromNeighbours(const PredictionSource& source, const std::vector<std::uint8_t>& decoded, int column,
-                           int row, qorv::Image& picture) {
+TemporalChoice BestTemporalPrediction(const PredictionSource& source, const qorv::VectorField* previous,
+                                      const MacroblockSides& sides, int column, int row, const qorv::Image& picture) {
   const PictureGeometry& g = source.geometry;
-  const Surroundings s = Survey(g, *source.vectors, decoded, column, row);
-  qorv::MacroblockSamples best;
+  const Candidates c = Gather(source, previous, sides, column, row);
+  TemporalChoice best;
+  best.mismatch = std::numeric_limits<long>::max();
   qorv::MacroblockSamples trial;
-  long best_mismatch = std::numeric_limits<long>::max();
   HalfPelVector chosen;
-  for (int k = 0; k < s.count; ++k) {
-    const HalfPelVector v = s.candidates[k];
+  for (int k = 0; k < c.count; ++k) {
+    const HalfPelVector v = c.vectors[k];
     if (!PredictWithVector(source, column, row, v.x, v.y, trial)) continue;  // outside the reference
-    const long mismatch = SideMismatch(g, s, column, row, trial, picture);
-    if (mismatch < best_mismatch) {
-      best_mismatch = mismatch;
-      best = trial;
+    const long mismatch = SideMismatch(g, sides, column, row, trial, picture);
+    if (mismatch < best.mismatch) {
+      best.mismatch = mismatch;
+      best.samples = trial;
       chosen = v;
     }
   }
   // The zero vector always lies inside, so `best` is set; the field keeps the winner.
   PredictWithVector(source, column, row, chosen.x, chosen.y, trial);
-  StoreSamples(g, column, row, best, picture);
+  return best;
 }
 
 }  // namespace qorvdec

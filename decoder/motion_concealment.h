@@ -1,19 +1,26 @@
-// Concealment of the macroblocks a P picture lost. Neighbouring areas mostly move together,
-// so a lost macroblock is predicted from the reference with the vector of a decoded
-// neighbour (or their median) instead of being copied in place; of the candidates, the one
-// whose prediction joins the decoded samples around it most smoothly wins.
+// Temporal concealment of a lost macroblock. Neighbouring areas mostly move together, so the
+// macroblock is predicted from the reference with one of a few candidate vectors instead of
+// being copied in place: zero, the previous picture's vector at the same place, the vectors of
+// its neighbours above, below, left and right, and their mean and median. The candidate whose
+// prediction joins the samples around it most smoothly wins; zero on a tie.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "decoder/boundary_match.h"
 #include "decoder/macroblock_reconstruction.h"
 
 namespace qorvdec {
 
-// Conceals the macroblock at (column, row) of a P picture; `decoded` holds one flag per
-// macroblock of the picture. Leaves the chosen vector (zero at worst) in the vector field.
-void ConcealFromNeighbours(const PredictionSource& source, const std::vector<std::uint8_t>& decoded, int column,
-                           int row, qorv::Image& picture);
+struct TemporalChoice {
+  qorv::MacroblockSamples samples;
+  long mismatch = 0;  // SideMismatch of the samples over the sides given
+};
+
+// The winning prediction of the macroblock at (column, row); the chosen vector (zero at
+// worst) is left in the picture's vector field. `previous` may be null or of another size.
+TemporalChoice BestTemporalPrediction(const PredictionSource& source, const qorv::VectorField* previous,
+                                      const MacroblockSides& sides, int column, int row, const qorv::Image& picture);
 
 }  // namespace qorvdec

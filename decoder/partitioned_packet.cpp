@@ -9,6 +9,11 @@ namespace qorvdec {
 
 namespace {
 
+// The first check that failed is the one reported.
+void Flag(Check* fault, Check check) {
+  if (*fault == Check::NONE) *fault = check;
+}
+
 bool AtMarker(const BitReader& reader, std::uint32_t marker) {
   return reader.Peek(qorv::MARKER_BITS) == marker;
 }
@@ -92,7 +97,7 @@ bool AtPacketEnd(const BitReader& reader, std::size_t end) {
 // after the backward pass's stand; where both passes decoded a macroblock, it stands only when
 // they placed it at the same bits.
 void ReadBlockPartition(BitReader& reader, const CodeTables& tables, const MacroblockSyntax& syntax, std::size_t end,
-                        std::vector<PacketMacroblock>& mbs, std::vector<bool>& known, bool* damaged) {
+                        std::vector<PacketMacroblock>& mbs, std::vector<bool>& known, Check* fault) {
   const int count = static_cast<int>(mbs.size());
   const std::size_t begin = reader.position();
   int forward = 0;
@@ -108,7 +113,9 @@ void ReadBlockPartition(BitReader& reader, const CodeTables& tables, const Macro
     known[forward] = true;
   }
   if (forward == count && AtPacketEnd(reader, end)) return;
-  *damaged = true;
+  // The block data ends where the packet ends; a read past the data is damage too.
+  const Check read_fault = forward < count ? mbs[forward].data.fault : Check::PARTITION;
+  Flag(fault, read_fault != Check::NONE ? read_fault : Check::START_CODE);
   if (!syntax.reversible) return;
 
   std::vector<BlockLayout> layout(mbs.size());
@@ -147,8 +154,8 @@ void ReadBlockPartition(BitReader& reader, const CodeTables& tables, const Macro
 
 std::vector<PacketMacroblock> ReadPartitionedPacket(BitReader& reader, const CodeTables& tables,
                                                     const MacroblockSyntax& syntax, const PacketLimits& limits,
-                                                    bool* damaged) {
-  *damaged = false;
+                                                    Check* fault) {
+  *fault = Check::NONE;
   std::vector<PacketMacroblock> mbs;
   const std::size_t begin = reader.position();
 
@@ -156,8 +163,13 @@ std::vector<PacketMacroblock> ReadPartitionedPacket(BitReader& reader, const Cod
   bool modes_ok = true;
   while (!AtMarker(reader, qorv::FIRST_MARKER)) {
     MacroblockData mb;
-    if (static_cast<int>(mbs.size()) == limits.capacity || reader.position() >= limits.end ||
-        !ReadModeSymbol(reader, tables, syntax, &mb)) {
+    if (static_cast<int>(mbs.size()) == limits.capacity || reader.position() >= limits.end) {
+      Flag(fault, Check::PARTITION);  // no first marker where the modes can end
+      modes_ok = false;
+      break;
+    }
+    if (!ReadModeSymbol(reader, tables, syntax, &mb)) {
+      Flag(fault, mb.fault);
       modes_ok = false;
       break;
     }
@@ -165,7 +177,6 @@ std::vector<PacketMacroblock> ReadPartitionedPacket(BitReader& reader, const Cod
   }
   std::vector<bool> mode_known(mbs.size(), true);
   if (!modes_ok) {
-    *damaged = true;
     const std::size_t marker = FindMarker(reader, reader.position(), limits.end, qorv::FIRST_MARKER);
     const int count = limits.expected_count;
     if (!syntax.reversible || marker == limits.end || count == 0 || count > limits.capacity) return {};
@@ -203,14 +214,18 @@ std::vector<PacketMacroblock> ReadPartitionedPacket(BitReader& reader, const Cod
     }
     if (!HasVector(m.data)) continue;
     if (!ReadVectorDifference(reader, tables, syntax.reversible, &m.data)) {
+      Flag(fault, m.data.fault);
       vectors_ok = false;
       break;
     }
     vector_known[front_vectors] = true;
   }
-  if (vectors_ok && !AtMarker(reader, qorv::SECOND_MARKER)) vectors_ok = false;
+  if (vectors_ok && !AtMarker(reader, qorv::SECOND_MARKER)) {
+    Flag(fault, Check::PARTITION);  // the vector partition does not end at its marker
+    vectors_ok = false;
+  }
   if (!vectors_ok) {
-    *damaged = true;
+    Flag(fault, Check::PARTITION);
     const std::size_t marker = FindMarker(reader, vectors_begin, limits.end, qorv::SECOND_MARKER);
     if (syntax.reversible && marker != limits.end) {
       bool tail_modes_known = true;
@@ -232,14 +247,15 @@ std::vector<PacketMacroblock> ReadPartitionedPacket(BitReader& reader, const Cod
     m.quant_known = true;
     if (m.data.skipped) continue;
     if (!ReadCbpyAndDquant(reader, tables, &m.data)) {
+      Flag(fault, m.data.fault);
       m.quant_known = false;
       break;
     }
   }
   std::vector<bool> blocks_known(mbs.size(), false);
   // The block data begins where the CBPY partition ends, which only a whole one tells.
-  if (described == count) ReadBlockPartition(reader, tables, syntax, limits.end, mbs, blocks_known, damaged);
-  else *damaged = true;
+  if (described == count) ReadBlockPartition(reader, tables, syntax, limits.end, mbs, blocks_known, fault);
+  else Flag(fault, Check::PARTITION);
 
   for (int k = 0; k < count; ++k) {
     PacketMacroblock& m = mbs[k];

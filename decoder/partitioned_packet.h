@@ -29,10 +29,10 @@ struct PacketLimits {
   std::size_t end = 0;     // bit position where the packet ends (next start code or data end)
 };
 
-// Reads the packet at the reader. Returns the macroblocks found in order; `damaged` tells
-// whether anything failed. The reader ends after the block data.
+// Reads the packet at the reader. Returns the macroblocks found in order; `fault` names the
+// first check that failed (NONE: the packet is whole). The reader ends after the block data.
 std::vector<PacketMacroblock> ReadPartitionedPacket(BitReader& reader, const CodeTables& tables,
                                                     const MacroblockSyntax& syntax, const PacketLimits& limits,
-                                                    bool* damaged);
+                                                    Check* fault);
 
 }  // namespace qorvdec

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "decoder/bit_reader.h"
+#include "decoder/concealment.h"
 #include "decoder/macroblock_reader.h"
 #include "decoder/macroblock_reconstruction.h"
-#include "decoder/motion_concealment.h"
 #include "decoder/partitioned_packet.h"
 #include "decoder/segment_header.h"
 #include "decoder/segment_walk.h"
@@ -114,23 +114,7 @@ bool ReadSegmentHeader(PictureRun& run, std::size_t at, SegmentHeader* segment, 
 
 void Place(PictureRun& run, const WalkStep& step, int qp, const MacroblockData& mb) {
   ReconstructMacroblock(run.source, step.column, step.row, qp, mb, run.image);
-  run.done[static_cast<std::size_t>(step.row * run.geometry.mb_columns + step.column)] = 1;
-}
-
-int DecodePlainSegment(PictureRun& run, const SegmentWalk& walk, int qp, bool* damaged) {
-  int index = 0;
-  WalkStep step;
-  MacroblockData mb;
-  for (; walk.At(index, &step) && !AtSegmentEnd(run.reader); ++index) {
-    if (!ReadMacroblock(run.reader, run.context.tables, run.syntax, &mb) ||
-        !SetMacroblockVector(run.source, step.neighbours, step.column, step.row, run.syntax.reversible, mb)) {
-      *damaged = true;
-      return index;
-    }
-    qp = std::clamp(qp + mb.dquant, 1, 31);
-    Place(run, step, qp, mb);
-  }
-  return index;
+  run.done[static_cast<std::size_t>(step.row * run.geometry.mb_columns + step.column)] = MB_DECODED;
 }
 
 // Macroblocks in a packet, as the next header's address tells (0 when it does not).
@@ -144,23 +128,102 @@ int ExpectedCount(const PictureRun& run, const SegmentWalk& walk, int first_mb, 
   return count > 0 && count <= walk.Capacity() ? count : 0;
 }
 
-int DecodePartitionedSegment(PictureRun& run, const SegmentWalk& walk, int first_mb, int width, int qp,
-                             bool* damaged) {
+// A segment's macroblock count against the next header: it may not reach into the macroblocks
+// that header begins with, and a GOB run holds whole rows. Fewer macroblocks than the next
+// header leaves room for are no fault of the segment: whole packets may have been lost.
+bool CountFits(const PictureRun& run, const SegmentHeader& segment, int count, int expected) {
+  if (expected > 0 && count > expected) return false;
+  return segment.slice || count % run.geometry.mb_columns == 0 || count == expected;
+}
+
+// Damage is found some way after it happened: on a failed check the macroblocks that began
+// within this many bits before the failure are concealed too, and at least the last few
+// (more in an INTRA picture, whose damage every later picture inherits).
+constexpr std::size_t DOUBTFUL_BITS = 800;
+constexpr int DOUBTFUL_INTER_MBS = 1;
+constexpr int DOUBTFUL_INTRA_MBS = 8;
+
+// The decoded macroblocks of a segment, which a later fault can put in doubt.
+struct SegmentProgress {
+  std::vector<std::pair<int, std::size_t>> placed;  // address and first bit, in decoding order
+  // Back to the state before the macroblock that began at `bit` or later (and before the last one).
+  void UndoFrom(PictureRun& run, std::size_t bit) {
+    const int mbs = run.header.coding_type == qorv::PICTURE_INTER ? DOUBTFUL_INTER_MBS : DOUBTFUL_INTRA_MBS;
+    for (int k = 0; !placed.empty() && (k < mbs || placed.back().second >= bit); ++k) {
+      run.done[static_cast<std::size_t>(placed.back().first)] = MB_LOST;
+      placed.pop_back();
+    }
+  }
+  void UndoAll(PictureRun& run) { UndoFrom(run, 0); }
+};
+
+
+// The first check a macroblock of a plain segment fails, or NONE.
+Check CheckMacroblock(PictureRun& run, const WalkStep& step, std::size_t limit, int qp, MacroblockData* mb) {
+  if (!ReadMacroblock(run.reader, run.context.tables, run.syntax, mb)) return mb->fault;
+  if (run.reader.position() > limit) return Check::START_CODE;
+  if (!SetMacroblockVector(run.source, step.neighbours, step.column, step.row, run.syntax.reversible, *mb))
+    return Check::VECTOR_OUTSIDE;
+  if (!ValidQuant(qp + mb->dquant)) return Check::QUANTIZER;
+  return Check::NONE;
+}
+
+int DecodePlainSegment(PictureRun& run, const SegmentWalk& walk, const SegmentHeader& segment, Check* fault) {
+  const std::size_t limit = FindStartCode(run.reader, run.reader.position());
+  int qp = segment.quant;
+  int index = 0;
+  WalkStep step;
+  MacroblockData mb;
+  SegmentProgress progress;
+  for (; walk.At(index, &step) && !AtSegmentEnd(run.reader); ++index) {
+    const std::size_t start = run.reader.position();
+    *fault = CheckMacroblock(run, step, limit, qp, &mb);
+    if (*fault != Check::NONE) {
+      const std::size_t at = run.reader.position();
+      progress.UndoFrom(run, at > DOUBTFUL_BITS ? at - DOUBTFUL_BITS : 0);
+      return static_cast<int>(progress.placed.size());
+    }
+    qp += mb.dquant;
+    Place(run, step, qp, mb);
+    progress.placed.push_back({step.row * run.geometry.mb_columns + step.column, start});
+  }
+  if (!AtSegmentEnd(run.reader)) {
+    *fault = Check::MACROBLOCK_COUNT;  // data left after the segment's last possible macroblock
+  } else if (!CountFits(run, segment, index,
+                        ExpectedCount(run, walk, FirstMacroblock(run.geometry, segment), segment.width, limit))) {
+    *fault = Check::MACROBLOCK_COUNT;
+    progress.UndoAll(run);  // the count tells no place: all of the segment is in doubt
+  }
+  return static_cast<int>(progress.placed.size());
+}
+
+int DecodePartitionedSegment(PictureRun& run, const SegmentWalk& walk, const SegmentHeader& segment, Check* fault) {
+  int qp = segment.quant;
   PacketLimits limits;
   limits.capacity = walk.Capacity();
   limits.end = FindStartCode(run.reader, run.reader.position());
-  limits.expected_count = ExpectedCount(run, walk, first_mb, width, limits.end);
+  limits.expected_count = ExpectedCount(run, walk, FirstMacroblock(run.geometry, segment), segment.width, limits.end);
   const std::vector<PacketMacroblock> mbs =
-      ReadPartitionedPacket(run.reader, run.context.tables, run.syntax, limits, damaged);
+      ReadPartitionedPacket(run.reader, run.context.tables, run.syntax, limits, fault);
+  if (*fault == Check::NONE && !CountFits(run, segment, static_cast<int>(mbs.size()), limits.expected_count))
+    *fault = Check::MACROBLOCK_COUNT;
   int placed = 0;
+  bool quant_ok = true;
   WalkStep step;
   for (int k = 0; k < static_cast<int>(mbs.size()) && walk.At(k, &step); ++k) {
     const PacketMacroblock& m = mbs[k];
-    if (m.quant_known) qp = std::clamp(qp + m.data.dquant, 1, 31);
-    if (m.recovery == Recovery::LOST ||
+    // A quantizer outside its range leaves the rest of the packet's unknown.
+    quant_ok = quant_ok && (!m.quant_known || ValidQuant(qp + m.data.dquant));
+    if (m.quant_known && quant_ok) qp += m.data.dquant;
+    if (!quant_ok && *fault == Check::NONE) *fault = Check::QUANTIZER;
+    bool lost = m.recovery == Recovery::LOST || !quant_ok;
+    if (!lost &&
         !SetMacroblockVector(run.source, step.neighbours, step.column, step.row, run.syntax.reversible, m.data)) {
+      if (*fault == Check::NONE) *fault = Check::VECTOR_OUTSIDE;
+      lost = true;
+    }
+    if (lost) {
       ConcealMacroblock(run.geometry, run.context.vectors, run.source.reference, step.column, step.row, run.image);
-      *damaged = true;
       continue;
     }
     Place(run, step, qp, m.data);
@@ -232,15 +295,15 @@ void DecodeSegments(PictureRun& run, bool recovered, std::size_t resume, Decoded
   for (;;) {
     if (have_segment) {
       const std::size_t data_start = reader.position();
-      const int first_mb = FirstMacroblock(run.geometry, segment);
-      const SegmentWalk walk(run.geometry, first_mb, segment.width);
-      bool damaged = false;
-      const int count = run.header.mode.partitioned
-                            ? DecodePartitionedSegment(run, walk, first_mb, segment.width, segment.quant, &damaged)
-                            : DecodePlainSegment(run, walk, segment.quant, &damaged);
-      if (!damaged && !AtSegmentEnd(reader)) damaged = true;
+      const SegmentWalk walk(run.geometry, FirstMacroblock(run.geometry, segment), segment.width);
+      Check fault = Check::NONE;
+      const int count = run.header.mode.partitioned ? DecodePartitionedSegment(run, walk, segment, &fault)
+                                                    : DecodePlainSegment(run, walk, segment, &fault);
+      if (fault == Check::NONE && !AtSegmentEnd(reader)) fault = Check::MACROBLOCK_COUNT;
+      const bool damaged = fault != Check::NONE;
       picture->segments.push_back(
           {segment.slice, segment.slice ? segment.mba : segment.gob_number, count, damaged, segment.width});
+      picture->detected.Add(fault);
       if (damaged) ++run.context.damage.damaged_segments;
       // After damage the next start code may lie anywhere past the header.
       search_from = damaged ? data_start : reader.position();
@@ -328,17 +391,13 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
 
   DecodeSegments(run, picture->header_recovered, resume, picture);
 
-  // Lost macroblocks of a P picture follow their decoded neighbours' motion; an I picture
-  // (or one without a reference) has none to follow and copies.
-  const bool follow_motion = header.coding_type == qorv::PICTURE_INTER && !grey;
-  for (int mb = 0; mb < g.macroblocks(); ++mb) {
-    if (run.done[static_cast<std::size_t>(mb)]) continue;
-    if (follow_motion)
-      ConcealFromNeighbours(run.source, run.done, mb % g.mb_columns, mb / g.mb_columns, *picture->image);
-    else
-      ConcealMacroblock(g, context.vectors, reference, mb % g.mb_columns, mb / g.mb_columns, *picture->image);
-    ++picture->concealed;
-  }
+  const ConcealInput conceal{context.conceal_method, &run.source, !grey, &context.previous_vectors};
+  picture->concealing = ConcealLostMacroblocks(conceal, run.done, *picture->image);
+  picture->concealed = picture->concealing.Total();
+  context.damage.concealing.copied += picture->concealing.copied;
+  context.damage.concealing.motion += picture->concealing.motion;
+  context.damage.concealing.spatial += picture->concealing.spatial;
+  context.damage.found.Add(picture->detected);
   context.damage.concealed_macroblocks += picture->concealed;
   ++context.damage.pictures;
   if (picture->tr_corrected) ++context.damage.recovered_headers;
@@ -348,6 +407,7 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
   picture->quant = header.quant;
   picture->unusable_before = std::move(context.unusable_bits);
   context.unusable_bits.clear();
+  context.previous_vectors = context.vectors;
   picture->bits = (picture->rest_bit > 0 ? picture->rest_bit : bytes * 8) - from_bit;
   // The picture becomes the reference without a copy; the old one is kept for reuse when
   // the caller holds no share of it.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "decoder/damage_checks.h"
 #include "decoder/decoder_context.h"
 #include "decoder/picture_geometry.h"
 
@@ -35,7 +36,9 @@ struct DecodedPicture {
   bool tr_corrected = false;      // its header's TR disagreed with two copies: theirs is taken
   bool tr_confirmed = false;      // a header extension copy repeats its TR
   std::size_t rest_bit = 0;       // >0: a picture whose start code was lost begins at this bit
-  int concealed = 0;  // macroblocks concealed from the previous picture
+  int concealed = 0;  // macroblocks concealed
+  ConcealCounts concealing;  // the concealed ones by method
+  CheckCounts detected;      // damaged segments by the check that found them
   std::vector<SegmentRecord> segments;
   std::vector<std::size_t> unusable_before;  // bits of the unusable pictures since the last decoded one
 };

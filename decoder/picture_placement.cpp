@@ -10,6 +10,9 @@ namespace {
 constexpr int MATCH_WINDOW = 8;
 // Pictures after the one being placed whose TRs are consulted.
 constexpr std::size_t FOLLOWERS = 2;
+// Without a trace: TR steps below this are steps forward; the most slots one gap may leave.
+constexpr int FORWARD_STEPS = 128;
+constexpr int MOST_LOST_IN_A_GAP = 32;
 
 // A picture whose TR is as sent, as far as the decoder can tell: a copy repeats it, or the
 // whole picture decoded without a fault.
@@ -76,7 +79,7 @@ void PicturePlacement::Emit(int slot, const DecodedPicture* picture, PlacementNo
 // The slots up to `until`: the last of them go to the unusable pictures waiting, the rest are
 // missing. Without a trace the unusable pictures are reported in stream order, without slots.
 void PicturePlacement::EmitUnfilled(int until) {
-  if (frames_.empty()) {
+  if (frames_.empty() && until == next_) {
     for (const std::size_t bits : unusable_) emit_(PlacedPicture{-1, nullptr, PlacementNote::UNUSABLE, bits});
     unusable_.clear();
     return;
@@ -96,6 +99,37 @@ void PicturePlacement::EmitUnfilled(int until) {
   unusable_.clear();
 }
 
+// The slots a picture's TR leaves before it at the usual step, where damage shows that
+// pictures may have been lost: none until a step is known, nor when its TR is in doubt (not trusted, and the next picture's TR does not follow it
+// within a few steps). Also learns the step: the commonest one so far, which a damaged TR
+// now and then does not move.
+int PicturePlacement::LostBeforeWithoutTrace(const DecodedPicture& p) {
+  if (last_tr_ < 0) return 0;
+  const int tr = p.temporal_reference % 256;
+  const int gap = (tr - last_tr_ + 256) % 256;
+  if (gap == 0 || gap >= FORWARD_STEPS) return 0;
+  int steps = 0;  // before this one
+  for (const int n : step_counts_) steps += n;
+  ++step_counts_[static_cast<std::size_t>(gap)];
+  int step = 0;
+  for (int k = 1; k < FORWARD_STEPS; ++k) {
+    if (step_counts_[static_cast<std::size_t>(k)] > (step == 0 ? 0 : step_counts_[static_cast<std::size_t>(step)])) step = k;
+  }
+  // Between two intact pictures of a stream whose steps vary, a longer step may be the
+  // encoder's (a skipped picture): only in a stream of one step, bar the few its losses
+  // make, is it a loss.
+  const bool one_step = steps > 0 && (step_counts_[static_cast<std::size_t>(step)] - (gap == step)) * 10 >= steps * 9;
+  const bool damage_near = !last_trusted_ || !TrTrusted(p) || !p.unusable_before.empty();
+  if (step == 0 || gap <= step || !(damage_near || one_step)) return 0;
+  bool borne_out = TrTrusted(p);
+  if (!borne_out && held_.size() > 1) {
+    const int next_gap = (held_[1].temporal_reference % 256 - tr + 256) % 256;
+    borne_out = next_gap > 0 && next_gap <= static_cast<int>(FOLLOWERS) * step;
+  }
+  if (!borne_out) return 0;
+  return std::min((gap + step / 2) / step - 1, MOST_LOST_IN_A_GAP);
+}
+
 void PicturePlacement::PlaceFirst() {
   const DecodedPicture& p = held_.front();
   const int tr = p.temporal_reference % 256;
@@ -104,9 +138,10 @@ void PicturePlacement::PlaceFirst() {
     ++counts_.duplicates;
     Emit(-1, &p, PlacementNote::DUPLICATE);
   } else if (frames_.empty()) {
-    EmitUnfilled(next_);
+    EmitUnfilled(next_ + LostBeforeWithoutTrace(p));
     Emit(next_++, &p, PlacementNote::NONE);
     last_tr_ = tr;
+    last_trusted_ = TrTrusted(p);
   } else if (next_ >= static_cast<int>(frames_.size())) {
     ++counts_.beyond_trace;
     Emit(-1, &p, PlacementNote::BEYOND_TRACE);

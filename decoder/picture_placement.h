@@ -4,10 +4,12 @@
 // duplicate. The TR counts the encoder's time base, which is a whole multiple of the trace's
 // input picture numbers (more than one when the encoder skipped input pictures against it):
 // the scale is learnt from the first run of intact pictures whose TRs fit the trace. Pictures are handed on as soon as the pictures after them have had their say,
-// so only a few are held. Unusable pictures (data that gave no picture) are given the last
+// so only a few are held. Without a trace the slots follow the TR at the stream's usual step
+// (the commonest one), so a picture lost in the channel next to damage leaves a slot too. Unusable pictures (data that gave no picture) are given the last
 // unfilled slots before the next decoded picture; the other unfilled slots are missing.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -54,6 +56,7 @@ class PicturePlacement {
   void PlaceFirst();
   void Emit(int slot, const DecodedPicture* picture, PlacementNote note);
   void EmitUnfilled(int until);
+  int LostBeforeWithoutTrace(const DecodedPicture& p);
 
   const std::vector<int>& frames_;
   std::function<void(const PlacedPicture&)> emit_;
@@ -63,6 +66,8 @@ class PicturePlacement {
   std::vector<std::size_t> unusable_;  // unusable pictures not yet given a slot, in stream order
   int scale_ = 1;          // TR units per input picture number
   bool scale_known_ = false;
+  std::array<int, 256> step_counts_{};  // without a trace: how often each TR step came
+  bool last_trusted_ = false;            // the last picture shown decoded without a fault
   PlacementCounts counts_;
 };
 

@@ -55,7 +55,11 @@ bool CsvReport::Open(const std::string& name, bool with_quality) {
     return false;
   }
   std::fputs("index,source_picture,tr,type,bits,state,damaged_segments,concealed_macroblocks", file_);
-  std::fputs(with_quality ? ",psnr_y,psnr_cb,psnr_cr,ssim_y\n" : "\n", file_);
+  if (with_quality) std::fputs(",psnr_y,psnr_cb,psnr_cr,ssim_y", file_);
+  // Added after the first columns, so readers of those keep working.
+  std::fputs(",concealed_copy,concealed_motion,concealed_spatial", file_);
+  for (const char* check : CHECK_NAMES) std::fprintf(file_, ",found_%s", check);
+  std::fputc('\n', file_);
   return true;
 }
 
@@ -78,6 +82,11 @@ void CsvReport::Write(int index, int source, const PlacedPicture& placed, const 
       std::fputs(",,,,", file_);
     }
   }
+  const ConcealCounts none_concealed;
+  const CheckCounts none_found;
+  const ConcealCounts& c = p != nullptr ? p->concealing : none_concealed;
+  std::fprintf(file_, ",%d,%d,%d", c.copied, c.motion, c.spatial);
+  for (const int found : (p != nullptr ? p->detected : none_found).found) std::fprintf(file_, ",%d", found);
   if (std::fputc('\n', file_) == EOF) failed_ = true;
 }
 
@@ -122,6 +131,10 @@ bool WriteJsonSummary(const JsonFacts& facts, std::string* error) {
                   {"psnr_summary", o.psnr_summary},
                   {"csv", o.csv},
                   {"original", o.original}};
+  const DamageSummary& d = facts.damage;
+  json found = json::object();
+  for (std::size_t k = 0; k < CHECK_KINDS; ++k) found[CHECK_NAMES[k]] = d.found.found[k];
+  options["conceal"] = ConcealMethodName(o.conceal);
   const json summary = {{"stream", o.stream},
                         {"pictures", pictures},
                         {"macroblocks_concealed", facts.damage.concealed_macroblocks},
@@ -129,7 +142,11 @@ bool WriteJsonSummary(const JsonFacts& facts, std::string* error) {
                         {"damaged_segments", facts.damage.damaged_segments},
                         {"bits", t.bits},
                         {"average", average},
-                        {"options", options}};
+                        {"options", options},
+                        {"concealed_by", {{"copy", d.concealing.copied},
+                                          {"motion", d.concealing.motion},
+                                          {"spatial", d.concealing.spatial}}},
+                        {"damage_found_by", found}};
   errno = 0;
   std::ofstream file(o.json, std::ios::binary);
   file << summary.dump(2) << '\n';

@@ -153,6 +153,30 @@ TEST(TemporalReference, TimeBaseOfTheRunPlacesEveryPicture) {
   }
 }
 
+// Without a trace, pictures lost in the channel still take their slots, by the TR
+// progression: the output with them cut out of the stream (whole, or with their start code
+// damaged) equals the output with the trace, in which each repeats the picture before.
+TEST(TimelineWithoutTrace, LostPicturesRepeatTheOneBefore) {
+  Encoded e({"-a", "0", "-b", "60", "-g", "1"});
+  ASSERT_GT(e.starts.size(), 8u);
+  const auto cut = [&](std::size_t picture) {
+    return e.stream.substr(0, static_cast<std::size_t>(e.starts[picture])) +
+           e.stream.substr(static_cast<std::size_t>(e.starts[picture + 1]));
+  };
+  std::string damaged_start = cut(3);
+  damaged_start[static_cast<std::size_t>(e.starts[6] - (e.starts[4] - e.starts[3])) + 2] ^= 0x80;  // picture 6's PSC
+  for (const std::string& bytes : {cut(3), damaged_start}) {
+    e.Damaged(bytes);
+    ASSERT_EQ(Decode(e.dir, {"-I", "d.263", "-o1", "traced.yuv", "-q"}).status, 0);
+    fs::remove(e.dir / "d.263.psnr");
+    const ProgramResult r = Decode(e.dir, {"-I", "d.263", "-o1", "untraced.yuv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadWholeFile(e.dir / "untraced.yuv").size(), e.starts.size() * 38016u);
+    EXPECT_TRUE(ReadWholeFile(e.dir / "untraced.yuv") == ReadWholeFile(e.dir / "traced.yuv"));
+    EXPECT_NE(r.err.find(" missing"), std::string::npos) << r.err;
+  }
+}
+
 // Losing only a picture packet of a -9 5 -C stream: the picture is rebuilt from its GOB
 // headers' copies, and standard error counts the lost pictures the PSNR line counts.
 TEST(LostStartCode, PictureRebuiltFromHeaderExtensionCopies) {

@@ -45,7 +45,9 @@ Packet ReadPacket(const std::vector<std::uint8_t>& stream, int picture, int gob)
     limits.expected_count = g.mb_columns;
     limits.end = qorvdec::FindStartCode(reader, reader.position());
     const qorvdec::CodeTables tables = qorvdec::BuildCodeTables();
-    p.mbs = qorvdec::ReadPartitionedPacket(reader, tables, {header.coding_type, true}, limits, &p.damaged);
+    qorvdec::Check fault = qorvdec::Check::NONE;
+    p.mbs = qorvdec::ReadPartitionedPacket(reader, tables, {header.coding_type, true}, limits, &fault);
+    p.damaged = fault != qorvdec::Check::NONE;
     return p;
   }
   return p;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "decoder/damage_checks.h"
 #include "support/program_run.h"
 #include "support/qorv_run.h"
 
@@ -21,6 +22,11 @@ namespace fs = std::filesystem;
 using qorv_test::ProgramResult;
 using qorv_test::ReadWholeFile;
 using qorv_test::ScratchDir;
+
+// Appended after the first columns: the concealed macroblocks by method (copy, motion,
+// spatial), then the damaged segments by each check that found them.
+constexpr std::size_t kConcealColumns = 3;
+constexpr std::size_t kConcealAndCheckColumns = kConcealColumns + qorvdec::CHECK_KINDS;
 
 ProgramResult Decode(const fs::path& folder, const std::vector<std::string>& args) {
   return qorv_test::RunProgram(QORV_BIN_DIR "/qorvdec", args, folder);
@@ -97,12 +103,18 @@ TEST_P(RunReport, CsvAndJsonHoldTheDecodersFigures) {
 
   const auto rows = ReadCsv(run.dir / "d.csv");
   ASSERT_EQ(rows.size(), 12u);
-  EXPECT_EQ(rows[0].size(), 12u);
+  EXPECT_EQ(rows[0].size(), 12u + kConcealAndCheckColumns);
   EXPECT_EQ(rows[0][5], "state");
   std::map<std::string, int> states;
   double sum_y = 0;
   for (std::size_t k = 1; k < rows.size(); ++k) {
-    ASSERT_EQ(rows[k].size(), 12u) << k;
+    ASSERT_EQ(rows[k].size(), 12u + kConcealAndCheckColumns) << k;
+    // The methods' counts add up to the concealed macroblocks, the checks' to the damaged segments.
+    int by_method = 0;
+    int by_check = 0;
+    for (std::size_t c = 12; c < rows[k].size(); ++c) (c < 12 + kConcealColumns ? by_method : by_check) += std::stoi(rows[k][c]);
+    EXPECT_EQ(by_method, std::stoi(rows[k][7])) << k;
+    EXPECT_EQ(by_check, std::stoi(rows[k][6])) << k;
     EXPECT_EQ(rows[k][0], std::to_string(k - 1));
     EXPECT_EQ(rows[k][1], std::to_string(3 * (k - 1)));
     ++states[rows[k][5]];
@@ -151,7 +163,7 @@ TEST(RunReportWithoutTrace, HasNoQualityColumns) {
   ASSERT_EQ(r.status, 0) << r.err;
   const auto rows = ReadCsv(run.dir / "d.csv");
   ASSERT_EQ(rows.size(), 12u);
-  EXPECT_EQ(rows[0].size(), 8u);
+  EXPECT_EQ(rows[0].size(), 8u + kConcealAndCheckColumns);
   EXPECT_EQ(rows[1][1], "");
   EXPECT_TRUE(nlohmann::json::parse(ReadWholeFile(run.dir / "d.json"))["average"].is_null());
 }

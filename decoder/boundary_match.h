@@ -1,0 +1,31 @@
+// The decoded surroundings of a lost macroblock and how well a candidate's samples join them:
+// the measure every concealment choice is made by.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "decoder/picture_geometry.h"
+#include "codec/types.h"
+
+namespace qorvdec {
+
+// The sides of a macroblock whose neighbour holds samples to match (decoded, or concealed
+// already when `with_concealed`).
+struct MacroblockSides {
+  bool above = false;
+  bool below = false;
+  bool left = false;
+  bool right = false;
+  int Count() const { return above + below + left + right; }
+};
+
+MacroblockSides SidesOf(const PictureGeometry& g, const std::vector<std::uint8_t>& states, int column, int row,
+                        bool with_concealed);
+
+// Sum of absolute luminance differences between the candidate's outer samples and the
+// picture's samples next to them, over the given sides.
+long SideMismatch(const PictureGeometry& g, const MacroblockSides& sides, int column, int row,
+                  const qorv::MacroblockSamples& samples, const qorv::Image& picture);
+
+}  // namespace qorvdec

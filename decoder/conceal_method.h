@@ -1,0 +1,14 @@
+// The concealment methods a run can choose (-conceal), by name.
+#pragma once
+
+#include <string>
+
+namespace qorvdec {
+
+enum class ConcealMethod { COPY, MOTION, BEST };
+
+// The method of a -conceal argument; false for an unknown name.
+bool ConcealMethodNamed(const std::string& name, ConcealMethod* method);
+const char* ConcealMethodName(ConcealMethod method);
+
+}  // namespace qorvdec

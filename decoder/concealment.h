@@ -1,0 +1,39 @@
+// Concealment of the macroblocks a picture lost, by the method the run chose: `copy` takes the
+// co-located macroblock of the previous picture; `motion` predicts from the previous picture
+// with the candidate vector whose prediction joins the decoded samples around it best;
+// `best` does what `motion` does and, where there is no usable reference (an INTRA picture
+// at the start), interpolates from the edges around the macroblock instead of showing grey.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "decoder/conceal_method.h"
+#include "decoder/macroblock_reconstruction.h"
+
+namespace qorvdec {
+
+// How the lost macroblocks of one picture were filled.
+struct ConcealCounts {
+  int copied = 0;   // the co-located macroblock (grey without a reference)
+  int motion = 0;   // a prediction chosen by boundary matching
+  int spatial = 0;  // interpolated from the samples around it
+  int Total() const { return copied + motion + spatial; }
+};
+
+// Per macroblock of the picture being concealed.
+enum MacroblockState : std::uint8_t { MB_LOST = 0, MB_DECODED = 1, MB_CONCEALED = 2 };
+
+struct ConcealInput {
+  ConcealMethod method = ConcealMethod::BEST;
+  const PredictionSource* source = nullptr;       // reference and the picture's vector field
+  bool reference_usable = false;                  // false: the reference is mid grey
+  const qorv::VectorField* previous = nullptr;    // the previous picture's vectors; may be empty
+};
+
+// Fills every MB_LOST macroblock of `picture`; each becomes MB_CONCEALED. Macroblocks with
+// decoded or concealed neighbours go first, so a lost area is filled from its edges inwards.
+ConcealCounts ConcealLostMacroblocks(const ConcealInput& input, std::vector<std::uint8_t>& states,
+                                     qorv::Image& picture);
+
+}  // namespace qorvdec

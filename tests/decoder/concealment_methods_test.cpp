@@ -1,0 +1,114 @@
+// The concealment methods on pictures whose lost macroblocks are known: `copy` restores a
+// still scene, `motion` a moving textured one (from its decoded neighbours' vectors; the copy
+// in place is far off there), `best` a smooth picture without any reference; each is
+// measured against the picture before the loss.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "decoder/concealment.h"
+#include "codec/picture_geometry.h"
+#include "codec/vector_field.h"
+
+namespace {
+
+constexpr int kFormat = 2;  // QCIF
+constexpr int kShift = 2;   // pels the moving scene moves right per picture
+
+// A smooth picture: ramps in both directions (moved right by `shift` pels).
+qorv::Image Smooth(const qorv::PictureGeometry& g, int shift) {
+  qorv::Image image;
+  const auto value = [&](int x, int y, int scale) { return static_cast<std::uint8_t>(40 + ((x - shift) * scale + y) / 3); };
+  for (int y = 0; y < g.lines; ++y)
+    for (int x = 0; x < g.pels; ++x) image.lum.push_back(value(x, y, 1));
+  for (int y = 0; y < g.chroma_lines; ++y)
+    for (int x = 0; x < g.chroma_pels; ++x) {
+      image.cb.push_back(value(2 * x, 2 * y, 1));
+      image.cr.push_back(value(2 * x, 2 * y, 2));
+    }
+  return image;
+}
+
+// Ridges across the picture (60 high, 32 pels apart), moved right by `shift` pels: the copy
+// in place is off by several steps of them.
+qorv::Image Textured(const qorv::PictureGeometry& g, int shift) {
+  qorv::Image image = Smooth(g, shift);
+  for (int y = 0; y < g.lines; ++y)
+    for (int x = 0; x < g.pels; ++x) {
+      const int phase = (x - shift + 64) % 32;
+      image.lum[static_cast<std::size_t>(y) * g.pels + x] += static_cast<std::uint8_t>(60 * std::min(phase, 32 - phase) / 16);
+    }
+  return image;
+}
+
+int LargestLumaError(const qorv::Image& a, const qorv::Image& b) {
+  int largest = 0;
+  for (std::size_t i = 0; i < a.lum.size(); ++i) largest = std::max(largest, std::abs(a.lum[i] - b.lum[i]));
+  return largest;
+}
+
+struct MethodCase {
+  const char* name;
+  qorvdec::ConcealMethod method;
+  bool moving;         // the picture moved against its reference
+  bool with_reference;
+  int largest_error;   // of any luminance sample
+  int copied, motion, spatial;
+};
+
+class ConcealmentMethods : public testing::TestWithParam<MethodCase> {};
+
+TEST_P(ConcealmentMethods, RestoreTheLostMacroblocks) {
+  const MethodCase& c = GetParam();
+  const qorv::PictureGeometry g = qorv::GeometryOf(kFormat);
+  const qorv::Image truth = c.moving ? Textured(g, kShift) : Smooth(g, 0);
+  const qorv::Image reference = c.moving ? Textured(g, 0) : truth;
+  qorv::Image grey = truth;
+  std::fill(grey.lum.begin(), grey.lum.end(), 128);
+  std::fill(grey.cb.begin(), grey.cb.end(), 128);
+  std::fill(grey.cr.begin(), grey.cr.end(), 128);
+
+  qorv::VectorField vectors;
+  qorv::PrepareVectorField(vectors, g.mb_columns, g.mb_rows);
+  std::vector<std::uint8_t> states(static_cast<std::size_t>(g.macroblocks()), qorvdec::MB_DECODED);
+  qorv::Image picture = truth;
+  for (int row = 0; row < g.mb_rows; ++row)
+    for (int column = 0; column < g.mb_columns; ++column) {
+      qorv::MotionVector& v = vectors.At(row + 1, column + 1);
+      v = qorv::MotionVector{};
+      v.dx = c.moving ? -kShift : 0;
+      v.type = qorv::INTER;
+    }
+  // Two lost pairs and a lost single macroblock, filled with white.
+  const int lost[][2] = {{3, 2}, {4, 2}, {1, 5}, {1, 6}, {8, 6}};
+  for (const auto& [column, row] : lost) {
+    states[static_cast<std::size_t>(row * g.mb_columns + column)] = qorvdec::MB_LOST;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) picture.lum[static_cast<std::size_t>(16 * row + y) * g.pels + 16 * column + x] = 255;
+  }
+  qorvdec::PredictionSource source;
+  source.reference = c.with_reference ? &reference : &grey;
+  source.geometry = g;
+  source.vectors = &vectors;
+  const qorvdec::ConcealInput input{c.method, &source, c.with_reference, nullptr};
+  const qorvdec::ConcealCounts counts = qorvdec::ConcealLostMacroblocks(input, states, picture);
+
+  EXPECT_LE(LargestLumaError(picture, truth), c.largest_error);
+  EXPECT_EQ(counts.copied, c.copied);
+  EXPECT_EQ(counts.motion, c.motion);
+  EXPECT_EQ(counts.spatial, c.spatial);
+  for (const std::uint8_t state : states) EXPECT_NE(state, qorvdec::MB_LOST);
+}
+
+using M = qorvdec::ConcealMethod;
+INSTANTIATE_TEST_SUITE_P(
+    Methods, ConcealmentMethods,
+    testing::Values(MethodCase{"CopyOfAStillScene", M::COPY, false, true, 0, 5, 0, 0},
+                    MethodCase{"MotionOfAMovingScene", M::MOTION, true, true, 0, 0, 5, 0},
+                    MethodCase{"BestOfAMovingScene", M::BEST, true, true, 0, 0, 5, 0},
+                    MethodCase{"BestOfASmoothPictureWithoutReference", M::BEST, false, false, 2, 0, 0, 5}),
+    [](const testing::TestParamInfo<MethodCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
