@@ -13,6 +13,10 @@ constexpr std::size_t FOLLOWERS = 2;
 // Without a trace: TR steps below this are steps forward; the most slots one gap may leave.
 constexpr int FORWARD_STEPS = 128;
 constexpr int MOST_LOST_IN_A_GAP = 32;
+// Steps seen before a stream counts as one of a single step: the first steps of a stream
+// whose picture rate is not the clock's (five of 1, then 2, for 25 Hz on the 29.97 Hz clock)
+// look like one step and a loss.
+constexpr int ONE_STEP_EVIDENCE = 16;
 
 // A picture whose TR is as sent, as far as the decoder can tell: a copy repeats it, or the
 // whole picture decoded without a fault.
@@ -118,7 +122,7 @@ int PicturePlacement::LostBeforeWithoutTrace(const DecodedPicture& p) {
   // Between two intact pictures of a stream whose steps vary, a longer step may be the
   // encoder's (a skipped picture): only in a stream of one step, bar the few its losses
   // make, is it a loss.
-  const bool one_step = steps > 0 && (step_counts_[static_cast<std::size_t>(step)] - (gap == step)) * 10 >= steps * 9;
+  const bool one_step = steps >= ONE_STEP_EVIDENCE && (step_counts_[static_cast<std::size_t>(step)] - (gap == step)) * 10 >= steps * 9;
   const bool damage_near = !last_trusted_ || !TrTrusted(p) || !p.unusable_before.empty();
   if (step == 0 || gap <= step || !(damage_near || one_step)) return 0;
   bool borne_out = TrTrusted(p);

@@ -157,15 +157,16 @@ TEST(TemporalReference, TimeBaseOfTheRunPlacesEveryPicture) {
 // progression: the output with them cut out of the stream (whole, or with their start code
 // damaged) equals the output with the trace, in which each repeats the picture before.
 TEST(TimelineWithoutTrace, LostPicturesRepeatTheOneBefore) {
-  Encoded e({"-a", "0", "-b", "60", "-g", "1"});
-  ASSERT_GT(e.starts.size(), 8u);
+  Encoded e({"-a", "0", "-b", "90", "-g", "1"});
+  ASSERT_GT(e.starts.size(), 22u);
   const auto cut = [&](std::size_t picture) {
     return e.stream.substr(0, static_cast<std::size_t>(e.starts[picture])) +
            e.stream.substr(static_cast<std::size_t>(e.starts[picture + 1]));
   };
-  std::string damaged_start = cut(3);
-  damaged_start[static_cast<std::size_t>(e.starts[6] - (e.starts[4] - e.starts[3])) + 2] ^= 0x80;  // picture 6's PSC
-  for (const std::string& bytes : {cut(3), damaged_start}) {
+  // Picture 18: a stream counts as one of a single step only after a few steps.
+  std::string damaged_start = cut(18);
+  damaged_start[static_cast<std::size_t>(e.starts[21] - (e.starts[19] - e.starts[18])) + 2] ^= 0x80;  // picture 21's PSC
+  for (const std::string& bytes : {cut(18), damaged_start}) {
     e.Damaged(bytes);
     ASSERT_EQ(Decode(e.dir, {"-I", "d.263", "-o1", "traced.yuv", "-q"}).status, 0);
     fs::remove(e.dir / "d.263.psnr");
@@ -175,6 +176,21 @@ TEST(TimelineWithoutTrace, LostPicturesRepeatTheOneBefore) {
     EXPECT_TRUE(ReadWholeFile(e.dir / "untraced.yuv") == ReadWholeFile(e.dir / "traced.yuv"));
     EXPECT_NE(r.err.find(" missing"), std::string::npos) << r.err;
   }
+}
+
+// A clean stream at 25 pictures a second on the 29.97 Hz clock (TR steps 1, 1, 2, 1, 1, ...)
+// loses nothing without a trace: its longer steps are the encoder's.
+TEST(TimelineWithoutTrace, CleanStreamOfVaryingStepsKeepsItsPictures) {
+  if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) GTEST_SKIP() << "ffmpeg not installed";
+  ScratchDir dir;
+  const std::string encode = "ffmpeg -v error -f rawvideo -pix_fmt yuv420p -s 176x144 -r 25 -i " QORV_SOURCE_DIR
+                             "/samples/vtest.qcif -frames:v 40 -c:v h263 -qscale:v 6 -threads 1 -f h263 -y " +
+                             (dir / "f.263").string();
+  ASSERT_EQ(std::system(encode.c_str()), 0);
+  const ProgramResult r = Decode(dir, {"-I", "f.263", "-o1", "f.yuv"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadWholeFile(dir / "f.yuv").size(), 40u * 38016u);
+  EXPECT_EQ(r.err.find("damaged"), std::string::npos) << r.err;
 }
 
 // Losing only a picture packet of a -9 5 -C stream: the picture is rebuilt from its GOB
