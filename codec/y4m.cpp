@@ -40,6 +40,8 @@ int ReadDimension(std::string_view text) {
 
 }  // namespace
 
+bool NamesY4m(std::string_view file_name) { return file_name.ends_with(".y4m"); }
+
 bool StartsAsY4m(const std::string& file_name) {
   const OwnedFile file(std::fopen(file_name.c_str(), "rb"));
   if (!file) return false;

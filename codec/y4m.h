@@ -15,6 +15,8 @@ constexpr std::size_t Y4M_MAX_LINE = 4096;
 
 // True when the file begins with the YUV4MPEG2 signature (a file that cannot be read: false).
 bool StartsAsY4m(const std::string& file_name);
+// True for an output name that asks for YUV4MPEG2 (ending in .y4m).
+bool NamesY4m(std::string_view file_name);
 
 struct Y4mHeader {
   int width = 0;   // 0 when missing or not a whole number

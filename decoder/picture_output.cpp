@@ -7,6 +7,8 @@
 #include <numeric>
 #include <vector>
 
+#include "codec/y4m.h"
+
 namespace qorvdec {
 
 namespace {
@@ -82,7 +84,7 @@ bool PictureSink::Failed(const std::string& path) {
 // C420jpeg: H.263 places chroma samples between the luminance ones, as JPEG does.
 bool PictureSink::OpenRaw(int pels, int lines) {
   const std::string& name = options_.output_name;
-  y4m_ = name.size() >= 4 && name.compare(name.size() - 4, 4, ".y4m") == 0;
+  y4m_ = qorv::NamesY4m(name);
   if ((raw_ = std::fopen(name.c_str(), "wb")) == nullptr) return false;
   return !y4m_ || std::fprintf(raw_, "YUV4MPEG2 W%d H%d F%d:%d Ip A1:1 C420jpeg\n", pels, lines, rate_.numerator,
                                rate_.denominator) > 0;

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "codec/y4m.h"
+
 namespace qorvdec {
 
 namespace {
@@ -118,9 +120,11 @@ bool WriteJsonSummary(const JsonFacts& facts, std::string* error) {
                {"psnr_cr", t.sum.psnr.cr / n},
                {"ssim_y", t.sum.ssim_y / n}};
   }
-  const char* outputs[] = {"none", "raw", "tga"};
-  const int output = o.output == OutputFormat::RAW ? 1 : o.output == OutputFormat::TGA ? 2 : 0;
-  json options = {{"output", outputs[output]},
+  const char* output = o.output == OutputFormat::TGA ? "tga"
+                       : o.output != OutputFormat::RAW ? "none"
+                       : qorv::NamesY4m(o.output_name) ? "y4m"
+                                                       : "raw";
+  json options = {{"output", output},
                   {"output_name", o.output_name},
                   {"verbose", o.verbose},
                   {"quiet", o.quiet},

@@ -166,6 +166,11 @@ TEST(RunReportWithoutTrace, HasNoQualityColumns) {
   EXPECT_EQ(rows[0].size(), 8u + kConcealAndCheckColumns);
   EXPECT_EQ(rows[1][1], "");
   EXPECT_TRUE(nlohmann::json::parse(ReadWholeFile(run.dir / "d.json"))["average"].is_null());
+
+  for (const auto& [name, format] : {std::pair{"d.yuv", "raw"}, std::pair{"d.y4m", "y4m"}}) {
+    ASSERT_EQ(Decode(run.dir.path(), {"-I", "s.263", "-o1", name, "-json", "o.json", "-q"}).status, 0);
+    EXPECT_EQ(nlohmann::json::parse(ReadWholeFile(run.dir / "o.json"))["options"]["output"], format) << name;
+  }
 }
 
 // ffmpeg's ssim filter on the decoded pictures and the original ones: the same per picture.
