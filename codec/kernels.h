@@ -49,10 +49,12 @@ inline const PredictionKernels& ActivePredictionKernels() {
 }
 inline const StoreKernels& ActiveStoreKernels() { return ActiveTable<StoreKernels, StoreKernelsFor>(); }
 
-// The entries. The inverse DCT's SSE2 path leaves out the products of zero coefficients and
-// works on two output positions at once; every output keeps the plain accumulation order.
+// The entries. The inverse DCT's SSE2 and AVX2 paths leave out the products of zero
+// coefficients and work on two or four output positions at once; every output keeps the plain
+// accumulation order.
 void InverseDctPlain(const std::int32_t coefficients[64], const InverseDctTable& cosines, std::int32_t block[64]);
 void InverseDctSse2(const std::int32_t coefficients[64], const InverseDctTable& cosines, std::int32_t block[64]);
+void InverseDctAvx2(const std::int32_t coefficients[64], const InverseDctTable& cosines, std::int32_t block[64]);
 void PredictLumaPlain(const std::uint8_t* first, int stride, std::int32_t prediction[256]);
 void PredictLumaSse2(const std::uint8_t* first, int stride, std::int32_t prediction[256]);
 void SubtractPredictionPlain(const std::uint8_t* lum, int pels, const std::uint8_t* cr, const std::uint8_t* cb,
