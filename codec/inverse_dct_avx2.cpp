@@ -68,29 +68,11 @@ __attribute__((target("avx2"))) inline __m128i RoundToSample(__m256d s) {
   return _mm256_cvtpd_epi32(_mm256_min_pd(_mm256_max_pd(y, _mm256_set1_pd(-256.0)), _mm256_set1_pd(255.0)));
 }
 
-}  // namespace
-
-__attribute__((target("avx2"))) void InverseDctAvx2(const std::int32_t coefficients[64], const InverseDctTable& cosines,
-                                                    std::int32_t block[64]) {
+// The two passes over the coefficients in raster order, `row_mask[i]` the bit mask of row i's
+// non-zero columns (not all zero).
+__attribute__((target("avx2"))) inline void TransformRows(const std::int32_t x[64], const std::uint8_t row_mask[8],
+                                                          const InverseDctTable& cosines, std::int32_t block[64]) {
   const auto& c = cosines.c;
-  std::uint64_t scan_mask = NonZeroScanPositions(coefficients);
-  if (scan_mask == 0) {
-    const __m256i zero = _mm256_setzero_si256();
-    for (int k = 0; k < 64; k += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(block + k), zero);
-    return;
-  }
-
-  // The coefficients in raster order, and per row the bit mask of its non-zero columns.
-  alignas(32) std::int32_t x[64] = {};
-  std::uint8_t row_mask[8] = {};
-  const ScanToRaster& raster = RasterOfScan();
-  for (; scan_mask != 0; scan_mask &= scan_mask - 1) {
-    const int z = __builtin_ctzll(scan_mask);
-    const int p = raster.raster[z];
-    x[p] = coefficients[z];
-    row_mask[p >> 3] = static_cast<std::uint8_t>(row_mask[p >> 3] | (1u << (p & 7)));
-  }
-
   // Row pass over the rows with a non-zero coefficient; the others stay out of the column pass.
   alignas(32) double tmp[64];
   unsigned used_rows = 0;
@@ -128,6 +110,63 @@ __attribute__((target("avx2"))) void InverseDctAvx2(const std::int32_t coefficie
     const __m256i out = _mm256_set_m128i(RoundToSample(high), RoundToSample(low));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(block + i * 8), out);
   }
+}
+
+__attribute__((target("avx2"))) inline void ZeroBlock(std::int32_t block[64]) {
+  const __m256i zero = _mm256_setzero_si256();
+  for (int k = 0; k < 64; k += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(block + k), zero);
+}
+
+// Places the values of the scan positions in `scan_mask` at their raster positions, each
+// through `value(z)`, and marks their rows' columns.
+template <typename Value>
+__attribute__((target("avx2"))) inline void ToRaster(std::uint64_t scan_mask, Value value, std::int32_t x[64],
+                                                     std::uint8_t row_mask[8]) {
+  const ScanToRaster& raster = RasterOfScan();
+  for (; scan_mask != 0; scan_mask &= scan_mask - 1) {
+    const int z = __builtin_ctzll(scan_mask);
+    const int p = raster.raster[z];
+    x[p] = value(z);
+    row_mask[p >> 3] = static_cast<std::uint8_t>(row_mask[p >> 3] | (1u << (p & 7)));
+  }
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) void InverseDctAvx2(const std::int32_t coefficients[64], const InverseDctTable& cosines,
+                                                    std::int32_t block[64]) {
+  const std::uint64_t scan_mask = NonZeroScanPositions(coefficients);
+  if (scan_mask == 0) return ZeroBlock(block);
+  alignas(32) std::int32_t x[64] = {};
+  std::uint8_t row_mask[8] = {};
+  ToRaster(scan_mask, [&](int z) { return coefficients[z]; }, x, row_mask);
+  TransformRows(x, row_mask, cosines, block);
+}
+
+// The inverse quantizer of the non-zero levels alone (a zero level gives a zero coefficient),
+// with Dequantize's arithmetic, then the transform.
+__attribute__((target("avx2"))) void DecodeBlockAvx2(const std::int32_t levels[64], int qp, int type,
+                                                     std::int32_t block[64]) {
+  const std::uint64_t scan_mask = NonZeroScanPositions(levels);
+  if (scan_mask == 0) return ZeroBlock(block);
+  alignas(32) std::int32_t x[64] = {};
+  std::uint8_t row_mask[8] = {};
+  if (qp == 0) {
+    ToRaster(scan_mask, [&](int z) { return levels[z]; }, x, row_mask);
+  } else {
+    const int even_correction = (qp % 2 == 0) ? 1 : 0;
+    const bool intra = type == INTRA || type == INTRA_Q;
+    ToRaster(
+        scan_mask,
+        [&](int z) {
+          const int level = levels[z];
+          if (z == 0 && intra) return level * 8;
+          const int magnitude = qp * (2 * (level < 0 ? -level : level) + 1) - even_correction;
+          return level < 0 ? -magnitude : magnitude;
+        },
+        x, row_mask);
+  }
+  TransformRows(x, row_mask, INVERSE_DCT_TABLE, block);
 }
 
 }  // namespace qorv

@@ -21,6 +21,8 @@ extern const InverseDctTable INVERSE_DCT_TABLE;
 
 void Dequantize(const std::int32_t levels[64], int qp, int type, std::int32_t coefficients[64]);
 void InverseDct(const std::int32_t coefficients[64], std::int32_t block[64]);
+// Dequantize, then InverseDct: one block's levels back to samples.
+void DecodeBlock(const std::int32_t levels[64], int qp, int type, std::int32_t block[64]);
 
 void DecodeMacroblock(const MacroblockCoefficients& levels, int qp, int type, MacroblockSamples& samples);
 void ClipMacroblock(MacroblockSamples& samples);

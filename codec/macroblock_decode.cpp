@@ -9,11 +9,9 @@
 namespace qorv {
 
 void DecodeMacroblock(const MacroblockCoefficients& levels, int qp, int type, MacroblockSamples& samples) {
-  std::int32_t coefficients[64];
   std::int32_t block[64];
   for (int b = 0; b < 6; ++b) {
-    Dequantize(levels.data() + 64 * b, qp, type, coefficients);
-    InverseDct(coefficients, block);
+    DecodeBlock(levels.data() + 64 * b, qp, type, block);
     ScatterBlock(block, b, samples);
   }
 }

@@ -69,12 +69,10 @@ bool SetMacroblockVector(const PredictionSource& source, const qorv::NeighbourFl
 // nothing, which is what the whole-macroblock path computes for it.
 void DecodeResidual(const MacroblockData& mb, int qp, qorv::MacroblockSamples& residual) {
   residual.fill(0);
-  std::int32_t coefficients[64];
   std::int32_t block[64];
   for (int b = 0; b < 6; ++b) {
     if (((mb.cbp >> (5 - b)) & 1) == 0) continue;
-    qorv::Dequantize(mb.levels.data() + 64 * b, qp, mb.type, coefficients);
-    qorv::InverseDct(coefficients, block);
+    qorv::DecodeBlock(mb.levels.data() + 64 * b, qp, mb.type, block);
     qorv::ScatterBlock(block, b, residual);
   }
 }
