@@ -29,5 +29,8 @@ void ClipMacroblock(MacroblockSamples& samples);
 // Writes the samples of macroblock (column, row) into a picture of the given size.
 void StoreMacroblock(const PictureGeometry& size, int column, int row, const MacroblockSamples& samples,
                      Image& image);
+// ClipMacroblock and StoreMacroblock in one pass, leaving the samples as they are.
+void StoreClippedMacroblock(const PictureGeometry& size, int column, int row, const MacroblockSamples& samples,
+                            Image& image);
 
 }  // namespace qorv

@@ -9,14 +9,14 @@ namespace {
 constexpr InverseTransformKernels INVERSE_TRANSFORM_PLAIN{InverseDctPlain, DecodeBlockPlain};
 constexpr PredictionKernels PREDICTION_PLAIN{PredictLumaPlain, SubtractPredictionPlain, PredictLumaBlockPlain,
                                              PredictChromaBlockPlain};
-constexpr StoreKernels STORE_PLAIN{ClipMacroblockPlain, StoreMacroblockPlain};
+constexpr StoreKernels STORE_PLAIN{ClipMacroblockPlain, StoreMacroblockPlain, StoreClippedPlain};
 
 // Indexed by CpuLevel.
 #if QORV_X86_KERNELS
 constexpr InverseTransformKernels INVERSE_TRANSFORM_SSE2{InverseDctSse2, DecodeBlockSse2};
 constexpr PredictionKernels PREDICTION_SSE2{PredictLumaSse2, SubtractPredictionSse2, PredictLumaBlockSse2,
                                             PredictChromaBlockSse2};
-constexpr StoreKernels STORE_SSE2{ClipMacroblockSse2, StoreMacroblockSse2};
+constexpr StoreKernels STORE_SSE2{ClipMacroblockSse2, StoreMacroblockSse2, StoreClippedSse2};
 constexpr InverseTransformKernels INVERSE_TRANSFORM_AVX2{InverseDctAvx2, DecodeBlockAvx2};
 
 constexpr const InverseTransformKernels* INVERSE_TRANSFORM[] = {&INVERSE_TRANSFORM_PLAIN, &INVERSE_TRANSFORM_SSE2,

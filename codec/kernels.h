@@ -45,6 +45,9 @@ struct StoreKernels {
   // length chroma_pels).
   void (*store)(const MacroblockSamples& samples, std::uint8_t* lum, int pels, std::uint8_t* cr, std::uint8_t* cb,
                 int chroma_pels);
+  // clip, then store, in one pass; the samples stay as they are.
+  void (*store_clipped)(const MacroblockSamples& samples, std::uint8_t* lum, int pels, std::uint8_t* cr,
+                        std::uint8_t* cb, int chroma_pels);
 };
 
 const InverseTransformKernels& InverseTransformKernelsFor(CpuLevel level);
@@ -90,5 +93,9 @@ void StoreMacroblockPlain(const MacroblockSamples& samples, std::uint8_t* lum, i
                           std::uint8_t* cb, int chroma_pels);
 void StoreMacroblockSse2(const MacroblockSamples& samples, std::uint8_t* lum, int pels, std::uint8_t* cr,
                          std::uint8_t* cb, int chroma_pels);
+void StoreClippedPlain(const MacroblockSamples& samples, std::uint8_t* lum, int pels, std::uint8_t* cr,
+                       std::uint8_t* cb, int chroma_pels);
+void StoreClippedSse2(const MacroblockSamples& samples, std::uint8_t* lum, int pels, std::uint8_t* cr,
+                      std::uint8_t* cb, int chroma_pels);
 
 }  // namespace qorv

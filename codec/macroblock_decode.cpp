@@ -34,6 +34,13 @@ void StoreMacroblockPlain(const MacroblockSamples& samples, std::uint8_t* lum, i
   }
 }
 
+void StoreClippedPlain(const MacroblockSamples& samples, std::uint8_t* lum, int pels, std::uint8_t* cr,
+                       std::uint8_t* cb, int chroma_pels) {
+  MacroblockSamples clipped = samples;
+  ClipMacroblockPlain(clipped);
+  StoreMacroblockPlain(clipped, lum, pels, cr, cb, chroma_pels);
+}
+
 void ClipMacroblock(MacroblockSamples& samples) { ActiveStoreKernels().clip(samples); }
 
 void StoreMacroblock(const PictureGeometry& size, int column, int row, const MacroblockSamples& samples,
@@ -42,6 +49,14 @@ void StoreMacroblock(const PictureGeometry& size, int column, int row, const Mac
   const std::size_t chroma_at = static_cast<std::size_t>(8 * row) * size.chroma_pels + 8 * column;
   ActiveStoreKernels().store(samples, image.lum.data() + at, size.pels, image.cr.data() + chroma_at,
                              image.cb.data() + chroma_at, size.chroma_pels);
+}
+
+void StoreClippedMacroblock(const PictureGeometry& size, int column, int row, const MacroblockSamples& samples,
+                            Image& image) {
+  const std::size_t at = static_cast<std::size_t>(16 * row) * size.pels + 16 * column;
+  const std::size_t chroma_at = static_cast<std::size_t>(8 * row) * size.chroma_pels + 8 * column;
+  ActiveStoreKernels().store_clipped(samples, image.lum.data() + at, size.pels, image.cr.data() + chroma_at,
+                                     image.cb.data() + chroma_at, size.chroma_pels);
 }
 
 }  // namespace qorv

@@ -1,6 +1,7 @@
 #include "decoder/macroblock_reconstruction.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "codec/inverse_transform.h"
 #include "codec/macroblock_layout.h"
@@ -67,13 +68,12 @@ bool SetMacroblockVector(const PredictionSource& source, const qorv::NeighbourFl
 
 // Inverse quantizer and transform of the coded blocks only; a block without levels adds
 // nothing, which is what the whole-macroblock path computes for it.
-void DecodeResidual(const MacroblockData& mb, int qp, qorv::MacroblockSamples& residual) {
-  residual.fill(0);
+void AddResidual(const MacroblockData& mb, int qp, qorv::MacroblockSamples& samples) {
   std::int32_t block[64];
   for (int b = 0; b < 6; ++b) {
     if (((mb.cbp >> (5 - b)) & 1) == 0) continue;
     qorv::DecodeBlock(mb.levels.data() + 64 * b, qp, mb.type, block);
-    qorv::ScatterBlock(block, b, residual);
+    qorv::AddBlock(block, b, samples);
   }
 }
 
@@ -101,11 +101,7 @@ void ReconstructMacroblock(const PredictionSource& source, int column, int row, 
     qorv::DecodeMacroblock(mb.levels, qp, mb.type, samples);
   } else {
     PredictMacroblock(source, column, row, source.vectors->At(row + 1, column + 1), samples);
-    if (mb.cbp != 0 && mb.blocks_known) {
-      qorv::MacroblockSamples residual;
-      DecodeResidual(mb, qp, residual);
-      for (int i = 0; i < 384; ++i) samples[i] += residual[i];
-    }
+    if (mb.cbp != 0 && mb.blocks_known) AddResidual(mb, qp, samples);
   }
   StoreSamples(g, column, row, samples, picture);
 }
@@ -120,30 +116,33 @@ bool PredictWithVector(const PredictionSource& source, int column, int row, int 
   return true;
 }
 
-void StoreSamples(const PictureGeometry& geometry, int column, int row, qorv::MacroblockSamples& samples,
+void StoreSamples(const PictureGeometry& geometry, int column, int row, const qorv::MacroblockSamples& samples,
                   qorv::Image& picture) {
-  qorv::ClipMacroblock(samples);
-  qorv::StoreMacroblock(geometry, column, row, samples, picture);
+  qorv::StoreClippedMacroblock(geometry, column, row, samples, picture);
 }
 
 void CopyMacroblock(const PictureGeometry& s, const qorv::Image* reference, int column, int row,
                     qorv::Image& picture) {
+  const std::size_t lum_at = static_cast<std::size_t>(16 * row) * s.pels + 16 * column;
+  const std::size_t chroma_at = static_cast<std::size_t>(8 * row) * s.chroma_pels + 8 * column;
+  if (reference == nullptr) {
+    for (int r = 0; r < 16; ++r) std::memset(picture.lum.data() + lum_at + static_cast<std::size_t>(r) * s.pels, GREY, 16);
+    for (int r = 0; r < 8; ++r) {
+      const std::size_t at = chroma_at + static_cast<std::size_t>(r) * s.chroma_pels;
+      std::memset(picture.cb.data() + at, GREY, 8);
+      std::memset(picture.cr.data() + at, GREY, 8);
+    }
+    return;
+  }
+  // Fixed-size copies, which the compiler turns into single loads and stores.
   for (int r = 0; r < 16; ++r) {
-    const std::size_t at = static_cast<std::size_t>(16 * row + r) * s.pels + 16 * column;
-    if (reference)
-      std::copy_n(reference->lum.data() + at, 16, picture.lum.data() + at);
-    else
-      std::fill_n(picture.lum.data() + at, 16, GREY);
+    const std::size_t at = lum_at + static_cast<std::size_t>(r) * s.pels;
+    std::memcpy(picture.lum.data() + at, reference->lum.data() + at, 16);
   }
   for (int r = 0; r < 8; ++r) {
-    const std::size_t at = static_cast<std::size_t>(8 * row + r) * s.chroma_pels + 8 * column;
-    if (reference) {
-      std::copy_n(reference->cb.data() + at, 8, picture.cb.data() + at);
-      std::copy_n(reference->cr.data() + at, 8, picture.cr.data() + at);
-    } else {
-      std::fill_n(picture.cb.data() + at, 8, GREY);
-      std::fill_n(picture.cr.data() + at, 8, GREY);
-    }
+    const std::size_t at = chroma_at + static_cast<std::size_t>(r) * s.chroma_pels;
+    std::memcpy(picture.cb.data() + at, reference->cb.data() + at, 8);
+    std::memcpy(picture.cr.data() + at, reference->cr.data() + at, 8);
   }
 }
 

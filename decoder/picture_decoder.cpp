@@ -39,13 +39,21 @@ qorv::ImagePtr NewImage(const PictureGeometry& g, std::uint8_t fill) {
   return image;
 }
 
-// A buffer for the picture: the spare one when it has the size, since every macroblock is
-// written (decoded or concealed) before the picture is used.
+// Pictures kept for reuse: more than the placement and the output ever hold at once.
+constexpr std::size_t RETIRED_PICTURES = 4;
+
+// A buffer for the picture: a retired one that nobody holds and that has the size, since every
+// macroblock is written (decoded or concealed) before the picture is used.
 std::shared_ptr<qorv::Image> PictureBuffer(DecoderContext& context, const PictureGeometry& g) {
-  std::shared_ptr<qorv::Image> spare = std::move(context.spare);
-  if (spare && spare->lum.size() == static_cast<std::size_t>(g.pels) * g.lines &&
-      spare->cb.size() == static_cast<std::size_t>(g.chroma_pels) * g.chroma_lines)
-    return spare;
+  std::vector<std::shared_ptr<qorv::Image>>& retired = context.retired;
+  for (auto it = retired.begin(); it != retired.end(); ++it) {
+    if (it->use_count() == 1 && (*it)->lum.size() == static_cast<std::size_t>(g.pels) * g.lines &&
+        (*it)->cb.size() == static_cast<std::size_t>(g.chroma_pels) * g.chroma_lines) {
+      std::shared_ptr<qorv::Image> buffer = std::move(*it);
+      retired.erase(it);
+      return buffer;
+    }
+  }
   return NewImage(g, GREY);
 }
 
@@ -349,11 +357,10 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
   picture->unusable_before = std::move(context.unusable_bits);
   context.unusable_bits.clear();
   picture->bits = (picture->rest_bit > 0 ? picture->rest_bit : bytes * 8) - from_bit;
-  // The picture becomes the reference without a copy; the old one is kept for reuse when
-  // the caller holds no share of it.
-  std::shared_ptr<qorv::Image> previous = std::move(context.reference);
+  // The picture becomes the reference without a copy; the old one is kept for reuse.
+  if (context.reference) context.retired.push_back(std::move(context.reference));
+  if (context.retired.size() > RETIRED_PICTURES) context.retired.erase(context.retired.begin());
   context.reference = picture->image;
-  if (previous && previous.use_count() == 1) context.spare = std::move(previous);
   return true;
 }
 

@@ -203,37 +203,40 @@ TEST_P(CodecKernelsEqual, ClipMacroblock) {
   }
 }
 
-// Unclipped values keep their low 8 bits; odd line lengths, the picture's last macroblock, and
-// nothing written outside the macroblock.
+// The store and the clipped store: unclipped values keep their low 8 bits or are clamped; odd
+// line lengths, the picture's last macroblock, and nothing written outside the macroblock.
 TEST_P(CodecKernelsEqual, StoreMacroblock) {
-  const auto plain = StoreKernelsFor(CpuLevel::PLAIN).store;
-  const auto fast = StoreKernelsFor(Level()).store;
-  std::mt19937 random(9);
-  std::uniform_int_distribution<int> value(-70000, 70000);
-  for (const auto& [pels, lines] : {std::pair{16, 16}, std::pair{35, 19}, std::pair{176, 144}}) {
-    const int chroma_pels = (pels + 1) / 2;
-    const int chroma_lines = lines / 2;
-    for (int n = 0; n < 30; ++n) {
-      MacroblockSamples samples;
-      for (auto& v : samples) v = n % 2 ? value(random) : value(random) & 255;
-      const int x = n == 0 ? pels - 16 : std::uniform_int_distribution<int>(0, pels - 16)(random);
-      const int y = n == 0 ? lines - 16 : std::uniform_int_distribution<int>(0, lines - 16)(random);
-      const int cx = x / 2;
-      const int cy = y / 2;
-      auto store = [&](auto kernel) {
-        Image image;
-        image.lum = RandomBytes(static_cast<std::size_t>(pels) * lines, n);
-        image.cr = RandomBytes(static_cast<std::size_t>(chroma_pels) * chroma_lines, n + 1);
-        image.cb = RandomBytes(image.cr.size(), n + 2);
-        kernel(samples, image.lum.data() + y * pels + x, pels, image.cr.data() + cy * chroma_pels + cx,
-               image.cb.data() + cy * chroma_pels + cx, chroma_pels);
-        return image;
-      };
-      const Image expected = store(plain);
-      const Image got = store(fast);
-      ASSERT_EQ(got.lum, expected.lum) << pels << "x" << lines << " at " << x << "," << y;
-      ASSERT_EQ(got.cr, expected.cr);
-      ASSERT_EQ(got.cb, expected.cb);
+  using Store = decltype(StoreKernels::store);
+  for (const auto entry : {&StoreKernels::store, &StoreKernels::store_clipped}) {
+    const Store plain = StoreKernelsFor(CpuLevel::PLAIN).*entry;
+    const Store fast = StoreKernelsFor(Level()).*entry;
+    std::mt19937 random(9);
+    std::uniform_int_distribution<int> value(-70000, 70000);
+    for (const auto& [pels, lines] : {std::pair{16, 16}, std::pair{35, 19}, std::pair{176, 144}}) {
+      const int chroma_pels = (pels + 1) / 2;
+      const int chroma_lines = lines / 2;
+      for (int n = 0; n < 30; ++n) {
+        MacroblockSamples samples;
+        for (auto& v : samples) v = n % 2 ? value(random) : value(random) & 255;
+        const int x = n == 0 ? pels - 16 : std::uniform_int_distribution<int>(0, pels - 16)(random);
+        const int y = n == 0 ? lines - 16 : std::uniform_int_distribution<int>(0, lines - 16)(random);
+        const int cx = x / 2;
+        const int cy = y / 2;
+        auto store = [&](auto kernel) {
+          Image image;
+          image.lum = RandomBytes(static_cast<std::size_t>(pels) * lines, n);
+          image.cr = RandomBytes(static_cast<std::size_t>(chroma_pels) * chroma_lines, n + 1);
+          image.cb = RandomBytes(image.cr.size(), n + 2);
+          kernel(samples, image.lum.data() + y * pels + x, pels, image.cr.data() + cy * chroma_pels + cx,
+                 image.cb.data() + cy * chroma_pels + cx, chroma_pels);
+          return image;
+        };
+        const Image expected = store(plain);
+        const Image got = store(fast);
+        ASSERT_EQ(got.lum, expected.lum) << pels << "x" << lines << " at " << x << "," << y;
+        ASSERT_EQ(got.cr, expected.cr);
+        ASSERT_EQ(got.cb, expected.cb);
+      }
     }
   }
 }
