@@ -43,20 +43,27 @@ void StoreClippedPlain(const MacroblockSamples& samples, std::uint8_t* lum, int 
 
 void ClipMacroblock(MacroblockSamples& samples) { ActiveStoreKernels().clip(samples); }
 
-void StoreMacroblock(const PictureGeometry& size, int column, int row, const MacroblockSamples& samples,
-                     Image& image) {
+namespace {
+
+// A store kernel on macroblock (column, row) of the image.
+void StoreAt(decltype(StoreKernels::store) kernel, const PictureGeometry& size, int column, int row,
+             const MacroblockSamples& samples, Image& image) {
   const std::size_t at = static_cast<std::size_t>(16 * row) * size.pels + 16 * column;
   const std::size_t chroma_at = static_cast<std::size_t>(8 * row) * size.chroma_pels + 8 * column;
-  ActiveStoreKernels().store(samples, image.lum.data() + at, size.pels, image.cr.data() + chroma_at,
-                             image.cb.data() + chroma_at, size.chroma_pels);
+  kernel(samples, image.lum.data() + at, size.pels, image.cr.data() + chroma_at, image.cb.data() + chroma_at,
+         size.chroma_pels);
+}
+
+}  // namespace
+
+void StoreMacroblock(const PictureGeometry& size, int column, int row, const MacroblockSamples& samples,
+                     Image& image) {
+  StoreAt(ActiveStoreKernels().store, size, column, row, samples, image);
 }
 
 void StoreClippedMacroblock(const PictureGeometry& size, int column, int row, const MacroblockSamples& samples,
                             Image& image) {
-  const std::size_t at = static_cast<std::size_t>(16 * row) * size.pels + 16 * column;
-  const std::size_t chroma_at = static_cast<std::size_t>(8 * row) * size.chroma_pels + 8 * column;
-  ActiveStoreKernels().store_clipped(samples, image.lum.data() + at, size.pels, image.cr.data() + chroma_at,
-                                     image.cb.data() + chroma_at, size.chroma_pels);
+  StoreAt(ActiveStoreKernels().store_clipped, size, column, row, samples, image);
 }
 
 }  // namespace qorv
