@@ -6,7 +6,8 @@
 // ffmpeg runs as a process whose user and system time is read from the children's usage,
 // with the usage of a one-picture run (its start-up) taken off. Neither writes the decoded
 // pictures: qorvdec hands them to a callback that only touches them, ffmpeg to its null
-// output. Each figure is the median of its repetitions, which holds on a loaded machine.
+// output. Each figure is the fastest of its repetitions: on a shared machine the one least
+// disturbed by other work.
 //
 // Counters: "vs_ffmpeg" is qorvdec's time divided by ffmpeg's (goal <= 1.0); "vs_baseline" is
 // the -9 5 -C stream's time divided by the baseline stream's (goal <= 1.2).
@@ -29,9 +30,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
+double Fastest(const std::vector<double>& values) {
+  return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
 
 double ChildrenSeconds() {
@@ -47,7 +47,7 @@ double ThreadSeconds() {
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-// Median processor time of a command over runs; 0 when it fails.
+// The least processor time of a command over runs; 0 when it fails.
 double CommandSeconds(const std::string& command, int runs) {
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
@@ -55,7 +55,7 @@ double CommandSeconds(const std::string& command, int runs) {
     if (std::system(command.c_str()) != 0) return 0;
     times.push_back(ChildrenSeconds() - before);
   }
-  return Median(times);
+  return Fastest(times);
 }
 
 // The encoder's stream of a sample (298 source pictures, every third coded), empty when the
@@ -111,7 +111,7 @@ void AgainstFfmpeg(benchmark::State& state, const std::string& sample, const std
   std::vector<double> times;
   int pictures = 0;
   for (auto _ : state) times.push_back(DecodeSeconds(stream, &pictures));
-  const double seconds = Median(times);
+  const double seconds = Fastest(times);
   state.counters["pictures"] = pictures;
   state.counters["qorvdec_ms"] = 1e3 * seconds;
   if (ffmpeg > 0) {
@@ -135,9 +135,9 @@ void AgainstBaseline(benchmark::State& state, const std::string& sample, const s
     baseline_times.push_back(DecodeSeconds(baseline, &pictures));
     resilient_times.push_back(DecodeSeconds(resilient, &pictures));
   }
-  state.counters["baseline_ms"] = 1e3 * Median(baseline_times);
-  state.counters["resilient_ms"] = 1e3 * Median(resilient_times);
-  state.counters["vs_baseline"] = Median(resilient_times) / Median(baseline_times);
+  state.counters["baseline_ms"] = 1e3 * Fastest(baseline_times);
+  state.counters["resilient_ms"] = 1e3 * Fastest(resilient_times);
+  state.counters["vs_baseline"] = Fastest(resilient_times) / Fastest(baseline_times);
 }
 
 BENCHMARK_CAPTURE(AgainstFfmpeg, qcif, std::string("vtest.qcif"), std::string("2"))->Unit(benchmark::kMillisecond);

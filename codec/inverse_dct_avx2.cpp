@@ -68,6 +68,14 @@ __attribute__((target("avx2"))) inline __m128i RoundToSample(__m256d s) {
   return _mm256_cvtpd_epi32(_mm256_min_pd(_mm256_max_pd(y, _mm256_set1_pd(-256.0)), _mm256_set1_pd(255.0)));
 }
 
+// Whether c[0][i] is one value for every i (true of INVERSE_DCT_TABLE).
+__attribute__((target("avx2"))) inline bool FlatFirstRow(const InverseDctTable& cosines) {
+  const __m256d first = _mm256_broadcast_sd(&cosines.c[0][0]);
+  const int low = _mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(&cosines.c[0][0]), first, _CMP_EQ_OQ));
+  const int high = _mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(&cosines.c[0][4]), first, _CMP_EQ_OQ));
+  return (low & high) == 0xF;
+}
+
 // The two passes over the coefficients in raster order, `row_mask[i]` the bit mask of row i's
 // non-zero columns (not all zero).
 __attribute__((target("avx2"))) inline void TransformRows(const std::int32_t x[64], const std::uint8_t row_mask[8],
@@ -94,7 +102,15 @@ __attribute__((target("avx2"))) inline void TransformRows(const std::int32_t x[6
     _mm256_store_pd(tmp + i * 8 + 4, high);
   }
 
-  // Column pass, then the rounding to samples.
+  // Column pass, then the rounding to samples. With row 0 alone each output row is its row
+  // times c[0][i]; those weights are all one value, so the eight rows are the same.
+  if (used_rows == 1 && FlatFirstRow(cosines)) {
+    const __m256d weight = _mm256_broadcast_sd(&c[0][0]);
+    const __m256i out = _mm256_set_m128i(RoundToSample(_mm256_mul_pd(weight, _mm256_load_pd(tmp + 4))),
+                                         RoundToSample(_mm256_mul_pd(weight, _mm256_load_pd(tmp))));
+    for (int i = 0; i < 8; ++i) _mm256_storeu_si256(reinterpret_cast<__m256i*>(block + i * 8), out);
+    return;
+  }
   const OrderedPositions& terms = COLUMN_POSITIONS[used_rows];
   for (int i = 0; i < 8; ++i) {
     int k = terms.at[0];
