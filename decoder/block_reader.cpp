@@ -47,6 +47,12 @@ bool ReadEvent(BitReader& reader, const CodeTables& tables, bool reversible, Eve
     int signed_rank = 0;
     return ReadSignedUniversal(bits, false, &signed_rank) && EventFromRank(tables, signed_rank, event);
   }
+  const TcoefEvent& common = tables.tcoef_events[reader.Peek(TCOEF_EVENT_BITS)];
+  if (common.length != 0) {
+    reader.Skip(common.length);
+    *event = Event{common.last, common.run, common.level};
+    return true;
+  }
   const int symbol = ReadVlc(tables.tcoef, reader);
   if (symbol < 0) return false;
   if (symbol == TCOEF_ESCAPE_SYMBOL) {

@@ -4,7 +4,6 @@
 
 #include "codec/types.h"
 #include "codec/code_tables.h"
-#include "codec/code_tables.h"
 
 namespace qorvdec {
 
@@ -54,6 +53,16 @@ CodeTables BuildCodeTables() {
   std::vector<CodeAndSymbol> tcoef = ByIndex(qorv::TCOEF_CODES);
   tcoef.push_back({qorv::TCOEF_ESCAPE, TCOEF_ESCAPE_SYMBOL});
   t.tcoef = BuildLookup(tcoef);
+  for (const qorv::TcoefEntry& e : qorv::TCOEF_CODES) {
+    const int length = e.code.length + 1;
+    if (length > TCOEF_EVENT_BITS) continue;
+    for (int negative = 0; negative < 2; ++negative) {
+      const std::size_t first = std::size_t{(e.code.bits * 2u) | static_cast<unsigned>(negative)} << (TCOEF_EVENT_BITS - length);
+      const TcoefEvent event{static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(e.last),
+                             static_cast<std::uint8_t>(e.run), static_cast<std::int8_t>(negative ? -e.level : e.level)};
+      std::fill_n(t.tcoef_events.begin() + static_cast<std::ptrdiff_t>(first), std::size_t{1} << (TCOEF_EVENT_BITS - length), event);
+    }
+  }
   for (std::size_t i = 0; i < qorv::TCOEF_CODES.size(); ++i) t.tcoef_by_rank[qorv::TCOEF_CODES[i].rank] = static_cast<int>(i);
   for (int type = qorv::INTER; type <= qorv::INTRA_Q; ++type) {
     if (type == qorv::INTER4V) continue;  // advanced prediction is not used: its numbers are damage

@@ -1,5 +1,7 @@
 #include "decoder/partitioned_packet.h"
 
+#include <algorithm>
+
 #include "decoder/macroblock_reader.h"
 #include "decoder/reversible_blocks.h"
 #include "decoder/universal_code.h"
@@ -8,6 +10,8 @@
 namespace qorvdec {
 
 namespace {
+
+constexpr int MACROBLOCKS_RESERVED = 88;
 
 bool AtMarker(const BitReader& reader, std::uint32_t marker) {
   return reader.Peek(qorv::MARKER_BITS) == marker;
@@ -152,16 +156,22 @@ std::vector<PacketMacroblock> ReadPartitionedPacket(BitReader& reader, const Cod
   std::vector<PacketMacroblock> mbs;
   const std::size_t begin = reader.position();
 
-  // Modes, up to the first marker.
+  // Modes, up to the first marker, each read into its place: a record holds its levels, so
+  // copies cost. Room for a GOB row of the largest picture up front.
   bool modes_ok = true;
+  mbs.reserve(static_cast<std::size_t>(std::clamp(limits.capacity, 0, MACROBLOCKS_RESERVED)));
   while (!AtMarker(reader, qorv::FIRST_MARKER)) {
-    MacroblockData mb;
-    if (static_cast<int>(mbs.size()) == limits.capacity || reader.position() >= limits.end ||
-        !ReadModeSymbol(reader, tables, syntax, &mb)) {
+    if (static_cast<int>(mbs.size()) == limits.capacity || reader.position() >= limits.end) {
       modes_ok = false;
       break;
     }
-    mbs.push_back({mb, Recovery::COMPLETE});
+    PacketMacroblock& m = mbs.emplace_back();
+    m.recovery = Recovery::COMPLETE;
+    if (!ReadModeSymbol(reader, tables, syntax, &m.data)) {
+      mbs.pop_back();
+      modes_ok = false;
+      break;
+    }
   }
   std::vector<bool> mode_known(mbs.size(), true);
   if (!modes_ok) {

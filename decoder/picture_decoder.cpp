@@ -62,9 +62,11 @@ std::shared_ptr<qorv::Image> PictureBuffer(DecoderContext& context, const Pictur
 // bits to the end, more than 7 of them when a packet of the picture was lost and the next
 // picture start code was realigned to a byte after it.
 bool AtSegmentEnd(const BitReader& reader) {
-  for (int stuffing = 0; stuffing < 8; ++stuffing) {
-    if (reader.Peek(stuffing + START_CODE_BITS) == 1) return true;
-  }
+  // The next 24 bits are 1..255 exactly when some stuffing of 0..7 zeros is followed by a start
+  // code; a one in the first 16 bits rules out both the start code and the zeros to the end.
+  const std::uint32_t next = reader.Peek(START_CODE_BITS + 7);
+  if (next >= 256) return false;
+  if (next != 0) return true;
   return reader.ZerosFrom(reader.position());
 }
 
