@@ -1,6 +1,7 @@
 #include "decoder/block_reader.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "decoder/universal_code.h"
 #include "codec/code_tables.h"
@@ -10,6 +11,15 @@ namespace qorvdec {
 namespace {
 
 constexpr int INTRADC_OF_128 = 255;
+
+// The levels to zero in sixteen 16-byte stores: a fill of the array becomes a string
+// instruction whose start-up costs more than reading most blocks' events.
+inline void ClearLevels(std::int32_t levels[64]) {
+  using Four = std::int32_t __attribute__((vector_size(16)));
+  const Four zero = {};
+#pragma GCC unroll 16
+  for (int i = 0; i < 64; i += 4) std::memcpy(levels + i, &zero, sizeof zero);
+}
 
 using Event = BlockEvent;
 
@@ -88,7 +98,7 @@ bool ReadReversibleEventBefore(const BitReader& reader, const CodeTables& tables
 
 bool ReadBlock(BitReader& reader, const CodeTables& tables, bool reversible, bool intra, bool coded,
                std::int32_t levels[64]) {
-  std::fill(levels, levels + 64, 0);
+  ClearLevels(levels);
   int next = 0;
   if (intra) {
     const std::uint32_t dc = reader.Read(8);

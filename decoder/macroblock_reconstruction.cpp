@@ -123,26 +123,31 @@ void StoreSamples(const PictureGeometry& geometry, int column, int row, const qo
 
 void CopyMacroblock(const PictureGeometry& s, const qorv::Image* reference, int column, int row,
                     qorv::Image& picture) {
+  // Pointers and line lengths held in locals: byte stores may alias the vectors' pointers and
+  // the geometry, which the compiler would otherwise load again after every line.
+  const std::ptrdiff_t pels = s.pels;
+  const std::ptrdiff_t chroma_pels = s.chroma_pels;
   const std::size_t lum_at = static_cast<std::size_t>(16 * row) * s.pels + 16 * column;
   const std::size_t chroma_at = static_cast<std::size_t>(8 * row) * s.chroma_pels + 8 * column;
+  std::uint8_t* lum = picture.lum.data() + lum_at;
+  std::uint8_t* cb = picture.cb.data() + chroma_at;
+  std::uint8_t* cr = picture.cr.data() + chroma_at;
   if (reference == nullptr) {
-    for (int r = 0; r < 16; ++r) std::memset(picture.lum.data() + lum_at + static_cast<std::size_t>(r) * s.pels, GREY, 16);
-    for (int r = 0; r < 8; ++r) {
-      const std::size_t at = chroma_at + static_cast<std::size_t>(r) * s.chroma_pels;
-      std::memset(picture.cb.data() + at, GREY, 8);
-      std::memset(picture.cr.data() + at, GREY, 8);
+    for (int r = 0; r < 16; ++r, lum += pels) std::memset(lum, GREY, 16);
+    for (int r = 0; r < 8; ++r, cb += chroma_pels, cr += chroma_pels) {
+      std::memset(cb, GREY, 8);
+      std::memset(cr, GREY, 8);
     }
     return;
   }
   // Fixed-size copies, which the compiler turns into single loads and stores.
-  for (int r = 0; r < 16; ++r) {
-    const std::size_t at = lum_at + static_cast<std::size_t>(r) * s.pels;
-    std::memcpy(picture.lum.data() + at, reference->lum.data() + at, 16);
-  }
-  for (int r = 0; r < 8; ++r) {
-    const std::size_t at = chroma_at + static_cast<std::size_t>(r) * s.chroma_pels;
-    std::memcpy(picture.cb.data() + at, reference->cb.data() + at, 8);
-    std::memcpy(picture.cr.data() + at, reference->cr.data() + at, 8);
+  const std::uint8_t* from_lum = reference->lum.data() + lum_at;
+  const std::uint8_t* from_cb = reference->cb.data() + chroma_at;
+  const std::uint8_t* from_cr = reference->cr.data() + chroma_at;
+  for (int r = 0; r < 16; ++r, lum += pels, from_lum += pels) std::memcpy(lum, from_lum, 16);
+  for (int r = 0; r < 8; ++r, cb += chroma_pels, cr += chroma_pels, from_cb += chroma_pels, from_cr += chroma_pels) {
+    std::memcpy(cb, from_cb, 8);
+    std::memcpy(cr, from_cr, 8);
   }
 }
 
