@@ -128,7 +128,6 @@ __attribute__((target("avx2"))) inline void TransformRows(const std::int32_t x[6
   }
 }
 
-// Eight 32-byte stores (an initializer would become a string instruction, slow to start).
 __attribute__((target("avx2"))) inline void ZeroBlock(std::int32_t block[64]) {
   const __m256i zero = _mm256_setzero_si256();
   for (int k = 0; k < 64; k += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(block + k), zero);
@@ -154,8 +153,7 @@ __attribute__((target("avx2"))) void InverseDctAvx2(const std::int32_t coefficie
                                                     std::int32_t block[64]) {
   const std::uint64_t scan_mask = NonZeroScanPositions(coefficients);
   if (scan_mask == 0) return ZeroBlock(block);
-  alignas(32) std::int32_t x[64];
-  ZeroBlock(x);
+  std::int32_t x[64];  // only the positions ToRaster writes are read
   std::uint8_t row_mask[8] = {};
   ToRaster(scan_mask, [&](int z) { return coefficients[z]; }, x, row_mask);
   TransformRows(x, row_mask, cosines, block);
@@ -167,8 +165,7 @@ __attribute__((target("avx2"))) void DecodeBlockAvx2(const std::int32_t levels[6
                                                      std::int32_t block[64]) {
   const std::uint64_t scan_mask = NonZeroScanPositions(levels);
   if (scan_mask == 0) return ZeroBlock(block);
-  alignas(32) std::int32_t x[64];
-  ZeroBlock(x);
+  std::int32_t x[64];  // only the positions ToRaster writes are read
   std::uint8_t row_mask[8] = {};
   if (qp == 0) {
     ToRaster(scan_mask, [&](int z) { return levels[z]; }, x, row_mask);

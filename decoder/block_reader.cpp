@@ -76,6 +76,27 @@ bool ReadEvent(BitReader& reader, const CodeTables& tables, bool reversible, Eve
   return true;
 }
 
+bool ReadBlockLevels(BitReader& reader, const CodeTables& tables, bool reversible, bool intra, bool coded,
+                     std::int32_t levels[64]) {
+  ClearLevels(levels);
+  int next = 0;
+  if (intra) {
+    const std::uint32_t dc = reader.Read(8);
+    if (dc == 0 || dc == 128) return false;
+    levels[0] = dc == INTRADC_OF_128 ? 128 : static_cast<int>(dc);
+    next = 1;
+  }
+  if (!coded) return true;
+  for (;;) {
+    Event event;
+    if (!ReadEvent(reader, tables, reversible, &event)) return false;
+    next += event.run;
+    if (next > 63 || reader.overrun()) return false;
+    levels[next++] = event.level;
+    if (event.last) return true;
+  }
+}
+
 }  // namespace
 
 bool ReadReversibleEventBefore(const BitReader& reader, const CodeTables& tables, std::size_t end,
@@ -98,23 +119,12 @@ bool ReadReversibleEventBefore(const BitReader& reader, const CodeTables& tables
 
 bool ReadBlock(BitReader& reader, const CodeTables& tables, bool reversible, bool intra, bool coded,
                std::int32_t levels[64]) {
-  ClearLevels(levels);
-  int next = 0;
-  if (intra) {
-    const std::uint32_t dc = reader.Read(8);
-    if (dc == 0 || dc == 128) return false;
-    levels[0] = dc == INTRADC_OF_128 ? 128 : static_cast<int>(dc);
-    next = 1;
-  }
-  if (!coded) return true;
-  for (;;) {
-    Event event;
-    if (!ReadEvent(reader, tables, reversible, &event)) return false;
-    next += event.run;
-    if (next > 63 || reader.overrun()) return false;
-    levels[next++] = event.level;
-    if (event.last) return true;
-  }
+  // A copy of the reader keeps the position in a register through the events; the level
+  // stores would otherwise force it through memory after each one.
+  BitReader local = reader;
+  const bool ok = ReadBlockLevels(local, tables, reversible, intra, coded, levels);
+  reader.Seek(local.position());
+  return ok;
 }
 
 }  // namespace qorvdec
