@@ -18,10 +18,12 @@ constexpr PredictionKernels PREDICTION_SSE2{PredictLumaSse2, SubtractPredictionS
                                             PredictChromaBlockSse2};
 constexpr StoreKernels STORE_SSE2{ClipMacroblockSse2, StoreMacroblockSse2, StoreClippedSse2};
 constexpr InverseTransformKernels INVERSE_TRANSFORM_AVX2{InverseDctAvx2, DecodeBlockAvx2};
+constexpr PredictionKernels PREDICTION_AVX2{PredictLumaSse2, SubtractPredictionSse2, PredictLumaBlockAvx2,
+                                            PredictChromaBlockAvx2};
 
 constexpr const InverseTransformKernels* INVERSE_TRANSFORM[] = {&INVERSE_TRANSFORM_PLAIN, &INVERSE_TRANSFORM_SSE2,
                                                                  &INVERSE_TRANSFORM_AVX2};
-constexpr const PredictionKernels* PREDICTION[] = {&PREDICTION_PLAIN, &PREDICTION_SSE2, &PREDICTION_SSE2};
+constexpr const PredictionKernels* PREDICTION[] = {&PREDICTION_PLAIN, &PREDICTION_SSE2, &PREDICTION_AVX2};
 constexpr const StoreKernels* STORE[] = {&STORE_PLAIN, &STORE_SSE2, &STORE_SSE2};
 #else
 constexpr const InverseTransformKernels* INVERSE_TRANSFORM[] = {&INVERSE_TRANSFORM_PLAIN, &INVERSE_TRANSFORM_PLAIN,

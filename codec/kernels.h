@@ -83,9 +83,13 @@ void PredictLumaBlockPlain(const std::uint8_t* first, int stride, int half_x, in
                            std::int32_t prediction[256]);
 void PredictLumaBlockSse2(const std::uint8_t* first, int stride, int half_x, int half_y, int rounding,
                           std::int32_t prediction[256]);
+void PredictLumaBlockAvx2(const std::uint8_t* first, int stride, int half_x, int half_y, int rounding,
+                          std::int32_t prediction[256]);
 void PredictChromaBlockPlain(const std::uint8_t* first, int stride, int half_x, int half_y, int rounding,
                              std::int32_t prediction[64]);
 void PredictChromaBlockSse2(const std::uint8_t* first, int stride, int half_x, int half_y, int rounding,
+                            std::int32_t prediction[64]);
+void PredictChromaBlockAvx2(const std::uint8_t* first, int stride, int half_x, int half_y, int rounding,
                             std::int32_t prediction[64]);
 void ClipMacroblockPlain(MacroblockSamples& samples);
 void ClipMacroblockSse2(MacroblockSamples& samples);
