@@ -47,22 +47,26 @@ bool EventFromRank(const CodeTables& tables, int signed_rank, Event* event) {
   return true;
 }
 
+// The event of a one-lookup table entry, when the entry holds one.
+bool TakeCommonEvent(const TcoefEvent& common, BitReader& reader, Event* event) {
+  if (common.length == 0) return false;
+  reader.Skip(common.length);
+  *event = Event{common.last, common.run, common.level};
+  return true;
+}
+
 bool ReadEvent(BitReader& reader, const CodeTables& tables, bool reversible, Event* event) {
   if (reversible) {
     // The escape begins with 1, every rank code with 0 (rank 0 does not exist).
     if (reader.Peek(1) == 1) {
       return EscapeFromBits(reader.Read(RVLC_ESCAPE_BITS), event);
     }
+    if (TakeCommonEvent(tables.reversible_events[reader.Peek(REVERSIBLE_EVENT_BITS)], reader, event)) return true;
     ForwardBits<BitReader> bits{reader};
     int signed_rank = 0;
     return ReadSignedUniversal(bits, false, &signed_rank) && EventFromRank(tables, signed_rank, event);
   }
-  const TcoefEvent& common = tables.tcoef_events[reader.Peek(TCOEF_EVENT_BITS)];
-  if (common.length != 0) {
-    reader.Skip(common.length);
-    *event = Event{common.last, common.run, common.level};
-    return true;
-  }
+  if (TakeCommonEvent(tables.tcoef_events[reader.Peek(TCOEF_EVENT_BITS)], reader, event)) return true;
   const int symbol = ReadVlc(tables.tcoef, reader);
   if (symbol < 0) return false;
   if (symbol == TCOEF_ESCAPE_SYMBOL) {

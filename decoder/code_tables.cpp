@@ -4,6 +4,7 @@
 
 #include "codec/types.h"
 #include "codec/code_tables.h"
+#include "decoder/universal_code.h"
 
 namespace qorvdec {
 
@@ -64,6 +65,21 @@ CodeTables BuildCodeTables() {
     }
   }
   for (std::size_t i = 0; i < qorv::TCOEF_CODES.size(); ++i) t.tcoef_by_rank[qorv::TCOEF_CODES[i].rank] = static_cast<int>(i);
+  // Reversible events: U(n) of the signed rank (0, then 2v for v > 0, -2v - 1 for v < 0),
+  // decoded from each bit pattern as the reader does; the escape begins with 1.
+  for (std::uint32_t pattern = 0; pattern < t.reversible_events.size(); ++pattern) {
+    int n = 0;
+    int length = 0;
+    if ((pattern >> (REVERSIBLE_EVENT_BITS - 1)) != 0 ||
+        !UniversalFromBits(pattern << (32 - REVERSIBLE_EVENT_BITS), &n, &length) || length > REVERSIBLE_EVENT_BITS)
+      continue;
+    const int rank = n % 2 == 0 ? n / 2 : (n + 1) / 2;
+    if (rank < 1 || rank > qorv::TCOEF_EVENTS) continue;
+    const qorv::TcoefEntry& e = qorv::TCOEF_CODES[static_cast<std::size_t>(t.tcoef_by_rank[rank])];
+    t.reversible_events[pattern] = {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(e.last),
+                                    static_cast<std::uint8_t>(e.run),
+                                    static_cast<std::int8_t>(n % 2 == 0 ? e.level : -e.level)};
+  }
   for (int type = qorv::INTER; type <= qorv::INTRA_Q; ++type) {
     if (type == qorv::INTER4V) continue;  // advanced prediction is not used: its numbers are damage
     for (int cbpc = 0; cbpc < 4; ++cbpc) {

@@ -22,7 +22,9 @@ constexpr int TCOEF_ESCAPE_SYMBOL = 1000;
 
 // A TCOEF event with its sign bit, by the next TCOEF_EVENT_BITS bits: the common codes in one
 // lookup. Length 0 where the code (with its sign) is longer, the escape or no code begins.
+// The same for the reversible codes (their signed rank numbers) by REVERSIBLE_EVENT_BITS.
 constexpr int TCOEF_EVENT_BITS = 10;
+constexpr int REVERSIBLE_EVENT_BITS = 11;
 
 struct TcoefEvent {
   std::uint8_t length = 0;  // the code and its sign bit
@@ -43,6 +45,7 @@ struct CodeTables {
   VlcLookup mvd;          // magnitude
   VlcLookup tcoef;        // index into TCOEF_CODES, or TCOEF_ESCAPE_SYMBOL
   std::array<TcoefEvent, 1 << TCOEF_EVENT_BITS> tcoef_events{};
+  std::array<TcoefEvent, 1 << REVERSIBLE_EVENT_BITS> reversible_events{};
   std::array<int, 103> tcoef_by_rank{};  // rank 1..102 -> index into TCOEF_CODES
   std::array<ModeSymbol, 21> joint_inter{};  // joint code number -> type and CBPC (P pictures)
   std::array<ModeSymbol, 8> joint_intra{};   // the same for INTRA pictures

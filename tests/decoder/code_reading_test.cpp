@@ -126,4 +126,37 @@ TEST(CodeReading, CommonTcoefEventsEqualTheFullTable) {
   EXPECT_GT(found, 0);
 }
 
+// Each entry of the reversible one-lookup table is the rank code read bit by bit there: the
+// event of its signed rank; every pattern without an entry holds the escape, a longer code or
+// a number that is no rank.
+TEST(CodeReading, CommonReversibleEventsEqualTheBitByBitReading) {
+  const qorvdec::CodeTables tables = qorvdec::BuildCodeTables();
+  int found = 0;
+  for (std::uint32_t index = 0; index < tables.reversible_events.size(); ++index) {
+    const qorvdec::TcoefEvent& event = tables.reversible_events[index];
+    const std::uint32_t bits = index << (32 - qorvdec::REVERSIBLE_EVENT_BITS);
+    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(bits >> 24), static_cast<std::uint8_t>(bits >> 16), 0, 0};
+    BitReader reader(bytes, sizeof bytes);
+    ForwardBitByBit bit_by_bit{reader};
+    int signed_rank = 0;
+    const bool escape = (bits >> 31) != 0;
+    const bool read = !escape && qorvdec::ReadSignedUniversal(bit_by_bit, false, &signed_rank);
+    const int rank = signed_rank < 0 ? -signed_rank : signed_rank;
+    const bool common = read && static_cast<int>(reader.position()) <= qorvdec::REVERSIBLE_EVENT_BITS && rank >= 1 &&
+                        rank <= qorv::TCOEF_EVENTS;
+    ASSERT_EQ(event.length != 0, common) << index;
+    if (!common) continue;
+    const qorv::TcoefEntry* e = nullptr;
+    for (const qorv::TcoefEntry& entry : qorv::TCOEF_CODES)
+      if (entry.rank == rank) e = &entry;
+    ASSERT_NE(e, nullptr) << rank;
+    ASSERT_EQ(event.length, reader.position()) << index;
+    ASSERT_EQ(event.last, e->last) << index;
+    ASSERT_EQ(event.run, e->run) << index;
+    ASSERT_EQ(event.level, signed_rank < 0 ? -e->level : e->level) << index;
+    ++found;
+  }
+  EXPECT_GT(found, 0);
+}
+
 }  // namespace
