@@ -1,5 +1,6 @@
 // The code readers that take many bits at once give what reading bit by bit gives: the same
-// value, the same end position and the same failures, also at the end of the buffer.
+// value, the same end position and the same failures, also at the end of the buffer; and
+// every code of the lookup tables reads back as its symbol.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -98,6 +99,56 @@ TEST(CodeReading, UniversalCodeEqualsTheBitByBitReading) {
       }
     }
   }
+}
+
+// Bits of `code` at the front of four bytes, the rest from `tail`.
+std::vector<std::uint8_t> CodeThenBits(const qorv::VlcCode& code, std::uint32_t tail) {
+  const std::uint32_t bits = (static_cast<std::uint32_t>(code.bits) << (32 - code.length)) | (tail >> code.length);
+  return {static_cast<std::uint8_t>(bits >> 24), static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 8),
+          static_cast<std::uint8_t>(bits)};
+}
+
+// Every code of every table, followed by noise, reads as its symbol and length; bits that
+// begin no code read as none, the reader unmoved.
+TEST(CodeReading, EveryCodeReadsAsItsSymbol) {
+  const qorvdec::CodeTables tables = qorvdec::BuildCodeTables();
+  std::mt19937 random(8);
+  // `extra`: a code outside the entries (TCOEF's escape) with its symbol, or none.
+  auto expect_codes = [&](const qorvdec::VlcLookup& table, const auto& entries, auto symbol_of,
+                          const qorv::VlcCode* extra = nullptr, int extra_symbol = 0) {
+    if (extra != nullptr) {
+      const std::vector<std::uint8_t> bytes = CodeThenBits(*extra, static_cast<std::uint32_t>(random()));
+      BitReader reader(bytes.data(), bytes.size());
+      ASSERT_EQ(qorvdec::ReadVlc(table, reader), extra_symbol);
+      ASSERT_EQ(reader.position(), extra->length);
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      for (int n = 0; n < 8; ++n) {
+        const std::vector<std::uint8_t> bytes = CodeThenBits(entries[i].code, static_cast<std::uint32_t>(random()));
+        BitReader reader(bytes.data(), bytes.size());
+        ASSERT_EQ(qorvdec::ReadVlc(table, reader), symbol_of(i, entries[i])) << "entry " << i;
+        ASSERT_EQ(reader.position(), entries[i].code.length) << "entry " << i;
+      }
+    }
+    for (std::uint32_t index = 0; index < (1u << table.width); ++index) {
+      bool begins_code = extra != nullptr && (index >> (table.width - extra->length)) == extra->bits;
+      for (const auto& e : entries)
+        begins_code = begins_code || (index >> (table.width - e.code.length)) == e.code.bits;
+      if (begins_code) continue;
+      const std::uint32_t bits = index << (32 - table.width);
+      const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(bits >> 24), static_cast<std::uint8_t>(bits >> 16),
+                                     static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits)};
+      BitReader reader(bytes, sizeof bytes);
+      ASSERT_EQ(qorvdec::ReadVlc(table, reader), -1) << index;
+      ASSERT_EQ(reader.position(), 0u) << index;
+    }
+  };
+  const auto by_index = [](std::size_t i, const auto&) { return static_cast<int>(i); };
+  expect_codes(tables.mcbpc_intra, qorv::MCBPC_INTRA_CODES, by_index);
+  expect_codes(tables.mcbpc_inter, qorv::MCBPC_INTER_CODES, by_index);
+  expect_codes(tables.cbpy, qorv::CBPY_CODES, [](std::size_t, const qorv::CbpyEntry& e) { return e.cbpy; });
+  expect_codes(tables.mvd, qorv::MVD_CODES, [](std::size_t, const qorv::MvdEntry& e) { return e.magnitude; });
+  expect_codes(tables.tcoef, qorv::TCOEF_CODES, by_index, &qorv::TCOEF_ESCAPE, qorvdec::TCOEF_ESCAPE_SYMBOL);
 }
 
 // Each entry of the one-lookup TCOEF table is the code the full table finds there, with the
