@@ -49,6 +49,16 @@ void InverseDctPlain(const std::int32_t coefficients[64], const InverseDctTable&
   }
 }
 
+void DecodeBlockPlain(const std::int32_t levels[64], int qp, int type, std::int32_t block[64]) {
+  std::int32_t coefficients[64];
+  Dequantize(levels, qp, type, coefficients);
+  InverseDctPlain(coefficients, INVERSE_DCT_TABLE, block);
+}
+
+void DecodeBlock(const std::int32_t levels[64], int qp, int type, std::int32_t block[64]) {
+  ActiveInverseTransformKernels().decode_block(levels, qp, type, block);
+}
+
 void InverseDct(const std::int32_t coefficients[64], std::int32_t block[64]) {
   ActiveInverseTransformKernels().inverse_dct(coefficients, INVERSE_DCT_TABLE, block);
 }

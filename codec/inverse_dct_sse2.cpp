@@ -71,4 +71,10 @@ void InverseDctSse2(const std::int32_t coefficients[64], const InverseDctTable& 
   }
 }
 
+void DecodeBlockSse2(const std::int32_t levels[64], int qp, int type, std::int32_t block[64]) {
+  std::int32_t coefficients[64];
+  Dequantize(levels, qp, type, coefficients);
+  InverseDctSse2(coefficients, INVERSE_DCT_TABLE, block);
+}
+
 }  // namespace qorv

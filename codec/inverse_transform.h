@@ -21,11 +21,16 @@ extern const InverseDctTable INVERSE_DCT_TABLE;
 
 void Dequantize(const std::int32_t levels[64], int qp, int type, std::int32_t coefficients[64]);
 void InverseDct(const std::int32_t coefficients[64], std::int32_t block[64]);
+// Dequantize, then InverseDct: one block's levels back to samples.
+void DecodeBlock(const std::int32_t levels[64], int qp, int type, std::int32_t block[64]);
 
 void DecodeMacroblock(const MacroblockCoefficients& levels, int qp, int type, MacroblockSamples& samples);
 void ClipMacroblock(MacroblockSamples& samples);
 // Writes the samples of macroblock (column, row) into a picture of the given size.
 void StoreMacroblock(const PictureGeometry& size, int column, int row, const MacroblockSamples& samples,
                      Image& image);
+// ClipMacroblock and StoreMacroblock in one pass, leaving the samples as they are.
+void StoreClippedMacroblock(const PictureGeometry& size, int column, int row, const MacroblockSamples& samples,
+                            Image& image);
 
 }  // namespace qorv

@@ -9,11 +9,9 @@
 namespace qorv {
 
 void DecodeMacroblock(const MacroblockCoefficients& levels, int qp, int type, MacroblockSamples& samples) {
-  std::int32_t coefficients[64];
   std::int32_t block[64];
   for (int b = 0; b < 6; ++b) {
-    Dequantize(levels.data() + 64 * b, qp, type, coefficients);
-    InverseDct(coefficients, block);
+    DecodeBlock(levels.data() + 64 * b, qp, type, block);
     ScatterBlock(block, b, samples);
   }
 }
@@ -36,14 +34,36 @@ void StoreMacroblockPlain(const MacroblockSamples& samples, std::uint8_t* lum, i
   }
 }
 
+void StoreClippedPlain(const MacroblockSamples& samples, std::uint8_t* lum, int pels, std::uint8_t* cr,
+                       std::uint8_t* cb, int chroma_pels) {
+  MacroblockSamples clipped = samples;
+  ClipMacroblockPlain(clipped);
+  StoreMacroblockPlain(clipped, lum, pels, cr, cb, chroma_pels);
+}
+
 void ClipMacroblock(MacroblockSamples& samples) { ActiveStoreKernels().clip(samples); }
+
+namespace {
+
+// A store kernel on macroblock (column, row) of the image.
+void StoreAt(decltype(StoreKernels::store) kernel, const PictureGeometry& size, int column, int row,
+             const MacroblockSamples& samples, Image& image) {
+  const std::size_t at = static_cast<std::size_t>(16 * row) * size.pels + 16 * column;
+  const std::size_t chroma_at = static_cast<std::size_t>(8 * row) * size.chroma_pels + 8 * column;
+  kernel(samples, image.lum.data() + at, size.pels, image.cr.data() + chroma_at, image.cb.data() + chroma_at,
+         size.chroma_pels);
+}
+
+}  // namespace
 
 void StoreMacroblock(const PictureGeometry& size, int column, int row, const MacroblockSamples& samples,
                      Image& image) {
-  const std::size_t at = static_cast<std::size_t>(16 * row) * size.pels + 16 * column;
-  const std::size_t chroma_at = static_cast<std::size_t>(8 * row) * size.chroma_pels + 8 * column;
-  ActiveStoreKernels().store(samples, image.lum.data() + at, size.pels, image.cr.data() + chroma_at,
-                             image.cb.data() + chroma_at, size.chroma_pels);
+  StoreAt(ActiveStoreKernels().store, size, column, row, samples, image);
+}
+
+void StoreClippedMacroblock(const PictureGeometry& size, int column, int row, const MacroblockSamples& samples,
+                            Image& image) {
+  StoreAt(ActiveStoreKernels().store_clipped, size, column, row, samples, image);
 }
 
 }  // namespace qorv

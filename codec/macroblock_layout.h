@@ -35,4 +35,16 @@ inline void ScatterBlock(const std::int32_t block[64], int b, MacroblockSamples&
   for (int k = 0; k < 64; ++k) samples[origin + k] = block[k];
 }
 
+// Adds a contiguous 8x8 block to block b (0..5) of the samples.
+inline void AddBlock(const std::int32_t block[64], int b, MacroblockSamples& samples) {
+  if (b < 4) {
+    const int origin = (b / 2) * 8 * 16 + (b % 2) * 8;
+    for (int r = 0; r < 8; ++r)
+      for (int k = 0; k < 8; ++k) samples[origin + r * 16 + k] += block[r * 8 + k];
+    return;
+  }
+  const int origin = b == 4 ? CB_OFFSET : CR_OFFSET;
+  for (int k = 0; k < 64; ++k) samples[origin + k] += block[k];
+}
+
 }  // namespace qorv

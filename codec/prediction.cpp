@@ -12,27 +12,38 @@ namespace qorv {
 
 namespace {
 
-void PredictChromaPlane(const std::uint8_t* plane, int stride, int cx, int cy, int fx, int fy, int rounding,
-                        std::int32_t* out) {
-  for (int r = 0; r < 8; ++r) {
-    const std::uint8_t* p = plane + (cy + r) * stride + cx;
-    const std::uint8_t* below = p + (fy ? stride : 0);
-    for (int k = 0; k < 8; ++k) {
+// A size x size block with the half-pel averages of H.263; `rounding` 1 rounds them down.
+template <int SIZE>
+void PredictBlock(const std::uint8_t* first, int stride, int half_x, int half_y, int rounding, std::int32_t* out) {
+  for (int r = 0; r < SIZE; ++r) {
+    const std::uint8_t* p = first + static_cast<std::ptrdiff_t>(r) * stride;
+    const std::uint8_t* below = p + (half_y ? stride : 0);
+    for (int k = 0; k < SIZE; ++k) {
       int value;
-      if (fx && fy)
+      if (half_x && half_y)
         value = (p[k] + p[k + 1] + below[k] + below[k + 1] + 2 - rounding) >> 2;
-      else if (fx)
+      else if (half_x)
         value = (p[k] + p[k + 1] + 1 - rounding) >> 1;
-      else if (fy)
+      else if (half_y)
         value = (p[k] + below[k] + 1 - rounding) >> 1;
       else
         value = p[k];
-      out[r * 8 + k] = value;
+      out[r * SIZE + k] = value;
     }
   }
 }
 
 }  // namespace
+
+void PredictLumaBlockPlain(const std::uint8_t* first, int stride, int half_x, int half_y, int rounding,
+                           std::int32_t prediction[256]) {
+  PredictBlock<16>(first, stride, half_x, half_y, rounding, prediction);
+}
+
+void PredictChromaBlockPlain(const std::uint8_t* first, int stride, int half_x, int half_y, int rounding,
+                             std::int32_t prediction[64]) {
+  PredictBlock<8>(first, stride, half_x, half_y, rounding, prediction);
+}
 
 void PredictLuma(const MotionVector& v, int pels, int x, int y, const std::uint8_t* interpolated,
                  std::int32_t prediction[256]) {
@@ -88,14 +99,16 @@ void PredictChroma(const PictureGeometry& size, const MotionVector& v, int x, in
   const int cx = x / 2 + (cvx >> 1);
   const int cy = y / 2 + (cvy >> 1);
   const int stride = size.chroma_pels;
-  PredictChromaPlane(reference.cr.data(), stride, cx, cy, cvx & 1, cvy & 1, rounding, samples.data() + 256);
-  PredictChromaPlane(reference.cb.data(), stride, cx, cy, cvx & 1, cvy & 1, rounding, samples.data() + 320);
+  const std::size_t at = static_cast<std::size_t>(cy) * stride + cx;
+  const auto predict = ActivePredictionKernels().predict_chroma_block;
+  predict(reference.cr.data() + at, stride, cvx & 1, cvy & 1, rounding, samples.data() + 256);
+  predict(reference.cb.data() + at, stride, cvx & 1, cvy & 1, rounding, samples.data() + 320);
 }
 
 namespace {
 
-// Positions of the 16 samples and their right (or lower) neighbours, held inside the picture;
-// vectors the decoder accepts never need it but a bound costs nothing here.
+// Positions of the 16 samples and their right (or lower) neighbours, held inside the picture,
+// for a block that reaches outside it (no vector the decoder accepts does).
 void Positions(int first, int size, int at[17]) {
   for (int i = 0; i < 17; ++i) at[i] = std::clamp(first + i, 0, size - 1);
 }
@@ -104,6 +117,11 @@ void Positions(int first, int size, int at[17]) {
 
 void PredictLumaBlock(const std::uint8_t* lum, int pels, int lines, int x, int y, int half_x, int half_y,
                       std::int32_t prediction[256], int rounding) {
+  if (x >= 0 && y >= 0 && x + 15 + half_x < pels && y + 15 + half_y < lines) {
+    ActivePredictionKernels().predict_luma_block(lum + static_cast<std::size_t>(y) * pels + x, pels, half_x, half_y,
+                                                 rounding, prediction);
+    return;
+  }
   int xs[17];
   int ys[17];
   Positions(x, pels, xs);

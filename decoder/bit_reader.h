@@ -35,14 +35,18 @@ class BitReader {
   std::size_t position() const { return position_; }
   void Seek(std::size_t bit) { position_ = bit; }
   std::size_t size() const { return size_; }
+  const std::uint8_t* data() const { return data_; }
   bool overrun() const { return position_ > size_; }
   std::size_t BitsLeft() const { return position_ >= size_ ? 0 : size_ - position_; }
   // The bit at an absolute position (0 past the end).
   int BitAt(std::size_t bit) const { return bit < size_ ? (data_[bit >> 3] >> (7 - (bit & 7))) & 1 : 0; }
   // Whether only zero bits stand from `bit` to the end: the stuffing after a picture's data.
   bool ZerosFrom(std::size_t bit) const {
-    for (; bit < size_; ++bit) {
+    for (; bit < size_ && (bit & 7) != 0; ++bit) {
       if (BitAt(bit) != 0) return false;
+    }
+    for (std::size_t byte = bit >> 3; byte < (size_ >> 3); ++byte) {
+      if (data_[byte] != 0) return false;
     }
     return true;
   }

@@ -4,7 +4,7 @@
 
 #include "codec/types.h"
 #include "codec/code_tables.h"
-#include "codec/code_tables.h"
+#include "decoder/universal_code.h"
 
 namespace qorvdec {
 
@@ -54,7 +54,32 @@ CodeTables BuildCodeTables() {
   std::vector<CodeAndSymbol> tcoef = ByIndex(qorv::TCOEF_CODES);
   tcoef.push_back({qorv::TCOEF_ESCAPE, TCOEF_ESCAPE_SYMBOL});
   t.tcoef = BuildLookup(tcoef);
+  for (const qorv::TcoefEntry& e : qorv::TCOEF_CODES) {
+    const int length = e.code.length + 1;
+    if (length > TCOEF_EVENT_BITS) continue;
+    for (int negative = 0; negative < 2; ++negative) {
+      const std::size_t first = std::size_t{(e.code.bits * 2u) | static_cast<unsigned>(negative)} << (TCOEF_EVENT_BITS - length);
+      const TcoefEvent event{static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(e.last),
+                             static_cast<std::uint8_t>(e.run), static_cast<std::int8_t>(negative ? -e.level : e.level)};
+      std::fill_n(t.tcoef_events.begin() + static_cast<std::ptrdiff_t>(first), std::size_t{1} << (TCOEF_EVENT_BITS - length), event);
+    }
+  }
   for (std::size_t i = 0; i < qorv::TCOEF_CODES.size(); ++i) t.tcoef_by_rank[qorv::TCOEF_CODES[i].rank] = static_cast<int>(i);
+  // Reversible events: U(n) of the signed rank (0, then 2v for v > 0, -2v - 1 for v < 0),
+  // decoded from each bit pattern as the reader does; the escape begins with 1.
+  for (std::uint32_t pattern = 0; pattern < t.reversible_events.size(); ++pattern) {
+    int n = 0;
+    int length = 0;
+    if ((pattern >> (REVERSIBLE_EVENT_BITS - 1)) != 0 ||
+        !UniversalFromBits(pattern << (32 - REVERSIBLE_EVENT_BITS), &n, &length) || length > REVERSIBLE_EVENT_BITS)
+      continue;
+    const int rank = n % 2 == 0 ? n / 2 : (n + 1) / 2;
+    if (rank < 1 || rank > qorv::TCOEF_EVENTS) continue;
+    const qorv::TcoefEntry& e = qorv::TCOEF_CODES[static_cast<std::size_t>(t.tcoef_by_rank[rank])];
+    t.reversible_events[pattern] = {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(e.last),
+                                    static_cast<std::uint8_t>(e.run),
+                                    static_cast<std::int8_t>(n % 2 == 0 ? e.level : -e.level)};
+  }
   for (int type = qorv::INTER; type <= qorv::INTRA_Q; ++type) {
     if (type == qorv::INTER4V) continue;  // advanced prediction is not used: its numbers are damage
     for (int cbpc = 0; cbpc < 4; ++cbpc) {

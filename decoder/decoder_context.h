@@ -38,7 +38,9 @@ struct DecoderContext {
   int run_format = 0;  // the run's one picture size (trace, first headers' vote); 0 until known
   HeaderForm form = HeaderForm::UNKNOWN;
   std::shared_ptr<qorv::Image> reference;  // the last decoded picture
-  std::shared_ptr<qorv::Image> spare;      // the one before, when nobody holds it: reused
+  // The pictures before it, newest last: each is reused as a picture buffer once nobody else
+  // holds it (the placement and the output keep a few pictures for a while).
+  std::vector<std::shared_ptr<qorv::Image>> retired;
   qorv::VectorField vectors;               // of the picture being decoded
   qorv::VectorField previous_vectors;      // of the picture before: candidates for concealment
   ConcealMethod conceal_method = ConcealMethod::BEST;

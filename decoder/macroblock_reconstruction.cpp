@@ -1,6 +1,7 @@
 #include "decoder/macroblock_reconstruction.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "codec/inverse_transform.h"
 #include "codec/macroblock_layout.h"
@@ -67,15 +68,12 @@ bool SetMacroblockVector(const PredictionSource& source, const qorv::NeighbourFl
 
 // Inverse quantizer and transform of the coded blocks only; a block without levels adds
 // nothing, which is what the whole-macroblock path computes for it.
-void DecodeResidual(const MacroblockData& mb, int qp, qorv::MacroblockSamples& residual) {
-  residual.fill(0);
-  std::int32_t coefficients[64];
+void AddResidual(const MacroblockData& mb, int qp, qorv::MacroblockSamples& samples) {
   std::int32_t block[64];
   for (int b = 0; b < 6; ++b) {
     if (((mb.cbp >> (5 - b)) & 1) == 0) continue;
-    qorv::Dequantize(mb.levels.data() + 64 * b, qp, mb.type, coefficients);
-    qorv::InverseDct(coefficients, block);
-    qorv::ScatterBlock(block, b, residual);
+    qorv::DecodeBlock(mb.levels.data() + 64 * b, qp, mb.type, block);
+    qorv::AddBlock(block, b, samples);
   }
 }
 
@@ -103,11 +101,7 @@ void ReconstructMacroblock(const PredictionSource& source, int column, int row, 
     qorv::DecodeMacroblock(mb.levels, qp, mb.type, samples);
   } else {
     PredictMacroblock(source, column, row, source.vectors->At(row + 1, column + 1), samples);
-    if (mb.cbp != 0 && mb.blocks_known) {
-      qorv::MacroblockSamples residual;
-      DecodeResidual(mb, qp, residual);
-      for (int i = 0; i < 384; ++i) samples[i] += residual[i];
-    }
+    if (mb.cbp != 0 && mb.blocks_known) AddResidual(mb, qp, samples);
   }
   StoreSamples(g, column, row, samples, picture);
 }
@@ -122,30 +116,38 @@ bool PredictWithVector(const PredictionSource& source, int column, int row, int 
   return true;
 }
 
-void StoreSamples(const PictureGeometry& geometry, int column, int row, qorv::MacroblockSamples& samples,
+void StoreSamples(const PictureGeometry& geometry, int column, int row, const qorv::MacroblockSamples& samples,
                   qorv::Image& picture) {
-  qorv::ClipMacroblock(samples);
-  qorv::StoreMacroblock(geometry, column, row, samples, picture);
+  qorv::StoreClippedMacroblock(geometry, column, row, samples, picture);
 }
 
 void CopyMacroblock(const PictureGeometry& s, const qorv::Image* reference, int column, int row,
                     qorv::Image& picture) {
-  for (int r = 0; r < 16; ++r) {
-    const std::size_t at = static_cast<std::size_t>(16 * row + r) * s.pels + 16 * column;
-    if (reference)
-      std::copy_n(reference->lum.data() + at, 16, picture.lum.data() + at);
-    else
-      std::fill_n(picture.lum.data() + at, 16, GREY);
-  }
-  for (int r = 0; r < 8; ++r) {
-    const std::size_t at = static_cast<std::size_t>(8 * row + r) * s.chroma_pels + 8 * column;
-    if (reference) {
-      std::copy_n(reference->cb.data() + at, 8, picture.cb.data() + at);
-      std::copy_n(reference->cr.data() + at, 8, picture.cr.data() + at);
-    } else {
-      std::fill_n(picture.cb.data() + at, 8, GREY);
-      std::fill_n(picture.cr.data() + at, 8, GREY);
+  // Pointers and line lengths held in locals: byte stores may alias the vectors' pointers and
+  // the geometry, which the compiler would otherwise load again after every line.
+  const std::ptrdiff_t pels = s.pels;
+  const std::ptrdiff_t chroma_pels = s.chroma_pels;
+  const std::size_t lum_at = static_cast<std::size_t>(16 * row) * s.pels + 16 * column;
+  const std::size_t chroma_at = static_cast<std::size_t>(8 * row) * s.chroma_pels + 8 * column;
+  std::uint8_t* lum = picture.lum.data() + lum_at;
+  std::uint8_t* cb = picture.cb.data() + chroma_at;
+  std::uint8_t* cr = picture.cr.data() + chroma_at;
+  if (reference == nullptr) {
+    for (int r = 0; r < 16; ++r, lum += pels) std::memset(lum, GREY, 16);
+    for (int r = 0; r < 8; ++r, cb += chroma_pels, cr += chroma_pels) {
+      std::memset(cb, GREY, 8);
+      std::memset(cr, GREY, 8);
     }
+    return;
+  }
+  // Fixed-size copies, which the compiler turns into single loads and stores.
+  const std::uint8_t* from_lum = reference->lum.data() + lum_at;
+  const std::uint8_t* from_cb = reference->cb.data() + chroma_at;
+  const std::uint8_t* from_cr = reference->cr.data() + chroma_at;
+  for (int r = 0; r < 16; ++r, lum += pels, from_lum += pels) std::memcpy(lum, from_lum, 16);
+  for (int r = 0; r < 8; ++r, cb += chroma_pels, cr += chroma_pels, from_cb += chroma_pels, from_cr += chroma_pels) {
+    std::memcpy(cb, from_cb, 8);
+    std::memcpy(cr, from_cr, 8);
   }
 }
 

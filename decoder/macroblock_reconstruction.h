@@ -29,8 +29,8 @@ bool SetMacroblockVector(const PredictionSource& source, const qorv::NeighbourFl
 void ReconstructMacroblock(const PredictionSource& source, int column, int row, int qp, const MacroblockData& mb,
                            qorv::Image& picture);
 
-// Inverse quantizer and transform of the blocks the coded block pattern names; zero elsewhere.
-void DecodeResidual(const MacroblockData& mb, int qp, qorv::MacroblockSamples& residual);
+// Adds the inverse quantizer and transform of the blocks the coded block pattern names.
+void AddResidual(const MacroblockData& mb, int qp, qorv::MacroblockSamples& samples);
 
 // Copies a macroblock from the reference (grey without one): a skipped macroblock.
 void CopyMacroblock(const PictureGeometry& geometry, const qorv::Image* reference, int column, int row,
@@ -41,8 +41,8 @@ void CopyMacroblock(const PictureGeometry& geometry, const qorv::Image* referenc
 bool PredictWithVector(const PredictionSource& source, int column, int row, int vx, int vy,
                        qorv::MacroblockSamples& samples);
 
-// Clips and stores samples as the macroblock at (column, row).
-void StoreSamples(const PictureGeometry& geometry, int column, int row, qorv::MacroblockSamples& samples,
+// Stores samples, clipped, as the macroblock at (column, row).
+void StoreSamples(const PictureGeometry& geometry, int column, int row, const qorv::MacroblockSamples& samples,
                   qorv::Image& picture);
 
 // Copies a macroblock from the reference (grey without one) and leaves a zero vector.

@@ -1,5 +1,7 @@
 #include "decoder/partitioned_packet.h"
 
+#include <algorithm>
+
 #include "decoder/macroblock_reader.h"
 #include "decoder/reversible_blocks.h"
 #include "decoder/universal_code.h"
@@ -13,6 +15,8 @@ namespace {
 void Flag(Check* fault, Check check) {
   if (*fault == Check::NONE) *fault = check;
 }
+
+constexpr int MACROBLOCKS_RESERVED = 88;
 
 bool AtMarker(const BitReader& reader, std::uint32_t marker) {
   return reader.Peek(qorv::MARKER_BITS) == marker;
@@ -159,21 +163,24 @@ std::vector<PacketMacroblock> ReadPartitionedPacket(BitReader& reader, const Cod
   std::vector<PacketMacroblock> mbs;
   const std::size_t begin = reader.position();
 
-  // Modes, up to the first marker.
+  // Modes, up to the first marker, each read into its place: a record holds its levels, so
+  // copies cost. Room for a GOB row of the largest picture up front.
   bool modes_ok = true;
+  mbs.reserve(static_cast<std::size_t>(std::clamp(limits.capacity, 0, MACROBLOCKS_RESERVED)));
   while (!AtMarker(reader, qorv::FIRST_MARKER)) {
-    MacroblockData mb;
     if (static_cast<int>(mbs.size()) == limits.capacity || reader.position() >= limits.end) {
       Flag(fault, Check::PARTITION);  // no first marker where the modes can end
       modes_ok = false;
       break;
     }
-    if (!ReadModeSymbol(reader, tables, syntax, &mb)) {
-      Flag(fault, mb.fault);
+    PacketMacroblock& m = mbs.emplace_back();
+    m.recovery = Recovery::COMPLETE;
+    if (!ReadModeSymbol(reader, tables, syntax, &m.data)) {
+      Flag(fault, m.data.fault);
+      mbs.pop_back();
       modes_ok = false;
       break;
     }
-    mbs.push_back({mb, Recovery::COMPLETE});
   }
   std::vector<bool> mode_known(mbs.size(), true);
   if (!modes_ok) {

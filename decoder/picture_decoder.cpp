@@ -39,13 +39,21 @@ qorv::ImagePtr NewImage(const PictureGeometry& g, std::uint8_t fill) {
   return image;
 }
 
-// A buffer for the picture: the spare one when it has the size, since every macroblock is
-// written (decoded or concealed) before the picture is used.
+// Pictures kept for reuse: more than the placement and the output ever hold at once.
+constexpr std::size_t RETIRED_PICTURES = 4;
+
+// A buffer for the picture: a retired one that nobody holds and that has the size, since every
+// macroblock is written (decoded or concealed) before the picture is used.
 std::shared_ptr<qorv::Image> PictureBuffer(DecoderContext& context, const PictureGeometry& g) {
-  std::shared_ptr<qorv::Image> spare = std::move(context.spare);
-  if (spare && spare->lum.size() == static_cast<std::size_t>(g.pels) * g.lines &&
-      spare->cb.size() == static_cast<std::size_t>(g.chroma_pels) * g.chroma_lines)
-    return spare;
+  std::vector<std::shared_ptr<qorv::Image>>& retired = context.retired;
+  for (auto it = retired.begin(); it != retired.end(); ++it) {
+    if (it->use_count() == 1 && (*it)->lum.size() == static_cast<std::size_t>(g.pels) * g.lines &&
+        (*it)->cb.size() == static_cast<std::size_t>(g.chroma_pels) * g.chroma_lines) {
+      std::shared_ptr<qorv::Image> buffer = std::move(*it);
+      retired.erase(it);
+      return buffer;
+    }
+  }
   return NewImage(g, GREY);
 }
 
@@ -54,9 +62,11 @@ std::shared_ptr<qorv::Image> PictureBuffer(DecoderContext& context, const Pictur
 // bits to the end, more than 7 of them when a packet of the picture was lost and the next
 // picture start code was realigned to a byte after it.
 bool AtSegmentEnd(const BitReader& reader) {
-  for (int stuffing = 0; stuffing < 8; ++stuffing) {
-    if (reader.Peek(stuffing + START_CODE_BITS) == 1) return true;
-  }
+  // The next 24 bits are 1..255 exactly when some stuffing of 0..7 zeros is followed by a start
+  // code; a one in the first 16 bits rules out both the start code and the zeros to the end.
+  const std::uint32_t next = reader.Peek(START_CODE_BITS + 7);
+  if (next >= 256) return false;
+  if (next != 0) return true;
   return reader.ZerosFrom(reader.position());
 }
 
@@ -409,11 +419,10 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
   context.unusable_bits.clear();
   context.previous_vectors = context.vectors;
   picture->bits = (picture->rest_bit > 0 ? picture->rest_bit : bytes * 8) - from_bit;
-  // The picture becomes the reference without a copy; the old one is kept for reuse when
-  // the caller holds no share of it.
-  std::shared_ptr<qorv::Image> previous = std::move(context.reference);
+  // The picture becomes the reference without a copy; the old one is kept for reuse.
+  if (context.reference) context.retired.push_back(std::move(context.reference));
+  if (context.retired.size() > RETIRED_PICTURES) context.retired.erase(context.retired.begin());
   context.reference = picture->image;
-  if (previous && previous.use_count() == 1) context.spare = std::move(previous);
   return true;
 }
 

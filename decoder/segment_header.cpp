@@ -1,5 +1,7 @@
 #include "decoder/segment_header.h"
 
+#include <algorithm>
+
 #include "codec/picture_geometry.h"
 
 namespace qorvdec {
@@ -77,15 +79,20 @@ bool ReadFirstSliceHeader(BitReader& reader, const StreamMode& mode, const Pictu
 }
 
 std::size_t FindStartCode(const BitReader& reader, std::size_t from) {
-  // Sixteen zeros and a one; slide bit by bit, counting the zeros seen.
-  int zeros = 0;
-  for (std::size_t at = from; at < reader.size(); ++at) {
-    if (reader.BitAt(at) == 0) {
-      ++zeros;
-    } else {
-      if (zeros >= 16) return at - 16;
-      zeros = 0;
+  // Sixteen zeros and a one: the first p >= from where the next 17 bits read 1. Sixteen zeros
+  // hold a whole zero byte, and the first zero byte at or after from's byte, i, leaves only
+  // p from 8i - 8 to 8i to try before the search goes on past it.
+  const std::uint8_t* data = reader.data();
+  const std::size_t bytes = reader.size() / 8;
+  BitReader probe = reader;
+  for (std::size_t i = from / 8; i < bytes; ++i) {
+    if (data[i] != 0) continue;
+    const std::size_t first = 8 * i >= from + 8 ? 8 * i - 8 : from;
+    for (std::size_t p = first; p <= 8 * i; ++p) {
+      probe.Seek(p);
+      if (probe.Peek(START_CODE_BITS) == 1) return p;
     }
+    from = std::max(from, 8 * i + 1);
   }
   return reader.size();
 }

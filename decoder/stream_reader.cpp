@@ -7,7 +7,23 @@ namespace qorvdec {
 
 namespace {
 
-constexpr std::size_t READ_BLOCK = std::size_t{1} << 20;
+// Read in blocks small enough that growing the buffer (which zeroes the new bytes first)
+// costs little next to decoding them.
+constexpr std::size_t READ_BLOCK = std::size_t{64} << 10;
+
+// The first i >= from with a picture start code at data + i (i + 2 < size), or, when there is
+// none, where a byte-by-byte scan from `from` stops: max(from, size - 2). Zero bytes are found
+// with memchr, so the scan skips the coded data quickly.
+std::size_t NextPictureStart(const std::uint8_t* data, std::size_t from, std::size_t size) {
+  if (from + 2 >= size) return from;
+  for (std::size_t i = from; i + 2 < size; ++i) {
+    const void* zero = std::memchr(data + i, 0, size - 2 - i);
+    if (zero == nullptr) return size - 2;
+    i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - data);
+    if (IsPictureStart(data + i)) return i;
+  }
+  return size - 2;
+}
 
 }  // namespace
 
@@ -50,10 +66,7 @@ bool PictureChunker::Start() {
   std::size_t skipped = 0;
   for (;;) {
     Fill(3);
-    std::size_t i = begin_;
-    for (; i + 2 < buffer_.size(); ++i) {
-      if (IsPictureStart(buffer_.data() + i)) break;
-    }
+    const std::size_t i = NextPictureStart(buffer_.data(), begin_, buffer_.size());
     if (i + 2 < buffer_.size()) {
       begin_ = i;
       break;
@@ -79,8 +92,9 @@ PictureChunk PictureChunker::Take(const std::function<bool(const std::uint8_t*, 
   std::size_t i = 1;  // from begin_
   std::size_t end = 0;
   for (;;) {
-    for (; begin_ + i + 2 < buffer_.size(); ++i) {
-      if (!IsPictureStart(buffer_.data() + begin_ + i)) continue;
+    for (;; ++i) {
+      i = NextPictureStart(buffer_.data() + begin_, i, Buffered());
+      if (begin_ + i + 2 >= buffer_.size()) break;
       Fill(i + HEADER_BYTES);
       if (!inside(buffer_.data() + begin_ + i, std::min(Buffered() - i, HEADER_BYTES))) break;
     }

@@ -12,7 +12,7 @@ constexpr int UNIVERSAL_MAX_PAIRS = 24;
 
 // Reader: anything with int ReadBit(). `backwards` tells in which order the bits of r come.
 template <typename Reader>
-bool ReadUniversal(Reader& reader, bool backwards, int* n) {
+bool ReadUniversalBits(Reader& reader, bool backwards, int* n) {
   if (reader.ReadBit() == 1) {
     *n = 0;
     return true;
@@ -29,6 +29,45 @@ bool ReadUniversal(Reader& reader, bool backwards, int* n) {
     }
   }
   return false;
+}
+
+// U(n) forwards from the next 32 bits, for codes of up to 15 pairs: the markers (odd bit
+// positions after the leading 0) give the pair count, the even ones the bits of r, gathered by
+// halving steps. False (for the bit-by-bit reading) on a longer code or none.
+inline bool UniversalFromBits(std::uint32_t next, int* n, int* length) {
+  if ((next >> 31) != 0) {
+    *n = 0;
+    *length = 1;
+    return true;
+  }
+  const std::uint32_t x = next << 1;
+  const std::uint32_t stop_markers = ~x & 0x55555554u;  // marker bits 1, 3, .. 29 from the top that read 0
+  if (stop_markers == 0) return false;
+  const int pairs = (__builtin_clz(stop_markers) + 1) / 2;
+  std::uint32_t r = (x >> 1) & 0x55555555u;
+  r = (r | (r >> 1)) & 0x33333333u;
+  r = (r | (r >> 2)) & 0x0F0F0F0Fu;
+  r = (r | (r >> 4)) & 0x00FF00FFu;
+  r = (r | (r >> 8)) & 0x0000FFFFu;  // the bits of r from bit 15 down
+  const int value = (1 << pairs) + static_cast<int>(r >> (16 - pairs)) - 2;
+  if (value <= 0) return false;
+  *n = value;
+  *length = 1 + 2 * pairs;
+  return true;
+}
+
+// Reads U(n). A forward reader over a BitReader takes codes of up to 15 pairs from one peek;
+// longer codes and damage are read bit by bit, so they end where they always did.
+template <typename Reader>
+bool ReadUniversal(Reader& reader, bool backwards, int* n) {
+  if constexpr (requires { reader.bits.Peek(32); }) {
+    int length = 0;
+    if (!backwards && UniversalFromBits(reader.bits.Peek(32), n, &length)) {
+      reader.bits.Skip(static_cast<std::size_t>(length));
+      return true;
+    }
+  }
+  return ReadUniversalBits(reader, backwards, n);
 }
 
 // The signed form: 0, then 2v for v > 0 and -2v - 1 for v < 0.

@@ -67,6 +67,30 @@ TEST_P(CodecKernelsEqual, InverseDct) {
   }
 }
 
+// Levels as a stream carries them (|level| up to 127, INTRADC up to 255) and beyond, sparse and
+// dense, at every quantizer including 0 and for every macroblock type: the intra types' DC
+// takes its own scale.
+TEST_P(CodecKernelsEqual, DecodeBlock) {
+  const auto plain = InverseTransformKernelsFor(CpuLevel::PLAIN).decode_block;
+  const auto fast = InverseTransformKernelsFor(Level()).decode_block;
+  std::mt19937 random(17);
+  std::uniform_int_distribution<int> position(0, 63);
+  std::uniform_int_distribution<int> value(-127, 127);
+  std::uniform_int_distribution<int> wide(-2048, 2047);
+  for (int n = 0; n < 6000; ++n) {
+    Block levels{};
+    const int count = n % 5 == 0 ? 64 : n % 7;  // a zero block among them
+    for (int m = 0; m < count; ++m) levels[position(random)] = n % 3 == 0 ? wide(random) : value(random);
+    if (n % 4 == 0) levels[0] = 1 + n % 255;
+    const int qp = n % 32;
+    const int type = n % 5;
+    Block expected, got;
+    plain(levels.data(), qp, type, expected.data());
+    fast(levels.data(), qp, type, got.data());
+    ASSERT_EQ(got, expected) << "case " << n << " qp " << qp << " type " << type;
+  }
+}
+
 // Every block position with both half offsets, the last ones ending on the plane's last
 // sample, over noise and flat 0 and 255 planes; the plane is exactly its size.
 TEST_P(CodecKernelsEqual, PredictLuma) {
@@ -89,6 +113,42 @@ TEST_P(CodecKernelsEqual, PredictLuma) {
           plain(interpolated.data() + line * stride + sample, stride, expected);
           fast(interpolated.data() + line * stride + sample, stride, got);
           ASSERT_TRUE(std::equal(expected, expected + 256, got)) << x << "," << y << " phase " << phase;
+        }
+      }
+    }
+  }
+}
+
+// Both block sizes at every position of a plane of odd line length where the block and the
+// neighbours its half offsets read fit, the last ones ending on the plane's last sample, all
+// four phases with both rounding types, over noise and flat 0 and 255 planes.
+TEST_P(CodecKernelsEqual, PredictBlocks) {
+  const PredictionKernels& plain = PredictionKernelsFor(CpuLevel::PLAIN);
+  const PredictionKernels& fast = PredictionKernelsFor(Level());
+  const int w = 37;
+  const int h = 27;
+  const std::vector<std::vector<std::uint8_t>> planes = {RandomBytes(w * h, 4), std::vector<std::uint8_t>(w * h, 0),
+                                                         std::vector<std::uint8_t>(w * h, 255)};
+  for (const int size : {16, 8}) {
+    for (const auto& plane : planes) {
+      for (int phase = 0; phase < 8; ++phase) {
+        const int half_x = phase & 1;
+        const int half_y = (phase >> 1) & 1;
+        const int rounding = phase >> 2;
+        for (int y = 0; y + size + half_y <= h; ++y) {
+          for (int x = 0; x + size + half_x <= w; ++x) {
+            const std::uint8_t* first = plane.data() + y * w + x;
+            std::int32_t expected[256], got[256];
+            if (size == 16) {
+              plain.predict_luma_block(first, w, half_x, half_y, rounding, expected);
+              fast.predict_luma_block(first, w, half_x, half_y, rounding, got);
+            } else {
+              plain.predict_chroma_block(first, w, half_x, half_y, rounding, expected);
+              fast.predict_chroma_block(first, w, half_x, half_y, rounding, got);
+            }
+            ASSERT_TRUE(std::equal(expected, expected + size * size, got))
+                << size << " at " << x << "," << y << " phase " << phase;
+          }
         }
       }
     }
@@ -143,37 +203,40 @@ TEST_P(CodecKernelsEqual, ClipMacroblock) {
   }
 }
 
-// Unclipped values keep their low 8 bits; odd line lengths, the picture's last macroblock, and
-// nothing written outside the macroblock.
+// The store and the clipped store: unclipped values keep their low 8 bits or are clamped; odd
+// line lengths, the picture's last macroblock, and nothing written outside the macroblock.
 TEST_P(CodecKernelsEqual, StoreMacroblock) {
-  const auto plain = StoreKernelsFor(CpuLevel::PLAIN).store;
-  const auto fast = StoreKernelsFor(Level()).store;
-  std::mt19937 random(9);
-  std::uniform_int_distribution<int> value(-70000, 70000);
-  for (const auto& [pels, lines] : {std::pair{16, 16}, std::pair{35, 19}, std::pair{176, 144}}) {
-    const int chroma_pels = (pels + 1) / 2;
-    const int chroma_lines = lines / 2;
-    for (int n = 0; n < 30; ++n) {
-      MacroblockSamples samples;
-      for (auto& v : samples) v = n % 2 ? value(random) : value(random) & 255;
-      const int x = n == 0 ? pels - 16 : std::uniform_int_distribution<int>(0, pels - 16)(random);
-      const int y = n == 0 ? lines - 16 : std::uniform_int_distribution<int>(0, lines - 16)(random);
-      const int cx = x / 2;
-      const int cy = y / 2;
-      auto store = [&](auto kernel) {
-        Image image;
-        image.lum = RandomBytes(static_cast<std::size_t>(pels) * lines, n);
-        image.cr = RandomBytes(static_cast<std::size_t>(chroma_pels) * chroma_lines, n + 1);
-        image.cb = RandomBytes(image.cr.size(), n + 2);
-        kernel(samples, image.lum.data() + y * pels + x, pels, image.cr.data() + cy * chroma_pels + cx,
-               image.cb.data() + cy * chroma_pels + cx, chroma_pels);
-        return image;
-      };
-      const Image expected = store(plain);
-      const Image got = store(fast);
-      ASSERT_EQ(got.lum, expected.lum) << pels << "x" << lines << " at " << x << "," << y;
-      ASSERT_EQ(got.cr, expected.cr);
-      ASSERT_EQ(got.cb, expected.cb);
+  using Store = decltype(StoreKernels::store);
+  for (const auto entry : {&StoreKernels::store, &StoreKernels::store_clipped}) {
+    const Store plain = StoreKernelsFor(CpuLevel::PLAIN).*entry;
+    const Store fast = StoreKernelsFor(Level()).*entry;
+    std::mt19937 random(9);
+    std::uniform_int_distribution<int> value(-70000, 70000);
+    for (const auto& [pels, lines] : {std::pair{16, 16}, std::pair{35, 19}, std::pair{176, 144}}) {
+      const int chroma_pels = (pels + 1) / 2;
+      const int chroma_lines = lines / 2;
+      for (int n = 0; n < 30; ++n) {
+        MacroblockSamples samples;
+        for (auto& v : samples) v = n % 2 ? value(random) : value(random) & 255;
+        const int x = n == 0 ? pels - 16 : std::uniform_int_distribution<int>(0, pels - 16)(random);
+        const int y = n == 0 ? lines - 16 : std::uniform_int_distribution<int>(0, lines - 16)(random);
+        const int cx = x / 2;
+        const int cy = y / 2;
+        auto store = [&](auto kernel) {
+          Image image;
+          image.lum = RandomBytes(static_cast<std::size_t>(pels) * lines, n);
+          image.cr = RandomBytes(static_cast<std::size_t>(chroma_pels) * chroma_lines, n + 1);
+          image.cb = RandomBytes(image.cr.size(), n + 2);
+          kernel(samples, image.lum.data() + y * pels + x, pels, image.cr.data() + cy * chroma_pels + cx,
+                 image.cb.data() + cy * chroma_pels + cx, chroma_pels);
+          return image;
+        };
+        const Image expected = store(plain);
+        const Image got = store(fast);
+        ASSERT_EQ(got.lum, expected.lum) << pels << "x" << lines << " at " << x << "," << y;
+        ASSERT_EQ(got.cr, expected.cr);
+        ASSERT_EQ(got.cb, expected.cb);
+      }
     }
   }
 }

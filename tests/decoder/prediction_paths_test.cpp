@@ -66,9 +66,9 @@ TEST(PredictionPaths, ResidualOfCodedBlocksEqualsTheWholeMacroblockPath) {
             mb.levels[64 * b + i] = random() % 4 == 0 ? static_cast<int>(random() % 255) - 127 : 0;
         }
         qorv::MacroblockSamples whole;
-        qorv::MacroblockSamples coded;
+        qorv::MacroblockSamples coded{};
         qorv::DecodeMacroblock(mb.levels, qp, type, whole);
-        qorvdec::DecodeResidual(mb, qp, coded);
+        qorvdec::AddResidual(mb, qp, coded);
         ASSERT_EQ(whole, coded) << "type " << type << " cbp " << cbp << " qp " << qp;
       }
     }
