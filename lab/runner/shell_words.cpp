@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/shell_words.h"
+
 namespace qorvlab {
 
 std::vector<std::string> SplitWords(std::string_view text) {
@@ -19,23 +21,11 @@ std::vector<std::string> SplitWords(std::string_view text) {
   return words;
 }
 
-std::string ShellQuoted(std::string_view word) {
-  std::string quoted = "'";
-  for (char c : word) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
-
 std::string CommandLine(const std::vector<std::string>& words) {
   std::string line;
   for (const std::string& word : words) {
     if (!line.empty()) line += ' ';
-    line += ShellQuoted(word);
+    line += qorv::ShellQuoted(word);
   }
   return line;
 }

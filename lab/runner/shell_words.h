@@ -11,10 +11,7 @@ namespace qorvlab {
 // Splits at blanks (spaces, tabs, line breaks); no quoting.
 std::vector<std::string> SplitWords(std::string_view text);
 
-// 'word', with each ' written as '\'' : the shell reads it back as exactly the word.
-std::string ShellQuoted(std::string_view word);
-
-// Every word quoted, joined by spaces.
+// Every word quoted (qorv::ShellQuoted), joined by spaces.
 std::string CommandLine(const std::vector<std::string>& words);
 
 // The shortest text of a number that reads back to nearly the same value (%g, six digits):

@@ -1,16 +1,17 @@
 #include "launcher/model/batch_script.h"
 
+#include "base/shell_words.h"
 #include "launcher/model/command_words.h"
 
 namespace qorv::launcher {
 
 std::string BatchScript::Path(const std::string& path) const {
-  return style_.windows ? ParameterPath(style_, path) : ShellQuote(path);
+  return style_.windows ? ParameterPath(style_, path) : ShellQuoted(path);
 }
 
 std::string BatchScript::CopyLine(const std::string& from, const std::string& to) const {
   if (style_.windows) return "copy \"" + from + "\"  \"" + to + "\"";
-  return "cp " + ShellQuote(from) + "  " + ShellQuote(to);
+  return "cp " + ShellQuoted(from) + "  " + ShellQuoted(to);
 }
 
 std::string BatchScript::Text() const {

@@ -63,16 +63,4 @@ bool NeedsQuoting(const std::string& word) {
   return false;
 }
 
-std::string ShellQuote(const std::string& word) {
-  std::string quoted = "'";
-  for (char c : word) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
-
 }  // namespace qorv::launcher

@@ -18,7 +18,4 @@ std::vector<std::string> SplitCommandWords(const std::string& text, bool windows
 // path means the same to the launcher's splitter and in a batch line.
 bool NeedsQuoting(const std::string& word);
 
-// The word in single quotes for /bin/sh; a quote inside becomes '\''.
-std::string ShellQuote(const std::string& word);
-
 }  // namespace qorv::launcher

@@ -6,6 +6,7 @@
 #include "launcher/model/batch_script.h"
 #include "launcher/model/command_words.h"
 #include "launcher/model/launcher.h"
+#include "launcher/model/pass_table.h"
 
 namespace qorv::launcher {
 
@@ -53,15 +54,13 @@ bool Launcher::EmptySummary() {
 }
 
 void Launcher::WriteAndStartBatch(const BatchScript& batch, const std::vector<int>& seeds) {
-  std::string record;
-  for (int seed : seeds) record += std::to_string(seed) + "\n";
   std::string batch_file = BatchFile();
   auto written = [this](const std::string& path, const std::string& text) {
     std::optional<std::string> error = ports_.files.WriteText(path, text);
     if (error) ports_.messages.Show(*error);
     return !error;
   };
-  if (!written(SeedRecord(), record) || !written(batch_file, batch.Text())) return;
+  if (!written(SeedRecord(), SeedRecordText(seeds)) || !written(batch_file, batch.Text())) return;
   ShowState show = state.packet.PE_Win_Show ? ShowState::kNormal : ShowState::kMinimised;
   ports_.programs.StartBatch(batch_file, state.paths.TEMP_Folder, show, state.paths.TEMP_Folder);
 }

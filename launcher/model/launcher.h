@@ -149,8 +149,7 @@ class Launcher {
   std::string DamagedStream() const;  // E
   std::string SummaryFile() const;    // P
   std::string BatchFile() const;      // B
-  // P.seeds: one line per pass of the batch last composed, in pass order, with
-  // that pass's seed in decimal.
+  // SeedRecordName(P): the seeds of the batch last composed.
   std::string SeedRecord() const;
 
  private:

@@ -1,6 +1,7 @@
 // Start-up, the stored paths, the Reference/Dax switch and the source selection.
 
 #include "launcher/model/launcher.h"
+#include "launcher/model/pass_table.h"
 #include "launcher/model/rs_levels.h"
 #include "launcher/model/settings_keys.h"
 
@@ -191,7 +192,7 @@ std::string Launcher::BatchFile() const {
   return TempPath(FileNamePart(style_, state.errors.PSNR_out) + style_.BatchExtension());
 }
 
-std::string Launcher::SeedRecord() const { return SummaryFile() + ".seeds"; }
+std::string Launcher::SeedRecord() const { return SeedRecordName(SummaryFile()); }
 
 std::string Launcher::ProgramFolder(const std::string& program) const {
   return FolderPart(style_, program);

@@ -50,6 +50,12 @@ SampleSummary Over(const std::vector<double>& values) { return Summarize(values)
 
 std::string SeedRecordName(const std::string& summary_file) { return summary_file + ".seeds"; }
 
+std::string SeedRecordText(const std::vector<int>& seeds) {
+  std::string text;
+  for (int seed : seeds) text += std::to_string(seed) + "\n";
+  return text;
+}
+
 std::optional<PassFigures> ParsePassLine(std::string_view line) {
   const std::vector<std::string_view> words = Words(line);
   if (words.empty() || words.size() > 5) return std::nullopt;

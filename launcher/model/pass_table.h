@@ -37,8 +37,11 @@ struct PassTable {
   int readable() const { return static_cast<int>(y.count); }
 };
 
-// The seed record of a summary file: its name with ".seeds" appended.
+// The seed record of a summary file: its name with ".seeds" appended, one line
+// per pass in pass order with that pass's seed in decimal. A batch writes it,
+// ReadPassTable reads it.
 std::string SeedRecordName(const std::string& summary_file);
+std::string SeedRecordText(const std::vector<int>& seeds);
 
 std::optional<PassFigures> ParsePassLine(std::string_view line);
 

@@ -95,4 +95,14 @@ std::vector<std::uint32_t> DifferencePixels(std::span<const std::uint8_t> a, std
   return pixels;
 }
 
+OriginalLayout OriginalLayoutOf(std::string_view first_line) {
+  if (!first_line.starts_with("YUV4MPEG2")) return {};
+  return {first_line.size(), std::string_view("FRAME\n").size()};
+}
+
+std::uint64_t OriginalPictureOffset(const OriginalLayout& layout, PictureSize size, int picture) {
+  const std::uint64_t step = layout.frame_header + size.FrameBytes();
+  return layout.header + static_cast<std::uint64_t>(picture) * step + layout.frame_header;
+}
+
 }  // namespace qorv::launcher

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "launcher/model/platform_style.h"
@@ -44,6 +45,18 @@ struct PictureSize {
   int width = 0, height = 0;
   size_t FrameBytes() const { return static_cast<size_t>(width) * height * 3 / 2; }
 };
+
+// An original sequence file: raw pictures one after another, or YUV4MPEG2:
+// a header line, then each picture after a "FRAME" line of its own (written
+// without parameters, as the kit's converters write it).
+struct OriginalLayout {
+  std::uint64_t header = 0;        // the file's header line
+  std::uint64_t frame_header = 0;  // the line before each picture
+};
+// From the file's first line with its line end (or the first bytes of a raw file).
+OriginalLayout OriginalLayoutOf(std::string_view first_line);
+// Where picture n (from 0) of the file starts.
+std::uint64_t OriginalPictureOffset(const OriginalLayout& layout, PictureSize size, int picture);
 
 // 0xAARRGGBB pixels of a planar 4:2:0 picture (Y, Cb, Cr), full-range BT.601.
 std::vector<std::uint32_t> RgbPixels(std::span<const std::uint8_t> frame, PictureSize size);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/shell_words.h"
 #include "launcher/model/command_words.h"
 
 namespace qorv::launcher {
@@ -17,7 +18,7 @@ std::string ParameterPath(const PlatformStyle& style, const std::string& path) {
     // Windows programs read double quotes; a path cannot hold one.
     return path.find_first_of(" \t") == std::string::npos ? path : "\"" + path + "\"";
   }
-  return NeedsQuoting(path) ? ShellQuote(path) : path;
+  return NeedsQuoting(path) ? ShellQuoted(path) : path;
 }
 
 namespace {

@@ -32,6 +32,10 @@ QString Stamp(const QString& path) {
   return info.exists() ? QString("%1@%2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch()) : "-";
 }
 
+QString SeedRecordOf(const QString& summary) {
+  return QString::fromStdString(launcher::SeedRecordName(summary.toStdString()));
+}
+
 }  // namespace
 
 CompareWindow::CompareWindow(QWidget* parent) : QMainWindow(parent) {
@@ -91,7 +95,7 @@ void CompareWindow::setSources(const ResultsSources& sources) {
 }
 
 void CompareWindow::reload() {
-  const QString seeds = QString::fromStdString(launcher::SeedRecordName(sources_.summary.toStdString()));
+  const QString seeds = SeedRecordOf(sources_.summary);
   seen_ = Stamp(sources_.summary) + " " + Stamp(seeds);
   const QByteArray summary = Contents(sources_.summary);
   passes_ = launcher::ReadPassTable(summary.toStdString(), Contents(seeds).toStdString());
@@ -104,7 +108,7 @@ void CompareWindow::reload() {
 
 void CompareWindow::follow() {
   if (!isVisible()) return;
-  const QString seeds = QString::fromStdString(launcher::SeedRecordName(sources_.summary.toStdString()));
+  const QString seeds = SeedRecordOf(sources_.summary);
   if (Stamp(sources_.summary) + " " + Stamp(seeds) != seen_) reload();
 }
 

@@ -29,6 +29,8 @@ class LineChart : public QWidget {
   QString xTitle_, yTitle_;
   QWidget* view_ = nullptr;
   QLabel* text_ = nullptr;
+  QObject* xAxis_ = nullptr;  // the chart's two value axes, kept from plot to plot
+  QObject* yAxis_ = nullptr;
 };
 
 }  // namespace qorv::ui

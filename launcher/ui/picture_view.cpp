@@ -157,11 +157,9 @@ bool PictureView::decode() {
     }
   }
   QFile header(original_);
-  originalHeader_ = originalFrameHeader_ = 0;
-  if (header.open(QIODevice::ReadOnly) && header.peek(9) == "YUV4MPEG2") {
-    originalHeader_ = header.readLine(4097).size();
-    originalFrameHeader_ = 6;  // "FRAME\n"
-  }
+  originalLayout_ = header.open(QIODevice::ReadOnly)
+                        ? launcher::OriginalLayoutOf(header.readLine(4097).toStdString())
+                        : launcher::OriginalLayout{};
   QStringList arguments;
   for (const std::string& word : run_.arguments) arguments << QString::fromStdString(word);
   start_->setEnabled(false);
@@ -219,7 +217,7 @@ int PictureView::mostDamagedPicture() const {
 QString PictureView::info() const { return info_->text(); }
 
 qint64 PictureView::originalOffset(int sourcePicture) const {
-  return originalHeader_ + sourcePicture * (originalFrameHeader_ + static_cast<qint64>(size_.FrameBytes()));
+  return static_cast<qint64>(launcher::OriginalPictureOffset(originalLayout_, size_, sourcePicture));
 }
 
 QImage PictureView::picture(const QString& file, qint64 offset) const {

@@ -66,7 +66,7 @@ class PictureView : public QWidget {
   QString decoder_, tempFolder_, stream_, original_;
   launcher::ViewDecode run_;
   launcher::PictureSize size_;
-  qint64 originalHeader_ = 0, originalFrameHeader_ = 0;  // y4m: stream header and "FRAME\n"
+  launcher::OriginalLayout originalLayout_;
   std::vector<launcher::PictureResult> results_;
   std::map<int, std::vector<launcher::MacroblockSpan>> concealed_;
   int outlined_ = 0;

@@ -2,8 +2,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTabWidget>
+#include <functional>
+#include <vector>
 
 #include "launcher/ui/launcher_binding.h"
 #include "launcher/ui/launcher_windows.h"
@@ -17,10 +23,45 @@ const char* const kPageFiles[] = {"page1_codec_version.png", "page2_encoder.png"
                                   "page4_errors.png", "page5_error_resilience.png"};
 const char* const kDaxResilienceFile = "page5_error_resilience_dax.png";
 
+// While a picture is taken, the paths the window shows name the home folder
+// "~", so that the pictures show no one machine's folders. The texts are put
+// back afterwards with their signals blocked, so the settings never see "~".
+class HomeAsTilde {
+ public:
+  explicit HomeAsTilde(QWidget& window) {
+    const QString home = QDir::homePath();
+    if (home.isEmpty() || home == "/") return;
+    const auto shown = [home](QString text) { return text.replace(home + "/", "~/"); };
+    for (QLineEdit* edit : window.findChildren<QLineEdit*>())
+      Swap(edit, edit->text(), shown(edit->text()), [edit](const QString& t) { edit->setText(t); });
+    for (QLabel* label : window.findChildren<QLabel*>())
+      Swap(label, label->text(), shown(label->text()), [label](const QString& t) { label->setText(t); });
+    for (QComboBox* box : window.findChildren<QComboBox*>())
+      for (int i = 0; i < box->count(); ++i)
+        Swap(box, box->itemText(i), shown(box->itemText(i)), [box, i](const QString& t) { box->setItemText(i, t); });
+  }
+  ~HomeAsTilde() {
+    for (auto it = restore_.rbegin(); it != restore_.rend(); ++it) (*it)();
+  }
+
+ private:
+  void Swap(QObject* owner, const QString& text, const QString& shown, std::function<void(const QString&)> set) {
+    if (shown == text) return;
+    const QSignalBlocker quiet(owner);
+    set(shown);
+    restore_.push_back([owner, text, set] {
+      const QSignalBlocker quiet(owner);
+      set(text);
+    });
+  }
+  std::vector<std::function<void()>> restore_;
+};
+
 bool Save(QWidget& window, const QDir& folder, const QString& name, QStringList& written, QString* error) {
   window.show();
   QApplication::processEvents();
   const QString path = folder.filePath(name);
+  const HomeAsTilde neutral(window);
   if (!window.grab().save(path, "PNG")) {
     *error = "cannot write " + path;
     return false;

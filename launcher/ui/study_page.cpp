@@ -37,6 +37,7 @@ StudyPage::StudyPage(QWidget* parent) : QWidget(parent) {
   plots_ = new QListWidget(plots);
   plots_->setObjectName("Study_Plots");
   auto* scroll = new QScrollArea(plots);
+  plotArea_ = scroll;
   plot_ = new QLabel(scroll);
   plot_->setObjectName("Study_Plot");
   plot_->setAlignment(Qt::AlignCenter);
@@ -77,16 +78,40 @@ bool StudyPage::open(const QString& folder) {
                       new QTableWidgetItem(QString::fromStdString(csv.rows[r][c])));
   table_->resizeColumnsToContents();
   plots_->clear();
-  plots_->addItems(QDir(folder).entryList({"*.png"}, QDir::Files, QDir::Name));
+  // qorvlab writes its plots to plots/; PNG files beside summary.csv count too.
+  for (const QString& sub : {QString("."), QString("plots")})
+    for (const QString& name : QDir(QDir(folder).filePath(sub)).entryList({"*.png"}, QDir::Files, QDir::Name))
+      plots_->addItem(sub == "." ? name : sub + "/" + name);
   title_->setText(QString("%1: %2 rows, %3 plots").arg(folder).arg(csv.rows.size()).arg(plots_->count()));
-  if (plots_->count() > 0) plots_->setCurrentRow(0);
-  else plot_->clear();
+  if (plots_->count() > 0) {
+    plots_->setCurrentRow(0);
+  } else {
+    shown_ = {};
+    plot_->clear();
+  }
   return true;
 }
 
 void StudyPage::showPlot(int row) {
   if (row < 0) return;
-  plot_->setPixmap(QPixmap(QDir(folder_).filePath(plots_->item(row)->text())));
+  shown_ = QPixmap(QDir(folder_).filePath(plots_->item(row)->text()));
+  fitPlot();
+}
+
+// Larger plots are shrunk to the visible area, keeping their shape; smaller
+// ones keep their size.
+void StudyPage::fitPlot() {
+  if (shown_.isNull()) return;
+  const QSize room = plotArea_->viewport()->size();
+  // A hidden page has no size yet; it fits the plot when it is shown and resized.
+  const bool tooLarge = plotArea_->isVisible() && (shown_.width() > room.width() || shown_.height() > room.height());
+  plot_->setPixmap(tooLarge && !room.isEmpty() ? shown_.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                               : shown_);
+}
+
+void StudyPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  fitPlot();
 }
 
 }  // namespace qorv::ui

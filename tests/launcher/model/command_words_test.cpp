@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/shell_words.h"
 #include "launcher/model/command_words.h"
 #include "launcher/model/number_text.h"
 #include "launcher/model/platform_style.h"
@@ -67,7 +68,7 @@ TEST(CommandWordsTest, SplitsLikeAShellWithoutRunningOne) {
 
 TEST(CommandWordsTest, QuotedWordsComeBackUnchanged) {
   for (std::string word : {"plain", "with space", "it's", "a\"b", "back\\slash", "", "$HOME", "a;b"}) {
-    std::string quoted = NeedsQuoting(word) ? ShellQuote(word) : word;
+    std::string quoted = NeedsQuoting(word) ? ShellQuoted(word) : word;
     EXPECT_EQ(SplitCommandWords(quoted), std::vector<std::string>{word}) << quoted;
   }
 }

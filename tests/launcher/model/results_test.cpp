@@ -158,6 +158,27 @@ TEST(ViewDecodeTest, EveryOutputInTheTemporaryFolderAndTheOriginalNamed) {
                                                      "-q", "-csv", "/tmp/q/view-7.csv", "-O", "/v/in.qcif"}));
 }
 
+// Each picture of a 2x2 sequence (six bytes) is filled with its number; the
+// offset must land on the picture's first byte in either file form.
+TEST(OriginalLayoutTest, EachPictureStartsAfterItsOwnFrameLine) {
+  const PictureSize size{2, 2};
+  const std::string header = "YUV4MPEG2 W2 H2 F30:1 Ip C420jpeg\n";
+  std::string raw, y4m = header;
+  for (char picture = 0; picture < 3; ++picture) {
+    raw += std::string(6, picture);
+    y4m += "FRAME\n" + std::string(6, picture);
+  }
+  for (const std::string* file : {&raw, &y4m}) {
+    const OriginalLayout layout = OriginalLayoutOf(file->substr(0, file->find('\n') + 1));
+    for (int picture = 0; picture < 3; ++picture) {
+      const std::uint64_t at = OriginalPictureOffset(layout, size, picture);
+      ASSERT_LE(at + 6, file->size());
+      EXPECT_EQ(file->substr(at, 6), std::string(6, static_cast<char>(picture))) << picture;
+    }
+  }
+  EXPECT_EQ(OriginalLayoutOf(header).header, header.size());
+}
+
 TEST(PicturePixelsTest, ColoursAndMagnifiedDifference) {
   // 2x2 picture: Y then one Cb and one Cr sample.
   const std::vector<std::uint8_t> grey = {0, 128, 255, 16, 128, 128};

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -31,6 +34,7 @@
 #include "launcher/ui/launcher_binding.h"
 #include "launcher/ui/launcher_windows.h"
 #include "launcher/ui/named_control.h"
+#include "launcher/ui/output_window.h"
 #include "launcher/ui/output_windows.h"
 #include "launcher/ui/window_dialogs.h"
 
@@ -99,6 +103,29 @@ class BoundWindows : public ::testing::Test {
   }
 
   void UseRealDialogs() { dialogs_.real = &realDialogs_; }
+
+  void TearDown() override {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (qobject_cast<OutputWindow*>(window)) window->close();
+  }
+
+  // Picks the source in the browser as the user does: to the source folder,
+  // then a click on the file.
+  void PickSource(const QString& name) {
+    Click("SOURCE_GO");
+    QListWidget* files = Control<FileBrowser>("Browser")->fileList();
+    const QList<QListWidgetItem*> found = files->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(found.first()).center());
+    ASSERT_EQ(Control<QLineEdit>("SourceLine")->text(), name);
+  }
+
+  OutputWindow* OutputWindowOf(const QString& text) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* output = qobject_cast<OutputWindow*>(window); output && output->contents().contains(text))
+        return output;
+    return nullptr;
+  }
 
   template <typename T>
   T* Control(const char* name) {

@@ -57,31 +57,8 @@ class ProgramRuns : public BoundWindows {
                    Path("seq")));
   }
 
-  void TearDown() override {
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (qobject_cast<OutputWindow*>(window)) window->close();
-  }
-
-  // Picks the source in the browser as the user does: to the source folder,
-  // then a click on the file.
-  void PickSource(const QString& name) {
-    Click("SOURCE_GO");
-    QListWidget* files = Control<FileBrowser>("Browser")->fileList();
-    const QList<QListWidgetItem*> found = files->findItems(name, Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1) << name.toStdString();
-    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(found.first()).center());
-    ASSERT_EQ(Control<QLineEdit>("SourceLine")->text(), name);
-  }
-
   QStringList Arguments(const QString& program) {
     return ReadAll(program + ".args").split('\n', Qt::SkipEmptyParts);
-  }
-
-  OutputWindow* OutputWindowOf(const QString& text) {
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (auto* output = qobject_cast<OutputWindow*>(window); output && output->contents().contains(text))
-        return output;
-    return nullptr;
   }
 };
 

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -57,12 +59,20 @@ TEST(ResultsWindowTest, StudyFolderTableAndPlots) {
   QImage plot(40, 30, QImage::Format_RGB32);
   plot.fill(Qt::white);
   ASSERT_TRUE(plot.save(folder.filePath("psnr.png")));
+  // qorvlab's plots folder.
+  ASSERT_TRUE(QDir(folder.path()).mkdir("plots"));
+  ASSERT_TRUE(plot.save(folder.filePath("plots/psnr-vtest-ber.png")));
   ASSERT_TRUE(window.study().open(folder.path()));
   auto* table = window.findChild<QTableWidget*>("Study_Table");
   ASSERT_EQ(table->rowCount(), 2);
   EXPECT_EQ(table->horizontalHeaderItem(2)->text(), "psnr_mean");
   EXPECT_EQ(table->item(0, 0)->text(), "-9 5");
   EXPECT_FALSE(window.findChild<QLabel*>("Study_Plot")->pixmap().isNull());
+  auto* plots = window.findChild<QListWidget*>("Study_Plots");
+  ASSERT_EQ(plots->count(), 2);
+  EXPECT_EQ(plots->item(1)->text(), "plots/psnr-vtest-ber.png");
+  plots->setCurrentRow(1);
+  EXPECT_EQ(window.findChild<QLabel*>("Study_Plot")->pixmap().size(), QSize(40, 30));
 }
 
 }  // namespace
