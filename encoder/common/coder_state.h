@@ -70,6 +70,7 @@ struct CoderSettings {
   int dp_submode = 0;
   bool rvlc_mode = false;
   bool custom_error_mode = false;
+  int search_threads = 1;  // threads of the motion search (QORV_THREADS)
   bool extended_ptype = false;
   // H.263 modes no option turns on; kept so the header writers state them as off.
   bool advanced_prediction = false;

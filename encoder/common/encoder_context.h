@@ -16,6 +16,7 @@
 #include "encoder/common/picture_alloc.h"
 #include "encoder/common/slice_state.h"
 #include "encoder/common/stream_state.h"
+#include "encoder/common/worker_pool.h"
 
 namespace qorv {
 
@@ -58,6 +59,7 @@ struct EncoderContext {
   RateControlState rate_control;
   RateControlHooks rate_hooks;
   ImagePool pictures;  // the run's pictures no longer in use
+  std::unique_ptr<WorkerPool> search_workers;  // the motion search's threads, made when first used
   // Reports and warnings of the run.
   std::FILE* out = stdout;
   std::FILE* err = stderr;

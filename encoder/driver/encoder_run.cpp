@@ -1,11 +1,14 @@
 // Program entry: banner, settings, the stream and trace files, the sequence, the totals.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "encoder/common/encoder_context.h"
 #include "encoder/common/report_error.h"
 #include "encoder/driver/command_line.h"
 #include "encoder/driver/output_clash.h"
+#include "encoder/driver/search_threads.h"
 #include "encoder/driver/sequence_loop.h"
 #include "encoder/resilience/error_injection.h"
 #include "encoder/syntax/bit_writer.h"
@@ -63,6 +66,9 @@ void EncodeSequence(EncoderContext& e, int argc, const char* const* argv) {
   SequenceTotals totals;
   InitializeCoder(e);
   ParseCommandLine(e, argc, argv);
+  std::string threads_message;
+  e.settings.search_threads = ChooseSearchThreads(std::getenv("QORV_THREADS"), threads_message);
+  if (!threads_message.empty()) std::fprintf(e.err, "%s\n", threads_message.c_str());
   RefuseOutputsThatAreInputs(e);
 
   std::FILE* stream = OpenStreamFile(e);

@@ -18,8 +18,14 @@ namespace qorv {
 void FastFullSearch(EncoderContext& e, const std::uint8_t* source, const std::uint8_t* reference, int x, int y,
                     std::int32_t* biased_zero_sad) {
   SetSearchWindow(e, x, y);
-  const SearchWindow& w = e.motion_search.window;
-  MotionVector& v = *e.motion_search.current;
+  const SearchHints hints{&e.vector_field.At(y / 16 + 1, x / 16), &e.vector_field.At(y / 16, x / 16 + 1)};
+  FastIntegerSearch(e, hints, e.motion_search.window, *e.motion_search.current, source, reference, x, y,
+                    biased_zero_sad);
+}
+
+void FastIntegerSearch(const EncoderContext& e, const SearchHints& hints, const SearchWindow& w, MotionVector& v,
+                       const std::uint8_t* source, const std::uint8_t* reference, int x, int y,
+                       std::int32_t* biased_zero_sad) {
   const MotionKernels& kernels = *e.motion_search.kernels;
   const int pels = e.settings.pels;
   alignas(16) std::uint8_t block[256];
@@ -48,8 +54,8 @@ void FastFullSearch(EncoderContext& e, const std::uint8_t* source, const std::ui
       best_rank = rank;
     }
   };
-  const MotionVector* hints[2] = {&e.vector_field.At(y / 16 + 1, x / 16), &e.vector_field.At(y / 16, x / 16 + 1)};
-  for (const MotionVector* hint : hints) {
+  for (const MotionVector* hint : {hints.left, hints.above}) {
+    if (hint == nullptr) continue;
     const int i = x + hint->dx;
     const int j = y + hint->dy;
     if ((hint->dx == 0 && hint->dy == 0) || i < w.x_low || i > w.x_high || j < w.y_low || j > w.y_high)
@@ -74,7 +80,7 @@ void FastFullSearch(EncoderContext& e, const std::uint8_t* source, const std::ui
   v.dy = best.dy;
 }
 
-int FastChooseMacroblockType(EncoderContext& e, const std::uint8_t* source, int x, int y, std::int32_t sad) {
+int FastChooseMacroblockType(const EncoderContext& e, const std::uint8_t* source, int x, int y, std::int32_t sad) {
   const std::uint8_t* block = source + y * e.settings.pels + x;
   const MotionKernels& kernels = *e.motion_search.kernels;
   const int mean = kernels.block_sum(block, e.settings.pels) / 256;
@@ -82,7 +88,7 @@ int FastChooseMacroblockType(EncoderContext& e, const std::uint8_t* source, int 
   return deviation < sad - INTRA_BIAS ? INTRA : INTER;
 }
 
-void FastRefineHalfPel(EncoderContext& e, int x, int y, MotionVector& vector, const std::uint8_t* source_block) {
+void FastRefineHalfPel(const EncoderContext& e, int x, int y, MotionVector& vector, const std::uint8_t* source_block) {
   const ReferenceViews& views = e.motion_search.views;
   const MotionKernels& kernels = *e.motion_search.kernels;
   const int i = x + vector.dx;

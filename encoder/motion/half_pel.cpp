@@ -5,7 +5,7 @@
 
 namespace qorv {
 
-HalfPelDirections AllowedDirections(EncoderContext& e, int i, int j) {
+HalfPelDirections AllowedDirections(const EncoderContext& e, int i, int j) {
   HalfPelDirections d;
   d.left = i > 0;
   d.up = j > 0;

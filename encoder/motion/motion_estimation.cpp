@@ -22,35 +22,54 @@ bool ViewsMatch(EncoderContext& e, const std::uint8_t* reference, const std::uin
 
 }  // namespace
 
+void FastSearchMacroblock(const EncoderContext& e, VectorField& field, int row, int column,
+                          const std::uint8_t* source, const std::uint8_t* reference, bool above_done) {
+  const int x = 16 * column;
+  const int y = 16 * row;
+  MotionVector& v = field.At(row + 1, column + 1);
+  ResetSearchedVector(v);
+  std::int32_t biased_zero_sad = 0;
+  const SearchHints hints{&field.At(row + 1, column), above_done ? &field.At(row, column + 1) : nullptr};
+  FastIntegerSearch(e, hints, UnsegmentedSearchWindow(e, x, y), v, source, reference, x, y, &biased_zero_sad);
+  FinishFastSearch(e, v, source, x, y, biased_zero_sad);
+}
+
+void FinishFastSearch(const EncoderContext& e, MotionVector& v, const std::uint8_t* source, int x, int y,
+                      std::int32_t biased_zero_sad) {
+  v.type = FastChooseMacroblockType(e, source, x, y, v.sad);
+  if (v.type == INTRA) {
+    v.dx = v.dy = v.half_dx = v.half_dy = 0;
+    return;
+  }
+  alignas(16) std::uint8_t block[256];
+  for (int r = 0; r < 16; ++r) std::memcpy(block + 16 * r, source + (y + r) * e.settings.pels + x, 16);
+  FastRefineHalfPel(e, x, y, v, block);
+  if (biased_zero_sad < v.sad) v.dx = v.dy = v.half_dx = v.half_dy = 0;
+}
+
 void MotionEstimateMacroblock(EncoderContext& e, int row, int column, const std::uint8_t* source,
                               const std::uint8_t* reference, const std::uint8_t* interpolated) {
   const int x = 16 * column;
   const int y = 16 * row;
   MotionVector& v = e.vector_field.At(row + 1, column + 1);
   e.motion_search.current = &v;
-  const bool fast = e.motion_search.kernel == SearchKernel::FAST;
-  if (fast && !ViewsMatch(e, reference, interpolated)) PrepareReferenceViews(e, reference, interpolated);
-
   std::int32_t biased_zero_sad = 0;
-  if (fast)
+  if (e.motion_search.kernel == SearchKernel::FAST) {
+    if (!ViewsMatch(e, reference, interpolated)) PrepareReferenceViews(e, reference, interpolated);
     FastFullSearch(e, source, reference, x, y, &biased_zero_sad);
-  else
-    FullSearch(e, source, reference, x, y, &biased_zero_sad);
-  v.type = fast ? FastChooseMacroblockType(e, source, x, y, v.sad) : ChooseMacroblockType(e, source, x, y, v.sad);
+    FinishFastSearch(e, v, source, x, y, biased_zero_sad);
+    return;
+  }
+  FullSearch(e, source, reference, x, y, &biased_zero_sad);
+  v.type = ChooseMacroblockType(e, source, x, y, v.sad);
   if (v.type == INTRA) {
     v.dx = v.dy = v.half_dx = v.half_dy = 0;
     return;
   }
-  if (fast) {
-    alignas(16) std::uint8_t block[256];
-    for (int r = 0; r < 16; ++r) std::memcpy(block + 16 * r, source + (y + r) * e.settings.pels + x, 16);
-    FastRefineHalfPel(e, x, y, v, block);
-  } else {
-    std::int32_t block[256];
-    for (int r = 0; r < 16; ++r)
-      for (int k = 0; k < 16; ++k) block[r * 16 + k] = source[(y + r) * e.settings.pels + x + k];
-    RefineHalfPel(e, x, y, v, interpolated, block, 16);
-  }
+  std::int32_t block[256];
+  for (int r = 0; r < 16; ++r)
+    for (int k = 0; k < 16; ++k) block[r * 16 + k] = source[(y + r) * e.settings.pels + x + k];
+  RefineHalfPel(e, x, y, v, interpolated, block, 16);
   if (biased_zero_sad < v.sad) v.dx = v.dy = v.half_dx = v.half_dy = 0;
 }
 

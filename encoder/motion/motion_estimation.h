@@ -20,12 +20,27 @@ void InitMotionEstimation(MotionSearchState& state);  // search kernels of the C
 void PrepareMV(EncoderContext& e);
 void MotionEstimateMacroblock(EncoderContext& e, int row, int column, const std::uint8_t* source,
                               const std::uint8_t* reference, const std::uint8_t* interpolated);
+// The fast search of one macroblock without independent segment decoding (the views built):
+// reads the context, the left neighbour's vector and, when `above_done`, the upper one's, and
+// writes its own entry of `field` only. And the steps after the integer search: the
+// INTRA/INTER choice and the half-pel refinement.
+void FastSearchMacroblock(const EncoderContext& e, VectorField& field, int row, int column,
+                          const std::uint8_t* source, const std::uint8_t* reference, bool above_done);
+void FinishFastSearch(const EncoderContext& e, MotionVector& v, const std::uint8_t* source, int x, int y,
+                      std::int32_t biased_zero_sad);
+// The fast search of a picture's macroblocks without independent segment decoding on
+// `threads` threads (this one among them), rows taken in turn: the same vectors as one thread.
+void FastSearchRows(EncoderContext& e, const std::uint8_t* source, const std::uint8_t* reference, int threads);
 
 // Builds the views of the fast search for the planes of a new picture.
 void PrepareReferenceViews(EncoderContext& e, const std::uint8_t* reference, const std::uint8_t* interpolated);
 
 // Steps of the macroblock search; x, y are luminance positions of the block.
 void SetSearchWindow(EncoderContext& e, int x, int y);
+// What SetSearchWindow gives without independent segment decoding, from the context alone;
+// and the reset of the record it fills.
+SearchWindow UnsegmentedSearchWindow(const EncoderContext& e, int x, int y);
+void ResetSearchedVector(MotionVector& v);
 std::vector<std::uint8_t> LoadArea(const std::uint8_t* plane, int x, int y, int width, int height,
                                    int line_length);
 std::int32_t MacroblockSad(EncoderContext& e, const std::uint8_t* area_position, const std::uint8_t* source_block,

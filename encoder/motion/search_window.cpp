@@ -9,17 +9,43 @@
 
 namespace qorv {
 
-void SetSearchWindow(EncoderContext& e, int x, int y) {
-  MotionVector& v = *e.motion_search.current;
-  v.dx = v.dy = v.half_dx = v.half_dy = 0;
-  v.sad = SAD_GIVE_UP;
+namespace {
+
+// The window clipped to the picture alone.
+SearchWindow PictureWindow(const EncoderContext& e, int x, int y) {
   // A negative window searches what a zero one does: the zero vector only.
   const int s = std::clamp(e.pict.search_window, 0, MAX_SEARCH_WINDOW);
-  SearchWindow& w = e.motion_search.window;
+  SearchWindow w;
   w.x_low = std::max(x - s, 0);
   w.x_high = std::min(x + s, e.settings.pels - 16);
   w.y_low = std::max(y - s, 0);
   w.y_high = std::min(y + s, e.settings.lines - 16);
+  return w;
+}
+
+void SetArea(SearchWindow& w) {
+  // A window with no position (a segment that does not hold the block) loads nothing.
+  w.area_width = std::max(w.x_high - w.x_low + 16, 0);
+  w.area_height = std::max(w.y_high - w.y_low + 16, 0);
+  if (w.x_high < w.x_low || w.y_high < w.y_low) w.area_width = w.area_height = 0;
+}
+
+}  // namespace
+
+void ResetSearchedVector(MotionVector& v) {
+  v.dx = v.dy = v.half_dx = v.half_dy = 0;
+  v.sad = SAD_GIVE_UP;
+}
+
+SearchWindow UnsegmentedSearchWindow(const EncoderContext& e, int x, int y) {
+  SearchWindow w = PictureWindow(e, x, y);
+  SetArea(w);
+  return w;
+}
+
+void SetSearchWindow(EncoderContext& e, int x, int y) {
+  ResetSearchedVector(*e.motion_search.current);
+  SearchWindow w = PictureWindow(e, x, y);
   if (e.settings.isd_mode) {
     if (e.settings.slice_mode) {
       w.x_low = std::max(w.x_low, e.scan.segment_left);
@@ -34,10 +60,8 @@ void SetSearchWindow(EncoderContext& e, int x, int y) {
     w.y_low = std::max(w.y_low, e.scan.segment_top);
     w.y_high = std::min(w.y_high, e.scan.segment_bottom - 16);
   }
-  // A window with no position (a segment that does not hold the block) loads nothing.
-  w.area_width = std::max(w.x_high - w.x_low + 16, 0);
-  w.area_height = std::max(w.y_high - w.y_low + 16, 0);
-  if (w.x_high < w.x_low || w.y_high < w.y_low) w.area_width = w.area_height = 0;
+  SetArea(w);
+  e.motion_search.window = w;
 }
 
 std::vector<std::uint8_t> LoadArea(const std::uint8_t* plane, int x, int y, int width, int height,

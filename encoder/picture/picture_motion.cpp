@@ -16,6 +16,11 @@ void MotionEstimatePicture(EncoderContext& e, const std::uint8_t* source, const 
     MotionEstimateSlices(e, source, reference, interpolated);
     return;
   }
+  // On several threads when asked (QORV_THREADS), without segment windows: the same vectors.
+  if (e.settings.search_threads > 1 && e.motion_search.kernel == SearchKernel::FAST && !e.settings.isd_mode) {
+    FastSearchRows(e, source, reference, e.settings.search_threads);
+    return;
+  }
   for (int row = 0; row < e.settings.mb_rows; ++row)
     for (int column = 0; column < e.settings.mb_columns; ++column)
       MotionEstimateMacroblock(e, row, column, source, reference, interpolated);

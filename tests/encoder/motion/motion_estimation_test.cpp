@@ -243,32 +243,37 @@ INSTANTIATE_TEST_SUITE_P(Kernels, MotionSearchTest, ::testing::ValuesIn(kKernels
                          [](const auto& info) { return info.param == SearchKernel::PLAIN ? "Plain" : "Fast"; });
 
 // The fast search over real pictures: the same vectors, errors and types as the plain one, with
-// the kernel table of every level the processor runs.
+// the kernel table of every level the processor runs, on one thread and on several (more
+// threads than rows among them).
 void ExpectSameFieldOnPlanes(EncoderContext& e, const std::string& what, const Image& reference, const Image& source) {
   const std::vector<std::uint8_t> interpolated = InterpolateImage(reference.lum.data(), e.settings.pels, e.settings.lines);
-  auto estimate = [&](SearchKernel kernel, CpuLevel level) {
+  auto estimate = [&](SearchKernel kernel, CpuLevel level, int threads) {
     InitMotionEstimation(e.motion_search);
     e.motion_search.kernel = kernel;
     e.motion_search.kernels = &MotionKernelsFor(level);
+    e.settings.search_threads = threads;
+    e.search_workers.reset();
     MotionEstimatePicture(e, source.lum.data(), reference.lum.data(), interpolated.data());
     return e.vector_field.entries;
   };
-  const std::vector<MotionVector> plain = estimate(SearchKernel::PLAIN, CpuLevel::PLAIN);
+  const std::vector<MotionVector> plain = estimate(SearchKernel::PLAIN, CpuLevel::PLAIN, 1);
   for (CpuLevel level : CPU_LEVELS) {
     if (level > DetectedCpuLevel()) continue;
-    const std::vector<MotionVector> fast = estimate(SearchKernel::FAST, level);
-    for (int row = 1; row <= e.settings.mb_rows; ++row) {
-      for (int column = 1; column <= e.settings.mb_columns; ++column) {
-        const MotionVector& p = plain[row * VECTOR_FIELD_COLUMNS + column];
-        const MotionVector& f = fast[row * VECTOR_FIELD_COLUMNS + column];
-        SCOPED_TRACE(::testing::Message() << what << " " << CpuLevelName(level) << " macroblock " << column - 1
-                                          << "," << row - 1);
-        EXPECT_EQ(f.dx, p.dx);
-        EXPECT_EQ(f.dy, p.dy);
-        EXPECT_EQ(f.half_dx, p.half_dx);
-        EXPECT_EQ(f.half_dy, p.half_dy);
-        EXPECT_EQ(f.sad, p.sad);
-        EXPECT_EQ(f.type, p.type);
+    for (int threads : {1, 2, 3, 40}) {
+      const std::vector<MotionVector> fast = estimate(SearchKernel::FAST, level, threads);
+      for (int row = 1; row <= e.settings.mb_rows; ++row) {
+        for (int column = 1; column <= e.settings.mb_columns; ++column) {
+          const MotionVector& p = plain[row * VECTOR_FIELD_COLUMNS + column];
+          const MotionVector& f = fast[row * VECTOR_FIELD_COLUMNS + column];
+          SCOPED_TRACE(::testing::Message() << what << " " << CpuLevelName(level) << " threads " << threads
+                                            << " macroblock " << column - 1 << "," << row - 1);
+          EXPECT_EQ(f.dx, p.dx);
+          EXPECT_EQ(f.dy, p.dy);
+          EXPECT_EQ(f.half_dx, p.half_dx);
+          EXPECT_EQ(f.half_dy, p.half_dy);
+          EXPECT_EQ(f.sad, p.sad);
+          EXPECT_EQ(f.type, p.type);
+        }
       }
     }
   }
