@@ -21,6 +21,15 @@ struct ConcealCounts {
   int Total() const { return copied + motion + spatial; }
 };
 
+// How one lost macroblock was filled. GREY is a copy without a reference (counted as copied).
+enum class ConcealFill : std::uint8_t { COPY, MOTION, SPATIAL, GREY };
+const char* ConcealFillName(ConcealFill fill);
+
+struct ConcealedMacroblock {
+  int address = 0;  // raster order
+  ConcealFill fill = ConcealFill::COPY;
+};
+
 // Per macroblock of the picture being concealed.
 enum MacroblockState : std::uint8_t { MB_LOST = 0, MB_DECODED = 1, MB_CONCEALED = 2 };
 
@@ -31,9 +40,10 @@ struct ConcealInput {
   const qorv::VectorField* previous = nullptr;    // the previous picture's vectors; may be empty
 };
 
-// Fills every MB_LOST macroblock of `picture`; each becomes MB_CONCEALED. Macroblocks with
-// decoded or concealed neighbours go first, so a lost area is filled from its edges inwards.
+// Fills every MB_LOST macroblock of `picture`; each becomes MB_CONCEALED and is listed in
+// `filled`, in raster order. Macroblocks with decoded or concealed neighbours go first, so a
+// lost area is filled from its edges inwards.
 ConcealCounts ConcealLostMacroblocks(const ConcealInput& input, std::vector<std::uint8_t>& states,
-                                     qorv::Image& picture);
+                                     qorv::Image& picture, std::vector<ConcealedMacroblock>& filled);
 
 }  // namespace qorvdec

@@ -18,6 +18,24 @@ void LogLost(std::FILE* log, const MacroblockRun& run, bool gobs, int columns) {
   }
 }
 
+// The concealed macroblocks as runs of consecutive addresses filled alike:
+// `  concealed: 33 grey, 34-43 spatial`.
+void LogConcealedAt(std::FILE* log, const std::vector<ConcealedMacroblock>& concealed) {
+  const char* separator = "  concealed: ";
+  for (std::size_t k = 0; k < concealed.size();) {
+    std::size_t last = k;
+    while (last + 1 < concealed.size() && concealed[last + 1].address == concealed[last].address + 1 &&
+           concealed[last + 1].fill == concealed[k].fill)
+      ++last;
+    std::fprintf(log, "%s%d", separator, concealed[k].address);
+    if (last > k) std::fprintf(log, "-%d", concealed[last].address);
+    std::fprintf(log, " %s", ConcealFillName(concealed[k].fill));
+    separator = ", ";
+    k = last + 1;
+  }
+  std::fprintf(log, "\n");
+}
+
 }  // namespace
 
 void LogPicture(std::FILE* log, const LoggedPicture& entry, bool details) {
@@ -63,6 +81,7 @@ void LogPicture(std::FILE* log, const LoggedPicture& entry, bool details) {
   if (p->concealed > 0)
     std::fprintf(log, "  concealed %d macroblocks: %d copied, %d by motion, %d interpolated\n", p->concealed,
                  p->concealing.copied, p->concealing.motion, p->concealing.spatial);
+  if (!p->concealed_at.empty()) LogConcealedAt(log, p->concealed_at);
   bool any_found = false;
   for (std::size_t k = 0; k < CHECK_KINDS; ++k) {
     if (p->detected.found[k] == 0) continue;

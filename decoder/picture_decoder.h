@@ -38,6 +38,7 @@ struct DecodedPicture {
   std::size_t rest_bit = 0;       // >0: a picture whose start code was lost begins at this bit
   int concealed = 0;  // macroblocks concealed
   ConcealCounts concealing;  // the concealed ones by method
+  std::vector<ConcealedMacroblock> concealed_at;  // each concealed one, in raster order
   CheckCounts detected;      // damaged segments by the check that found them
   std::vector<SegmentRecord> segments;
   std::vector<std::size_t> unusable_before;  // bits of the unusable pictures since the last decoded one

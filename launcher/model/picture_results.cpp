@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <sstream>
+#include <string_view>
 
 namespace qorv::launcher {
 
@@ -35,6 +38,9 @@ std::optional<std::vector<PictureResult>> ReadPictureResults(const CsvTable& csv
 
 namespace {
 
+constexpr const char* kConcealedByNames[] = {"guessed", "copy", "motion", "spatial", "grey"};
+constexpr std::string_view kConcealedPrefix = "  concealed: ";
+
 struct Segment {
   int first;
   int decoded;
@@ -59,7 +65,29 @@ std::vector<MacroblockSpan> ConcealedOf(const std::vector<Segment>& segments, st
   return lost;
 }
 
+// The runs of a `concealed:` line ("  concealed: 33 grey, 34-43 spatial");
+// a run whose address or method does not read is left out.
+std::vector<MacroblockSpan> NamedRuns(const std::string& line, int macroblocks) {
+  std::vector<MacroblockSpan> runs;
+  std::istringstream items(line.substr(kConcealedPrefix.size()));
+  std::string item;
+  while (std::getline(items, item, ',')) {
+    int first = 0, last = 0;
+    char name[16] = "";
+    if (std::sscanf(item.c_str(), " %d-%d %15s", &first, &last, name) != 3) {
+      if (std::sscanf(item.c_str(), " %d %15s", &first, name) != 2) continue;
+      last = first;
+    }
+    const auto* known = std::find(std::begin(kConcealedByNames) + 1, std::end(kConcealedByNames), std::string_view(name));
+    if (known == std::end(kConcealedByNames) || first < 0 || last < first || last >= macroblocks) continue;
+    runs.push_back({first, last - first + 1, static_cast<ConcealedBy>(known - std::begin(kConcealedByNames))});
+  }
+  return runs;
+}
+
 }  // namespace
+
+const char* ConcealedByName(ConcealedBy by) { return kConcealedByNames[static_cast<int>(by)]; }
 
 std::map<int, std::vector<MacroblockSpan>> ReadConcealedMacroblocks(const std::vector<std::string>& log_lines,
                                                                     int columns, int macroblocks) {
@@ -67,13 +95,15 @@ std::map<int, std::vector<MacroblockSpan>> ReadConcealedMacroblocks(const std::v
   int picture = -1;  // the placed picture the lines belong to, -1 for none
   std::vector<Segment> segments;
   std::vector<MacroblockSpan> lost;
+  std::optional<std::vector<MacroblockSpan>> named;  // the picture's `concealed:` line
   const auto finish = [&] {
     if (picture >= 0) {
-      std::vector<MacroblockSpan> runs = ConcealedOf(segments, lost, macroblocks);
+      std::vector<MacroblockSpan> runs = named ? std::move(*named) : ConcealedOf(segments, lost, macroblocks);
       if (!runs.empty()) concealed[picture] = std::move(runs);
     }
     segments.clear();
     lost.clear();
+    named.reset();
   };
   for (const std::string& line : log_lines) {
     int a = 0, b = 0;
@@ -82,6 +112,8 @@ std::map<int, std::vector<MacroblockSpan>> ReadConcealedMacroblocks(const std::v
       finish();
       // Only a placed picture ("picture N TR ..."), not a dropped one ("picture TR ...").
       picture = std::sscanf(line.c_str(), "picture %d", &a) == 1 ? a : -1;
+    } else if (line.rfind(kConcealedPrefix, 0) == 0) {
+      named = NamedRuns(line, macroblocks);
     } else if (std::sscanf(line.c_str(), " GOB %d: lost", &a) == 1 && line.find(": lost") != std::string::npos) {
       lost.push_back({a * columns, columns});
     } else if (std::sscanf(line.c_str(), " macroblocks %d-%d: lost", &a, &b) == 2) {

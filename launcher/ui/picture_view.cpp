@@ -26,6 +26,29 @@ constexpr int kMacroblock = 16;
 const char* const kViewCaptions[] = {"Original", "Decoded", "Difference (x4)"};
 const char* const kViewNames[] = {"Original_View", "Decoded_View", "Difference_View"};
 
+// Outline colours by how the decoder filled the macroblock, in ConcealedBy order.
+constexpr QRgb kOutlineColours[] = {
+    qRgb(255, 40, 40),    // guessed from the log's segments: no method known
+    qRgb(255, 170, 0),    // copy
+    qRgb(0, 210, 255),    // motion
+    qRgb(230, 60, 255),   // spatial
+    qRgb(240, 240, 240),  // grey
+};
+
+QColor OutlineColour(launcher::ConcealedBy by) { return QColor(kOutlineColours[static_cast<int>(by)]); }
+
+// "Outlines: ■ copy ■ motion ..." in the outline colours.
+QString LegendText() {
+  QString text = "Concealed macroblocks outlined by method:";
+  for (const launcher::ConcealedBy by : launcher::kConcealedByAll) {
+    const QString name = by == launcher::ConcealedBy::GUESSED ? QString("not named (older log: lost or after damage)")
+                                                              : QString(launcher::ConcealedByName(by));
+    text += QString(" <span style=\"background-color:#404040; color:%1\">&#9632;</span>&nbsp;%2")
+                .arg(OutlineColour(by).name(), name);
+  }
+  return text;
+}
+
 std::vector<std::string> FileLines(const QString& path) {
   std::vector<std::string> lines;
   QFile file(path);
@@ -33,6 +56,17 @@ std::vector<std::string> FileLines(const QString& path) {
   QTextStream in(&file);
   while (!in.atEnd()) lines.push_back(in.readLine().toStdString());
   return lines;
+}
+
+// "motion 11, grey 1": the outlined macroblocks by method, in legend order.
+QString MethodCounts(const std::vector<launcher::MacroblockSpan>& spans) {
+  QStringList parts;
+  for (const launcher::ConcealedBy by : launcher::kConcealedByAll) {
+    int count = 0;
+    for (const launcher::MacroblockSpan& span : spans) count += span.by == by ? span.count : 0;
+    if (count > 0) parts << QString("%1 %2").arg(launcher::ConcealedByName(by)).arg(count);
+  }
+  return parts.join(", ");
 }
 
 QString Db(std::optional<double> value) { return value ? QString::number(*value, 'f', 2) + " dB" : QString("-"); }
@@ -67,6 +101,11 @@ PictureView::PictureView(QWidget* parent) : QWidget(parent) {
   info_->setObjectName("Picture_Info");
   info_->setWordWrap(true);
   layout->addWidget(info_);
+  auto* legend = new QLabel(LegendText(), this);
+  legend->setObjectName("Picture_Legend");
+  legend->setTextFormat(Qt::RichText);
+  legend->setWordWrap(true);
+  layout->addWidget(legend);
 
   auto* pictures = new QWidget;
   auto* grid = new QGridLayout(pictures);
@@ -275,9 +314,9 @@ void PictureView::showPicture(int index) {
     QImage scaled = shown[i]->scaled(shown[i]->size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if (i > 0 && found != concealed_.end()) {
       QPainter painter(&scaled);
-      painter.setPen(QPen(QColor(255, 40, 40), std::max(1, zoom / 2)));
       int count = 0;
       for (const launcher::MacroblockSpan& span : found->second) {
+        painter.setPen(QPen(OutlineColour(span.by), std::max(1, zoom / 2)));
         for (int mb = span.first; mb < span.first + span.count; ++mb, ++count)
           painter.drawRect((mb % columns) * kMacroblock * zoom, (mb / columns) * kMacroblock * zoom,
                            kMacroblock * zoom - 1, kMacroblock * zoom - 1);
@@ -293,8 +332,10 @@ void PictureView::showPicture(int index) {
               .arg(result.type == "-" ? QString("no picture") : QString::fromStdString(result.type))
               .arg(QString::fromStdString(result.state))
               .arg(Db(result.psnr_y), Db(result.psnr_cb), Db(result.psnr_cr));
-  if (result.concealed_macroblocks > 0)
+  if (result.concealed_macroblocks > 0) {
     text += QString("; %1 macroblocks concealed, %2 outlined").arg(result.concealed_macroblocks).arg(outlined_);
+    if (found != concealed_.end()) text += " (" + MethodCounts(found->second) + ")";
+  }
   info_->setText(text);
 }
 

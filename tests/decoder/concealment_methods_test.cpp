@@ -93,13 +93,29 @@ TEST_P(ConcealmentMethods, RestoreTheLostMacroblocks) {
   source.geometry = g;
   source.vectors = &vectors;
   const qorvdec::ConcealInput input{c.method, &source, c.with_reference, nullptr};
-  const qorvdec::ConcealCounts counts = qorvdec::ConcealLostMacroblocks(input, states, picture);
+  std::vector<qorvdec::ConcealedMacroblock> filled;
+  const qorvdec::ConcealCounts counts = qorvdec::ConcealLostMacroblocks(input, states, picture, filled);
 
   EXPECT_LE(LargestLumaError(picture, truth), c.largest_error);
   EXPECT_EQ(counts.copied, c.copied);
   EXPECT_EQ(counts.motion, c.motion);
   EXPECT_EQ(counts.spatial, c.spatial);
   for (const std::uint8_t state : states) EXPECT_NE(state, qorvdec::MB_LOST);
+  // Each lost macroblock listed once, in raster order, by the fill its count went to.
+  std::vector<int> lost_addresses, filled_addresses;
+  for (const auto& [column, row] : lost) lost_addresses.push_back(row * g.mb_columns + column);
+  std::sort(lost_addresses.begin(), lost_addresses.end());
+  int by_fill[4] = {};
+  for (const qorvdec::ConcealedMacroblock& mb : filled) {
+    filled_addresses.push_back(mb.address);
+    ++by_fill[static_cast<int>(mb.fill)];
+  }
+  EXPECT_EQ(filled_addresses, lost_addresses);
+  using F = qorvdec::ConcealFill;
+  EXPECT_EQ(by_fill[static_cast<int>(c.with_reference ? F::COPY : F::GREY)], c.copied);
+  EXPECT_EQ(by_fill[static_cast<int>(c.with_reference ? F::GREY : F::COPY)], 0);
+  EXPECT_EQ(by_fill[static_cast<int>(F::MOTION)], c.motion);
+  EXPECT_EQ(by_fill[static_cast<int>(F::SPATIAL)], c.spatial);
 }
 
 using M = qorvdec::ConcealMethod;

@@ -134,6 +134,31 @@ TEST(ConcealedMacroblocksTest, LostRunsAndTheRestOfDamagedSegments) {
   EXPECT_EQ(concealed.at(4), (Spans{{20, 13}}));
 }
 
+TEST(ConcealedMacroblocksTest, TheDecodersListStandsForTheGuess) {
+  // Picture 0 (INTRA, partitioned): the list names macroblocks the segment
+  // lines would place elsewhere; picture 1 has no list and keeps the guess;
+  // picture 2's list has runs that do not read or lie outside the picture.
+  const std::vector<std::string> log = {
+      "picture 0 TR 0 I bits 26296",
+      "  GOB 0: 11 macroblocks",
+      "  GOB 1: 3 macroblocks, damaged",
+      "  GOB 2: 11 macroblocks",
+      "  concealed 10 macroblocks: 1 copied, 0 by motion, 8 interpolated",
+      "  concealed: 5 grey, 14-21 spatial, 40 copy",
+      "picture 1 TR 3 P bits 3424",
+      "  GOB 3: lost",
+      "picture 2 TR 6 P bits 3000",
+      "  concealed: 7-9 motion, x copy, 12 blur, 98-99 copy, 50-52",
+  };
+  const auto concealed = ReadConcealedMacroblocks(log, 11, 99);
+  using Spans = std::vector<MacroblockSpan>;
+  using By = ConcealedBy;
+  ASSERT_EQ(concealed.size(), 3u);
+  EXPECT_EQ(concealed.at(0), (Spans{{5, 1, By::GREY}, {14, 8, By::SPATIAL}, {40, 1, By::COPY}}));
+  EXPECT_EQ(concealed.at(1), (Spans{{33, 11, By::GUESSED}}));
+  EXPECT_EQ(concealed.at(2), (Spans{{7, 3, By::MOTION}}));
+}
+
 TEST(StreamTraceTest, OriginalSizeAndLookup) {
   const auto trace = ReadStreamTrace({"../samples/vtest.qcif", "0\t176\t144\t0", "3\t176\t144\t2000", "junk"});
   ASSERT_TRUE(trace);
