@@ -104,6 +104,10 @@ bool ReadOption(const char* option, const char* value, Options& options, OptionV
       if (!WholeNumber("-k", value, 0, "0..2147483647 packets", number, error)) return false;
       options.packets.keep_first = static_cast<uint64_t>(number);
       return true;
+    case 'p':
+      if (!WholeNumber("-p", value, 0, "0..2147483647 pictures", number, error)) return false;
+      options.packets.keep_pictures = number;
+      return true;
     case 't':
       seen.trace = value;
       return true;
@@ -194,6 +198,7 @@ std::string UsageText(const std::string& program) {
          "\t-s BYTES   maximum payload; longer packets are split into pieces (default 1400)\n"
          "\t-H BYTES   per-packet header bytes on the channel (default 0)\n"
          "\t-k N       the first N packets are never lost (default 0)\n"
+         "\t-p N       the packets of the first N pictures are never lost (default 0)\n"
          "\t-t FILE    loss trace (default <Outputfile>.loss, none with stdout); '-t -': none\n"
          "\t-h         this text\n";
 }

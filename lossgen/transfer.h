@@ -14,6 +14,7 @@ struct PacketSettings {
   uint64_t max_payload_bits = 1400 * 8;
   uint64_t overhead_bits = 0;  // per-packet header bits on the channel
   uint64_t keep_first = 0;     // packets never lost at the start
+  int64_t keep_pictures = 0;   // pictures whose packets are never lost at the start
   int32_t bitrate = 64000;     // bit/s: gives the send times; 0 gives none
 };
 

@@ -146,6 +146,24 @@ TEST_F(VolmarProgram, KeptAndHeaderPacketsAreNeverLostAndLeaveLaterFatesAlone) {
   }
 }
 
+// -p keeps whole pictures whatever their packets: a GOB stream's INTRA picture as the
+// defaults' one-packet pictures, so modes compare with the same picture protected.
+TEST_F(VolmarProgram, KeptPicturesAreNeverLostAndLeaveLaterFatesAlone) {
+  Write("in.263", volmar_test::Encoded(volmar_test::EveryMode()[1]).stream);
+  ASSERT_EQ(Run({"-m", "loss", "5", "1", "0.4", "in.263", "plain"}).status, 0);
+  ASSERT_EQ(Run({"-m", "loss", "-p", "2", "5", "1", "0.4", "in.263", "kept"}).status, 0);
+  const std::vector<TraceLine> plain = ReadTrace(Read("plain.loss"));
+  const std::vector<TraceLine> kept = ReadTrace(Read("kept.loss"));
+  ASSERT_EQ(plain.size(), kept.size());
+  int kept_packets = 0;
+  for (size_t i = 0; i < kept.size(); ++i) {
+    const bool early = !kept[i].picture.empty() && std::stoi(kept[i].picture) < 2;
+    kept_packets += early;
+    EXPECT_EQ(kept[i].lost, early ? 0 : plain[i].lost) << i;
+  }
+  EXPECT_GT(kept_packets, 2);  // more than one packet a picture
+}
+
 TEST_F(VolmarProgram, SeedsReproduceAndTheLaunchersRateFormsAreRead) {
   Write("in.263", volmar_test::Encoded(volmar_test::EveryMode()[1]).stream);
   ASSERT_EQ(Run({"7", "24000", "10.0e-4", "in.263", "a"}).status, 0);
@@ -237,6 +255,7 @@ TEST_F(VolmarProgram, RefusedNumbersAndOptionsWriteNothing) {
       {with({"-s", "0"}), "-s is out of range (1..2147483647 bytes): '0'"},
       {with({"-H", "-1"}), "-H is out of range (0..2147483647 bytes): '-1'"},
       {with({"-k", "x"}), "-k is not a valid number: 'x'"},
+      {with({"-p", "-1"}), "-p is out of range (0..2147483647 pictures): '-1'"},
       {with({"-m", "pattern", "-f", "pattern", "-o", "-2"}), "-o is out of range (0..2147483647): '-2'"},
       {with({"-m", "gilbert", "-b", "0.5"}), "-b is out of range (1 or more packets): '0.5'"},
       {with({"-m", "burst"}), "-m names no channel model (ber, loss, gilbert, pattern): 'burst'"},
