@@ -143,7 +143,6 @@ void ReadBlockPartition(BitReader& reader, const CodeTables& tables, const Macro
     if (!back.certain[k - back.first] || from < failed_at) continue;
     // The codes between the boundaries read the same forwards as backwards.
     MacroblockData data = m.data;
-    data.levels.fill(0);
     BitReader blocks = reader;
     blocks.Seek(from);
     if (!data.skipped && (!ReadBlocks(blocks, tables, true, &data) || blocks.position() != to)) continue;

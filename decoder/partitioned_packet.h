@@ -16,6 +16,8 @@ namespace qorvdec {
 enum class Recovery { LOST, PREDICTION_ONLY, COMPLETE };
 
 struct PacketMacroblock {
+  PacketMacroblock() {}  // user-provided, so that emplace_back does not zero the levels first
+
   MacroblockData data;
   Recovery recovery = Recovery::LOST;
   bool quant_known = false;     // its DQUANT was read, so the quantizer after it is known
