@@ -160,11 +160,10 @@ void ReadBlockPartition(BitReader& reader, const CodeTables& tables, const Macro
 
 }  // namespace
 
-std::vector<PacketMacroblock> ReadPartitionedPacket(BitReader& reader, const CodeTables& tables,
-                                                    const MacroblockSyntax& syntax, const PacketLimits& limits,
-                                                    Check* fault) {
+void ReadPartitionedPacket(BitReader& reader, const CodeTables& tables, const MacroblockSyntax& syntax,
+                           const PacketLimits& limits, std::vector<PacketMacroblock>& mbs, Check* fault) {
   *fault = Check::NONE;
-  std::vector<PacketMacroblock> mbs;
+  mbs.clear();
   const std::size_t begin = reader.position();
 
   // Modes, up to the first marker, each read into its place: a record holds its levels, so
@@ -190,7 +189,10 @@ std::vector<PacketMacroblock> ReadPartitionedPacket(BitReader& reader, const Cod
   if (!modes_ok) {
     const std::size_t marker = FindMarker(reader, reader.position(), limits.end, qorv::FIRST_MARKER);
     const int count = limits.expected_count;
-    if (!syntax.reversible || marker == limits.end || count == 0 || count > limits.capacity) return {};
+    if (!syntax.reversible || marker == limits.end || count == 0 || count > limits.capacity) {
+      mbs.clear();
+      return;
+    }
     // Forward modes before the failure stand; the backward ones fill in from the end.
     const int front = static_cast<int>(mbs.size());
     mbs.resize(static_cast<std::size_t>(count));
@@ -280,7 +282,6 @@ std::vector<PacketMacroblock> ReadPartitionedPacket(BitReader& reader, const Cod
       m.data.blocks_known = false;
     }
   }
-  return mbs;
 }
 
 }  // namespace qorvdec

@@ -46,7 +46,7 @@ Packet ReadPacket(const std::vector<std::uint8_t>& stream, int picture, int gob)
     limits.end = qorvdec::FindStartCode(reader, reader.position());
     const qorvdec::CodeTables tables = qorvdec::BuildCodeTables();
     qorvdec::Check fault = qorvdec::Check::NONE;
-    p.mbs = qorvdec::ReadPartitionedPacket(reader, tables, {header.coding_type, true}, limits, &fault);
+    qorvdec::ReadPartitionedPacket(reader, tables, {header.coding_type, true}, limits, p.mbs, &fault);
     p.damaged = fault != qorvdec::Check::NONE;
     return p;
   }
