@@ -74,7 +74,7 @@ template <typename Reader>
 
 // The signed form: 0, then 2v for v > 0 and -2v - 1 for v < 0.
 template <typename Reader>
-bool ReadSignedUniversal(Reader& reader, bool backwards, int* v) {
+[[gnu::always_inline]] inline bool ReadSignedUniversal(Reader& reader, bool backwards, int* v) {
   int n = 0;
   if (!ReadUniversal(reader, backwards, &n)) return false;
   *v = (n % 2 == 0) ? n / 2 : -(n + 1) / 2;
