@@ -8,6 +8,7 @@
 #include "decoder/code_tables.h"
 #include "decoder/concealment.h"
 #include "decoder/damage_checks.h"
+#include "decoder/partitioned_packet.h"
 #include "decoder/picture_header.h"
 #include "codec/types.h"
 #include "codec/vector_field.h"
@@ -49,6 +50,7 @@ struct DecoderContext {
   const char* refused_mode = nullptr;  // the first such mode
   int refused_pictures = 0;
   std::vector<std::size_t> unusable_bits;  // of each unusable picture since the last decoded one
+  std::vector<PacketMacroblock> packet;    // the records of the partitioned packet being decoded
 };
 
 }  // namespace qorvdec

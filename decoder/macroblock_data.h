@@ -7,6 +7,10 @@
 namespace qorvdec {
 
 struct MacroblockData {
+  // Leaves the levels unset: a record is made per packet macroblock before its mode is read,
+  // and zeroing 1.5 KB of levels there cost more than reading most macroblocks.
+  MacroblockData() {}
+
   bool skipped = false;
   int type = qorv::INTER;
   int cbp = 0;      // Y1 Y2 Y3 Y4 Cb Cr, Y1 most significant
@@ -16,8 +20,8 @@ struct MacroblockData {
   bool blocks_known = true;  // false: the block data was lost, the prediction alone stands
   Check fault = Check::NONE;  // why reading it failed
   // Six blocks in zigzag order. Reading a macroblock fills the blocks its pattern codes (all
-  // six for intra types) and leaves the others as they were: nothing reads them.
-  qorv::MacroblockCoefficients levels{};
+  // six for intra types), each from zero, and leaves the others unset: nothing reads them.
+  qorv::MacroblockCoefficients levels;
 };
 
 // Everything but the levels back to the start values, so one record serves a whole segment.

@@ -1,6 +1,7 @@
 #include "decoder/partitioned_packet.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "decoder/macroblock_reader.h"
 #include "decoder/reversible_blocks.h"
@@ -17,6 +18,10 @@ void Flag(Check* fault, Check check) {
 }
 
 constexpr int MACROBLOCKS_RESERVED = 88;
+
+// Per macroblock: whether a partition gave it. Bytes, not bits: each pass tests one per
+// macroblock, and the bit form's shifts and masks cost more than the packet's other work.
+using KnownFlags = std::vector<std::uint8_t>;
 
 bool AtMarker(const BitReader& reader, std::uint32_t marker) {
   return reader.Peek(qorv::MARKER_BITS) == marker;
@@ -61,7 +66,7 @@ int ReadModesBackwards(const BitReader& reader, const CodeTables& tables, const 
 // Reversible vector differences read backwards from the second marker, for the macroblocks
 // from `first` on; returns the first one whose vector was read.
 int ReadVectorsBackwards(const BitReader& reader, std::size_t begin, std::size_t marker, int first,
-                         std::vector<PacketMacroblock>& mbs, std::vector<bool>& vector_known) {
+                         std::vector<PacketMacroblock>& mbs, KnownFlags& vector_known) {
   ReverseBitReader back(reader, marker, begin);
   int reached = static_cast<int>(mbs.size());
   for (int k = static_cast<int>(mbs.size()) - 1; k >= first; --k) {
@@ -101,7 +106,7 @@ bool AtPacketEnd(const BitReader& reader, std::size_t end) {
 // after the backward pass's stand; where both passes decoded a macroblock, it stands only when
 // they placed it at the same bits.
 void ReadBlockPartition(BitReader& reader, const CodeTables& tables, const MacroblockSyntax& syntax, std::size_t end,
-                        std::vector<PacketMacroblock>& mbs, std::vector<bool>& known, Check* fault) {
+                        std::vector<PacketMacroblock>& mbs, KnownFlags& known, Check* fault) {
   const int count = static_cast<int>(mbs.size());
   const std::size_t begin = reader.position();
   int forward = 0;
@@ -143,7 +148,6 @@ void ReadBlockPartition(BitReader& reader, const CodeTables& tables, const Macro
     if (!back.certain[k - back.first] || from < failed_at) continue;
     // The codes between the boundaries read the same forwards as backwards.
     MacroblockData data = m.data;
-    data.levels.fill(0);
     BitReader blocks = reader;
     blocks.Seek(from);
     if (!data.skipped && (!ReadBlocks(blocks, tables, true, &data) || blocks.position() != to)) continue;
@@ -156,11 +160,10 @@ void ReadBlockPartition(BitReader& reader, const CodeTables& tables, const Macro
 
 }  // namespace
 
-std::vector<PacketMacroblock> ReadPartitionedPacket(BitReader& reader, const CodeTables& tables,
-                                                    const MacroblockSyntax& syntax, const PacketLimits& limits,
-                                                    Check* fault) {
+void ReadPartitionedPacket(BitReader& reader, const CodeTables& tables, const MacroblockSyntax& syntax,
+                           const PacketLimits& limits, std::vector<PacketMacroblock>& mbs, Check* fault) {
   *fault = Check::NONE;
-  std::vector<PacketMacroblock> mbs;
+  mbs.clear();
   const std::size_t begin = reader.position();
 
   // Modes, up to the first marker, each read into its place: a record holds its levels, so
@@ -182,11 +185,14 @@ std::vector<PacketMacroblock> ReadPartitionedPacket(BitReader& reader, const Cod
       break;
     }
   }
-  std::vector<bool> mode_known(mbs.size(), true);
+  KnownFlags mode_known(mbs.size(), true);
   if (!modes_ok) {
     const std::size_t marker = FindMarker(reader, reader.position(), limits.end, qorv::FIRST_MARKER);
     const int count = limits.expected_count;
-    if (!syntax.reversible || marker == limits.end || count == 0 || count > limits.capacity) return {};
+    if (!syntax.reversible || marker == limits.end || count == 0 || count > limits.capacity) {
+      mbs.clear();
+      return;
+    }
     // Forward modes before the failure stand; the backward ones fill in from the end.
     const int front = static_cast<int>(mbs.size());
     mbs.resize(static_cast<std::size_t>(count));
@@ -209,7 +215,7 @@ std::vector<PacketMacroblock> ReadPartitionedPacket(BitReader& reader, const Cod
 
   // Vector differences, up to the second marker.
   const int count = static_cast<int>(mbs.size());
-  std::vector<bool> vector_known(mbs.size(), false);
+  KnownFlags vector_known(mbs.size(), false);
   const std::size_t vectors_begin = reader.position();
   int front_vectors = 0;
   bool vectors_ok = modes_ok;
@@ -259,7 +265,7 @@ std::vector<PacketMacroblock> ReadPartitionedPacket(BitReader& reader, const Cod
       break;
     }
   }
-  std::vector<bool> blocks_known(mbs.size(), false);
+  KnownFlags blocks_known(mbs.size(), false);
   // The block data begins where the CBPY partition ends, which only a whole one tells.
   if (described == count) ReadBlockPartition(reader, tables, syntax, limits.end, mbs, blocks_known, fault);
   else Flag(fault, Check::PARTITION);
@@ -276,7 +282,6 @@ std::vector<PacketMacroblock> ReadPartitionedPacket(BitReader& reader, const Cod
       m.data.blocks_known = false;
     }
   }
-  return mbs;
 }
 
 }  // namespace qorvdec

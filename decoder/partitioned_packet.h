@@ -16,6 +16,8 @@ namespace qorvdec {
 enum class Recovery { LOST, PREDICTION_ONLY, COMPLETE };
 
 struct PacketMacroblock {
+  PacketMacroblock() {}  // user-provided, so that emplace_back does not zero the levels first
+
   MacroblockData data;
   Recovery recovery = Recovery::LOST;
   bool quant_known = false;     // its DQUANT was read, so the quantizer after it is known
@@ -29,10 +31,10 @@ struct PacketLimits {
   std::size_t end = 0;     // bit position where the packet ends (next start code or data end)
 };
 
-// Reads the packet at the reader. Returns the macroblocks found in order; `fault` names the
-// first check that failed (NONE: the packet is whole). The reader ends after the block data.
-std::vector<PacketMacroblock> ReadPartitionedPacket(BitReader& reader, const CodeTables& tables,
-                                                    const MacroblockSyntax& syntax, const PacketLimits& limits,
-                                                    Check* fault);
+// Reads the packet at the reader into `mbs`: the macroblocks found, in order (the vector is
+// refilled, so one serves a whole run without allocating per packet). `fault` names the first
+// check that failed (NONE: the packet is whole). The reader ends after the block data.
+void ReadPartitionedPacket(BitReader& reader, const CodeTables& tables, const MacroblockSyntax& syntax,
+                           const PacketLimits& limits, std::vector<PacketMacroblock>& mbs, Check* fault);
 
 }  // namespace qorvdec

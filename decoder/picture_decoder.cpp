@@ -213,8 +213,8 @@ int DecodePartitionedSegment(PictureRun& run, const SegmentWalk& walk, const Seg
   limits.capacity = walk.Capacity();
   limits.end = FindStartCode(run.reader, run.reader.position());
   limits.expected_count = ExpectedCount(run, walk, FirstMacroblock(run.geometry, segment), segment.width, limits.end);
-  const std::vector<PacketMacroblock> mbs =
-      ReadPartitionedPacket(run.reader, run.context.tables, run.syntax, limits, fault);
+  std::vector<PacketMacroblock>& mbs = run.context.packet;
+  ReadPartitionedPacket(run.reader, run.context.tables, run.syntax, limits, mbs, fault);
   if (*fault == Check::NONE && !CountFits(run, segment, static_cast<int>(mbs.size()), limits.expected_count))
     *fault = Check::MACROBLOCK_COUNT;
   int placed = 0;

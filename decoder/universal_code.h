@@ -11,8 +11,10 @@ namespace qorvdec {
 constexpr int UNIVERSAL_MAX_PAIRS = 24;
 
 // Reader: anything with int ReadBit(). `backwards` tells in which order the bits of r come.
+// Kept out of line: it serves long codes, damage and backward reading, and inlined it would
+// make every caller of the one-peek path save and restore registers.
 template <typename Reader>
-bool ReadUniversalBits(Reader& reader, bool backwards, int* n) {
+[[gnu::noinline]] bool ReadUniversalBits(Reader& reader, bool backwards, int* n) {
   if (reader.ReadBit() == 1) {
     *n = 0;
     return true;
@@ -59,7 +61,7 @@ inline bool UniversalFromBits(std::uint32_t next, int* n, int* length) {
 // Reads U(n). A forward reader over a BitReader takes codes of up to 15 pairs from one peek;
 // longer codes and damage are read bit by bit, so they end where they always did.
 template <typename Reader>
-bool ReadUniversal(Reader& reader, bool backwards, int* n) {
+[[gnu::always_inline]] inline bool ReadUniversal(Reader& reader, bool backwards, int* n) {
   if constexpr (requires { reader.bits.Peek(32); }) {
     int length = 0;
     if (!backwards && UniversalFromBits(reader.bits.Peek(32), n, &length)) {
@@ -72,7 +74,7 @@ bool ReadUniversal(Reader& reader, bool backwards, int* n) {
 
 // The signed form: 0, then 2v for v > 0 and -2v - 1 for v < 0.
 template <typename Reader>
-bool ReadSignedUniversal(Reader& reader, bool backwards, int* v) {
+[[gnu::always_inline]] inline bool ReadSignedUniversal(Reader& reader, bool backwards, int* v) {
   int n = 0;
   if (!ReadUniversal(reader, backwards, &n)) return false;
   *v = (n % 2 == 0) ? n / 2 : -(n + 1) / 2;

@@ -58,6 +58,7 @@ TEST(PredictionPaths, ResidualOfCodedBlocksEqualsTheWholeMacroblockPath) {
     for (int cbp = 0; cbp < 64; ++cbp) {
       for (int qp : {1, 8, 31}) {
         qorvdec::MacroblockData mb;
+        mb.levels.fill(0);  // the whole-macroblock path reads the uncoded blocks too
         mb.type = type;
         mb.cbp = cbp;
         for (int b = 0; b < 6; ++b) {

@@ -46,7 +46,7 @@ Packet ReadPacket(const std::vector<std::uint8_t>& stream, int picture, int gob)
     limits.end = qorvdec::FindStartCode(reader, reader.position());
     const qorvdec::CodeTables tables = qorvdec::BuildCodeTables();
     qorvdec::Check fault = qorvdec::Check::NONE;
-    p.mbs = qorvdec::ReadPartitionedPacket(reader, tables, {header.coding_type, true}, limits, &fault);
+    qorvdec::ReadPartitionedPacket(reader, tables, {header.coding_type, true}, limits, p.mbs, &fault);
     p.damaged = fault != qorvdec::Check::NONE;
     return p;
   }
@@ -56,6 +56,17 @@ Packet ReadPacket(const std::vector<std::uint8_t>& stream, int picture, int gob)
 std::vector<std::uint8_t> WithBitFlipped(std::vector<std::uint8_t> stream, std::size_t bit) {
   stream[bit / 8] ^= static_cast<std::uint8_t>(0x80 >> (bit % 8));
   return stream;
+}
+
+// The levels of the blocks a macroblock reads (all six when intra): the others stay unset.
+std::vector<std::int32_t> ReadLevels(const qorvdec::MacroblockData& mb) {
+  std::vector<std::int32_t> levels;
+  if (mb.skipped) return levels;
+  for (int b = 0; b < 6; ++b) {
+    if (!qorvdec::IsIntraType(mb.type) && ((mb.cbp >> (5 - b)) & 1) == 0) continue;
+    levels.insert(levels.end(), mb.levels.begin() + 64 * b, mb.levels.begin() + 64 * (b + 1));
+  }
+  return levels;
 }
 
 // The first macroblock of a packet with enough block data to damage.
@@ -100,7 +111,7 @@ TEST_P(ReversibleBlockData, BackwardPassRecoversTheMacroblocksAfterTheDamage) {
     SCOPED_TRACE("macroblock " + std::to_string(k));
     if (clean.mbs[k].data.skipped) continue;
     ASSERT_EQ(damaged.mbs[k].recovery, qorvdec::Recovery::COMPLETE);
-    EXPECT_EQ(damaged.mbs[k].data.levels, clean.mbs[k].data.levels);
+    EXPECT_EQ(ReadLevels(damaged.mbs[k].data), ReadLevels(clean.mbs[k].data));
     ++recovered;
   }
   EXPECT_GT(recovered, 0);
@@ -128,7 +139,7 @@ TEST(ReversibleBlockDataSweep, NoMacroblockBesideTheDamagedOneIsKeptWrong) {
           detected += damaged.damaged;
           for (int k = 0; k < static_cast<int>(clean.mbs.size()); ++k) {
             if (k == hit || damaged.mbs[k].recovery != qorvdec::Recovery::COMPLETE) continue;
-            ASSERT_EQ(damaged.mbs[k].data.levels, clean.mbs[k].data.levels)
+            ASSERT_EQ(ReadLevels(damaged.mbs[k].data), ReadLevels(clean.mbs[k].data))
                 << "picture " << picture << " gob " << gob << " damage in macroblock " << hit << " bit "
                 << bit - target.blocks_begin << ", macroblock " << k;
           }
