@@ -2,6 +2,7 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 #include "lab/runner/shell_words.h"
 
@@ -46,6 +48,22 @@ const char* TypeName(const toml::node& node) {
   }
 }
 
+// Letters to insert, delete or change to turn one word into the other.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
 // Reads the keys of one table, remembers which it used and refuses the rest.
 class TableReader {
  public:
@@ -66,8 +84,20 @@ class TableReader {
   const toml::node* Find(std::string_view key, bool required) {
     used_.insert(std::string(key));
     const toml::node* node = table_.get(key);
-    if (!node && required) Fail(static_cast<long>(table_.source().begin.line), key, "missing");
+    if (!node && required) Fail(static_cast<long>(table_.source().begin.line), key, "missing" + Misspelt(key));
     return node;
+  }
+
+  // A key of this table not read yet that is one or two letters away from `key`: most often
+  // the missing key, misspelt.
+  std::string Misspelt(std::string_view key) const {
+    for (auto&& [other, node] : table_) {
+      if (used_.count(std::string(other.str())) == 0 && EditDistance(other.str(), key) <= 2) {
+        return " (`" + std::string(other.str()) + "` on line " + std::to_string(other.source().begin.line) +
+               " is no key: a misspelling?)";
+      }
+    }
+    return {};
   }
 
   std::string String(std::string_view key, bool required, std::string fallback = {}) {

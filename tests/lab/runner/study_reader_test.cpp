@@ -101,6 +101,8 @@ TEST_F(StudyReaderTest, RefusesWithLineAndKey) {
       {"seeds = [3, 5]", "seeds = 3", "1: key `seeds`: expected an array or a table"},
       {"seeds = [3, 5]", "seeds = { first = 5, last = 3 }", "1: key `last` (seeds): comes before first"},
       {"seeds = [3, 5]", "seeds = { first = 5, end = 3 }", "1: key `last` (seeds): missing"},
+      {"seeds = [3, 5]", "seedz = [3, 5]", "1: key `seeds`: missing (`seedz` on line 1 is no key: a misspelling?)"},
+      {"seeds = [3, 5]", "seeds = { first = 5, lsat = 3 }", "1: key `last` (seeds): missing (`lsat` on line 1"},
       {"seeds = [3, 5]", "seeds = [3, 5]\noutput = 4", "2: key `output`: expected a string, found an integer"},
       {"seeds = [3, 5]", "seeds = [3, 5]\nplot = { trial = { mode = \"none\" } }",
        "1: key `mode`: (plot.trial) the study has no mode `none`"},
