@@ -22,9 +22,9 @@ void CheckSeries(const PlotSeries& s) {
 }
 
 // The series that are drawn: those with points (an empty block would shift gnuplot's index).
-std::vector<const PlotSeries*> DrawnSeries(const PlotSpec& spec) {
+std::vector<const PlotSeries*> DrawnSeries(const PlotFigure& figure) {
   std::vector<const PlotSeries*> drawn;
-  for (const PlotSeries& s : spec.series) {
+  for (const PlotSeries& s : figure.series) {
     CheckSeries(s);
     if (!s.x.empty()) drawn.push_back(&s);
   }
@@ -57,10 +57,10 @@ std::string GnuplotQuoted(const std::string& text) {
   return quoted + "'";
 }
 
-std::string PlotData(const PlotSpec& spec) {
+std::string PlotData(const PlotFigure& figure) {
   std::string data;
   bool first = true;
-  for (const PlotSeries* s : DrawnSeries(spec)) {
+  for (const PlotSeries* s : DrawnSeries(figure)) {
     if (!first) data += "\n\n";
     first = false;
     data += "# " + OneLine(s->title) + (HasErrorBars(*s) ? "\n# x y y_low y_high\n" : "\n# x y\n");
@@ -73,18 +73,18 @@ std::string PlotData(const PlotSpec& spec) {
   return data;
 }
 
-std::string PlotScript(const PlotSpec& spec, const std::string& name) {
+std::string PlotScript(const PlotFigure& figure, const std::string& name) {
   const std::string data = GnuplotQuoted(name + ".dat");
-  const std::vector<const PlotSeries*> drawn = DrawnSeries(spec);
-  const XAxisLayout x_axis = LayOutXAxis(drawn, spec.log_x);
+  const std::vector<const PlotSeries*> drawn = DrawnSeries(figure);
+  const XAxisLayout x_axis = LayOutXAxis(drawn, figure.log_x);
   std::string gp;
-  gp += "# " + OneLine(spec.title) + "\n";
+  gp += "# " + OneLine(figure.title) + "\n";
   gp += "# Draws " + name + ".png and " + name + ".svg from " + name + ".dat (one block per curve).\n";
   gp += "# Restyle it here, then run `gnuplot " + name + ".gp` in this folder.\n\n";
-  gp += "set title " + GnuplotQuoted(spec.title) + "\n";
-  gp += "set xlabel " + GnuplotQuoted(spec.x_label) + "\n";
-  gp += "set ylabel " + GnuplotQuoted(spec.y_label) + "\n";
-  if (spec.log_x) gp += "set logscale x\nset format x '%g'\n";
+  gp += "set title " + GnuplotQuoted(figure.title) + "\n";
+  gp += "set xlabel " + GnuplotQuoted(figure.x_label) + "\n";
+  gp += "set ylabel " + GnuplotQuoted(figure.y_label) + "\n";
+  if (figure.log_x) gp += "set logscale x\nset format x '%g'\n";
   gp += "set grid\n";
   gp += "set key outside below\n";
   gp += "set pointsize 1.2\n";
@@ -109,17 +109,17 @@ std::string PlotScript(const PlotSpec& spec, const std::string& name) {
   return gp;
 }
 
-void WritePlotFiles(const PlotSpec& spec, const std::filesystem::path& folder, const std::string& name) {
+void WritePlotFiles(const PlotFigure& figure, const std::filesystem::path& folder, const std::string& name) {
   if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
     throw std::invalid_argument("plot name '" + name + "' is not a plain file name");
-  if (DrawnSeries(spec).empty()) throw std::invalid_argument("plot '" + name + "' has no point to draw");
+  if (DrawnSeries(figure).empty()) throw std::invalid_argument("plot '" + name + "' has no point to draw");
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) throw std::runtime_error("cannot create the folder " + folder.string() + ": " + error.message());
   const struct {
     std::filesystem::path path;
     std::string text;
-  } files[] = {{folder / (name + ".dat"), PlotData(spec)}, {folder / (name + ".gp"), PlotScript(spec, name)}};
+  } files[] = {{folder / (name + ".dat"), PlotData(figure)}, {folder / (name + ".gp"), PlotScript(figure, name)}};
   for (const auto& file : files) {
     std::ofstream out(file.path, std::ios::binary | std::ios::trunc);
     out << file.text;

@@ -16,7 +16,7 @@ struct PlotSeries {
 };
 
 // With log_x, points at x <= 0 cannot be drawn (gnuplot skips them).
-struct PlotSpec {
+struct PlotFigure {
   std::string title, x_label, y_label;
   bool log_x = false;
   std::vector<PlotSeries> series;
@@ -24,11 +24,11 @@ struct PlotSpec {
 
 // The text of name.dat: one block per series that has points, in order, separated by two
 // blank lines (gnuplot's `index`); columns x, y and, with error bars, y_low and y_high.
-std::string PlotData(const PlotSpec& spec);
+std::string PlotData(const PlotFigure& figure);
 
 // The text of name.gp: draws name.png and name.svg from name.dat, all named relative to the
 // script's folder.
-std::string PlotScript(const PlotSpec& spec, const std::string& name);
+std::string PlotScript(const PlotFigure& figure, const std::string& name);
 
 // A gnuplot string literal that holds text as it is: single quotes, inside which gnuplot
 // expands nothing (no backquotes, macros or escapes) and a quote is written twice. Line
@@ -38,6 +38,6 @@ std::string GnuplotQuoted(const std::string& text);
 // Writes folder/name.dat and folder/name.gp, creating the folder. Throws std::invalid_argument
 // when name is not a plain file name, a series' columns differ in length or no series has a
 // point; std::runtime_error naming the file when one cannot be written.
-void WritePlotFiles(const PlotSpec& spec, const std::filesystem::path& folder, const std::string& name);
+void WritePlotFiles(const PlotFigure& figure, const std::filesystem::path& folder, const std::string& name);
 
 }  // namespace qorv

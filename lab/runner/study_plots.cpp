@@ -32,10 +32,10 @@ void AddPoint(qorv::PlotSeries& series, double x, const qorv::SampleSummary& sum
 }
 
 // PSNR against rate: one series per encode of the sequence.
-qorv::PlotSpec RatePlot(const Study& study, const JobList& jobs, const std::vector<SummaryCell>& cells,
+qorv::PlotFigure RatePlot(const Study& study, const JobList& jobs, const std::vector<SummaryCell>& cells,
                         std::size_t sequence, std::size_t channel) {
   const ChannelEntry& entry = study.channels[channel];
-  qorv::PlotSpec spec{study.sequences[sequence].name + ": PSNR over channel " + entry.name + " (mean, 95 % interval)",
+  qorv::PlotFigure figure{study.sequences[sequence].name + ": PSNR over channel " + entry.name + " (mean, 95 % interval)",
                       RateLabel(entry.generator), "PSNR-Y (dB)", entry.generator == Generator::kZekra, {}};
   for (std::size_t e = 0; e < jobs.encodes.size(); ++e) {
     if (jobs.encodes[e].sequence != sequence) continue;
@@ -45,15 +45,15 @@ qorv::PlotSpec RatePlot(const Study& study, const JobList& jobs, const std::vect
         AddPoint(series, entry.rates[*cell.rate], cell.psnr);
       }
     }
-    spec.series.push_back(series);
+    figure.series.push_back(series);
   }
-  return spec;
+  return figure;
 }
 
 // PSNR against bit rate per mode under one condition (the index of a cell within its encode).
-qorv::PlotSpec RatePsnrPlot(const Study& study, const JobList& jobs, const std::vector<SummaryCell>& cells,
+qorv::PlotFigure RatePsnrPlot(const Study& study, const JobList& jobs, const std::vector<SummaryCell>& cells,
                             std::size_t sequence, std::size_t condition, const std::string& condition_name) {
-  qorv::PlotSpec spec{study.sequences[sequence].name + ": PSNR against bit rate, " + condition_name, "kbit/s",
+  qorv::PlotFigure figure{study.sequences[sequence].name + ": PSNR against bit rate, " + condition_name, "kbit/s",
                       "PSNR-Y (dB)", false, {}};
   const std::size_t per_encode = cells.size() / jobs.encodes.size();
   for (std::size_t m = 0; m < study.modes.size(); ++m) {
@@ -64,9 +64,9 @@ qorv::PlotSpec RatePsnrPlot(const Study& study, const JobList& jobs, const std::
         AddPoint(series, cell.bitrate_kbps, cell.psnr);
       }
     }
-    spec.series.push_back(series);
+    figure.series.push_back(series);
   }
-  return spec;
+  return figure;
 }
 
 // The chosen trial, or the default: first sequence, mode, point, channel and seed at the
@@ -96,7 +96,7 @@ std::optional<std::size_t> ChosenTrial(const Study& study, const JobList& jobs) 
 
 PlotOutcome WriteStudyPlots(const Study& study, const JobList& jobs, const StudyResults& results,
                             const std::vector<SummaryCell>& cells, const std::filesystem::path& folder) {
-  std::vector<std::pair<std::string, qorv::PlotSpec>> plots;
+  std::vector<std::pair<std::string, qorv::PlotFigure>> plots;
   for (std::size_t s = 0; s < study.sequences.size(); ++s) {
     for (std::size_t c = 0; c < study.channels.size(); ++c) {
       plots.emplace_back("psnr-" + study.sequences[s].name + "-" + study.channels[c].name,
@@ -115,14 +115,14 @@ PlotOutcome WriteStudyPlots(const Study& study, const JobList& jobs, const Study
       const std::string seed = std::to_string(study.seeds[trial.seed]);
       const std::string trial_name = study.sequences[encode.sequence].name + " " + SeriesTitle(study, encode) +
                                      ", " + channel.name + " " + rate + ", seed " + seed;
-      qorv::PlotSpec spec{"PSNR per picture: " + trial_name, "picture", "PSNR-Y (dB)", false, {}};
+      qorv::PlotFigure figure{"PSNR per picture: " + trial_name, "picture", "PSNR-Y (dB)", false, {}};
       qorv::PlotSeries clean_series{"clean", {}, clean->picture_psnr_y, {}, {}};
       qorv::PlotSeries damaged_series{channel.name + " " + rate + " seed " + seed, {}, damaged->picture_psnr_y, {}, {}};
       for (std::size_t i = 0; i < clean_series.y.size(); ++i) clean_series.x.push_back(static_cast<double>(i));
       for (std::size_t i = 0; i < damaged_series.y.size(); ++i) damaged_series.x.push_back(static_cast<double>(i));
-      spec.series = {clean_series, damaged_series};
+      figure.series = {clean_series, damaged_series};
       plots.emplace_back("pictures-" + encode.stream.stem().string() + "-" + channel.name + "-" + rate + "-s" + seed,
-                         spec);
+                         figure);
     }
   } else {
     outcome.message = "the study has no trial that plot.trial names: no picture plot. ";
@@ -144,8 +144,8 @@ PlotOutcome WriteStudyPlots(const Study& study, const JobList& jobs, const Study
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
   outcome.drawn = true;
-  for (const auto& [name, spec] : plots) {
-    qorv::WritePlotFiles(spec, folder, name);
+  for (const auto& [name, figure] : plots) {
+    qorv::WritePlotFiles(figure, folder, name);
     outcome.names.push_back(name);
     if (!outcome.drawn) continue;
     const qorv::GnuplotResult drawn = qorv::RenderPlot(folder / (name + ".gp"));

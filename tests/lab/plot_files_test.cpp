@@ -9,20 +9,20 @@
 namespace qorv {
 namespace {
 
-PlotSpec SmallSpec() {
-  PlotSpec spec;
-  spec.title = "foreman: PSNR against bit error rate";
-  spec.x_label = "bit error rate";
-  spec.y_label = "PSNR Y (dB)";
-  spec.log_x = true;
-  spec.series.push_back({"-g 1", {1e-4, 1e-3}, {31.25, 24.5}, {30.5, 22.75}, {32, 26.25}});
-  spec.series.push_back({"empty", {}, {}, {}, {}});
-  spec.series.push_back({"clean", {1e-4, 1e-3}, {35.5, NAN}, {}, {}});
-  return spec;
+PlotFigure SmallFigure() {
+  PlotFigure figure;
+  figure.title = "foreman: PSNR against bit error rate";
+  figure.x_label = "bit error rate";
+  figure.y_label = "PSNR Y (dB)";
+  figure.log_x = true;
+  figure.series.push_back({"-g 1", {1e-4, 1e-3}, {31.25, 24.5}, {30.5, 22.75}, {32, 26.25}});
+  figure.series.push_back({"empty", {}, {}, {}, {}});
+  figure.series.push_back({"clean", {1e-4, 1e-3}, {35.5, NAN}, {}, {}});
+  return figure;
 }
 
 TEST(PlotFiles, DataHasOneBlockPerSeriesWithPoints) {
-  EXPECT_EQ(PlotData(SmallSpec()),
+  EXPECT_EQ(PlotData(SmallFigure()),
             "# -g 1\n"
             "# x y y_low y_high\n"
             "1e-04 31.25 30.5 32\n"
@@ -35,7 +35,7 @@ TEST(PlotFiles, DataHasOneBlockPerSeriesWithPoints) {
 }
 
 TEST(PlotFiles, ScriptDrawsPngAndSvgFromTheDataBesideIt) {
-  EXPECT_EQ(PlotScript(SmallSpec(), "psnr_rate"),
+  EXPECT_EQ(PlotScript(SmallFigure(), "psnr_rate"),
             "# foreman: PSNR against bit error rate\n"
             "# Draws psnr_rate.png and psnr_rate.svg from psnr_rate.dat (one block per curve).\n"
             "# Restyle it here, then run `gnuplot psnr_rate.gp` in this folder.\n"
@@ -86,8 +86,8 @@ TEST(PlotFiles, CurvesWithErrorBarsAreSetApart) {
       {"one x value", false, {one_x, one_x_too}, {"($1-0.02)", "($1+0.02)"}, "set xrange [2.5:7.5]\n"},
   };
   for (const auto& c : cases) {
-    PlotSpec spec{"t", "x", "y", c.log_x, c.series};
-    const std::string script = PlotScript(spec, "p");
+    PlotFigure figure{"t", "x", "y", c.log_x, c.series};
+    const std::string script = PlotScript(figure, "p");
     for (std::size_t i = 0; i < c.using_x.size(); ++i)
       EXPECT_NE(script.find("index " + std::to_string(i) + " using " + c.using_x[i] + ":2"), std::string::npos)
           << c.what << ", series " << i << "\n" << script;
@@ -120,15 +120,15 @@ TEST(PlotFiles, QuotingKeepsTextAsItIs) {
 TEST(PlotFiles, RefusesBadNamesAndShapes) {
   qorv_test::ScratchDir dir;
   for (const char* name : {"", ".", "..", "sub/plot"})
-    EXPECT_THROW(WritePlotFiles(SmallSpec(), dir.path(), name), std::invalid_argument) << name;
+    EXPECT_THROW(WritePlotFiles(SmallFigure(), dir.path(), name), std::invalid_argument) << name;
 
-  PlotSpec uneven = SmallSpec();
+  PlotFigure uneven = SmallFigure();
   uneven.series[0].y_high.pop_back();
   EXPECT_THROW(WritePlotFiles(uneven, dir.path(), "p"), std::invalid_argument);
-  PlotSpec short_y = SmallSpec();
+  PlotFigure short_y = SmallFigure();
   short_y.series[2].y.pop_back();
   EXPECT_THROW(WritePlotFiles(short_y, dir.path(), "p"), std::invalid_argument);
-  PlotSpec nothing = SmallSpec();
+  PlotFigure nothing = SmallFigure();
   nothing.series = {{"empty", {}, {}, {}, {}}};
   EXPECT_THROW(WritePlotFiles(nothing, dir.path(), "p"), std::invalid_argument);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
@@ -137,9 +137,9 @@ TEST(PlotFiles, RefusesBadNamesAndShapes) {
 TEST(PlotFiles, WritesBothFilesIntoANewFolder) {
   qorv_test::ScratchDir dir;
   const std::filesystem::path folder = dir / "plots/foreman";
-  WritePlotFiles(SmallSpec(), folder, "psnr_rate");
-  EXPECT_EQ(qorv_test::ReadWholeFile(folder / "psnr_rate.dat"), PlotData(SmallSpec()));
-  EXPECT_EQ(qorv_test::ReadWholeFile(folder / "psnr_rate.gp"), PlotScript(SmallSpec(), "psnr_rate"));
+  WritePlotFiles(SmallFigure(), folder, "psnr_rate");
+  EXPECT_EQ(qorv_test::ReadWholeFile(folder / "psnr_rate.dat"), PlotData(SmallFigure()));
+  EXPECT_EQ(qorv_test::ReadWholeFile(folder / "psnr_rate.gp"), PlotScript(SmallFigure(), "psnr_rate"));
 }
 
 TEST(PlotFiles, UnwritableFolderNamesTheFile) {
@@ -147,7 +147,7 @@ TEST(PlotFiles, UnwritableFolderNamesTheFile) {
   const std::filesystem::path blocker = dir / "file";
   { std::ofstream(blocker) << "x"; }
   try {
-    WritePlotFiles(SmallSpec(), blocker, "p");
+    WritePlotFiles(SmallFigure(), blocker, "p");
     FAIL() << "no error";
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find(blocker.string()), std::string::npos) << e.what();

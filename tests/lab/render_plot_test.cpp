@@ -48,14 +48,14 @@ class ScopedPath {
 TEST(RenderPlot, DrawsPngAndSvgAndRunsNothingFromTitles) {
   if (!GnuplotOnPath()) GTEST_SKIP() << "gnuplot is not installed";
   qorv_test::ScratchDir dir;
-  PlotSpec spec;
-  spec.title = "qcif' . system('touch injected_title') . '";
-  spec.x_label = "bit error rate `touch injected_label`";
-  spec.y_label = "PSNR Y (dB)\nsystem('touch injected_line')";
-  spec.log_x = true;
-  spec.series.push_back({"defaults", {1e-5, 1e-4, 1e-3}, {34.1, 30.2, 22.4}, {33.5, 28.9, 20.1}, {34.7, 31.5, 24.7}});
-  spec.series.push_back({"-9 4 '\\", {1e-5, 1e-4, 1e-3}, {34.0, 32.4, 27.9}, {33.6, 31.6, 26.2}, {34.4, 33.2, 29.6}});
-  WritePlotFiles(spec, dir.path(), "rate");
+  PlotFigure figure;
+  figure.title = "qcif' . system('touch injected_title') . '";
+  figure.x_label = "bit error rate `touch injected_label`";
+  figure.y_label = "PSNR Y (dB)\nsystem('touch injected_line')";
+  figure.log_x = true;
+  figure.series.push_back({"defaults", {1e-5, 1e-4, 1e-3}, {34.1, 30.2, 22.4}, {33.5, 28.9, 20.1}, {34.7, 31.5, 24.7}});
+  figure.series.push_back({"-9 4 '\\", {1e-5, 1e-4, 1e-3}, {34.0, 32.4, 27.9}, {33.6, 31.6, 26.2}, {34.4, 33.2, 29.6}});
+  WritePlotFiles(figure, dir.path(), "rate");
 
   const GnuplotResult result = RenderPlot(dir / "rate.gp");
   EXPECT_TRUE(result.ran) << result.message;
