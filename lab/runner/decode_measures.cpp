@@ -5,31 +5,24 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "base/csv_table.h"
 #include "lab/runner/child_process.h"
 
 namespace qorvlab {
 namespace {
 
-std::vector<std::string> CsvFields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::stringstream stream(line);
-  std::string field;
-  while (std::getline(stream, field, ',')) fields.push_back(field);
-  return fields;
-}
-
 bool ReadPicturePsnr(const std::string& csv, std::vector<double>& values) {
   std::istringstream lines(csv);
   std::string line;
   if (!std::getline(lines, line)) return false;
-  const std::vector<std::string> header = CsvFields(line);
+  const std::vector<std::string> header = qorv::SplitCsvLine(line);
   std::size_t column = header.size();
   for (std::size_t i = 0; i < header.size(); ++i) {
     if (header[i] == "psnr_y") column = i;
   }
   if (column == header.size()) return false;
   while (std::getline(lines, line)) {
-    const std::vector<std::string> fields = CsvFields(line);
+    const std::vector<std::string> fields = qorv::SplitCsvLine(line);
     if (fields.size() <= column) return false;
     values.push_back(std::strtod(fields[column].c_str(), nullptr));
   }

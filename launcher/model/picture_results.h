@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/model/csv_table.h"
+#include "base/csv_table.h"
 
 namespace qorv::launcher {
 

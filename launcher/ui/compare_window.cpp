@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "launcher/model/csv_table.h"
+#include "base/csv_table.h"
 #include "launcher/model/picture_results.h"
 #include "launcher/ui/line_chart.h"
 #include "launcher/ui/passes_page.h"
@@ -121,7 +121,7 @@ void CompareWindow::showPictureResults(const QString& stream, const QString& csv
     QTextStream in(&file);
     while (!in.atEnd()) lines.push_back(in.readLine().toStdString());
   }
-  const auto results = launcher::ReadPictureResults(launcher::ParseCsv(lines));
+  const auto results = launcher::ReadPictureResults(ParseCsv(lines));
   QVector<QPointF> points;
   if (results)
     for (const launcher::PictureResult& r : *results)

@@ -17,7 +17,7 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
-#include "launcher/model/csv_table.h"
+#include "base/csv_table.h"
 
 namespace qorv::ui {
 namespace {
@@ -225,7 +225,7 @@ void PictureView::finished(int exitCode, QProcess::ExitStatus status) {
   }
   const QString csvFile = QString::fromStdString(run_.csv);
   std::optional<std::vector<launcher::PictureResult>> results =
-      launcher::ReadPictureResults(launcher::ParseCsv(FileLines(csvFile)));
+      launcher::ReadPictureResults(ParseCsv(FileLines(csvFile)));
   if (!results || results->empty()) {
     fail("the decoder wrote no per-picture results to " + csvFile);
     return;

@@ -15,7 +15,7 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
-#include "launcher/model/csv_table.h"
+#include "base/csv_table.h"
 
 namespace qorv::ui {
 
@@ -66,7 +66,7 @@ bool StudyPage::open(const QString& folder) {
   std::vector<std::string> lines;
   QTextStream in(&file);
   while (!in.atEnd()) lines.push_back(in.readLine().toStdString());
-  const launcher::CsvTable csv = launcher::ParseCsv(lines);
+  const CsvTable csv = ParseCsv(lines);
   table_->clear();
   table_->setColumnCount(static_cast<int>(csv.header.size()));
   table_->setRowCount(static_cast<int>(csv.rows.size()));

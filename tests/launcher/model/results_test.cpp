@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "launcher/model/csv_table.h"
+#include "base/csv_table.h"
 #include "launcher/model/pass_table.h"
 #include "launcher/model/picture_results.h"
 #include "launcher/model/picture_view_files.h"

@@ -1,10 +1,10 @@
-#include "launcher/model/csv_table.h"
+#include "base/csv_table.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
-namespace qorv::launcher {
+namespace qorv {
 
 std::optional<size_t> CsvTable::Column(std::string_view name) const {
   auto at = std::find(header.begin(), header.end(), name);
@@ -65,4 +65,4 @@ std::optional<double> CsvNumber(std::string_view field) {
   return value;
 }
 
-}  // namespace qorv::launcher
+}  // namespace qorv
