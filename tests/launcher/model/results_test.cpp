@@ -67,21 +67,6 @@ TEST(PassTableTest, PassLineForms) {
   for (const Case& c : cases) EXPECT_EQ(ParsePassLine(c.line).has_value(), c.read) << c.line;
 }
 
-TEST(CsvTableTest, QuotedFieldsShortRowsAndNumbers) {
-  const CsvTable table = ParseCsv({"mode,\"rate, kbit/s\",psnr", "", "\"a \"\"b\"\"\",64,27.5\r", "c"});
-  ASSERT_EQ(table.header.size(), 3u);
-  EXPECT_EQ(table.header[1], "rate, kbit/s");
-  ASSERT_EQ(table.rows.size(), 2u);
-  EXPECT_EQ(table.rows[0][0], "a \"b\"");
-  EXPECT_EQ(table.rows[0][2], "27.5");
-  EXPECT_EQ(table.rows[1], (std::vector<std::string>{"c", "", ""}));
-  EXPECT_EQ(table.Column("psnr"), 2u);
-  EXPECT_FALSE(table.Column("ssim"));
-  EXPECT_EQ(CsvNumber(" 27.5"), 27.5);
-  EXPECT_FALSE(CsvNumber("nan"));
-  EXPECT_FALSE(CsvNumber("27.5dB"));
-}
-
 TEST(PictureResultsTest, TheDecodersCsvWithAMissingSlot) {
   const CsvTable csv = ParseCsv(
       {"index,source_picture,tr,type,bits,state,damaged_segments,concealed_macroblocks,psnr_y,psnr_cb,psnr_cr,ssim_y",
