@@ -24,7 +24,8 @@ TransferOutcome TransferPackets(std::FILE* input, std::FILE* output, std::FILE* 
     const uint64_t wire_bits = packet.bits + settings.overhead_bits;
     // The channel decides on every packet, so kept ones use their draws as well.
     bool lost = channel.NextLost(wire_bits);
-    if (packet.start == PacketStart::HEADER || packet.index < settings.keep_first || packet.picture < settings.keep_pictures) {
+    if (packet.start == PacketStart::HEADER || packet.index < settings.keep_first ||
+        (settings.keep_pictures > 0 && packet.picture < settings.keep_pictures)) {
       lost = false;
     }
     if (!lost) {
