@@ -32,7 +32,7 @@ void ApplyControlView(QWidget& control, const launcher::ControlView& view) {
 
 namespace {
 
-// Parts of the toolkit's own controls, such as the scroll buttons of a tab
+// Pieces of the toolkit's own controls, such as the scroll buttons of a tab
 // bar, may carry names too; they are not controls of the launcher.
 bool InsideToolkitControl(const QWidget& control, const QWidget& root) {
   for (const QWidget* parent = control.parentWidget(); parent && parent != &root; parent = parent->parentWidget()) {
