@@ -230,7 +230,10 @@ int RunDecoder(int argc, const char* const* argv) {
   PicturePlacement placement(have_trace ? trace.frames : no_slots, [&show](const PlacedPicture& p) { Show(show, p); });
   DecodeStream(context, chunker, [&placement](const DecodedPicture& p) { placement.Add(p); });
   const bool decoded_any = context.damage.pictures > 0;
-  if (decoded_any) placement.Finish(context.unusable_bits);
+  // With a trace, a stream whose damage left no picture is a result like any other: every
+  // slot missing (shown grey), not a failed run that would drop the worst trials of a series.
+  const bool all_lost = !decoded_any && have_trace && context.refused_mode == nullptr && !chunker.failed();
+  if (decoded_any || all_lost) placement.Finish(context.unusable_bits);
 
   std::string failure = show.error;
   if (!show.csv.Close() && failure.empty()) failure = show.csv.error();
@@ -253,7 +256,7 @@ int RunDecoder(int argc, const char* const* argv) {
   // kit a header can look like one, and such a picture counts as lost like any damaged one.
   if (!decoded_any && context.refused_mode != nullptr)
     return Fail(options.stream + ": its pictures use a mode qorvdec does not decode: " + context.refused_mode);
-  if (!decoded_any) return Fail("no picture found in " + options.stream);
+  if (!decoded_any && !all_lost) return Fail("no picture found in " + options.stream);
 
   if (!failure.empty()) return Fail(failure);
   const PlacementCounts& placed = placement.counts();

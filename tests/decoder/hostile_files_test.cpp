@@ -153,6 +153,33 @@ TEST(TemporalReference, TimeBaseOfTheRunPlacesEveryPicture) {
   }
 }
 
+// A stream whose damage left no picture (all of it lost, or no start code left) is a result
+// with its trace: every slot missing and grey, exit status 0 and a PSNR line, so a series of
+// trials keeps its worst ones. Without a trace there is no timeline and it stays a refusal.
+TEST(NothingDecoded, EverySlotMissingWithTheTrace) {
+  Encoded e(PLAIN);
+  std::string no_start_code = e.stream;
+  for (std::size_t k = 0; k < no_start_code.size(); ++k) no_start_code[k] = static_cast<char>(0x55 ^ (k & 0x0f));
+  for (const std::string& bytes : {std::string(), no_start_code}) {
+    e.Damaged(bytes);
+    fs::remove(e.dir / "p.txt");
+    const ProgramResult r = Decode(e.dir, {"-I", "d.263", "-o1", "d.yuv", "-PA", "p.txt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("0 pictures decoded, 30 missing"), std::string::npos) << r.err;
+    const std::string pictures = ReadWholeFile(e.dir / "d.yuv");
+    EXPECT_EQ(pictures, std::string(30 * QCIF_BYTES, '\x80'));
+    const PsnrLine p = ReadPsnr(e.dir / "p.txt");
+    EXPECT_EQ(p.lines, 1);
+    EXPECT_EQ(p.pictures, 30);
+    EXPECT_EQ(p.lost, 30);
+    EXPECT_LT(p.y, e.clean_y - 10);
+  }
+  fs::remove(e.dir / "d.263.psnr");
+  const ProgramResult untraced = Decode(e.dir, {"-I", "d.263", "-o1", "d.yuv"});
+  EXPECT_EQ(untraced.status, 255);
+  EXPECT_NE(untraced.err.find("no picture found in d.263"), std::string::npos) << untraced.err;
+}
+
 // Without a trace, pictures lost in the channel still take their slots, by the TR
 // progression: the output with them cut out of the stream (whole, or with their start code
 // damaged) equals the output with the trace, in which each repeats the picture before.
