@@ -31,7 +31,7 @@ TEST(Y4mOriginal, PsnrEqualsTheRawRun) {
   WriteY4m(raw, (folder / "in.y4m").string(), 20);
   std::string lines[2];
   int k = 0;
-  for (const std::string input : {raw, (folder / "in.y4m").string()}) {
+  for (const std::string& input : {raw, (folder / "in.y4m").string()}) {
     const std::string stream = "s" + std::to_string(k) + ".263";
     ASSERT_EQ(RunProgram(QORV_BIN_DIR "/qorv", {"-i", input, "-a", "0", "-b", "18", "-B", stream}, folder.path()).status,
               0);
