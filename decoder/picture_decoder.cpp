@@ -265,6 +265,21 @@ ForeignCopy JudgeForeignCopy(const PictureRun& run, const SegmentHeader& segment
   return run.agreeing_copies == 0 ? ForeignCopy::DAMAGED_HEADER : ForeignCopy::NEXT_PICTURE;
 }
 
+// A GOB or slice header without copies whose first macroblock is decoded already is not this
+// picture's to decode: either its picture's start code was lost (the data of the next picture
+// follows), or its number is damaged. The next picture is believed when the next header's
+// first macroblock is decoded already too (for GOBs, at a later row than this one's).
+bool NextPictureFollows(const PictureRun& run, const SegmentHeader& segment, std::size_t after) {
+  const std::size_t next = FindStartCode(run.reader, after);
+  if (next >= run.reader.size()) return false;
+  SegmentHeader following;
+  std::size_t ignored = 0;
+  if (!ReadHeaderAt(run, next, segment.extension, &following, &ignored, segment.slice ? 0 : segment.gob_number))
+    return false;
+  const bool later = segment.slice || following.gob_number > segment.gob_number;
+  return later && run.done[static_cast<std::size_t>(FirstMacroblock(run.geometry, following))] != 0;
+}
+
 // A damaged picture header: the first GOB or slice header at or after `from` with the
 // extension copies stands in, with the stream's mode from the pictures before. `resume` is
 // that header's start code.
@@ -339,6 +354,14 @@ void DecodeSegments(PictureRun& run, bool recovered, std::size_t resume, Decoded
           picture->tr_corrected = true;
         }
       }
+    } else if (have_segment && run.done[static_cast<std::size_t>(FirstMacroblock(run.geometry, segment))] != 0) {
+      if (NextPictureFollows(run, segment, after)) {
+        picture->rest_bit = at;
+        return;
+      }
+      // A damaged number: the segment's macroblocks stay lost, those decoded already stay.
+      have_segment = false;
+      run.last_gob_row = previous_row;
     }
     reader.Seek(have_segment ? after : at);
     search_from = at + 1;
@@ -366,10 +389,10 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
       header.mode.source_format = context.run_format;
       picture->size_corrected = true;
     } else {
-      if (!rebuild) {
-        ++context.damage.unusable_pictures;
-        context.unusable_bits.push_back(bytes * 8);
-      }
+      // A picture whose start code was lost and that has no copies to rebuild it from is
+      // unusable too: its data arrived.
+      ++context.damage.unusable_pictures;
+      context.unusable_bits.push_back(bytes * 8 - from_bit);
       if (header.unsupported_mode != nullptr) {
         if (context.refused_mode == nullptr) context.refused_mode = header.unsupported_mode;
         ++context.refused_pictures;

@@ -255,6 +255,63 @@ TEST(LostStartCode, PictureRebuiltFromHeaderExtensionCopies) {
   }
 }
 
+// Without header extension copies nothing tells whose a GOB is but its number: GOBs whose
+// rows are decoded already are never decoded over them. Picture 5's start code lost with its
+// packet (45): picture 4 keeps its own GOBs (they are not overwritten by picture 5's), picture
+// 5 is unusable and repeats it. GOB 5's number damaged into 2: row 2 keeps its own data and
+// row 5 is concealed.
+TEST(LostStartCode, WithoutCopiesNoPictureTakesAnothersGobs) {
+  constexpr std::size_t LUMA = 176 * 144;
+  const auto slot = [](const std::string& pictures, int k) {
+    return pictures.substr(static_cast<std::size_t>(k) * QCIF_BYTES, QCIF_BYTES);
+  };
+  for (const char* mode : {"-g", "-9"}) {
+    Encoded e({"-a", "0", "-b", "30", "-S", "0", mode, mode == std::string("-g") ? "1" : "4"});
+    ASSERT_EQ(Decode(e.dir, {"-I", "s.263", "-o1", "clean.yuv", "-q"}).status, 0);
+    const std::string clean = ReadWholeFile(e.dir / "clean.yuv");
+
+    WriteFile(e.dir / "lose.pat", std::string(45, '0') + "1" + std::string(400, '0'));
+    ASSERT_EQ(qorv_test::RunProgram(QORV_BIN_DIR "/volmar", {"-m", "pattern", "-f", "lose.pat", "-o", "0", "1",
+                                                           "64000", "0", "s.263", "d.263"}, e.dir.path()).status, 0);
+    ASSERT_NE(ReadWholeFile(e.dir / "d.263.loss").find("\n45,"), std::string::npos);
+    ASSERT_NE(ReadWholeFile(e.dir / "d.263.loss").find(",picture,5,"), std::string::npos) << mode;
+    WriteFile(e.dir / "d.263.psnr", e.trace);
+    const ProgramResult lost = Decode(e.dir, {"-I", "d.263", "-o1", "d.yuv"});
+    ASSERT_EQ(lost.status, 0) << lost.err;
+    EXPECT_NE(lost.err.find(" 0 missing, 1 unusable"), std::string::npos) << mode << ": " << lost.err;
+    const std::string damaged = ReadWholeFile(e.dir / "d.yuv");
+    EXPECT_TRUE(slot(damaged, 4) == slot(clean, 4)) << mode;
+    EXPECT_TRUE(slot(damaged, 5) == slot(damaged, 4)) << mode;
+
+    // Picture 3's GOB 5 header: sixteen 0 bits, a 1 and GN 00101, on any bit; GN 00010 instead.
+    std::string renumbered = e.stream;
+    const auto bit = [&](std::size_t at) { return (static_cast<unsigned char>(renumbered[at / 8]) >> (7 - at % 8)) & 1; };
+    std::size_t gob5 = 0;
+    for (std::size_t at = static_cast<std::size_t>(e.starts[3]) * 8; at < static_cast<std::size_t>(e.starts[4]) * 8; ++at) {
+      std::uint32_t code = 0;
+      for (std::size_t k = 0; k < 22; ++k) code = code << 1 | bit(at + k);
+      if (code == (1u << 5 | 5u)) {
+        gob5 = at + 17;
+        break;
+      }
+    }
+    ASSERT_GT(gob5, 0u) << mode;
+    for (std::size_t k = 0; k < 5; ++k) {
+      const unsigned wanted = (2u >> (4 - k)) & 1;
+      if (bit(gob5 + k) != wanted) renumbered[(gob5 + k) / 8] ^= static_cast<char>(0x80 >> ((gob5 + k) % 8));
+    }
+    e.Damaged(renumbered);
+    ASSERT_EQ(Decode(e.dir, {"-I", "d.263", "-o1", "d.yuv", "-q"}).status, 0);
+    const std::string gob_damaged = ReadWholeFile(e.dir / "d.yuv");
+    const std::string rows = slot(gob_damaged, 3);
+    const std::string rows_clean = slot(clean, 3);
+    EXPECT_TRUE(rows.substr(0, 5 * 16 * 176) == rows_clean.substr(0, 5 * 16 * 176)) << mode;
+    EXPECT_FALSE(rows.substr(5 * 16 * 176, 16 * 176) == rows_clean.substr(5 * 16 * 176, 16 * 176)) << mode;
+    EXPECT_TRUE(rows.substr(6 * 16 * 176, LUMA - 6 * 16 * 176) == rows_clean.substr(6 * 16 * 176, LUMA - 6 * 16 * 176))
+        << mode;
+  }
+}
+
 // One GOB or slice packet of picture 1 lost (packet 12): the -v2 log names what is missing as
 // lost where it was, and no segment is marked damaged, neither the one before the gap nor the
 // picture's last, whose data the loss moved off the byte grid before more than 7 stuffing bits.
