@@ -242,6 +242,21 @@ int DecodePartitionedSegment(PictureRun& run, const SegmentWalk& walk, const Seg
   return placed;
 }
 
+// Whether the segment's first macroblock is decoded already.
+bool StartsAtDecoded(const PictureRun& run, const SegmentHeader& segment) {
+  return run.done[static_cast<std::size_t>(FirstMacroblock(run.geometry, segment))] != 0;
+}
+
+// The GOB or slice header at the first start code from `after` on, a GOB's row placed after
+// the segment's; false when there is none or it does not read.
+bool ReadNextHeader(const PictureRun& run, const SegmentHeader& segment, std::size_t after, bool with_flag,
+                    SegmentHeader* following) {
+  const std::size_t next = FindStartCode(run.reader, after);
+  std::size_t ignored = 0;
+  return next < run.reader.size() &&
+         ReadHeaderAt(run, next, with_flag, following, &ignored, segment.slice ? 0 : segment.gob_number);
+}
+
 // What a GOB or slice header whose TR copy is not the picture's tells.
 enum class ForeignCopy { DAMAGED_COPY, DAMAGED_HEADER, NEXT_PICTURE };
 
@@ -252,15 +267,11 @@ enum class ForeignCopy { DAMAGED_COPY, DAMAGED_HEADER, NEXT_PICTURE };
 // header as damaged when no copy has confirmed the header's TR yet, else the next picture.
 ForeignCopy JudgeForeignCopy(const PictureRun& run, const SegmentHeader& segment, std::size_t after,
                              int previous_row) {
-  const int first = FirstMacroblock(run.geometry, segment);
-  const bool continues = !run.done[static_cast<std::size_t>(first)] && (segment.slice || segment.gob_number > previous_row);
+  const bool continues = !StartsAtDecoded(run, segment) && (segment.slice || segment.gob_number > previous_row);
   if (!continues) return ForeignCopy::NEXT_PICTURE;
   SegmentHeader following;
-  std::size_t ignored = 0;
-  const std::size_t next = FindStartCode(run.reader, after);
-  const bool seconded = next < run.reader.size() &&
-                        ReadHeaderAt(run, next, true, &following, &ignored, segment.slice ? 0 : segment.gob_number) &&
-                        following.extension && following.extension_tr == segment.extension_tr;
+  const bool seconded = ReadNextHeader(run, segment, after, true, &following) && following.extension &&
+                        following.extension_tr == segment.extension_tr;
   if (!seconded) return ForeignCopy::DAMAGED_COPY;
   return run.agreeing_copies == 0 ? ForeignCopy::DAMAGED_HEADER : ForeignCopy::NEXT_PICTURE;
 }
@@ -270,14 +281,10 @@ ForeignCopy JudgeForeignCopy(const PictureRun& run, const SegmentHeader& segment
 // follows), or its number is damaged. The next picture is believed when the next header's
 // first macroblock is decoded already too (for GOBs, at a later row than this one's).
 bool NextPictureFollows(const PictureRun& run, const SegmentHeader& segment, std::size_t after) {
-  const std::size_t next = FindStartCode(run.reader, after);
-  if (next >= run.reader.size()) return false;
   SegmentHeader following;
-  std::size_t ignored = 0;
-  if (!ReadHeaderAt(run, next, segment.extension, &following, &ignored, segment.slice ? 0 : segment.gob_number))
-    return false;
+  if (!ReadNextHeader(run, segment, after, false, &following)) return false;
   const bool later = segment.slice || following.gob_number > segment.gob_number;
-  return later && run.done[static_cast<std::size_t>(FirstMacroblock(run.geometry, following))] != 0;
+  return later && StartsAtDecoded(run, following);
 }
 
 // A damaged picture header: the first GOB or slice header at or after `from` with the
@@ -354,7 +361,7 @@ void DecodeSegments(PictureRun& run, bool recovered, std::size_t resume, Decoded
           picture->tr_corrected = true;
         }
       }
-    } else if (have_segment && run.done[static_cast<std::size_t>(FirstMacroblock(run.geometry, segment))] != 0) {
+    } else if (have_segment && StartsAtDecoded(run, segment)) {
       if (NextPictureFollows(run, segment, after)) {
         picture->rest_bit = at;
         return;

@@ -296,10 +296,8 @@ TEST(LostStartCode, WithoutCopiesNoPictureTakesAnothersGobs) {
       }
     }
     ASSERT_GT(gob5, 0u) << mode;
-    for (std::size_t k = 0; k < 5; ++k) {
-      const unsigned wanted = (2u >> (4 - k)) & 1;
-      if (bit(gob5 + k) != wanted) renumbered[(gob5 + k) / 8] ^= static_cast<char>(0x80 >> ((gob5 + k) % 8));
-    }
+    for (std::size_t k = 0; k < 5; ++k)
+      if (((5u ^ 2u) >> (4 - k)) & 1) renumbered[(gob5 + k) / 8] ^= static_cast<char>(0x80 >> ((gob5 + k) % 8));
     e.Damaged(renumbered);
     ASSERT_EQ(Decode(e.dir, {"-I", "d.263", "-o1", "d.yuv", "-q"}).status, 0);
     const std::string gob_damaged = ReadWholeFile(e.dir / "d.yuv");
