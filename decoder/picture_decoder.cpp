@@ -16,6 +16,9 @@ namespace qorvdec {
 namespace {
 
 constexpr std::uint8_t GREY = 128;
+// Data after a picture's last macroblock taken for a picture of its own: more than the
+// smallest picture header and a few skipped macroblocks.
+constexpr std::size_t MERGED_PICTURE_BITS = 64;
 
 // The state of the picture being decoded.
 struct PictureRun {
@@ -29,6 +32,7 @@ struct PictureRun {
   std::vector<std::uint8_t> done;  // per macroblock: decoded
   int last_gob_row = 0;            // row of the last GOB header read: places long-row numbers
   int agreeing_copies = 0;         // header extension copies of the picture's TR (besides its source)
+  std::size_t after_last_mb = 0;   // >0: the picture's last macroblock, decoded last, ends here
 };
 
 qorv::ImagePtr NewImage(const PictureGeometry& g, std::uint8_t fill) {
@@ -197,6 +201,8 @@ int DecodePlainSegment(PictureRun& run, const SegmentWalk& walk, const SegmentHe
     Place(run, step, qp, mb);
     progress.placed.push_back({step.row * run.geometry.mb_columns + step.column, start});
   }
+  if (!progress.placed.empty())
+    run.after_last_mb = progress.placed.back().first == run.geometry.macroblocks() - 1 ? run.reader.position() : 0;
   if (!AtSegmentEnd(run.reader)) {
     *fault = Check::MACROBLOCK_COUNT;  // data left after the segment's last possible macroblock
   } else if (!CountFits(run, segment, index,
@@ -447,6 +453,14 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
   picture->quant = header.quant;
   picture->unusable_before = std::move(context.unusable_bits);
   context.unusable_bits.clear();
+  // A picture's worth of data after the last macroblock (a quarter of the data or more, so
+  // that the rest of a misread picture is not taken for one): the next picture's start code
+  // was damaged and its data arrived inside this one's.
+  const std::size_t trailing = run.after_last_mb > 0 && picture->rest_bit == 0 ? bytes * 8 - run.after_last_mb : 0;
+  if (trailing >= MERGED_PICTURE_BITS && trailing * 4 >= bytes * 8 - from_bit) {
+    ++context.damage.unusable_pictures;
+    context.unusable_bits.push_back(trailing);
+  }
   context.previous_vectors = context.vectors;
   picture->bits = (picture->rest_bit > 0 ? picture->rest_bit : bytes * 8) - from_bit;
   // The picture becomes the reference without a copy; the old one is kept for reuse.

@@ -56,18 +56,38 @@ class PicturePlacement {
   void PlaceFirst();
   void Emit(int slot, const DecodedPicture* picture, PlacementNote note);
   void EmitUnfilled(int until);
-  int LostBeforeWithoutTrace(const DecodedPicture& p);
+
+  // Without a trace.
+  struct StepSummary {
+    int total = 0;
+    int commonest = 0;        // 0: no step yet
+    int commonest_count = 0;
+    int longest_regular = 0;  // 0: none yet
+    int regular_units = 0;    // TR units and steps over the regular steps
+    int regular_steps = 0;
+  };
+  struct TrVerdict {
+    bool damaged = false;
+    bool borne_out = false;     // the next pictures follow the TR within a few steps
+    int follower_ahead = 0;     // the deciding picture's TR ahead of the last TR
+    int follower_pictures = 0;  // and its place after the front one (0: none decided)
+  };
+  StepSummary Steps() const;
+  TrVerdict JudgeTrWithoutTrace(const StepSummary& steps) const;
+  int LostBeforeWithoutTrace(const StepSummary& steps, const TrVerdict& verdict) const;
+  void PlaceWithoutTrace();
 
   const std::vector<int>& frames_;
   std::function<void(const PlacedPicture&)> emit_;
   std::deque<DecodedPicture> held_;
   int next_ = 0;          // the first slot not yet filled
-  int last_tr_ = -1;       // TR of the last picture shown, mod 256
+  int last_tr_ = -1;       // without a trace: TR of the last slot, mod 256 (-1: none yet)
+  bool last_implied_ = false;  // that TR is the one its slot implies: the picture's was damaged
   std::vector<std::size_t> unusable_;  // unusable pictures not yet given a slot, in stream order
   int scale_ = 1;          // TR units per input picture number
   bool scale_known_ = false;
-  std::array<int, 256> step_counts_{};  // without a trace: how often each TR step came
-  bool last_trusted_ = false;            // the last picture shown decoded without a fault
+  std::array<int, 256> step_counts_{};  // without a trace: how often each TR step came between believed TRs
+  bool last_header_damaged_ = false;     // the last picture's header (or TR) was damaged
   PlacementCounts counts_;
 };
 
