@@ -107,20 +107,51 @@ bool ParsesToSegmentEnd(const PictureRun& run, std::size_t from, const SegmentHe
   return index > 0 && AtSegmentEnd(reader);
 }
 
+// Which forms the header at a start code reads in, with the macroblocks after it parsing to
+// the end of their segment.
+struct FormTrial {
+  bool flag_ok = false;
+  bool plain_ok = false;
+  SegmentHeader flagged, plain;
+  std::size_t flagged_after = 0, plain_after = 0;
+};
+
+FormTrial TryForms(const PictureRun& run, std::size_t at) {
+  FormTrial t;
+  t.flag_ok = ReadHeaderAt(run, at, true, &t.flagged, &t.flagged_after) &&
+              ParsesToSegmentEnd(run, t.flagged_after, t.flagged);
+  t.plain_ok = ReadHeaderAt(run, at, false, &t.plain, &t.plain_after) &&
+               ParsesToSegmentEnd(run, t.plain_after, t.plain);
+  return t;
+}
+
 // Reads the GOB or slice header at a start code. Without the extension byte the header form
-// is settled by trial: the form after which the macroblocks parse is the stream's form.
+// is settled by trial: the form after which the macroblocks parse is the stream's form. Where
+// both do, the picture's later headers are tried until one reads in a single form; when none
+// does, the flag is believed only with copies that repeat the picture's TR (a plain header
+// followed by a macroblock whose first bit is 0 reads with a flag too).
 bool ReadSegmentHeader(PictureRun& run, std::size_t at, SegmentHeader* segment, std::size_t* after) {
   HeaderForm& form = run.context.form;
   if (run.header.mode.has_psupp || form == HeaderForm::WITH_FLAG) return ReadHeaderAt(run, at, true, segment, after);
   if (form == HeaderForm::PLAIN) return ReadHeaderAt(run, at, false, segment, after);
-  SegmentHeader plain;
-  std::size_t plain_after = 0;
-  const bool flag_ok = ReadHeaderAt(run, at, true, segment, after) && ParsesToSegmentEnd(run, *after, *segment);
-  const bool plain_ok = ReadHeaderAt(run, at, false, &plain, &plain_after) && ParsesToSegmentEnd(run, plain_after, plain);
-  if (flag_ok != plain_ok) form = flag_ok ? HeaderForm::WITH_FLAG : HeaderForm::PLAIN;
-  if (plain_ok && !flag_ok) {
-    *segment = plain;
-    *after = plain_after;
+  const FormTrial here = TryForms(run, at);
+  bool flagged = here.flag_ok;
+  if (here.flag_ok != here.plain_ok) {
+    form = here.flag_ok ? HeaderForm::WITH_FLAG : HeaderForm::PLAIN;
+  } else if (here.flag_ok) {
+    flagged = here.flagged.extension && here.flagged.extension_tr == run.header.temporal_reference;
+    for (std::size_t next = FindStartCode(run.reader, at + 1); next < run.reader.size();
+         next = FindStartCode(run.reader, next + 1)) {
+      const FormTrial later = TryForms(run, next);
+      if (later.flag_ok == later.plain_ok) continue;
+      form = later.flag_ok ? HeaderForm::WITH_FLAG : HeaderForm::PLAIN;
+      flagged = later.flag_ok;
+      break;
+    }
+  }
+  if (!flagged && here.plain_ok) {
+    *segment = here.plain;
+    *after = here.plain_after;
     return true;
   }
   return ReadHeaderAt(run, at, true, segment, after);
