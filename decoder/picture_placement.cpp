@@ -19,19 +19,20 @@ constexpr int AGREEING_STEPS = 3;
 // stream whose picture rate is not the clock's (five of 1, then 2, for 25 Hz on the 29.97 Hz
 // clock) look like one step and a loss.
 constexpr int ONE_STEP_EVIDENCE = 16;
+constexpr int PURE_STEP_EVIDENCE = 6;
 
 // How far TR `tr` lies ahead of `from`, mod 256; steps forward are below FORWARD_STEPS.
 int Ahead(int tr, int from) { return (tr - from + 256) % 256; }
 bool IsForward(int distance) { return distance > 0 && distance < FORWARD_STEPS; }
 
-// A picture whose TR is as sent, as far as the decoder can tell: a copy repeats it, or the
-// whole picture decoded without a fault.
-bool TrTrusted(const DecodedPicture& p) { return p.tr_confirmed || DecodedWithoutFault(p); }
-
-// Damage that can hide a lost picture: a picture header taken from copies or corrected (the
-// start code or header of a picture beside it may have gone too). Macroblocks concealed in a
-// picture say nothing of the pictures around it.
+// Damage of a picture header: taken from copies or corrected. It can hide a lost picture (the
+// start code or header of a picture beside it may have gone too), where macroblocks concealed
+// in a picture say nothing of the pictures around it.
 bool HeaderDamaged(const DecodedPicture& p) { return p.header_recovered || p.size_corrected || p.tr_corrected; }
+
+// A picture whose TR is as sent, as far as the decoder can tell: a copy repeats it, or its
+// header came through undamaged (a TR read wrongly fits no run of slots).
+bool TrTrusted(const DecodedPicture& p) { return p.tr_confirmed || !HeaderDamaged(p); }
 
 }  // namespace
 
@@ -76,13 +77,14 @@ void PicturePlacement::LearnScale() {
 }
 
 // A TR that skips slots is contradicted when the first later picture whose TR names a slot
-// names one up to the claimed slot: pictures come in order, so the claim is damaged.
+// leaves no room before it for the pictures from the claimed slot on: pictures come in order,
+// so the claim is damaged (also when a picture between repeats the claimed TR).
 bool PicturePlacement::Contradicted(int claimed) const {
   const int tr = held_.front().temporal_reference % 256;
   for (std::size_t k = 1; k < held_.size(); ++k) {
     if (held_[k].temporal_reference % 256 == tr) continue;
     const int slot = SlotOf(held_[k].temporal_reference, next_ + 1);
-    if (slot >= 0) return slot <= claimed;
+    if (slot >= 0) return slot < claimed + static_cast<int>(k);
   }
   return false;
 }
@@ -191,10 +193,15 @@ int PicturePlacement::LostBeforeWithoutTrace(const StepSummary& steps, const TrV
   if (verdict.follower_pictures > 0) lost = std::min(lost, slots(verdict.follower_ahead) - verdict.follower_pictures - 1);
   if (lost < 1) return 0;
   // One more than the step is also the rhythm of a picture rate just below the clock's
-  // (steps of 1 and now and then 2 for 25 Hz on the 29.97 Hz clock): a loss only in a stream
-  // that kept its step for long.
-  if (gap <= steps.commonest + 1 && steps.total < ONE_STEP_EVIDENCE && p.unusable_before.empty()) return 0;
+  // (steps of 1 and now and then 2: after two of 1 at 20 Hz, four at 24 Hz, five at 25 Hz on
+  // the 29.97 Hz clock): a loss in a stream that kept one step for long, or has had no other
+  // yet over more steps than those rates allow, or a rate at or above the clock's (a TR
+  // repeated: ffmpeg's 30 Hz), or where data between gave no picture.
   const bool one_step = steps.commonest_count * 10 >= steps.total * 9;
+  const bool rhythm_ruled_out = (steps.total >= ONE_STEP_EVIDENCE && one_step) ||
+                                (steps.commonest_count == steps.total && steps.total >= PURE_STEP_EVIDENCE) ||
+                                (steps.commonest == 1 && repeated_trs_ > 0) || !p.unusable_before.empty();
+  if (gap <= steps.commonest + 1 && !rhythm_ruled_out) return 0;
   const bool damage_near = last_header_damaged_ || HeaderDamaged(p) || !p.unusable_before.empty();
   if (!(damage_near || one_step) || !(verdict.borne_out || p.tr_confirmed)) return 0;
   return std::min(lost, MOST_LOST_IN_A_GAP);
@@ -231,6 +238,7 @@ void PicturePlacement::PlaceWithoutTrace() {
   Emit(next_++, &p, PlacementNote::NONE);
   const int gap = Ahead(tr, last_tr_);
   if (lost == 0 && IsForward(gap) && !last_implied_) ++step_counts_[static_cast<std::size_t>(gap)];
+  if (gap == 0 && !last_implied_) ++repeated_trs_;
   last_tr_ = tr;
   last_implied_ = false;
   last_header_damaged_ = HeaderDamaged(p);

@@ -1,12 +1,15 @@
 // Where each decoded picture is shown. With a trace, the coded pictures of the trace are the
 // slots: a picture goes to the slot its TR names, unless that TR contradicts the run's
-// progression and nothing confirms it; a picture with the TR of the one before is a
-// duplicate. The TR counts the encoder's time base, which is a whole multiple of the trace's
-// input picture numbers (more than one when the encoder skipped input pictures against it):
-// the scale is learnt from the first run of intact pictures whose TRs fit the trace. Pictures are handed on as soon as the pictures after them have had their say,
-// so only a few are held. Without a trace the slots follow the TR at the stream's usual step
-// (the commonest one), so a picture lost in the channel next to damage leaves a slot too. Unusable pictures (data that gave no picture) are given the last
-// unfilled slots before the next decoded picture; the other unfilled slots are missing.
+// progression and nothing confirms it. The TR counts the encoder's time base, which is a whole
+// multiple of the trace's input picture numbers (more than one when the encoder skipped input
+// pictures against it): the scale is learnt from the first run of pictures with undamaged
+// headers whose TRs fit the trace. Without a trace the slots follow the TR, each TR judged by
+// the pictures after it (a damaged one takes the next slot, and the progression goes on from
+// the TR that slot implies); a gap longer than the stream's regular steps leaves slots for
+// the pictures lost in it where the evidence allows. Either way the same bytes again are a
+// duplicate, and pictures are handed on as soon as the pictures after them have had their
+// say, so only a few are held. Unusable pictures (data that gave no picture) are given the
+// last unfilled slots before the next decoded picture; the other unfilled slots are missing.
 #pragma once
 
 #include <array>
@@ -87,6 +90,7 @@ class PicturePlacement {
   int scale_ = 1;          // TR units per input picture number
   bool scale_known_ = false;
   std::array<int, 256> step_counts_{};  // without a trace: how often each TR step came between believed TRs
+  int repeated_trs_ = 0;                 // without a trace: pictures believed with the TR of the one before
   bool last_header_damaged_ = false;     // the last picture's header (or TR) was damaged
   PlacementCounts counts_;
 };

@@ -184,7 +184,30 @@ INSTANTIATE_TEST_SUITE_P(
     Streams, FfmpegTimeline,
     testing::Values(FfmpegCase{"RepeatedTrAt30Hz", "-f rawvideo -pix_fmt yuv420p -s 176x144 -i " QORV_SOURCE_DIR "/samples/vtest.qcif",
                                "30", "-c:v h263 -qscale:v 8 -g 1000 -ps 200", 12},
+                    // Steps of 1 and, after five, one of 2: no picture lost.
+                    FfmpegCase{"RhythmAt25Hz", "-f rawvideo -pix_fmt yuv420p -s 176x144 -i " QORV_SOURCE_DIR "/samples/vtest.qcif",
+                               "25", "-c:v h263 -qscale:v 8", 14},
                     FfmpegCase{"GobHeaderForm", "-f lavfi -i mandelbrot=s=176x144", "25", "-c:v h263 -qscale:v 5 -ps 100", 8}),
     [](const testing::TestParamInfo<FfmpegCase>& info) { return info.param.name; });
+
+// ffmpeg's 30 Hz stream with its sixth picture lost: TRs 0, 0, 1, 2, 3, 4, 6 are a loss, not
+// the rhythm of a slower rate, since a repeated TR says the rate is the clock's or above.
+TEST(FfmpegTimeline, EarlyLostPictureKeepsItsSlot) {
+  if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg not installed";
+  ScratchDir dir;
+  const std::string stream = (dir / "s.263").string();
+  const std::string encode = "ffmpeg -v error -f rawvideo -pix_fmt yuv420p -s 176x144 -r 30 -i " QORV_SOURCE_DIR
+                             "/samples/vtest.qcif -frames:v 12 -c:v h263 -qscale:v 8 -f h263 -y " + stream;
+  ASSERT_EQ(std::system(encode.c_str()), 0);
+  const std::string bytes = ReadWholeFile(stream);
+  const Timeline clean = Place(bytes);
+  const std::vector<std::size_t> starts = qorvdec::FindPictureStarts(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  ASSERT_EQ(starts.size(), 12u);
+  ASSERT_EQ(clean.slots.size(), 12u);
+  const Timeline lost = Place(bytes.substr(0, starts[6]) + bytes.substr(starts[7]));
+  std::vector<std::size_t> expected = clean.slots;
+  expected[6] = 0;
+  EXPECT_EQ(lost.slots, expected);
+}
 
 }  // namespace
