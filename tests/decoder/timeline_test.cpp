@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,8 @@ const Fault FAULTS[] = {
     {"DamagedStartCode", &STEP_1, [](Stream& s) { s.bytes[s.starts[9] + 1] ^= 0x08; return s.bytes; }, {}},
 };
 
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
+
 class PlacementWithoutTrace : public testing::TestWithParam<Fault> {};
 
 TEST_P(PlacementWithoutTrace, EveryPictureInItsSlot) {
@@ -142,6 +145,8 @@ struct FfmpegCase {
   std::string options;
   int pictures;
 };
+
+void PrintTo(const FfmpegCase& c, std::ostream* out) { *out << c.name; }
 
 // ffmpeg's baseline streams: at 30 Hz its TRs begin 0, 0, 1; mandelbrot at this quantizer
 // and packet size has a GOB header whose first macroblock reads with a flag bit too.
