@@ -67,6 +67,7 @@ struct ShowState {
   const TraceFile* trace;            // null without one
   OriginalSequence* original;        // null without -PA
   PictureSink& sink;
+  const PicturePlacement* placement = nullptr;  // set once it is made
   std::string log_name = {};         // empty: no log asked for
   qorv::ReplacingFile log_file = {};
   std::FILE* log = nullptr;          // log_file's, opened with the first picture; null without one
@@ -110,6 +111,9 @@ void Show(ShowState& s, const PlacedPicture& placed) {
     s.last = GreyPicture(s.context.run_format);
   }
   const DecodedPicture& p = s.last;
+  // The TR's time base is known by the first slot (when the first pictures are intact).
+  if (index == 0 && s.trace != nullptr && s.placement != nullptr)
+    s.sink.SetRate(FrameRateOfTrace(s.trace->frames, s.placement->time_scale()));
   if (!s.sink.Write(index, p)) {
     s.error = s.sink.error();
     return;
@@ -240,6 +244,7 @@ int RunDecoder(int argc, const char* const* argv) {
   if (!options.csv.empty() && !show.csv.Open(options.csv, have_trace)) return Fail(show.csv.error());
   const std::vector<int> no_slots;
   PicturePlacement placement(have_trace ? trace.frames : no_slots, [&show](const PlacedPicture& p) { Show(show, p); });
+  show.placement = &placement;
   DecodeStream(context, chunker, [&placement](const DecodedPicture& p) { placement.Add(p); });
   const bool decoded_any = context.damage.pictures > 0;
   // With a trace, a stream whose damage left no picture is a result like any other: every

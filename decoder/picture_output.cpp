@@ -60,11 +60,11 @@ bool WriteTgaPicture(const std::string& path, const qorv::Image& image, int pels
   return Put(file.get(), bytes) && file.Commit();
 }
 
-FrameRate FrameRateOfTrace(const std::vector<int>& frames) {
+FrameRate FrameRateOfTrace(const std::vector<int>& frames, int scale) {
   constexpr int REFERENCE_RATE = 30;
-  if (frames.size() < 2 || frames.back() <= frames.front()) return FrameRate{};
+  if (frames.size() < 2 || frames.back() <= frames.front() || scale < 1) return FrameRate{};
   const long long numerator = static_cast<long long>(REFERENCE_RATE) * static_cast<long long>(frames.size() - 1);
-  const long long denominator = static_cast<long long>(frames.back()) - frames.front();
+  const long long denominator = (static_cast<long long>(frames.back()) - frames.front()) * scale;
   const long long common = std::gcd(numerator, denominator);
   if (numerator / common > 0x7fffffff || denominator / common > 0x7fffffff) return FrameRate{};
   return FrameRate{static_cast<int>(numerator / common), static_cast<int>(denominator / common)};

@@ -26,8 +26,9 @@ struct FrameRate {
 };
 
 // The rate of one output picture per coded picture of the trace: the encoder's default
-// reference rate (30; the trace does not keep -Z) over the mean step of its picture numbers.
-FrameRate FrameRateOfTrace(const std::vector<int>& frames);
+// reference rate (30; the trace does not keep -Z) over the mean step of its picture numbers
+// in TR units, `scale` of them per input picture number (more than one after -O).
+FrameRate FrameRateOfTrace(const std::vector<int>& frames, int scale = 1);
 
 // A 24-bit uncompressed TGA of the picture converted to RGB (ITU-R BT.601).
 bool WriteTgaPicture(const std::string& path, const qorv::Image& image, int pels, int lines);
@@ -45,6 +46,8 @@ class PictureSink {
 
   // `number`: the slot of the timeline. False with the reason in `error()`.
   bool Write(int number, const DecodedPicture& p);
+  // The rate a y4m file is written at, when set before the first picture.
+  void SetRate(FrameRate rate) { rate_ = rate; }
   bool Close();
   const std::string& error() const { return error_; }
 
@@ -54,7 +57,7 @@ class PictureSink {
 
   const DecoderOptions& options_;
   const FileClash& clash_;
-  const FrameRate rate_;
+  FrameRate rate_;
   bool y4m_ = false;
   qorv::ReplacingFile raw_;
   std::string error_;
