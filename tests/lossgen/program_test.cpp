@@ -371,8 +371,11 @@ TEST_F(VolmarProgram, RefusesToOverwriteAnyOfItsInputs) {
                   {"$V -m pattern -f pattern 1 1 0.1 in pattern", "pattern: output is the loss pattern file\n"},
                   {"$V -m pattern -f pattern -t pattern 1 1 0.1 in out",
                    "pattern: loss trace is the loss pattern file\n"},
-                  {"$V -t out 1 1 0.1 in out", "out: loss trace is the output file\n"}},
+                  {"$V -t out 1 1 0.1 in out", "out: loss trace is the output file\n"},
+                  // A link to the output's name, which is not there until the run has succeeded.
+                  {"ln -sf new link && $V -t link 1 1 0.1 in new", "link: loss trace is the output file\n"}},
                  {"in", "pattern"});
+  EXPECT_FALSE(Exists("new"));
 }
 
 }  // namespace
