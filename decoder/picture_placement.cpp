@@ -52,11 +52,26 @@ int PicturePlacement::SlotOf(int temporal_reference, int from) const {
 // next one: their first TR step over the trace's step there gives a scale, which holds when
 // every held TR is the one slot k + i expects at that scale. The smallest scale that holds
 // is kept; until one does, the TR counts input pictures. A step that wraps past 256 gives no
-// scale, so a damaged high TR bit is not read as a time base.
+// scale, so a damaged high TR bit is not read as a time base. Beside damage (a picture with
+// concealed macroblocks, data between that gave no picture) pictures may have been lost, which
+// looks like a larger scale: one is taken there only when the TRs name no slots as input
+// picture numbers.
 void PicturePlacement::LearnScale() {
   if (scale_known_ || held_.size() <= FOLLOWERS) return;
-  for (const DecodedPicture& p : held_) {
+  bool intact = true;
+  for (std::size_t k = 0; k < held_.size(); ++k) {
+    const DecodedPicture& p = held_[k];
     if (!TrTrusted(p)) return;
+    intact = intact && (p.tr_confirmed || DecodedWithoutFault(p)) && (k == 0 || p.unusable_before.empty());
+  }
+  if (!intact) {
+    bool named = true;
+    for (int k = 0, from = next_; k < static_cast<int>(held_.size()) && named; ++k) {
+      from = SlotOf(held_[static_cast<std::size_t>(k)].temporal_reference, from);
+      named = from >= 0;
+      ++from;
+    }
+    if (named) return;
   }
   const int run = static_cast<int>(held_.size());
   const int last_start = static_cast<int>(frames_.size()) - run;
