@@ -15,9 +15,9 @@ constexpr int FORWARD_STEPS = 128;
 constexpr int MOST_LOST_IN_A_GAP = 32;
 // Steps of one length before gaps count pictures lost in them.
 constexpr int AGREEING_STEPS = 3;
-// Steps seen before a gap of one more than the step counts as a loss: the first steps of a
-// stream whose picture rate is not the clock's (five of 1, then 2, for 25 Hz on the 29.97 Hz
-// clock) look like one step and a loss.
+// Steps seen, nine in ten alike, or steps seen all alike, before a gap of one more than the
+// step counts as a loss: the first steps of a stream whose picture rate is not the clock's
+// (five of 1, then 2, for 25 Hz on the 29.97 Hz clock) look like one step and a loss.
 constexpr int ONE_STEP_EVIDENCE = 16;
 constexpr int PURE_STEP_EVIDENCE = 6;
 

@@ -71,24 +71,28 @@ void DecodeChunk(DecoderContext& context, const PictureChunk& chunk, LastPicture
 // a header of the run's size follows whose TR comes up to MERGED_TR_STEPS after the picture's:
 // the next picture, whose start code was hit. Its byte, or 0 when there is none.
 constexpr int MERGED_TR_STEPS = 8;
-constexpr std::size_t HEADER_BYTES = 8;
+// Bytes tried as a picture header: more than the longest this decoder reads.
+constexpr std::size_t HEADER_BYTES = 32;
+// Bytes of a picture before the first place a start code is looked for.
+constexpr std::size_t SHORTEST_PICTURE = 8;
 
 std::size_t FindDamagedStart(const DecoderContext& context, const PictureChunk& chunk) {
-  if (context.run_format == 0 || chunk.bytes < 2 * HEADER_BYTES) return 0;
+  if (context.run_format == 0 || chunk.bytes < 2 * SHORTEST_PICTURE) return 0;
   BitReader own(chunk.data, chunk.bytes);
   PictureHeader first;
   if (!ReadPictureHeader(own, context.mode, &first)) return 0;
   std::uint8_t header[HEADER_BYTES];
-  for (std::size_t i = HEADER_BYTES; i + HEADER_BYTES <= chunk.bytes; ++i) {
+  for (std::size_t i = SHORTEST_PICTURE; i + SHORTEST_PICTURE <= chunk.bytes; ++i) {
     const std::uint32_t code = (static_cast<std::uint32_t>(chunk.data[i]) << 14) | (chunk.data[i + 1] << 6) |
                                (chunk.data[i + 2] >> 2);
     const std::uint32_t wrong = code ^ 0x20u;  // 16 zeros, 1, GN 0
     if (wrong == 0 || (wrong & (wrong - 1)) != 0) continue;
-    std::copy(chunk.data + i, chunk.data + i + HEADER_BYTES, header);
+    const std::size_t length = std::min(HEADER_BYTES, chunk.bytes - i);
+    std::copy(chunk.data + i, chunk.data + i + length, header);
     header[0] = 0;
     header[1] = 0;
     header[2] = static_cast<std::uint8_t>(0x80 | (header[2] & 3));
-    BitReader reader(header, HEADER_BYTES);
+    BitReader reader(header, length);
     PictureHeader next;
     if (!ReadPictureHeader(reader, context.mode, &next) || next.mode.source_format != context.run_format) continue;
     const int ahead = (next.temporal_reference - first.temporal_reference + 256) % 256;
