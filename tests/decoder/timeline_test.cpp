@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,11 @@ struct Timeline {
   std::vector<qorv::Image> pictures;  // the picture shown in each slot
 };
 
-Timeline Place(const std::string& bytes) {
+// `frames`: the trace's input picture numbers, none without a trace.
+Timeline Place(const std::string& bytes, const std::vector<int>& frames = {}) {
   Timeline t;
   qorvdec::DecoderContext context;
-  const std::vector<int> no_trace;
-  qorvdec::PicturePlacement placement(no_trace, [&t](const qorvdec::PlacedPicture& p) {
+  qorvdec::PicturePlacement placement(frames, [&t](const qorvdec::PlacedPicture& p) {
     if (p.slot < 0) return;
     t.slots.push_back(p.picture != nullptr ? p.picture->bits : 0);
     if (p.picture != nullptr) t.pictures.push_back(*p.picture->image);
@@ -49,13 +50,18 @@ Timeline Place(const std::string& bytes) {
 struct Stream {
   std::string bytes;
   std::vector<std::size_t> starts;  // byte of each picture
+  std::vector<int> frames;          // input picture number of each, from the trace
 };
 
 Stream Encode(const std::vector<std::string>& options) {
   ScratchDir dir;
   const qorv_test::QorvRun run = qorv_test::RunQorv(options, dir, "s.263");
-  Stream s{run.stream, {}};
+  Stream s{run.stream, {}, {}};
   for (const std::int64_t at : qorv_test::TracePositions(run.trace)) s.starts.push_back(static_cast<std::size_t>(at));
+  std::istringstream lines(run.trace.substr(run.trace.find('\n') + 1));
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty()) s.frames.push_back(std::stoi(line));
+  }
   return s;
 }
 
@@ -135,6 +141,34 @@ TEST_P(PlacementWithoutTrace, EveryPictureInItsSlot) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, PlacementWithoutTrace, testing::ValuesIn(FAULTS),
                          [](const testing::TestParamInfo<Fault>& info) { return info.param.name; });
+
+// With the trace: a TR equal to the next picture's leaves no room after it, and in a stream
+// whose TR counts twice the input picture numbers (-O 1) the time base is learnt although the
+// first pictures have concealed macroblocks.
+TEST(PlacementWithTrace, EveryPictureInItsSlot) {
+  const struct {
+    const char* name;
+    const std::vector<std::string>* options;
+    std::function<void(Stream&)> damage;
+  } cases[] = {
+      {"TrOfTheNextPicture", &STEP_1, [](Stream& s) { SetTr(s, 20, TrOf(s, 21)); }},
+      {"DamagedMacroblocksBeforeTheTimeBase", &VARYING,
+       [](Stream& s) {
+         for (const int picture : {1, 2}) s.bytes[s.starts[static_cast<std::size_t>(picture)] + 40] ^= 0x5A;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stream stream = Encode(*c.options);
+    ASSERT_EQ(stream.frames.size(), stream.starts.size());
+    const Timeline clean = Place(stream.bytes, stream.frames);
+    ASSERT_EQ(clean.slots.size(), stream.frames.size());
+    c.damage(stream);
+    const Timeline damaged = Place(stream.bytes, stream.frames);
+    EXPECT_EQ(damaged.slots, clean.slots);
+    EXPECT_EQ(damaged.counts.unfilled + damaged.counts.beyond_trace, 0);
+  }
+}
 
 bool HaveFfmpeg() { return std::system("command -v ffmpeg >/dev/null 2>&1") == 0; }
 
