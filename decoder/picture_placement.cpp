@@ -198,6 +198,13 @@ int PicturePlacement::LostBeforeWithoutTrace(const StepSummary& steps, const TrV
   const DecodedPicture& p = held_.front();
   const int gap = Ahead(p.temporal_reference % 256, last_tr_);
   if (!IsForward(gap) || last_implied_) return 0;
+  // Data between that gave no picture was a picture each, as far as the TRs leave room.
+  const int unusable = std::min(static_cast<int>(p.unusable_before.size()), gap - 1);
+  return std::max(unusable, LostInGap(steps, verdict, gap));
+}
+
+int PicturePlacement::LostInGap(const StepSummary& steps, const TrVerdict& verdict, int gap) const {
+  const DecodedPicture& p = held_.front();
   if (steps.commonest_count < AGREEING_STEPS || steps.regular_steps == 0 || gap <= steps.longest_regular) return 0;
   // Slots at the regular steps' mean over a TR distance.
   const auto slots = [&steps](int distance) {
@@ -228,7 +235,7 @@ void PicturePlacement::PlaceWithoutTrace() {
   const DecodedPicture& p = held_.front();
   const int tr = p.temporal_reference % 256;
   if (last_tr_ < 0) {
-    EmitUnfilled(next_);
+    EmitUnfilled(next_ + static_cast<int>(unusable_.size()));  // pictures before the first one
     Emit(next_++, &p, PlacementNote::NONE);
     last_tr_ = tr;
     last_header_damaged_ = HeaderDamaged(p);

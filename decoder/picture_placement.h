@@ -80,6 +80,7 @@ class PicturePlacement {
   StepSummary Steps() const;
   TrVerdict JudgeTrWithoutTrace(const StepSummary& steps) const;
   int LostBeforeWithoutTrace(const StepSummary& steps, const TrVerdict& verdict) const;
+  int LostInGap(const StepSummary& steps, const TrVerdict& verdict, int gap) const;
   void PlaceWithoutTrace();
 
   const std::vector<int>& frames_;

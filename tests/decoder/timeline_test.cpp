@@ -115,6 +115,9 @@ const Fault FAULTS[] = {
     // A picture lost after three steps, and two lost in a stream of step 1.
     {"EarlyLostPicture", &STEP_3, [](Stream& s) { return Cut(s, 4, 1); }, {4}},
     {"TwoLostPictures", &STEP_1, [](Stream& s) { return Cut(s, 5, 2); }, {5, 6}},
+    // A picture header that does not read (its marker bit cleared): its slot stays, also first.
+    {"UnreadableHeader", &STEP_1, [](Stream& s) { s.bytes[s.starts[10] + 3] &= ~2; return s.bytes; }, {10}},
+    {"UnreadableFirstHeader", &STEP_3, [](Stream& s) { s.bytes[s.starts[0] + 3] &= ~2; return s.bytes; }, {0}},
     // One bit of a picture start code: the picture is found inside the one before.
     {"DamagedStartCode", &STEP_1, [](Stream& s) { s.bytes[s.starts[9] + 1] ^= 0x08; return s.bytes; }, {}},
 };
