@@ -1,5 +1,7 @@
 #include "lab/runner/lab_command.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
@@ -8,6 +10,9 @@
 
 #include "lab/runner/job_list.h"
 #include "lab/runner/job_runner.h"
+#include "lab/runner/output_folder.h"
+#include "lab/runner/result_file.h"
+#include "lab/runner/shell_words.h"
 #include "lab/runner/steps.h"
 #include "lab/runner/study_plots.h"
 #include "lab/runner/study_reader.h"
@@ -19,18 +24,33 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: qorvlab run STUDY [-j N] [-o FOLDER]   encode, damage, decode, then collect\n"
+    "usage: qorvlab run STUDY [-j N] [-o FOLDER] [-t SECONDS]   encode, damage, decode, then collect\n"
     "       qorvlab jobs STUDY [-o FOLDER]         write the job lists for GNU Parallel and Slurm\n"
     "       qorvlab collect STUDY [-o FOLDER]      tables and plots from the result files\n"
     "  -j N       parallel jobs (default: all cores)\n"
-    "  -o FOLDER  the output folder instead of the study's `output`\n";
+    "  -o FOLDER  the output folder instead of the study's `output`\n"
+    "  -t SECONDS the time a job may take before it is ended (default: the study's time_limit,\n"
+    "             or a minute and a fifth of a second per QCIF-sized picture)\n";
 
 struct Options {
   std::string command;
   fs::path study;
   int parallel = 0;
+  int time_limit = 0;
   fs::path output;
 };
+
+// A whole number from 1 to `high`, or a message naming the option.
+bool ParseCount(const std::string& option, const std::string& value, long high, int& count, std::ostream& err) {
+  char* end = nullptr;
+  const long number = std::strtol(value.c_str(), &end, 10);
+  if (value.empty() || *end || number < 1 || number > high) {
+    err << "qorvlab: " << option << " wants a whole number from 1 to " << high << ", not `" << value << "`\n";
+    return false;
+  }
+  count = static_cast<int>(number);
+  return true;
+}
 
 bool ParseOptions(int argc, char* argv[], Options& options, std::ostream& err) {
   if (argc < 3) return false;
@@ -38,19 +58,14 @@ bool ParseOptions(int argc, char* argv[], Options& options, std::ostream& err) {
   options.study = argv[2];
   for (int i = 3; i < argc; ++i) {
     const std::string word = argv[i];
-    if ((word == "-j" || word == "-o") && i + 1 < argc) {
+    if ((word == "-j" || word == "-o" || word == "-t") && i + 1 < argc) {
       const std::string value = argv[++i];
       if (word == "-o") {
         options.output = value;
-        continue;
-      }
-      char* end = nullptr;
-      const long parallel = std::strtol(value.c_str(), &end, 10);
-      if (value.empty() || *end || parallel < 1 || parallel > 4096) {
-        err << "qorvlab: -j wants a number of jobs from 1 to 4096, not `" << value << "`\n";
+      } else if (!ParseCount(word, value, word == "-j" ? 4096 : 10000000,
+                             word == "-j" ? options.parallel : options.time_limit, err)) {
         return false;
       }
-      options.parallel = static_cast<int>(parallel);
     } else {
       err << "qorvlab: unknown or incomplete option `" << word << "`\n";
       return false;
@@ -59,27 +74,23 @@ bool ParseOptions(int argc, char* argv[], Options& options, std::ostream& err) {
   return true;
 }
 
-std::vector<JobLine> EncodeLines(const JobList& jobs) {
-  std::vector<JobLine> lines;
-  for (const EncodeJob& encode : jobs.encodes) lines.push_back({encode.command, encode.result});
-  return lines;
+bool WriteText(const fs::path& path, const std::string& text, std::ostream& err) {
+  std::string error;
+  if (WriteTextFile(path, text, error)) return true;
+  err << "qorvlab: " << error << "\n";
+  return false;
 }
 
-bool WriteText(const fs::path& path, const std::string& text, std::ostream& err) {
-  const fs::path temporary = path.string() + ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file << text;
-    file.flush();
-    if (!file) {
-      err << "qorvlab: cannot write " << temporary.string() << "\n";
-      return false;
+// Result files present in the folder, current or not.
+std::size_t ResultFilesIn(const fs::path& output) {
+  std::size_t count = 0;
+  for (const char* folder : {"streams", "trials"}) {
+    std::error_code failed;
+    for (fs::directory_iterator entry(output / folder, failed), end; !failed && entry != end; entry.increment(failed)) {
+      count += entry->path().extension() == ".result";
     }
   }
-  std::error_code failed;
-  fs::rename(temporary, path, failed);
-  if (failed) err << "qorvlab: cannot write " << path.string() << ": " << failed.message() << "\n";
-  return !failed;
+  return count;
 }
 
 // trials.csv, summary.csv (and bjontegaard.csv), the plots; the summary on standard output.
@@ -111,33 +122,59 @@ int Collect(const Study& study, const JobList& jobs, LabContext& context) {
     context.err << "qorvlab: " << outcome.message << "\n";
   }
   if (results.absent) {
-    context.err << "qorvlab: " << results.absent << " of " << jobs.encodes.size() + jobs.trials.size()
+    const std::size_t all = jobs.encodes.size() + jobs.trials.size();
+    if (results.absent == all) {
+      context.err << "qorvlab: no result of this study in " << study.output.string() << ": of the "
+                  << ResultFilesIn(study.output) << " result files in its streams/ and trials/ none was made by "
+                  << "one of the study's " << all << " job lines (a changed study, sequence or program makes new "
+                  << "lines), the first:\n    " << results.first_absent << "\n";
+      return 1;
+    }
+    context.err << "qorvlab: " << results.absent << " of " << all
                 << " jobs have no result made by their command line, the first:\n    " << results.first_absent << "\n";
     return 1;
   }
   return 0;
 }
 
-int Run(const Study& study, const JobList& jobs, int parallel, LabContext& context) {
+std::vector<JobLine> EncodeLines(const Study& study, const JobList& jobs, const fs::path& programs, int time_limit) {
+  std::vector<JobLine> lines;
+  for (const EncodeJob& encode : jobs.encodes) {
+    const int limit = time_limit ? time_limit : JobTimeLimit(study, study.sequences[encode.sequence]);
+    lines.push_back({JobShellLine(encode.command, study.output, programs), encode.command, encode.result, limit});
+  }
+  return lines;
+}
+
+int Run(const Study& study, const JobList& jobs, int parallel, int time_limit, LabContext& context) {
+  if (!LinkSequences(study, context.err)) return 1;
   RunSettings settings;
   settings.parallel = parallel;
   settings.progress = context.progress;
-  settings.scratch = study.output / "logs";
   settings.what = "encodes";
-  const RunTally encodes = RunJobLines(EncodeLines(jobs), settings, context.err);
+  const std::vector<JobLine> encode_lines = EncodeLines(study, jobs, context.programs, time_limit);
+  const RunTally encodes = RunJobLines(encode_lines, settings, context.err);
   std::vector<JobLine> lines;
+  std::vector<bool> encoded(jobs.encodes.size(), true);
+  for (std::size_t failed : encodes.failed) encoded[failed] = false;
   std::size_t not_run = 0;
   for (const TrialJob& trial : jobs.trials) {
-    bool encoded = true;
-    for (std::size_t failed : encodes.failed) encoded = encoded && failed != trial.encode;
-    if (encoded) {
-      lines.push_back({trial.command, trial.result});
-    } else {
+    if (!encoded[trial.encode]) {
       ++not_run;
+      continue;
     }
+    lines.push_back({JobShellLine(trial.command, study.output, context.programs), trial.command, trial.result,
+                     encode_lines[trial.encode].time_limit});
   }
-  settings.what = "trials";
-  const RunTally trials = RunJobLines(lines, settings, context.err);
+  RunTally trials;
+  if (!encodes.stopped_by) {
+    settings.what = "trials";
+    trials = RunJobLines(lines, settings, context.err);
+  }
+  if (const int stop = encodes.stopped_by ? encodes.stopped_by : trials.stopped_by) {
+    context.err << "qorvlab: stopped by signal " << stop << "; its running jobs were ended, the finished ones are kept\n";
+    return 128 + stop;
+  }
   const int collected = Collect(study, jobs, context);
   if (!encodes.failed.empty() || !trials.failed.empty()) {
     context.err << "qorvlab: " << encodes.failed.size() << " of " << encodes.total << " encodes and "
@@ -161,17 +198,44 @@ constexpr const char* kSlurmScript =
     "[ -n \"$line\" ] || { echo \"no line $SLURM_ARRAY_TASK_ID in $1\" >&2; exit 1; }\n"
     "exec sh -c \"$line\"\n";
 
+// A job list written line by line as the lines are made, under a temporary name.
+class ListFile {
+ public:
+  explicit ListFile(fs::path path) : path_(std::move(path)), temporary_(path_.string() + ".tmp" + std::to_string(getpid())) {
+    file_.open(temporary_, std::ios::binary | std::ios::trunc);
+  }
+  void Add(const std::string& line) { file_ << line << '\n'; }
+  bool Close(std::ostream& err) {
+    file_.close();
+    std::error_code failed;
+    if (file_) fs::rename(temporary_, path_, failed);
+    if (!file_ || failed) {
+      err << "qorvlab: cannot write " << path_.string() << "\n";
+      fs::remove(temporary_, failed);
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  fs::path path_, temporary_;
+  std::ofstream file_;
+};
+
+std::string CollectCommand(const Study& study, const LabContext& context) {
+  return CommandLine({(context.programs / "qorvlab").string()}) + " collect " + CommandLine({study.file.string()}) +
+         " -o " + CommandLine({study.output.string()});
+}
+
 int WriteJobs(const Study& study, const JobList& jobs, LabContext& context) {
-  std::string encodes, trials;
-  for (const EncodeJob& encode : jobs.encodes) encodes += encode.command + "\n";
-  for (const TrialJob& trial : jobs.trials) trials += trial.command + "\n";
+  if (!LinkSequences(study, context.err)) return 1;
+  ListFile encodes(study.output / "encodes.txt"), trials(study.output / "trials.txt");
+  for (const EncodeJob& encode : jobs.encodes) encodes.Add(JobShellLine(encode.command, study.output, context.programs));
+  for (const TrialJob& trial : jobs.trials) trials.Add(JobShellLine(trial.command, study.output, context.programs));
   std::string slurm = kSlurmScript;
   slurm.replace(slurm.find("ENCODES"), 7, std::to_string(jobs.encodes.size()));
   slurm.replace(slurm.find("TRIALS"), 6, std::to_string(jobs.trials.size()));
-  std::error_code ignored;
-  fs::create_directories(study.output, ignored);
-  if (!WriteText(study.output / "encodes.txt", encodes, context.err) ||
-      !WriteText(study.output / "trials.txt", trials, context.err) ||
+  if (!encodes.Close(context.err) || !trials.Close(context.err) ||
       !WriteText(study.output / "slurm.sh", slurm, context.err)) {
     return 1;
   }
@@ -180,8 +244,7 @@ int WriteJobs(const Study& study, const JobList& jobs, LabContext& context) {
               << " trials in " << folder << "/trials.txt. Run the encodes first, then the trials, e.g.\n"
               << "  parallel --sshloginfile hosts < " << folder << "/encodes.txt && parallel --sshloginfile hosts < "
               << folder << "/trials.txt\n"
-              << "or with Slurm as " << folder << "/slurm.sh says; then qorvlab collect "
-              << study.file.string() << "\n";
+              << "or with Slurm as " << folder << "/slurm.sh says; then\n  " << CollectCommand(study, context) << "\n";
   return 0;
 }
 
@@ -197,7 +260,7 @@ int RunLab(int argc, char* argv[], LabContext& context) {
     return 0;
   }
   if ((command != "run" && command != "jobs" && command != "collect") || !ParseOptions(argc, argv, options, context.err) ||
-      (options.parallel && command != "run")) {
+      ((options.parallel || options.time_limit) && command != "run")) {
     context.err << kUsage;
     return 2;
   }
@@ -209,11 +272,15 @@ int RunLab(int argc, char* argv[], LabContext& context) {
     return 2;
   }
   if (!options.output.empty()) study.output = fs::absolute(options.output).lexically_normal();
-  const JobList jobs = BuildJobList(study, ProgramsIn(context.programs));
+  const JobList jobs = BuildJobList(study, ProgramsStamp(context.programs));
+  std::vector<std::string> words(argv, argv + argc);
+  const FolderLock lock(study.output, CommandLine(words), context.err);
+  if (!lock.held()) return 1;
   if (command == "jobs") return WriteJobs(study, jobs, context);
   if (command == "collect") return Collect(study, jobs, context);
   const unsigned cores = std::thread::hardware_concurrency();
-  return Run(study, jobs, options.parallel ? options.parallel : static_cast<int>(cores ? cores : 1), context);
+  return Run(study, jobs, options.parallel ? options.parallel : static_cast<int>(cores ? cores : 1),
+             options.time_limit, context);
 }
 
 }  // namespace qorvlab

@@ -14,6 +14,7 @@ struct SequenceEntry {
   std::filesystem::path file;    // absolute, resolved against the study file's folder
   int format = 2;                // qorv's -x: 1 SQCIF .. 5 16CIF
   int first = 0, last = 0;       // qorv's -a and -b
+  std::string stamp;             // size and modification time: a changed file redoes its jobs
 };
 
 // One rate-distortion point of a mode: nothing extra, a quantizer (-q and -I) or a target
@@ -55,6 +56,8 @@ struct Study {
   std::vector<int> seeds;
   std::filesystem::path output;  // absolute
   PictureTrialChoice picture_trial;
+  int time_limit = 0;            // seconds a job may take; 0: scaled to the job
+
 };
 
 const char* GeneratorName(Generator generator);

@@ -56,10 +56,18 @@ class StudyRunTest : public ::testing::Test {
   ScratchDir scratch_;
 };
 
-std::vector<qorvlab::JobLine> TrialLines(const qorvlab::JobList& jobs) {
+std::vector<qorvlab::JobLine> TrialLines(const qorvlab::Study& study, const qorvlab::JobList& jobs) {
   std::vector<qorvlab::JobLine> lines;
-  for (const qorvlab::TrialJob& trial : jobs.trials) lines.push_back({trial.command, trial.result});
+  for (const qorvlab::TrialJob& trial : jobs.trials) {
+    lines.push_back({qorvlab::JobShellLine(trial.command, study.output, QORV_BIN_DIR), trial.command, trial.result, 60});
+  }
   return lines;
+}
+
+qorvlab::JobList StudyJobs(const fs::path& study_file, const fs::path& output, qorvlab::Study& study) {
+  study = qorvlab::ReadStudy(study_file);
+  study.output = output;
+  return qorvlab::BuildJobList(study, qorvlab::ProgramsStamp(QORV_BIN_DIR));
 }
 
 TEST_F(StudyRunTest, SecondRunStartsNothingAndADeletedResultIsRedone) {
@@ -72,21 +80,19 @@ TEST_F(StudyRunTest, SecondRunStartsNothingAndADeletedResultIsRedone) {
   const std::string trials_csv = ReadWholeFile(output / "trials.csv");
   EXPECT_EQ(std::count(trials_csv.begin(), trials_csv.end(), '\n'), 13);
 
-  qorvlab::Study study = qorvlab::ReadStudy(study_file);
-  study.output = output;
-  const qorvlab::JobList jobs = qorvlab::BuildJobList(study, qorvlab::ProgramsIn(QORV_BIN_DIR));
+  qorvlab::Study study;
+  const qorvlab::JobList jobs = StudyJobs(study_file, output, study);
   qorvlab::RunSettings settings;
   settings.parallel = 2;
-  settings.scratch = output / "logs";
   std::ostringstream errors;
-  qorvlab::RunTally again = qorvlab::RunJobLines(TrialLines(jobs), settings, errors);
+  qorvlab::RunTally again = qorvlab::RunJobLines(TrialLines(study, jobs), settings, errors);
   EXPECT_EQ(again.run, 0u);
   EXPECT_EQ(again.skipped, 12u);
 
   fs::remove(jobs.trials[4].result);
   // A result made by another command line counts as missing too.
   std::ofstream(jobs.trials[7].result) << "command=" << jobs.trials[8].command << "\n";
-  again = qorvlab::RunJobLines(TrialLines(jobs), settings, errors);
+  again = qorvlab::RunJobLines(TrialLines(study, jobs), settings, errors);
   EXPECT_EQ(again.run, 2u);
   EXPECT_TRUE(again.failed.empty()) << errors.str();
   EXPECT_TRUE(fs::exists(jobs.trials[4].result));
@@ -102,7 +108,9 @@ TEST_F(StudyRunTest, AFailedTrialIsReportedAndTheRestRun) {
   const fs::path output = scratch_ / "out";
   const LabRun run = Lab({"run", study_file.string(), "-j", "4", "-o", output.string()});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("qorvlab: failed (exit status 1): '" QORV_BIN_DIR "/qorvlab' 'trial'"), std::string::npos)
+  EXPECT_NE(run.err.find("qorvlab: failed (exit status 1): cd '" + output.string() + "' && PATH='" QORV_BIN_DIR
+                         "':\"$PATH\" && export PATH && 'qorvlab' 'trial'"),
+            std::string::npos)
       << run.err;
   EXPECT_NE(run.err.find("volmar ended with status 255"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("0 of 2 encodes and 6 of 12 trials failed"), std::string::npos) << run.err;
