@@ -93,6 +93,19 @@ std::size_t ResultFilesIn(const fs::path& output) {
   return count;
 }
 
+void ReportAbsent(const Study& study, const JobList& jobs, const StudyResults& results, std::ostream& err) {
+  const std::size_t all = jobs.encodes.size() + jobs.trials.size();
+  if (results.absent == all) {
+    err << "qorvlab: no result of this study in " << study.output.string() << ": of the "
+        << ResultFilesIn(study.output) << " result files in its streams/ and trials/ none was made by "
+        << "one of the study's " << all << " job lines (a changed study, sequence or program makes new "
+        << "lines), the first:\n    " << results.first_absent << "\n";
+    return;
+  }
+  err << "qorvlab: " << results.absent << " of " << all
+      << " jobs have no result made by their command line, the first:\n    " << results.first_absent << "\n";
+}
+
 // trials.csv, summary.csv (and bjontegaard.csv), the plots; the summary on standard output.
 int Collect(const Study& study, const JobList& jobs, LabContext& context) {
   const StudyResults results = ReadStudyResults(jobs);
@@ -105,36 +118,27 @@ int Collect(const Study& study, const JobList& jobs, LabContext& context) {
   context.out << SummaryText(study, jobs, cells);
   if (!rows.empty()) context.out << "\nBjontegaard delta of each mode against " << study.modes[0].name << ":\n"
                                  << BjontegaardText(study, rows);
-  const fs::path plots = study.output / "plots";
-  PlotOutcome outcome;
-  try {
-    outcome = WriteStudyPlots(study, jobs, results, cells, plots);
-  } catch (const std::exception& failed) {
-    context.err << "qorvlab: " << failed.what() << "\n";
-    return 1;
-  }
   context.out << "\nTables: " << (study.output / "summary.csv").string() << ", "
               << (study.output / "trials.csv").string() << "\n";
-  if (outcome.drawn) {
-    context.out << "Plots (PNG, SVG and their gnuplot scripts): " << plots.string() << "/\n";
-  } else {
-    context.out << "Plot scripts and data (not drawn): " << plots.string() << "/\n";
-    context.err << "qorvlab: " << outcome.message << "\n";
+  const fs::path plots = study.output / "plots";
+  bool plotted = true;
+  try {
+    const PlotOutcome outcome = WriteStudyPlots(study, jobs, results, cells, plots);
+    if (outcome.drawn) {
+      context.out << "Plots (PNG, SVG and their gnuplot scripts): " << plots.string() << "/\n";
+    } else {
+      context.out << "Plot scripts and data (not drawn): " << plots.string() << "/\n";
+      context.err << "qorvlab: " << outcome.message << "\n";
+    }
+  } catch (const std::exception& failed) {
+    context.err << "qorvlab: " << failed.what() << "\n";
+    plotted = false;
   }
   if (results.absent) {
-    const std::size_t all = jobs.encodes.size() + jobs.trials.size();
-    if (results.absent == all) {
-      context.err << "qorvlab: no result of this study in " << study.output.string() << ": of the "
-                  << ResultFilesIn(study.output) << " result files in its streams/ and trials/ none was made by "
-                  << "one of the study's " << all << " job lines (a changed study, sequence or program makes new "
-                  << "lines), the first:\n    " << results.first_absent << "\n";
-      return 1;
-    }
-    context.err << "qorvlab: " << results.absent << " of " << all
-                << " jobs have no result made by their command line, the first:\n    " << results.first_absent << "\n";
+    ReportAbsent(study, jobs, results, context.err);
     return 1;
   }
-  return 0;
+  return plotted ? 0 : 1;
 }
 
 std::vector<JobLine> EncodeLines(const Study& study, const JobList& jobs, const fs::path& programs, int time_limit) {

@@ -9,6 +9,7 @@
 #include "lab/runner/job_list.h"
 #include "lab/runner/job_runner.h"
 #include "lab/runner/lab_command.h"
+#include "lab/runner/result_file.h"
 #include "lab/runner/study_reader.h"
 #include "support/program_run.h"
 
@@ -134,13 +135,91 @@ TEST_F(StudyRunTest, GnuParallelOnTheJobListsGivesTheSameTables) {
   const std::string parallel = "parallel --will-cite -j 3 < " + (spread / "encodes.txt").string() +
                                " && parallel --will-cite -j 3 < " + (spread / "trials.txt").string();
   ASSERT_EQ(std::system(parallel.c_str()), 0);
-  const LabRun collected = Lab({"collect", study_file.string(), "-o", spread.string()});
-  ASSERT_EQ(collected.status, 0) << collected.err;
+  // The collect command that `jobs` prints, run as it is.
+  const std::size_t at = jobs.out.find("then\n  ");
+  ASSERT_NE(at, std::string::npos) << jobs.out;
+  const std::string collect = jobs.out.substr(at + 7, jobs.out.find('\n', at + 7) - at - 7) + " > /dev/null";
+  EXPECT_NE(collect.find(" -o '" + spread.string() + "'"), std::string::npos) << collect;
+  ASSERT_EQ(std::system(collect.c_str()), 0) << collect;
   for (const char* table : {"trials.csv", "summary.csv"}) {
     SCOPED_TRACE(table);
     const std::string local = ReadWholeFile(scratch_ / "local" / table);
     EXPECT_FALSE(local.empty());
     EXPECT_EQ(ReadWholeFile(spread / table), local);
+  }
+}
+
+// A folder copied elsewhere, or moved, collects to the same tables: its result files name
+// their files relative to it.
+TEST_F(StudyRunTest, ACopiedOrMovedFolderCollectsTheSameTables) {
+  const fs::path study_file = WriteStudy(TinyStudy());
+  const fs::path output = scratch_ / "out";
+  ASSERT_EQ(Lab({"run", study_file.string(), "-o", output.string()}).status, 0);
+  const std::string trials_csv = ReadWholeFile(output / "trials.csv"), summary_csv = ReadWholeFile(output / "summary.csv");
+  EXPECT_EQ(std::count(trials_csv.begin(), trials_csv.end(), '\n'), 13);
+  fs::create_directories(scratch_ / "copy");
+  fs::copy(output, scratch_ / "copy" / "deeper", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  fs::rename(output, scratch_ / "moved");
+  for (const fs::path& folder : {scratch_ / "copy" / "deeper", scratch_ / "moved"}) {
+    SCOPED_TRACE(folder);
+    fs::remove(folder / "trials.csv");
+    fs::remove(folder / "summary.csv");
+    const LabRun collected = Lab({"collect", study_file.string(), "-o", folder.string()});
+    EXPECT_EQ(collected.status, 0) << collected.err;
+    EXPECT_EQ(ReadWholeFile(folder / "trials.csv"), trials_csv);
+    EXPECT_EQ(ReadWholeFile(folder / "summary.csv"), summary_csv);
+  }
+}
+
+// A sequence replaced under its name redoes its encodes and their trials: the tables are those
+// of a fresh run on the new pictures, not the old ones.
+TEST_F(StudyRunTest, AChangedSequenceRedoesWhatReadsIt) {
+  const std::string pictures = ReadWholeFile(QORV_SOURCE_DIR "/samples/vtest.sqcif");
+  const std::size_t picture = 128 * 96 * 3 / 2, nine = 9 * picture;
+  const fs::path sequence = scratch_ / "seq.sqcif";
+  std::ofstream(sequence, std::ios::binary) << pictures.substr(0, nine);
+  std::string text = TinyStudy();
+  text.replace(text.find(QORV_SOURCE_DIR "/samples/vtest.sqcif"), std::string(QORV_SOURCE_DIR "/samples/vtest.sqcif").size(),
+               sequence.string());
+  const fs::path study_file = WriteStudy(text);
+  const fs::path output = scratch_ / "out";
+  ASSERT_EQ(Lab({"run", study_file.string(), "-o", output.string()}).status, 0);
+  const std::string before = ReadWholeFile(output / "trials.csv");
+  // Other pictures, the same size and (to the second) the same time.
+  const fs::file_time_type time = fs::last_write_time(sequence);
+  std::ofstream(sequence, std::ios::binary) << pictures.substr(100 * picture, nine);
+  fs::last_write_time(sequence, time + std::chrono::milliseconds(1));
+  const LabRun again = Lab({"run", study_file.string(), "-o", output.string()});
+  ASSERT_EQ(again.status, 0) << again.err;
+  ASSERT_EQ(Lab({"run", study_file.string(), "-o", (scratch_ / "fresh").string()}).status, 0);
+  EXPECT_NE(ReadWholeFile(output / "trials.csv"), before);
+  EXPECT_EQ(ReadWholeFile(output / "trials.csv"), ReadWholeFile(scratch_ / "fresh" / "trials.csv"));
+}
+
+// A result file damaged after it was written (a line lost, a value changed, cut short) is no
+// result: the run makes it again, and the table is the undamaged one.
+TEST_F(StudyRunTest, ADamagedResultIsRedone) {
+  const fs::path study_file = WriteStudy(TinyStudy());
+  const fs::path output = scratch_ / "out";
+  ASSERT_EQ(Lab({"run", study_file.string(), "-o", output.string()}).status, 0);
+  const std::string trials_csv = ReadWholeFile(output / "trials.csv");
+  qorvlab::Study study;
+  const qorvlab::JobList jobs = StudyJobs(study_file, output, study);
+  const std::string whole = ReadWholeFile(jobs.trials[0].result);
+  auto without_line = [&](const std::string& key) {
+    const std::size_t at = whole.find("\n" + key + "=") + 1;
+    return whole.substr(0, at) + whole.substr(whole.find('\n', at) + 1);
+  };
+  std::string changed = whole;
+  changed[changed.find("psnr_y=") + 8] ^= 1;
+  const std::string damages[] = {without_line("ssim_y"), without_line("check"), changed, whole.substr(0, whole.size() / 2)};
+  for (const std::string& damaged : damages) {
+    std::ofstream(jobs.trials[0].result, std::ios::binary | std::ios::trunc) << damaged;
+    EXPECT_FALSE(qorvlab::ResultIsCurrent(jobs.trials[0].result, jobs.trials[0].command)) << damaged;
+    const LabRun again = Lab({"run", study_file.string(), "-o", output.string()});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(ReadWholeFile(output / "trials.csv"), trials_csv);
+    EXPECT_EQ(ReadWholeFile(jobs.trials[0].result), whole);
   }
 }
 
