@@ -19,13 +19,6 @@ std::vector<std::string> QorvWords(const SequenceEntry& sequence, const ModeEntr
   return words;
 }
 
-std::string StreamStem(const SequenceEntry& sequence, const ModeEntry& mode, const CodingPoint& point) {
-  std::string stem = sequence.name + kNameSeparator + mode.name;
-  const std::string point_name = PointName(point);
-  if (!point_name.empty()) stem += kNameSeparator + point_name;
-  return stem;
-}
-
 // The generator's words; {in}, {out} and {loss} are the trial step's file names.
 std::vector<std::string> GeneratorWords(const EncodeJob& encode, const ChannelEntry& channel, double rate, int seed) {
   const std::string seed_text = std::to_string(seed), rate_text = NumberText(rate);
@@ -74,6 +67,17 @@ std::string PointName(const CodingPoint& point) {
   return "";
 }
 
+std::filesystem::path EncodePlace(const Study& study, const EncodeJob& encode) {
+  const std::string point = PointName(study.modes[encode.mode].points[encode.point]);
+  return std::filesystem::path(study.sequences[encode.sequence].name) / study.modes[encode.mode].name /
+         (point.empty() ? "stream" : point);
+}
+
+std::string EncodeName(const Study& study, const EncodeJob& encode) {
+  const std::string point = PointName(study.modes[encode.mode].points[encode.point]);
+  return study.sequences[encode.sequence].name + "." + study.modes[encode.mode].name + (point.empty() ? "" : "." + point);
+}
+
 int JobTimeLimit(const Study& study, const SequenceEntry& sequence) {
   if (study.time_limit > 0) return study.time_limit;
   // A minute, and a fifth of a second per picture at QCIF's size: many times what a job takes
@@ -92,7 +96,7 @@ JobList BuildJobList(const Study& study, const std::string& programs_stamp) {
       for (std::size_t p = 0; p < study.modes[m].points.size(); ++p) {
         const CodingPoint& point = study.modes[m].points[p];
         EncodeJob encode{s, m, p, QorvWords(study.sequences[s], study.modes[m], point), {}, {}, {}};
-        const std::filesystem::path stream = streams / (StreamStem(study.sequences[s], study.modes[m], point) + ".263");
+        const std::filesystem::path stream = streams / (EncodePlace(study, encode).string() + ".263");
         encode.stream = study.output / stream;
         encode.result = encode.stream.string() + ".result";
         std::vector<std::string> words = {"qorvlab", "encode", stream.string(), "qorvdec", stamp, "--"};
@@ -104,8 +108,8 @@ JobList BuildJobList(const Study& study, const std::string& programs_stamp) {
   }
   for (std::size_t e = 0; e < jobs.encodes.size(); ++e) {
     const EncodeJob& encode = jobs.encodes[e];
-    const std::string stem = encode.stream.stem().string();
-    const std::string stream = (streams / encode.stream.filename()).string();
+    const std::filesystem::path place = trials / EncodePlace(study, encode);
+    const std::string stream = (streams / (EncodePlace(study, encode).string() + ".263")).string();
     const std::string digest = TextDigest(encode.command);
     for (std::size_t c = 0; c < study.channels.size(); ++c) {
       const ChannelEntry& channel = study.channels[c];
@@ -113,8 +117,7 @@ JobList BuildJobList(const Study& study, const std::string& programs_stamp) {
         for (std::size_t k = 0; k < study.seeds.size(); ++k) {
           TrialJob trial{e, c, r, k, {}, {}};
           const std::filesystem::path result =
-              trials / (stem + kNameSeparator + channel.name + kNameSeparator + NumberText(channel.rates[r]) +
-                        kNameSeparator + "s" + std::to_string(study.seeds[k]) + ".result");
+              place / channel.name / NumberText(channel.rates[r]) / ("s" + std::to_string(study.seeds[k]) + ".result");
           trial.result = study.output / result;
           std::vector<std::string> words = {"qorvlab", "trial", result.string(), stream, digest, "qorvdec",
                                             GeneratorName(channel.generator), "--"};

@@ -52,9 +52,13 @@ std::filesystem::path SequenceLink(const SequenceEntry& sequence);
 // "" without an extra setting, "q10" for a quantizer, "r64000" for a bit rate.
 std::string PointName(const CodingPoint& point);
 
-// The separator of the parts of a stream's or a trial's file name: names cannot hold it, so two
-// jobs never share a file.
-constexpr char kNameSeparator = '@';
+// A stream's place below streams/ (and of its trials below trials/): SEQUENCE/MODE/POINT, a
+// folder for each part, so that names can never run together ("stream" for a mode without
+// points). No character that GNU Parallel's transfers quote.
+std::filesystem::path EncodePlace(const Study& study, const EncodeJob& encode);
+
+// sequence.mode[.point]: the encode in plot names.
+std::string EncodeName(const Study& study, const EncodeJob& encode);
 
 // The seconds a job may run: the study's time_limit, or a bound scaled to its pictures.
 int JobTimeLimit(const Study& study, const SequenceEntry& sequence);

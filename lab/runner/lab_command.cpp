@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
 #include <string>
 #include <thread>
 
+#include "lab/runner/cluster_lists.h"
 #include "lab/runner/job_list.h"
 #include "lab/runner/job_runner.h"
 #include "lab/runner/output_folder.h"
@@ -25,18 +27,23 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: qorvlab run STUDY [-j N] [-o FOLDER] [-t SECONDS]   encode, damage, decode, then collect\n"
-    "       qorvlab jobs STUDY [-o FOLDER]         write the job lists for GNU Parallel and Slurm\n"
+    "       qorvlab jobs STUDY [-o FOLDER] [--array-limit N] [--transfer]\n"
+    "                                              write the job lists for GNU Parallel and Slurm\n"
     "       qorvlab collect STUDY [-o FOLDER]      tables and plots from the result files\n"
     "  -j N       parallel jobs (default: all cores)\n"
     "  -o FOLDER  the output folder instead of the study's `output`\n"
     "  -t SECONDS the time a job may take before it is ended (default: the study's time_limit,\n"
-    "             or a minute and a fifth of a second per QCIF-sized picture)\n";
+    "             or a minute and a fifth of a second per QCIF-sized picture)\n"
+    "  --array-limit N  the highest Slurm array index (default: the study's cluster.max_array, 1000)\n"
+    "  --transfer       lists in GNU Parallel's form for nodes without the shared folder\n";
 
 struct Options {
   std::string command;
   fs::path study;
   int parallel = 0;
   int time_limit = 0;
+  int array_limit = 0;
+  bool transfer = false;
   fs::path output;
 };
 
@@ -58,14 +65,14 @@ bool ParseOptions(int argc, char* argv[], Options& options, std::ostream& err) {
   options.study = argv[2];
   for (int i = 3; i < argc; ++i) {
     const std::string word = argv[i];
-    if ((word == "-j" || word == "-o" || word == "-t") && i + 1 < argc) {
-      const std::string value = argv[++i];
-      if (word == "-o") {
-        options.output = value;
-      } else if (!ParseCount(word, value, word == "-j" ? 4096 : 10000000,
-                             word == "-j" ? options.parallel : options.time_limit, err)) {
-        return false;
-      }
+    const bool for_jobs = options.command == "jobs", for_run = options.command == "run";
+    if (word == "--transfer" && for_jobs) {
+      options.transfer = true;
+    } else if (word == "-o" && i + 1 < argc) {
+      options.output = argv[++i];
+    } else if (((word == "-j" || word == "-t") && for_run) || (word == "--array-limit" && for_jobs)) {
+      int& count = word == "-j" ? options.parallel : word == "-t" ? options.time_limit : options.array_limit;
+      if (i + 1 == argc || !ParseCount(word, argv[++i], word == "-j" ? 4096 : 100000000, count, err)) return false;
     } else {
       err << "qorvlab: unknown or incomplete option `" << word << "`\n";
       return false;
@@ -86,7 +93,8 @@ std::size_t ResultFilesIn(const fs::path& output) {
   std::size_t count = 0;
   for (const char* folder : {"streams", "trials"}) {
     std::error_code failed;
-    for (fs::directory_iterator entry(output / folder, failed), end; !failed && entry != end; entry.increment(failed)) {
+    for (fs::recursive_directory_iterator entry(output / folder, failed), end; !failed && entry != end;
+         entry.increment(failed)) {
       count += entry->path().extension() == ".result";
     }
   }
@@ -102,8 +110,27 @@ void ReportAbsent(const Study& study, const JobList& jobs, const StudyResults& r
         << "lines), the first:\n    " << results.first_absent << "\n";
     return;
   }
-  err << "qorvlab: " << results.absent << " of " << all
-      << " jobs have no result made by their command line, the first:\n    " << results.first_absent << "\n";
+  ReportMissing(study, jobs, err);
+}
+
+// Under the table: the cells that lack some of their trials, and how many.
+std::string MissingTrials(const Study& study, const JobList& jobs, const std::vector<SummaryCell>& cells) {
+  std::string text;
+  std::size_t short_cells = 0;
+  for (const SummaryCell& cell : cells) {
+    const std::size_t expected = cell.channel ? study.seeds.size() : 1;
+    if (cell.trials == expected) continue;
+    const EncodeJob& encode = jobs.encodes[cell.encode];
+    const std::string point = PointName(study.modes[encode.mode].points[encode.point]);
+    text += "  " + study.sequences[encode.sequence].name + " " + study.modes[encode.mode].name +
+            (point.empty() ? "" : " " + point) + " " + ConditionName(study, cell) +
+            (cell.channel ? " " + ConditionRate(study, cell) : "") + ": " + std::to_string(expected - cell.trials) +
+            " of " + std::to_string(expected) + (cell.channel ? " trials missing\n" : " (the clean run) missing\n");
+    ++short_cells;
+  }
+  if (!short_cells) return "";
+  return "\n" + std::to_string(short_cells) + " of " + std::to_string(cells.size()) +
+         " cells lack results (a trial counts only with its encode's result):\n" + text;
 }
 
 // trials.csv, summary.csv (and bjontegaard.csv), the plots; the summary on standard output.
@@ -115,7 +142,7 @@ int Collect(const Study& study, const JobList& jobs, LabContext& context) {
                  WriteText(study.output / "summary.csv", SummaryCsv(study, jobs, cells), context.err);
   if (!rows.empty()) written = written && WriteText(study.output / "bjontegaard.csv", BjontegaardCsv(study, rows), context.err);
   if (!written) return 1;
-  context.out << SummaryText(study, jobs, cells);
+  context.out << SummaryText(study, jobs, cells) << MissingTrials(study, jobs, cells);
   if (!rows.empty()) context.out << "\nBjontegaard delta of each mode against " << study.modes[0].name << ":\n"
                                  << BjontegaardText(study, rows);
   context.out << "\nTables: " << (study.output / "summary.csv").string() << ", "
@@ -151,7 +178,7 @@ std::vector<JobLine> EncodeLines(const Study& study, const JobList& jobs, const 
 }
 
 int Run(const Study& study, const JobList& jobs, int parallel, int time_limit, LabContext& context) {
-  if (!LinkSequences(study, context.err)) return 1;
+  if (!PlaceSequences(study, false, context.err)) return 1;
   RunSettings settings;
   settings.parallel = parallel;
   settings.progress = context.progress;
@@ -190,66 +217,9 @@ int Run(const Study& study, const JobList& jobs, int parallel, int time_limit, L
   return collected;
 }
 
-constexpr const char* kSlurmScript =
-    "#!/bin/sh\n"
-    "# Runs line $SLURM_ARRAY_TASK_ID of a job list. The encodes go first, the trials after them:\n"
-    "#   first=$(sbatch --parsable --array=1-ENCODES slurm.sh encodes.txt)\n"
-    "#   sbatch --dependency=afterok:$first --array=1-TRIALS slurm.sh trials.txt\n"
-    "#SBATCH --job-name=qorvlab\n"
-    "#SBATCH --ntasks=1\n"
-    "set -eu\n"
-    "line=$(sed -n \"${SLURM_ARRAY_TASK_ID}p\" \"$1\")\n"
-    "[ -n \"$line\" ] || { echo \"no line $SLURM_ARRAY_TASK_ID in $1\" >&2; exit 1; }\n"
-    "exec sh -c \"$line\"\n";
-
-// A job list written line by line as the lines are made, under a temporary name.
-class ListFile {
- public:
-  explicit ListFile(fs::path path) : path_(std::move(path)), temporary_(path_.string() + ".tmp" + std::to_string(getpid())) {
-    file_.open(temporary_, std::ios::binary | std::ios::trunc);
-  }
-  void Add(const std::string& line) { file_ << line << '\n'; }
-  bool Close(std::ostream& err) {
-    file_.close();
-    std::error_code failed;
-    if (file_) fs::rename(temporary_, path_, failed);
-    if (!file_ || failed) {
-      err << "qorvlab: cannot write " << path_.string() << "\n";
-      fs::remove(temporary_, failed);
-      return false;
-    }
-    return true;
-  }
-
- private:
-  fs::path path_, temporary_;
-  std::ofstream file_;
-};
-
 std::string CollectCommand(const Study& study, const LabContext& context) {
   return CommandLine({(context.programs / "qorvlab").string()}) + " collect " + CommandLine({study.file.string()}) +
          " -o " + CommandLine({study.output.string()});
-}
-
-int WriteJobs(const Study& study, const JobList& jobs, LabContext& context) {
-  if (!LinkSequences(study, context.err)) return 1;
-  ListFile encodes(study.output / "encodes.txt"), trials(study.output / "trials.txt");
-  for (const EncodeJob& encode : jobs.encodes) encodes.Add(JobShellLine(encode.command, study.output, context.programs));
-  for (const TrialJob& trial : jobs.trials) trials.Add(JobShellLine(trial.command, study.output, context.programs));
-  std::string slurm = kSlurmScript;
-  slurm.replace(slurm.find("ENCODES"), 7, std::to_string(jobs.encodes.size()));
-  slurm.replace(slurm.find("TRIALS"), 6, std::to_string(jobs.trials.size()));
-  if (!encodes.Close(context.err) || !trials.Close(context.err) ||
-      !WriteText(study.output / "slurm.sh", slurm, context.err)) {
-    return 1;
-  }
-  const std::string folder = study.output.string();
-  context.out << jobs.encodes.size() << " encodes in " << folder << "/encodes.txt, " << jobs.trials.size()
-              << " trials in " << folder << "/trials.txt. Run the encodes first, then the trials, e.g.\n"
-              << "  parallel --sshloginfile hosts < " << folder << "/encodes.txt && parallel --sshloginfile hosts < "
-              << folder << "/trials.txt\n"
-              << "or with Slurm as " << folder << "/slurm.sh says; then\n  " << CollectCommand(study, context) << "\n";
-  return 0;
 }
 
 }  // namespace
@@ -263,8 +233,7 @@ int RunLab(int argc, char* argv[], LabContext& context) {
     context.out << kUsage;
     return 0;
   }
-  if ((command != "run" && command != "jobs" && command != "collect") || !ParseOptions(argc, argv, options, context.err) ||
-      ((options.parallel || options.time_limit) && command != "run")) {
+  if ((command != "run" && command != "jobs" && command != "collect") || !ParseOptions(argc, argv, options, context.err)) {
     context.err << kUsage;
     return 2;
   }
@@ -275,12 +244,26 @@ int RunLab(int argc, char* argv[], LabContext& context) {
     context.err << "qorvlab: " << error.what() << "\n";
     return 2;
   }
-  if (!options.output.empty()) study.output = fs::absolute(options.output).lexically_normal();
+  if (!options.output.empty()) {
+    // The job lists and result files hold one command a line.
+    const std::string output = options.output.string();
+    if (std::any_of(output.begin(), output.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; })) {
+      context.err << "qorvlab: -o: the folder's name holds a control character\n";
+      return 2;
+    }
+    study.output = fs::absolute(options.output).lexically_normal();
+  }
   const JobList jobs = BuildJobList(study, ProgramsStamp(context.programs));
   std::vector<std::string> words(argv, argv + argc);
   const FolderLock lock(study.output, CommandLine(words), context.err);
   if (!lock.held()) return 1;
-  if (command == "jobs") return WriteJobs(study, jobs, context);
+  if (command == "jobs") {
+    ListSettings settings{context.programs, options.array_limit ? options.array_limit : study.cluster.max_array,
+                          options.transfer};
+    const int written = WriteJobLists(study, jobs, settings, context.out, context.err);
+    if (written == 0) context.out << "  " << CollectCommand(study, context) << "\n";
+    return written;
+  }
   if (command == "collect") return Collect(study, jobs, context);
   const unsigned cores = std::thread::hardware_concurrency();
   return Run(study, jobs, options.parallel ? options.parallel : static_cast<int>(cores ? cores : 1),

@@ -46,16 +46,20 @@ FolderLock::~FolderLock() {
   if (file_ >= 0) close(file_);
 }
 
-bool LinkSequences(const Study& study, std::ostream& err) {
+bool PlaceSequences(const Study& study, bool copy, std::ostream& err) {
   for (const SequenceEntry& sequence : study.sequences) {
-    const fs::path link = study.output / SequenceLink(sequence);
+    const fs::path place = study.output / SequenceLink(sequence);
     std::error_code failed;
-    if (fs::is_symlink(link, failed) && fs::read_symlink(link, failed) == sequence.file) continue;
-    fs::create_directories(link.parent_path(), failed);
-    fs::remove(link, failed);
-    fs::create_symlink(sequence.file, link, failed);
+    if (!copy && fs::is_symlink(place, failed) && fs::read_symlink(place, failed) == sequence.file) continue;
+    fs::create_directories(place.parent_path(), failed);
+    fs::remove(place, failed);
+    if (copy) {
+      fs::copy_file(sequence.file, place, failed);
+    } else {
+      fs::create_symlink(sequence.file, place, failed);
+    }
     if (failed) {
-      err << "qorvlab: cannot link " << link.string() << " to " << sequence.file.string() << ": " << failed.message()
+      err << "qorvlab: cannot place " << sequence.file.string() << " at " << place.string() << ": " << failed.message()
           << "\n";
       return false;
     }

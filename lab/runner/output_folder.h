@@ -25,8 +25,8 @@ class FolderLock {
   int file_ = -1;
 };
 
-// sequences/NAME/FILE in the output folder, each a link to the study's file. False with the
-// reason on `err`.
-bool LinkSequences(const Study& study, std::ostream& err);
+// sequences/NAME/FILE in the output folder: a link to the study's file, or with `copy` a copy
+// of it (for nodes that get the folder's files shipped). False with the reason on `err`.
+bool PlaceSequences(const Study& study, bool copy, std::ostream& err);
 
 }  // namespace qorvlab

@@ -48,6 +48,16 @@ struct PictureTrialChoice {
   std::optional<int> seed;
 };
 
+// How `qorvlab jobs` writes its lists and slurm.sh for a cluster.
+struct ClusterSettings {
+  std::string bin;          // the programs' folder on the nodes; "": qorvlab's own folder
+                            // (shared form) or the node's PATH (transfer form)
+  std::string time;         // Slurm's --time of an array task; "": its lines x the job time limit
+  std::string memory = "1G";
+  int cpus = 1;
+  int max_array = 1000;     // the highest array index the cluster takes (its MaxArraySize - 1)
+};
+
 struct Study {
   std::filesystem::path file;
   std::vector<SequenceEntry> sequences;
@@ -57,6 +67,7 @@ struct Study {
   std::filesystem::path output;  // absolute
   PictureTrialChoice picture_trial;
   int time_limit = 0;            // seconds a job may take; 0: scaled to the job
+  ClusterSettings cluster;
 
 };
 

@@ -1,6 +1,5 @@
 #include "lab/runner/study_plots.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "lab/gnuplot.h"
@@ -122,9 +121,8 @@ PlotOutcome WriteStudyPlots(const Study& study, const JobList& jobs, const Study
       for (std::size_t i = 0; i < clean_series.y.size(); ++i) clean_series.x.push_back(static_cast<double>(i));
       for (std::size_t i = 0; i < damaged_series.y.size(); ++i) damaged_series.x.push_back(static_cast<double>(i));
       figure.series = {clean_series, damaged_series};
-      std::string stem = encode.stream.stem().string();
-      std::replace(stem.begin(), stem.end(), kNameSeparator, '.');
-      plots.emplace_back("pictures-" + stem + "-" + channel.name + "-" + rate + "-s" + seed, figure);
+      plots.emplace_back("pictures-" + EncodeName(study, encode) + "-" + channel.name + "-" + rate + "-s" + seed,
+                         figure);
     }
   } else {
     outcome.message = "the study has no trial that plot.trial names: no picture plot. ";

@@ -160,6 +160,15 @@ class TableReader {
     return words;
   }
 
+  // An optional table: null when missing.
+  const toml::table* Table(std::string_view key) {
+    const toml::node* node = Find(key, false);
+    if (!node) return nullptr;
+    const toml::table* table = node->as_table();
+    if (!table) FailAt(*node, key, std::string("expected a table, found ") + TypeName(*node));
+    return table;
+  }
+
   const toml::array* Array(std::string_view key, bool required) {
     const toml::node* node = Find(key, required);
     if (!node) return nullptr;
@@ -356,14 +365,10 @@ std::vector<int> ReadSeeds(TableReader& top) {
 }
 
 void ReadPlotChoice(TableReader& top, PictureTrialChoice& choice) {
-  const toml::node* node = top.Find("plot", false);
-  if (!node) return;
-  const toml::table* plot = node->as_table();
-  if (!plot) top.FailAt(*node, "plot", std::string("expected a table, found ") + TypeName(*node));
+  const toml::table* plot = top.Table("plot");
+  if (!plot) return;
   TableReader plot_reader(*plot, top.file(), "plot");
-  if (const toml::node* trial_node = plot_reader.Find("trial", false)) {
-    const toml::table* trial = trial_node->as_table();
-    if (!trial) plot_reader.FailAt(*trial_node, "trial", std::string("expected a table, found ") + TypeName(*trial_node));
+  if (const toml::table* trial = plot_reader.Table("trial")) {
     TableReader reader(*trial, top.file(), "plot.trial");
     if (reader.Find("sequence", false)) choice.sequence = reader.String("sequence", true);
     if (reader.Find("mode", false)) choice.mode = reader.String("mode", true);
@@ -373,6 +378,26 @@ void ReadPlotChoice(TableReader& top, PictureTrialChoice& choice) {
     reader.RefuseUnknown();
   }
   plot_reader.RefuseUnknown();
+}
+
+// Values that go into slurm.sh's #SBATCH lines: letters, digits and : - only.
+void ReadCluster(TableReader& top, ClusterSettings& cluster) {
+  const toml::table* table = top.Table("cluster");
+  if (!table) return;
+  TableReader reader(*table, top.file(), "cluster");
+  cluster.bin = reader.String("bin", false);
+  if (HasControlCharacter(cluster.bin)) reader.FailAt(*reader.Find("bin", false), "bin", "holds a control character");
+  for (auto [key, value] : {std::pair<const char*, std::string*>{"time", &cluster.time}, {"memory", &cluster.memory}}) {
+    *value = reader.String(key, false, *value);
+    for (char c : *value) {
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != ':' && c != '-') {
+        reader.FailAt(*reader.Find(key, false), key, "`" + *value + "` may hold only letters, digits, : and -");
+      }
+    }
+  }
+  cluster.cpus = static_cast<int>(reader.Integer("cpus", false, 1, 4096, cluster.cpus));
+  cluster.max_array = static_cast<int>(reader.Integer("max_array", false, 1, 100000000, cluster.max_array));
+  reader.RefuseUnknown();
 }
 
 // A chosen trial must name what the study has.
@@ -439,6 +464,7 @@ Study ReadStudyText(const std::string& text, const std::filesystem::path& file) 
   study.output = std::filesystem::absolute(output).lexically_normal();
   study.time_limit = static_cast<int>(top.Integer("time_limit", false, 1, 1000000, 0));
   ReadPlotChoice(top, study.picture_trial);
+  ReadCluster(top, study.cluster);
   top.RefuseUnknown();
   CheckPlotChoice(study, top);
   RefuseTooManyTrials(study, top);

@@ -34,24 +34,24 @@ TEST(JobList, SmallGridGivesTheseLines) {
   const std::string qorv = "'qorv' '-i' 'sequences/tiny/it'\\''s.sqcif' '-x' '1' '-a' '0' '-b' '8'";
   const std::string head = "'qorvlab' 'encode' ";
   const std::string tail = " 'qorvdec' '" + stamp + "' '--' " + qorv;
-  EXPECT_EQ(jobs.encodes[0].command, head + "'streams/tiny@gob.263'" + tail + " '-g' '1'");
-  EXPECT_EQ(jobs.encodes[1].command, head + "'streams/tiny@rd@q6.263'" + tail + " '-q' '6' '-I' '6'");
-  EXPECT_EQ(jobs.encodes[2].command, head + "'streams/tiny@rd@r20000.263'" + tail + " '-r' '20000'");
-  EXPECT_EQ(jobs.encodes[2].stream, "/out/streams/tiny@rd@r20000.263");
-  EXPECT_EQ(jobs.encodes[2].result, "/out/streams/tiny@rd@r20000.263.result");
+  EXPECT_EQ(jobs.encodes[0].command, head + "'streams/tiny/gob/stream.263'" + tail + " '-g' '1'");
+  EXPECT_EQ(jobs.encodes[1].command, head + "'streams/tiny/rd/q6.263'" + tail + " '-q' '6' '-I' '6'");
+  EXPECT_EQ(jobs.encodes[2].command, head + "'streams/tiny/rd/r20000.263'" + tail + " '-r' '20000'");
+  EXPECT_EQ(jobs.encodes[2].stream, "/out/streams/tiny/rd/r20000.263");
+  EXPECT_EQ(jobs.encodes[2].result, "/out/streams/tiny/rd/r20000.263.result");
 
   const std::string digest = qorvlab::TextDigest(jobs.encodes[0].command);
   const std::string trial = "'qorvlab' 'trial' ";
-  const std::string stream = " 'streams/tiny@gob.263' '" + digest + "' 'qorvdec' ";
-  EXPECT_EQ(jobs.trials[0].command, trial + "'trials/tiny@gob@ber@0.0001@s7.result'" + stream +
+  const std::string stream = " 'streams/tiny/gob/stream.263' '" + digest + "' 'qorvdec' ";
+  EXPECT_EQ(jobs.trials[0].command, trial + "'trials/tiny/gob/stream/ber/0.0001/s7.result'" + stream +
                                         "'zekra' '--' 'zekra' '7' '64000' '0.0001' '{in}' '{out}'");
-  EXPECT_EQ(jobs.trials[3].command, trial + "'trials/tiny@gob@loss@0.1@s8.result'" + stream +
+  EXPECT_EQ(jobs.trials[3].command, trial + "'trials/tiny/gob/stream/loss/0.1/s8.result'" + stream +
                                         "'volmar' '--' 'volmar' '-m' 'loss' '-t' '{loss}' '8' '32000' "
                                         "'0.1' '{in}' '{out}'");
-  EXPECT_EQ(jobs.trials[4].command, trial + "'trials/tiny@gob@aim@500@s7.result'" + stream + "'custom' '--' " +
+  EXPECT_EQ(jobs.trials[4].command, trial + "'trials/tiny/gob/stream/aim/500/s7.result'" + stream + "'custom' '--' " +
                                         qorv + " '-g' '1' '-1' '000010' '0' '0' '7' '500' '-B' '{out}'");
   EXPECT_EQ(jobs.trials[6].encode, 1u);
-  EXPECT_EQ(jobs.trials[6].result, "/out/trials/tiny@rd@q6@ber@0.0001@s7.result");
+  EXPECT_EQ(jobs.trials[6].result, "/out/trials/tiny/rd/q6/ber/0.0001/s7.result");
 }
 
 // A changed encode, sequence or program changes the lines of the trials that depend on it, so
@@ -87,7 +87,7 @@ TEST(JobList, NoTwoJobsShareAFile) {
   std::set<std::string> files;
   for (const qorvlab::EncodeJob& encode : jobs.encodes) EXPECT_TRUE(files.insert(encode.stream.string()).second) << encode.stream;
   for (const qorvlab::TrialJob& trial : jobs.trials) EXPECT_TRUE(files.insert(trial.result.string()).second) << trial.result;
-  EXPECT_EQ(jobs.trials[3].result, "/out/trials/v.x@y@ber@0.1000001@s-1.result");
+  EXPECT_EQ(jobs.trials[3].result, "/out/trials/v.x/y/stream/ber/0.1000001/s-1.result");
   // The generator gets the rate with all its digits.
   EXPECT_NE(jobs.trials[2].command.find(" '0.1000001' '{in}'"), std::string::npos) << jobs.trials[2].command;
 }

@@ -135,7 +135,7 @@ TEST_F(HangingKit, AJobOverItsTimeLimitIsEndedWithAllItStartedAndNamed) {
   ASSERT_EQ(run.Wait(20), 1) << run.err();
   const std::string err = run.err();
   EXPECT_NE(err.find("qorvlab: failed (ended after its time limit of 1 s): cd '"), std::string::npos) << err;
-  EXPECT_NE(err.find("'trials/tiny@plain@ber@0.001@s2.result'"), std::string::npos) << err;
+  EXPECT_NE(err.find("'trials/tiny/plain/stream/ber/0.001/s2.result'"), std::string::npos) << err;
   EXPECT_NE(err.find("0 of 1 encodes and 2 of 2 trials failed"), std::string::npos) << err;
   ExpectAllEnded();
 }

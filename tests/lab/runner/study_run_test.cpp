@@ -131,7 +131,6 @@ TEST_F(StudyRunTest, GnuParallelOnTheJobListsGivesTheSameTables) {
   const fs::path spread = scratch_ / "spread";
   const LabRun jobs = Lab({"jobs", study_file.string(), "-o", spread.string()});
   ASSERT_EQ(jobs.status, 0) << jobs.err;
-  EXPECT_NE(ReadWholeFile(spread / "slurm.sh").find("--array=1-12 slurm.sh trials.txt"), std::string::npos);
   const std::string parallel = "parallel --will-cite -j 3 < " + (spread / "encodes.txt").string() +
                                " && parallel --will-cite -j 3 < " + (spread / "trials.txt").string();
   ASSERT_EQ(std::system(parallel.c_str()), 0);
