@@ -210,7 +210,7 @@ int WriteJobLists(const Study& study, const JobList& jobs, const ListSettings& s
   Replace(slurm, "CPUS", std::to_string(study.cluster.cpus));
   Replace(slurm, "MEMORY", study.cluster.memory);
   // Minutes: every job of the longest task at its time limit, and a minute to spare.
-  const std::size_t minutes = (longest * static_cast<std::size_t>(limit) + 60 + 59) / 60 + 1;
+  const std::size_t minutes = (longest * static_cast<std::size_t>(limit) + 60 + 59) / 60;
   Replace(slurm, "TIME", study.cluster.time.empty() ? std::to_string(minutes) : study.cluster.time);
   Replace(slurm, "OUTPUT", PlainPath(folder) ? "#SBATCH --output=" + folder + "/logs/%x-%A_%a.out\n"
                                              : "# (give sbatch --output=FOLDER/logs/%x-%A_%a.out: the folder's name "

@@ -165,6 +165,8 @@ int Collect(const Study& study, const JobList& jobs, LabContext& context) {
     ReportAbsent(study, jobs, results, context.err);
     return 1;
   }
+  std::error_code ignored;
+  fs::remove(study.output / "missing.txt", ignored);  // nothing is missing any more
   return plotted ? 0 : 1;
 }
 

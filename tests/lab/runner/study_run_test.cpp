@@ -12,12 +12,15 @@
 #include "lab/runner/result_file.h"
 #include "lab/runner/study_reader.h"
 #include "support/program_run.h"
+#include "support/lab_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using qorv_test::ReadWholeFile;
 using qorv_test::ScratchDir;
+using lab_test::Lab;
+using lab_test::LabRun;
 
 // Two modes, two channels, three seeds on three coded SQCIF pictures: 2 encodes and
 // 2 x 2 x 3 = 12 trials.
@@ -29,22 +32,6 @@ std::string TinyStudy(const std::string& volmar_options = "-m loss -k 1") {
          "[[mode]]\nname = \"dp5\"\nqorv = \"-9 5\"\n"
          "[[channel]]\nname = \"ber\"\ngenerator = \"zekra\"\nrates = [1e-3]\n"
          "[[channel]]\nname = \"loss\"\ngenerator = \"volmar\"\noptions = \"" + volmar_options + "\"\nrates = [0.2]\n";
-}
-
-struct LabRun {
-  int status;
-  std::string out, err;
-};
-
-LabRun Lab(const std::vector<std::string>& words) {
-  std::vector<std::string> all = {"qorvlab"};
-  all.insert(all.end(), words.begin(), words.end());
-  std::vector<char*> argv;
-  for (std::string& word : all) argv.push_back(word.data());
-  std::ostringstream out, err;
-  qorvlab::LabContext context{out, err, QORV_BIN_DIR, false};
-  const int status = qorvlab::RunLab(static_cast<int>(argv.size()), argv.data(), context);
-  return {status, out.str(), err.str()};
 }
 
 class StudyRunTest : public ::testing::Test {
