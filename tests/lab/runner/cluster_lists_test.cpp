@@ -4,6 +4,7 @@
 // without the shared folder through GNU Parallel, and the array limit on the full study.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -160,6 +161,63 @@ TEST_F(ClusterTest, TheTransferFormRunsOnANodeWithoutTheFolder) {
   const LabRun collected = Lab({"collect", study_.string(), "-o", moved.string()});
   EXPECT_EQ(collected.status, 0) << collected.err;
   ExpectTablesOfTheRun(moved);
+}
+
+// A single-node Slurm on the loopback interface (started and stopped here): the two sbatch
+// commands that jobs prints, a broken encode among the jobs, and after its mend the tasks
+// that collect lists, submitted again: the tables of qorvlab run.
+TEST_F(ClusterTest, ASingleNodeSlurmRunsTheListsAndWhatCollectLists) {
+  for (const char* program : {"munged", "slurmctld", "slurmd", "sbatch"}) {
+    if (!Installed(program) && !fs::exists(fs::path("/usr/sbin") / program)) {
+      GTEST_SKIP() << program << " is not installed (Debian: slurmctld slurmd slurm-client munge)";
+    }
+  }
+  const fs::path daemons = scratch_ / "slurm";
+  fs::create_directories(daemons);
+  const std::string script = QORV_SOURCE_DIR "/scripts/slurm-loopback.sh";
+  const std::string port = std::to_string(20000 + getpid() % 20000);
+  const std::string log = (scratch_ / "slurm-start.txt").string();
+  if (Shell("'" + script + "' start '" + daemons.string() + "' " + port + " > '" + log + "' 2>&1") != 0) {
+    GTEST_SKIP() << "Slurm did not start here:\n" << ReadWholeFile(log);
+  }
+  struct Stop {
+    std::string command;
+    ~Stop() { Shell(command); }
+  } stop{"'" + script + "' stop '" + daemons.string() + "' > /dev/null 2>&1"};
+  setenv("SLURM_CONF", (daemons / "slurm.conf").c_str(), 1);
+  auto submit_and_wait = [&](const std::string& tasks) {
+    const std::string slurm = "'" + (scratch_ / "spread" / "slurm.sh").string() + "'";
+    const std::string submit = "cd / && first=$(sbatch --parsable --array=" + tasks + " " + slurm +
+                               " encodes) && sbatch --quiet --dependency=aftercorr:$first --array=" + tasks + " " +
+                               slurm + " trials";
+    EXPECT_EQ(Shell(submit), 0) << submit;
+    EXPECT_EQ(Shell("for i in $(seq 300); do [ -z \"$(squeue -h)\" ] && exit 0; sleep 0.2; done; exit 1"), 0)
+        << "the jobs did not end within a minute";
+  };
+  const fs::path folder = scratch_ / "spread";
+  ASSERT_EQ(Lab({"jobs", study_.string(), "-o", folder.string()}).status, 0);
+  const fs::path broken = folder / "streams/tiny/dp5/stream.263.result";
+  fs::create_directories(broken);
+  submit_and_wait("1-2");
+  const LabRun partial = Lab({"collect", study_.string(), "-o", folder.string()});
+  EXPECT_EQ(partial.status, 1);
+  EXPECT_EQ(ReadWholeFile(folder / "missing.txt"), "encodes.txt lines 2\ntrials.txt lines 11-20\nslurm.sh tasks 2\n");
+  EXPECT_NE(ReadWholeFile(folder / "summary.csv").find("\ntiny,plain,,,ber,0.001,10,"), std::string::npos);
+  EXPECT_FALSE(fs::is_empty(folder / "logs"));
+  fs::remove(broken);
+  submit_and_wait("2");
+  const LabRun collected = Lab({"collect", study_.string(), "-o", folder.string()});
+  EXPECT_EQ(collected.status, 0) << collected.err;
+  ExpectTablesOfTheRun(folder);
+  // The full study's arrays fit under Slurm's MaxArraySize of 1001.
+  const fs::path full = scratch_ / "full";
+  ASSERT_EQ(Lab({"jobs", QORV_SOURCE_DIR "/data/studies/full.toml", "-o", full.string()}).status, 0);
+  EXPECT_EQ(Shell("cd / && sbatch --test-only --array=1-72 '" + (full / "slurm.sh").string() + "' encodes 2> /dev/null"),
+            0);
+  EXPECT_NE(Shell("cd / && sbatch --test-only --array=1-1440 '" + (full / "slurm.sh").string() +
+                  "' encodes 2> /dev/null"),
+            0);
+  unsetenv("SLURM_CONF");
 }
 
 // slurm.sh's #SBATCH settings: the defaults, and the study's [cluster] table.
