@@ -62,7 +62,7 @@ bool WriteDurably(const std::filesystem::path& path, const std::string& text, st
     if (step <= 0) break;
     written += static_cast<std::size_t>(step);
   }
-  const bool whole = written == text.size() && fsync(file) == 0;
+  const bool whole = written == text.size() && fdatasync(file) == 0;
   const int saved = errno;
   if (close(file) != 0 || !whole) {
     error = "cannot write " + path.string() + ": " + std::strerror(whole ? errno : saved);
