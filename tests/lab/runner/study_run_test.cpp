@@ -135,6 +135,32 @@ TEST_F(StudyRunTest, GnuParallelOnTheJobListsGivesTheSameTables) {
   }
 }
 
+// Names that held the old file names' separator (`v.x` + `y` against `v` + `x.y`) and rates
+// that print alike at six digits: each job keeps a file of its own, so every cell has its
+// result and no cell shows another's.
+TEST_F(StudyRunTest, NamesAndRatesThatReadAlikeKeepTheirOwnResults) {
+  const std::string file = "file = \"" QORV_SOURCE_DIR "/samples/vtest.sqcif\"\nformat = \"sqcif\"\n";
+  const fs::path study_file = WriteStudy("seeds = [1]\n"
+                                         "[[sequence]]\nname = \"v.x\"\n" + file + "last = 4\n"
+                                         "[[sequence]]\nname = \"v\"\n" + file + "first = 20\nlast = 24\n"
+                                         "[[mode]]\nname = \"y\"\n"
+                                         "[[mode]]\nname = \"x.y\"\nqorv = \"-9 5\"\n"
+                                         "[[channel]]\nname = \"loss\"\ngenerator = \"volmar\"\n"
+                                         "options = \"-m loss\"\nrates = [0.5, 0.5000001]\n");
+  const fs::path output = scratch_ / "out";
+  const LabRun run = Lab({"run", study_file.string(), "-o", output.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string summary = ReadWholeFile(output / "summary.csv");
+  for (const char* row : {"\nv.x,y,,,clean,,1,", "\nv.x,x.y,,,clean,,1,", "\nv,y,,,clean,,1,", "\nv,x.y,,,clean,,1,",
+                          "\nv.x,y,,,loss,0.5,1,", "\nv.x,y,,,loss,0.5000001,1,", "\nv,x.y,,,loss,0.5000001,1,"}) {
+    EXPECT_NE(summary.find(row), std::string::npos) << row << "\n" << summary;
+  }
+  // The two sequences' clean runs are of other pictures: no cell took the other's stream.
+  qorvlab::Study study;
+  const qorvlab::JobList jobs = StudyJobs(study_file, output, study);
+  EXPECT_NE(ReadWholeFile(jobs.encodes[0].stream), ReadWholeFile(jobs.encodes[3].stream));
+}
+
 // A folder copied elsewhere, or moved, collects to the same tables: its result files name
 // their files relative to it.
 TEST_F(StudyRunTest, ACopiedOrMovedFolderCollectsTheSameTables) {
