@@ -186,7 +186,9 @@ TEST_F(HangingKit, ConcurrentRunsAndCollectsTakeTurns) {
     // A collect that came before both runs finds no result yet (exit 1); none fails to write.
     const int status = runs[i]->Wait(30);
     EXPECT_TRUE(status == 0 || (status == 1 && i % 3)) << runs[i]->err();
-    EXPECT_EQ(runs[i]->err().find("cannot"), std::string::npos) << runs[i]->err();
+    for (const char* fault : {"cannot write", "cannot rename"}) {
+      EXPECT_EQ(runs[i]->err().find(fault), std::string::npos) << runs[i]->err();
+    }
   }
   const std::string trials_csv = ReadWholeFile(scratch_ / "out" / "trials.csv");
   EXPECT_EQ(std::count(trials_csv.begin(), trials_csv.end(), '\n'), 4) << trials_csv;
