@@ -51,10 +51,17 @@ bool PlaceSequences(const Study& study, bool copy, std::ostream& err) {
     const fs::path place = study.output / SequenceLink(sequence);
     std::error_code failed;
     if (!copy && fs::is_symlink(place, failed) && fs::read_symlink(place, failed) == sequence.file) continue;
+    // A copy made before stays while it has the sequence's size and time.
+    if (copy && !fs::is_symlink(place, failed) && fs::is_regular_file(place, failed) &&
+        fs::file_size(place, failed) == fs::file_size(sequence.file, failed) &&
+        fs::last_write_time(place, failed) == fs::last_write_time(sequence.file, failed) && !failed) {
+      continue;
+    }
     fs::create_directories(place.parent_path(), failed);
     fs::remove(place, failed);
     if (copy) {
       fs::copy_file(sequence.file, place, failed);
+      if (!failed) fs::last_write_time(place, fs::last_write_time(sequence.file, failed), failed);
     } else {
       fs::create_symlink(sequence.file, place, failed);
     }
