@@ -22,6 +22,8 @@ void Launcher::FormCreate(const std::string& working_folder, const HostFacts& ho
     if (path.empty()) first_start_.*key.setting = path = defaults.*key.setting;
   }
   state.codec.SK_FNAME_InitialDir = state.paths.TEMP_Folder;
+  LearnEncoder(state.paths.RENCODER_NAME);
+  LearnEncoder(state.paths.ENCODER_NAME);
   for (int layout_case : {0, 1, 3, 5, 7, 9}) SetDP4Layout(state.resilience.DP_4_Panel, layout_case);
 }
 
@@ -33,6 +35,7 @@ void Launcher::StorePath(std::string ProgramPaths::*setting, const char* write_k
 }
 
 void Launcher::ENCODER_NAMEAfterDialog(const std::string& name, bool confirmed) {
+  if (confirmed) LearnEncoder(name);
   if (ReferenceMode()) {
     StorePath(&ProgramPaths::RENCODER_NAME, "RENCODER", name, confirmed);
   } else {

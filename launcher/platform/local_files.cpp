@@ -17,6 +17,29 @@ bool LocalFiles::Exists(const std::string& path) { return QFileInfo(Q(path)).isF
 
 bool LocalFiles::FolderExists(const std::string& path) { return QFileInfo(Q(path)).isDir(); }
 
+std::optional<long long> LocalFiles::Size(const std::string& path) {
+  const QFileInfo info(Q(path));
+  if (!info.isFile()) return std::nullopt;
+  return info.size();
+}
+
+bool LocalFiles::Holds(const std::string& path, const std::string& bytes) {
+  constexpr qint64 kPiece = 1 << 20;
+  constexpr qint64 kMostRead = qint64(512) << 20;
+  if (bytes.empty() || !Exists(path)) return false;
+  QFile file(Q(path));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray wanted = QByteArray::fromStdString(bytes);
+  QByteArray window;
+  for (qint64 read = 0; read < kMostRead && !file.atEnd(); read += kPiece) {
+    // Each piece keeps the end of the one before, so a match across them is seen.
+    window = window.right(wanted.size() - 1) + file.read(kPiece);
+    if (window.contains(wanted)) return true;
+    if (file.error() != QFileDevice::NoError) return false;
+  }
+  return false;
+}
+
 bool LocalFiles::MakeFolders(const std::string& path) { return QDir().mkpath(Q(path)); }
 
 bool LocalFiles::CopyReplacing(const std::string& from, const std::string& to) {

@@ -9,6 +9,9 @@ class LocalFiles : public launcher::FileSystem {
  public:
   bool Exists(const std::string& path) override;
   bool FolderExists(const std::string& path) override;
+  std::optional<long long> Size(const std::string& path) override;
+  // Read in pieces, up to a size no program file reaches.
+  bool Holds(const std::string& path, const std::string& bytes) override;
   bool MakeFolders(const std::string& path) override;
   bool CopyReplacing(const std::string& from, const std::string& to) override;
   bool Remove(const std::string& path) override;

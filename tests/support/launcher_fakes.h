@@ -65,6 +65,15 @@ struct FakeFiles : FileSystem {
 
   bool Exists(const std::string& path) override { return files.count(path) != 0; }
   bool FolderExists(const std::string& path) override { return folders.count(path) != 0; }
+  // Only files a test gave a size have one, so an empty stand-in stays unsized.
+  std::map<std::string, long long> sizes;
+  std::optional<long long> Size(const std::string& path) override {
+    auto at = sizes.find(path);
+    return at != sizes.end() && Exists(path) ? std::optional<long long>(at->second) : std::nullopt;
+  }
+  bool Holds(const std::string& path, const std::string& bytes) override {
+    return Exists(path) && files[path].find(bytes) != std::string::npos;
+  }
   bool MakeFolders(const std::string& path) override {
     log.push_back("mkdir " + path);
     folders.insert(path);
