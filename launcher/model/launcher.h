@@ -182,6 +182,7 @@ class Launcher {
   LauncherPorts ports_;
   PlatformStyle style_;
   ProgramPaths first_start_;  // the defaults FormCreate filled in
+  std::string settings_file_;
 };
 
 }  // namespace qorv::launcher

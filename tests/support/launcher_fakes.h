@@ -116,6 +116,7 @@ struct FakeFiles : FileSystem {
 struct FakeSettings : SettingsStore {
   std::map<std::pair<std::string, std::string>, std::string> values;
   std::vector<std::string> writes;  // "section/key=value" as written
+  bool write_fails = false;
   std::string opened;
 
   static std::string Lower(std::string text) {
@@ -130,6 +131,7 @@ struct FakeSettings : SettingsStore {
   bool Write(const std::string& section, const std::string& key,
              const std::string& value) override {
     writes.push_back(section + "/" + key + "=" + value);
+    if (write_fails) return false;
     values[{Lower(section), Lower(key)}] = value;
     return true;
   }
