@@ -173,9 +173,10 @@ class Launcher {
   void RunPacketLoss();
   // Empties the summary file P; false after showing a write failure.
   bool EmptySummary();
-  // Writes the seed record and the batch file B and runs B in the TEMP folder;
-  // a write failure is shown and nothing runs.
-  void WriteAndStartBatch(const BatchScript& batch, const std::vector<int>& seeds);
+  // Writes the seed record (the passes decode `stream`) and the batch file B
+  // and runs B in the TEMP folder; a write failure is shown and nothing runs.
+  void WriteAndStartBatch(const BatchScript& batch, const std::vector<int>& seeds,
+                          const std::string& stream);
   std::string Arg(const std::string& path) const { return ParameterPath(style_, path); }
   std::string ProgramFolder(const std::string& program) const;
 

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "launcher/platform/bounded_read.h"
+
 namespace qorv::platform {
 
 namespace {
@@ -68,9 +70,9 @@ std::optional<std::string> LocalFiles::WriteText(const std::string& path,
 }
 
 std::optional<std::vector<std::string>> LocalFiles::ReadLines(const std::string& path) {
-  QFile file(Q(path));
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  std::string text = file.readAll().toStdString();
+  const BoundedRead read = ReadBounded(Q(path), kMostTextBytes);
+  if (!read.bytes) return std::nullopt;
+  std::string text = read.bytes->toStdString();
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {

@@ -56,7 +56,10 @@ class RealPrograms : public BoundWindows {
     CompareWindow& results = windows_.compare;
     ASSERT_TRUE(results.isVisible());
     const QStringList lines = ReadAll(Summary()).split('\n', Qt::SkipEmptyParts);
-    const QStringList seeds = ReadAll(Summary() + ".seeds").split('\n', Qt::SkipEmptyParts);
+    // The record's first lines: pass, seed, stream; then each pass's mark.
+    QStringList seeds;
+    for (const QString& line : ReadAll(Summary() + ".seeds").split('\n', Qt::SkipEmptyParts))
+      if (line.section(' ', 1, 1) != "done") seeds << line.section(' ', 1, 1);
     ASSERT_EQ(lines.size(), passes);
     ASSERT_EQ(seeds.size(), passes);
     double sum = 0;
