@@ -142,6 +142,22 @@ class LauncherRunTest : public ProgramRunnerTest {
   fs::path Clean() const { return streams / "STREAM.263"; }
   fs::path Damaged() const { return streams / "STREAMx.263"; }
 
+  // A bit error generator script, and a decoder script that runs `on_summary`
+  // with the summary file in $1 and its own call count in $n; minimised passes.
+  void UseBatchScripts(const std::string& generator, const std::string& on_summary, int passes) {
+    WriteScript(errors / "zekra", generator);
+    fs::path decoder = Folder("dec") / "decoder";
+    WriteScript(decoder,
+                "n=$(( $(cat \"$0.calls\" 2>/dev/null || echo 0) + 1 )); echo $n > \"$0.calls\"\n"
+                "while [ $# -gt 0 ]; do\n"
+                "  if [ \"$1\" = -PA ]; then shift; " + on_summary + "; fi\n"
+                "  shift\n"
+                "done\n");
+    launcher.state.paths.RDECODER_NAME = decoder.string();
+    launcher.state.packet.PE_REP.Set(passes);
+    launcher.state.packet.PE_Win_Show = false;
+  }
+
   FakeMessages messages;
   FakeDialogs dialogs;
   qorv::platform::LocalFiles files;
@@ -185,16 +201,8 @@ TEST_F(LauncherRunTest, MissingOrUnrunnableGeneratorsAreReported) {
 }
 
 TEST_F(LauncherRunTest, BatchRunsEveryPassAndFillsTheSummary) {
-  WriteScript(errors / "zekra", std::string(kRecordArguments) + "cat \"$4\" > \"$5\"\n");
-  fs::path decoder = Folder("dec") / "decoder";
-  WriteScript(decoder,
-              "while [ $# -gt 0 ]; do\n"
-              "  if [ \"$1\" = -PA ]; then shift; echo '31.41592653 average' >> \"$1\"; fi\n"
-              "  shift\n"
-              "done\n");
-  launcher.state.paths.RDECODER_NAME = decoder.string();
-  launcher.state.packet.PE_REP.Set(3);
-  launcher.state.packet.PE_Win_Show = false;
+  UseBatchScripts(std::string(kRecordArguments) + "cat \"$4\" > \"$5\"\n",
+                  "echo '31.41592653 average' >> \"$1\"", 3);
   std::ofstream(temp / "PSNR.TXT") << "old\n";
   launcher.ER_MOREClick(0);
   ASSERT_TRUE(messages.shown.empty()) << messages.shown.front();
@@ -216,18 +224,9 @@ TEST_F(LauncherRunTest, BatchRunsEveryPassAndFillsTheSummary) {
 // A decoder that writes no summary line on one pass must not shift the later
 // passes' seeds: each pass's mark in the seed record ties the lines to it.
 TEST_F(LauncherRunTest, PassWithoutASummaryLineKeepsTheLaterSeedsOnTheirPasses) {
-  WriteScript(errors / "zekra", "echo \"$1\" >> given.seeds\ncat \"$4\" > \"$5\"\n");
-  fs::path decoder = Folder("dec") / "decoder";
-  // Pass n writes "n.5"; the third writes nothing.
-  WriteScript(decoder,
-              "n=$(( $(cat \"$0.calls\" 2>/dev/null || echo 0) + 1 )); echo $n > \"$0.calls\"\n"
-              "while [ $# -gt 0 ]; do\n"
-              "  if [ \"$1\" = -PA ]; then shift; [ $n -eq 3 ] || echo \"$n.5 34 36 21 0\" >> \"$1\"; fi\n"
-              "  shift\n"
-              "done\n");
-  launcher.state.paths.RDECODER_NAME = decoder.string();
-  launcher.state.packet.PE_REP.Set(5);
-  launcher.state.packet.PE_Win_Show = false;
+  // Decoder call n writes "n.5 ..."; the third writes nothing.
+  UseBatchScripts("echo \"$1\" >> given.seeds\ncat \"$4\" > \"$5\"\n",
+                  "[ $n -eq 3 ] || echo \"$n.5 34 36 21 0\" >> \"$1\"", 5);
   launcher.ER_MOREClick(0);
   ASSERT_TRUE(messages.shown.empty()) << messages.shown.front();
   const fs::path record = temp / "PSNR.TXT.seeds";
