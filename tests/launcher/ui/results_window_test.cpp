@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <sys/stat.h>
 
@@ -135,6 +137,42 @@ TEST(ResultsWindowTest, StudyFolderTableAndPlots) {
   EXPECT_EQ(plots->item(1)->text(), "plots/psnr-vtest-ber.png");
   plots->setCurrentRow(1);
   EXPECT_EQ(window.findChild<QLabel*>("Study_Plot")->pixmap().size(), QSize(40, 30));
+}
+
+// A plot fills the page's width at its own aspect, larger or smaller than its
+// file; a click shows it at full size.
+TEST(ResultsWindowTest, StudyPlotFillsTheWidthAndAClickShowsItWhole) {
+  QTemporaryDir folder;
+  Write(folder.filePath("summary.csv"), "mode,psnr_mean\nplain,24.3\n");
+  ASSERT_TRUE(QDir(folder.path()).mkdir("plots"));
+  for (const QSize size : {QSize(2400, 600), QSize(300, 150)}) {
+    QImage plot(size, QImage::Format_RGB32);
+    plot.fill(Qt::white);
+    ASSERT_TRUE(plot.save(folder.filePath(QString("plots/%1.png").arg(size.width()))));
+  }
+  CompareWindow window;
+  window.resize(1000, 700);
+  window.showPage(CompareWindow::kStudy);
+  window.show();
+  ASSERT_TRUE(window.study().open(folder.path()));
+  auto* area = window.findChild<QScrollArea*>("Study_Plot_Area");
+  auto* label = window.findChild<QLabel*>("Study_Plot");
+  auto* plots = window.findChild<QListWidget*>("Study_Plots");
+  for (int row = 0; row < 2; ++row) {
+    plots->setCurrentRow(row);
+    const int width = area->viewport()->width();
+    ASSERT_GT(width, 600);
+    const QSize file = row == 0 ? QSize(2400, 600) : QSize(300, 150);
+    EXPECT_EQ(label->pixmap().width(), width) << file.width();
+    EXPECT_NEAR(label->pixmap().height(), width * file.height() / file.width(), 1) << file.width();
+  }
+  plots->setCurrentRow(0);
+  QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(20, 20));
+  QWidget* whole = window.study().fullSizeWindow();
+  ASSERT_NE(whole, nullptr);
+  EXPECT_TRUE(whole->isVisible());
+  EXPECT_EQ(whole->findChild<QLabel*>()->pixmap().size(), QSize(2400, 600));
+  whole->close();
 }
 
 }  // namespace
