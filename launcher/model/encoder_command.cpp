@@ -72,8 +72,11 @@ std::optional<ControlView> Launcher::EncoderPageView(std::string_view control) c
     const long long last = *pictures - 1;
     view.caption = name + ": " + std::to_string(*pictures) + (*pictures == 1 ? " picture" : " pictures") +
                    ", 0 to " + std::to_string(last);
-    if (state.encoder.IM_End.value > static_cast<double>(last))
-      *view.caption += "; [-b] past the end, the encoder stops at " + std::to_string(last);
+    if (state.encoder.IM_End.value > static_cast<double>(last)) {
+      *view.caption += "; the encoder stops at " + std::to_string(last);
+      view.hint = "[-b] " + state.encoder.IM_End.Text() + " lies past the last picture, so the encoder is given -b " +
+                  std::to_string(last) + "; the setting stays as it is";
+    }
     return view;
   }
   return std::nullopt;

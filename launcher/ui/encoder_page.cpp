@@ -70,12 +70,15 @@ EncoderPage::EncoderPage(QWidget* parent) : QWidget(parent) {
   format->addItems({"SQCIF - 128x96", "QCIF   - 176x144 ", "CIF      - 352x288", "4CIF    - 704x576",
                     "16CIF  - 1408x1152"});
   format->setCurrentIndex(1);
-  top->addWidget(MakeLabel(this, "[-x] Coding Format "), 0, 2, Qt::AlignRight);
-  top->addWidget(format, 1, 2);
-  // The pictures the chosen source holds, and a stop picture past them.
+  // Between the range and the format: the pictures the chosen source holds,
+  // and a stop picture past them.
   QLabel* count = MakeLabel(this, "", "IM_Count_Label");
   count->setWordWrap(true);
-  top->addWidget(count, 2, 0, 1, 3);
+  count->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  top->addWidget(count, 0, 2, 2, 1);
+  top->setColumnStretch(2, 1);
+  top->addWidget(MakeLabel(this, "[-x] Coding Format "), 0, 3, Qt::AlignRight);
+  top->addWidget(format, 1, 3);
   page->addLayout(top);
 
   auto* files = new QGridLayout;

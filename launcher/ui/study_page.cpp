@@ -68,6 +68,7 @@ StudyPage::StudyPage(QWidget* parent) : QWidget(parent) {
   scroll->setWidgetResizable(true);
   split->setStretchFactor(0, 1);
   split->setStretchFactor(1, kPlotShare);
+  split->setSizes({100, 100 * kPlotShare});  // kept in proportion when the page is laid out
   layout->addWidget(split, 1);
   connect(choose, &QPushButton::clicked, this, [this] {
     const QString folder = QFileDialog::getExistingDirectory(this, "Study folder", folder_);

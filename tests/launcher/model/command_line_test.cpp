@@ -229,14 +229,14 @@ TEST_F(EncoderParamsTest, StopPicturePastTheEndOfTheSource) {
     const char* caption;  // of the picture count beside the range
   };
   const Case cases[] = {
-      {300 * kQcif, 1, 0, 1000, "299", "news.qcif: 300 pictures, 0 to 299; [-b] past the end, the encoder stops at 299"},
+      {300 * kQcif, 1, 0, 1000, "299", "news.qcif: 300 pictures, 0 to 299; the encoder stops at 299"},
       {300 * kQcif, 1, 0, 299, "299", "news.qcif: 300 pictures, 0 to 299"},
       {300 * kQcif, 1, 10, 200, "200", "news.qcif: 300 pictures, 0 to 299"},
-      {3 * kQcif + kQcif / 2, 1, 0, 1000, "2", "news.qcif: 3 pictures, 0 to 2; [-b] past the end, the encoder stops at 2"},
+      {3 * kQcif + kQcif / 2, 1, 0, 1000, "2", "news.qcif: 3 pictures, 0 to 2; the encoder stops at 2"},
       {kQcif, 1, 0, 0, "0", "news.qcif: 1 picture, 0 to 0"},
-      {300 * kQcif, 0, 0, 1000, "617", "news.qcif: 618 pictures, 0 to 617; [-b] past the end, the encoder stops at 617"},
-      {300 * kQcif, 2, 0, 1000, "74", "news.qcif: 75 pictures, 0 to 74; [-b] past the end, the encoder stops at 74"},
-      {3 * kQcif, 1, 5, 1000, nullptr, "news.qcif: 3 pictures, 0 to 2; [-b] past the end, the encoder stops at 2"},
+      {300 * kQcif, 0, 0, 1000, "617", "news.qcif: 618 pictures, 0 to 617; the encoder stops at 617"},
+      {300 * kQcif, 2, 0, 1000, "74", "news.qcif: 75 pictures, 0 to 74; the encoder stops at 74"},
+      {3 * kQcif, 1, 5, 1000, nullptr, "news.qcif: 3 pictures, 0 to 2; the encoder stops at 2"},
       {kQcif - 1, 1, 0, 1000, nullptr, "news.qcif holds no whole picture of this format"},
   };
   for (const Case& c : cases) {
