@@ -99,7 +99,7 @@ void Launcher::WriteErrorBatch(int tag) {
 void Launcher::WriteCustomErrorBatch() {
   if (!AskPacketOptions()) return;
   ports_.random.SeedFromClock();
-  std::string encoder = ReferenceMode() ? state.paths.RENCODER_NAME : state.paths.ENCODER_NAME;
+  std::string encoder = CurrentEncoder();
   std::optional<std::string> parameters = BuildEncoderParams();
   if (!parameters) return;
   std::string decoder = ReferenceMode() ? state.paths.RDECODER_NAME : state.paths.DECODER_NAME;
