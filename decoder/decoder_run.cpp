@@ -71,6 +71,8 @@ struct ShowState {
   int measured = 0;
   int shown = 0;
   bool with_ssim = false;            // for -csv and -json
+  qorv::Image source = {};           // the original of the picture shown, its planes kept for the next
+  SsimBuffers ssim = {};
   CsvReport csv = {};
   RunTally tally = {};
   std::string error = {};            // the first failure: nothing more is written
@@ -118,11 +120,11 @@ void Show(ShowState& s, const PlacedPicture& placed) {
   PlanePsnr& psnr = quality.psnr;
   bool have_psnr = false;
   if (s.original != nullptr) {
-    qorv::Image source;
-    if (s.original->Read(s.trace->frames[static_cast<std::size_t>(placed.slot)], &source)) {
-      psnr = PicturePsnr(source, *p.image);
+    if (s.original->Read(s.trace->frames[static_cast<std::size_t>(placed.slot)], &s.source)) {
+      psnr = PicturePsnr(s.source, *p.image);
       if (s.with_ssim)
-        quality.ssim_y = PlaneSsim(source.lum.data(), p.image->lum.data(), p.geometry.pels, p.geometry.lines);
+        quality.ssim_y =
+            PlaneSsim(s.source.lum.data(), p.image->lum.data(), p.geometry.pels, p.geometry.lines, s.ssim);
       s.sum.y += psnr.y;
       s.sum.cb += psnr.cb;
       s.sum.cr += psnr.cr;
