@@ -55,14 +55,14 @@ constexpr const SsimKernels* SSIM[] = {&SSIM_PLAIN, &SSIM_PLAIN, &SSIM_PLAIN};
 const SsimKernels& SsimKernelsFor(qorv::CpuLevel level) { return *SSIM[static_cast<int>(level)]; }
 
 void SsimBuffers::Reserve(int blocks) {
-  if (blocks <= blocks_) return;
-  blocks_ = blocks;
-  sums_.assign(static_cast<std::size_t>(blocks) * 8, 0);
+  if (blocks + SSIM_ROW_PADDING <= length_) return;
+  length_ = blocks + SSIM_ROW_PADDING;
+  sums_.assign(static_cast<std::size_t>(length_) * 8, 0);
 }
 
 SsimBlockRow SsimBuffers::Row(int which) {
-  std::int32_t* first = sums_.data() + static_cast<std::size_t>(which) * 4 * blocks_;
-  return {first, first + blocks_, first + 2 * blocks_, first + 3 * blocks_};
+  std::int32_t* first = sums_.data() + static_cast<std::size_t>(which) * 4 * length_;
+  return {first, first + length_, first + 2 * length_, first + 3 * length_};
 }
 
 double PlaneSsim(const std::uint8_t* a, const std::uint8_t* b, int width, int height, SsimBuffers& buffers,

@@ -22,12 +22,16 @@ struct SsimBlockRow {
   std::int32_t* products;
 };
 
+// The window kernels read up to SSIM_ROW_PADDING entries past a row's last block.
+constexpr int SSIM_ROW_PADDING = 8;
+
 struct SsimKernels {
   // The sums of `blocks` 4x4 blocks side by side, from four lines of `a` and `b` (line step
   // `stride`) into `row`.
   void (*block_row)(const std::uint8_t* a, const std::uint8_t* b, int stride, int blocks, const SsimBlockRow& row);
   // `total` plus the SSIM of each of `windows` 8x8 windows over two rows of blocks (window x
-  // holds blocks x and x + 1 of both), added one by one from the left.
+  // holds blocks x and x + 1 of both), added one by one from the left. The rows hold
+  // SSIM_ROW_PADDING entries past block windows + 1, whatever their values.
   double (*window_row)(const SsimBlockRow& upper, const SsimBlockRow& lower, int windows, double total);
 };
 
@@ -35,8 +39,8 @@ const SsimKernels& SsimKernelsFor(qorv::CpuLevel level);
 
 inline const SsimKernels& ActiveSsimKernels() { return qorv::ActiveTable<SsimKernels, SsimKernelsFor>(); }
 
-// The block sums of two rows: made for the first plane measured, reused for the next planes
-// of the run (a plane of another width grows them).
+// The block sums of two rows and their padding: made for the first plane measured, reused for
+// the next planes of the run (a plane of another width grows them).
 class SsimBuffers {
  public:
   // Room for rows of `blocks` blocks; rows 0 and 1 take turns.
@@ -45,7 +49,7 @@ class SsimBuffers {
 
  private:
   std::vector<std::int32_t> sums_;
-  int blocks_ = 0;
+  int length_ = 0;  // of each array
 };
 
 // `a` and `b`: planes of `width` x `height` samples, rows one after another. 1 for a plane

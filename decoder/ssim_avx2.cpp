@@ -93,21 +93,26 @@ __attribute__((target("avx2"))) void SsimBlockRowAvx2(const std::uint8_t* a, con
 
 __attribute__((target("avx2"))) double SsimWindowRowAvx2(const SsimBlockRow& upper, const SsimBlockRow& lower,
                                                          int windows, double total) {
-  int x = 0;
-  for (; x + 8 <= windows; x += 8) {
+  for (int x = 0; x < windows; x += 8) {
     const __m256i a = WindowSums(upper.a, lower.a, x);
     const __m256i b = WindowSums(upper.b, lower.b, x);
     const __m256i squares = WindowSums(upper.squares, lower.squares, x);
     const __m256i products = WindowSums(upper.products, lower.products, x);
-    total = AddLanes(total, WindowsSsim(_mm256_castsi256_si128(a), _mm256_castsi256_si128(b),
-                                        _mm256_castsi256_si128(squares), _mm256_castsi256_si128(products)));
-    total = AddLanes(total, WindowsSsim(_mm256_extracti128_si256(a, 1), _mm256_extracti128_si256(b, 1),
-                                        _mm256_extracti128_si256(squares, 1), _mm256_extracti128_si256(products, 1)));
+    const __m256d first = WindowsSsim(_mm256_castsi256_si128(a), _mm256_castsi256_si128(b),
+                                      _mm256_castsi256_si128(squares), _mm256_castsi256_si128(products));
+    const __m256d second = WindowsSsim(_mm256_extracti128_si256(a, 1), _mm256_extracti128_si256(b, 1),
+                                       _mm256_extracti128_si256(squares, 1), _mm256_extracti128_si256(products, 1));
+    if (x + 8 <= windows) {
+      total = AddLanes(AddLanes(total, first), second);
+    } else {
+      // The last step: the windows over the padding are left out.
+      alignas(32) double values[8];
+      _mm256_store_pd(values, first);
+      _mm256_store_pd(values + 4, second);
+      for (int k = 0; k < windows - x; ++k) total += values[k];
+    }
   }
-  if (x == windows) return total;
-  const SsimBlockRow up{upper.a + x, upper.b + x, upper.squares + x, upper.products + x};
-  const SsimBlockRow down{lower.a + x, lower.b + x, lower.squares + x, lower.products + x};
-  return SsimWindowRowSse2(up, down, windows - x, total);
+  return total;
 }
 
 }  // namespace qorvdec

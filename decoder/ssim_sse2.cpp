@@ -84,22 +84,27 @@ void SsimBlockRowSse2(const std::uint8_t* a, const std::uint8_t* b, int stride, 
 }
 
 double SsimWindowRowSse2(const SsimBlockRow& upper, const SsimBlockRow& lower, int windows, double total) {
-  int x = 0;
-  for (; x + 4 <= windows; x += 4) {
+  for (int x = 0; x < windows; x += 4) {
     const __m128i a = WindowSums(upper.a, lower.a, x);
     const __m128i b = WindowSums(upper.b, lower.b, x);
     const __m128i squares = WindowSums(upper.squares, lower.squares, x);
     const __m128i products = WindowSums(upper.products, lower.products, x);
-    total = AddLanes(total, WindowsSsim(_mm_cvtepi32_pd(a), _mm_cvtepi32_pd(b), _mm_cvtepi32_pd(squares),
-                                        _mm_cvtepi32_pd(products)));
-    total = AddLanes(total, WindowsSsim(_mm_cvtepi32_pd(_mm_srli_si128(a, 8)), _mm_cvtepi32_pd(_mm_srli_si128(b, 8)),
-                                        _mm_cvtepi32_pd(_mm_srli_si128(squares, 8)),
-                                        _mm_cvtepi32_pd(_mm_srli_si128(products, 8))));
+    const __m128d first = WindowsSsim(_mm_cvtepi32_pd(a), _mm_cvtepi32_pd(b), _mm_cvtepi32_pd(squares),
+                                      _mm_cvtepi32_pd(products));
+    const __m128d second =
+        WindowsSsim(_mm_cvtepi32_pd(_mm_srli_si128(a, 8)), _mm_cvtepi32_pd(_mm_srli_si128(b, 8)),
+                    _mm_cvtepi32_pd(_mm_srli_si128(squares, 8)), _mm_cvtepi32_pd(_mm_srli_si128(products, 8)));
+    if (x + 4 <= windows) {
+      total = AddLanes(AddLanes(total, first), second);
+    } else {
+      // The last step: the windows over the padding are left out.
+      alignas(16) double values[4];
+      _mm_store_pd(values, first);
+      _mm_store_pd(values + 2, second);
+      for (int k = 0; k < windows - x; ++k) total += values[k];
+    }
   }
-  if (x == windows) return total;
-  const SsimBlockRow up{upper.a + x, upper.b + x, upper.squares + x, upper.products + x};
-  const SsimBlockRow down{lower.a + x, lower.b + x, lower.squares + x, lower.products + x};
-  return SsimWindowRowPlain(up, down, windows - x, total);
+  return total;
 }
 
 }  // namespace qorvdec

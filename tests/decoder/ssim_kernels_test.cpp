@@ -1,6 +1,7 @@
 // The SSIM kernels of every SIMD level against the plain ones, to the last bit: block sums over
 // widths that end inside and outside a vector step, extreme samples, window rows over random
-// and largest sums, and whole planes of odd sizes through one set of buffers. The plain plane
+// and largest sums (the padding past a row holding values no block has), and whole planes of
+// odd sizes through one set of buffers. The plain plane
 // figure against windows summed straight from their 64 samples.
 #include <gtest/gtest.h>
 
@@ -17,10 +18,18 @@ namespace {
 
 using qorv_test::RandomBytes;
 
+// A row's sums with the padding the window kernels may read, filled with values no block has.
 struct RowSums {
   std::vector<std::int32_t> a, b, squares, products;
-  explicit RowSums(int blocks) : a(blocks, -1), b(blocks, -1), squares(blocks, -1), products(blocks, -1) {}
+  int blocks;
+  explicit RowSums(int count)
+      : a(count + SSIM_ROW_PADDING, -7),
+        b(count + SSIM_ROW_PADDING, -7),
+        squares(count + SSIM_ROW_PADDING, -7),
+        products(count + SSIM_ROW_PADDING, -7),
+        blocks(count) {}
   SsimBlockRow View() { return {a.data(), b.data(), squares.data(), products.data()}; }
+  // The same block sums, and the padding untouched.
   bool operator==(const RowSums&) const = default;
 };
 
