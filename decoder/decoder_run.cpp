@@ -126,10 +126,19 @@ void Show(ShowState& s, const PlacedPicture& placed) {
   bool have_psnr = false;
   if (s.original != nullptr && placed.slot >= 0) {
     if (s.original->Read(s.trace->frames[static_cast<std::size_t>(placed.slot)], &s.source)) {
-      psnr = PicturePsnr(s.source, *p.image);
-      if (s.with_ssim)
-        quality.ssim_y =
-            PlaneSsim(s.source.lum.data(), p.image->lum.data(), p.geometry.pels, p.geometry.lines, s.ssim);
+      const std::size_t luma = static_cast<std::size_t>(p.geometry.pels) * p.geometry.lines;
+      if (s.with_ssim && s.source.lum.size() == luma && p.image->lum.size() == luma) {
+        // The SSIM's block sums give the luminance's squared error too.
+        std::int64_t luma_error = 0;
+        quality.ssim_y = PlaneSsim(s.source.lum.data(), p.image->lum.data(), p.geometry.pels, p.geometry.lines,
+                                   s.ssim, &luma_error);
+        psnr = PicturePsnr(s.source, *p.image, luma_error);
+      } else {
+        psnr = PicturePsnr(s.source, *p.image);
+        if (s.with_ssim)
+          quality.ssim_y =
+              PlaneSsim(s.source.lum.data(), p.image->lum.data(), p.geometry.pels, p.geometry.lines, s.ssim);
+      }
       s.sum.y += psnr.y;
       s.sum.cb += psnr.cb;
       s.sum.cr += psnr.cr;

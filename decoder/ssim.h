@@ -53,9 +53,11 @@ class SsimBuffers {
 };
 
 // `a` and `b`: planes of `width` x `height` samples, rows one after another. 1 for a plane
-// smaller than one window. `kernels`: the table of the level to run.
+// smaller than one window. `squared_error`, when given, receives the planes' sum of squared
+// differences (the PSNR's), read off the block sums (squares less twice the products) where the
+// blocks cover the plane. `kernels`: the table of the level to run.
 double PlaneSsim(const std::uint8_t* a, const std::uint8_t* b, int width, int height, SsimBuffers& buffers,
-                 const SsimKernels& kernels = ActiveSsimKernels());
+                 std::int64_t* squared_error = nullptr, const SsimKernels& kernels = ActiveSsimKernels());
 
 // The entries.
 void SsimBlockRowPlain(const std::uint8_t* a, const std::uint8_t* b, int stride, int blocks, const SsimBlockRow& row);

@@ -1,8 +1,8 @@
 // The SSIM kernels of every SIMD level against the plain ones, to the last bit: block sums over
 // widths that end inside and outside a vector step, extreme samples, window rows over random
 // and largest sums (the padding past a row holding values no block has), and whole planes of
-// odd sizes through one set of buffers. The plain plane
-// figure against windows summed straight from their 64 samples.
+// odd sizes through one set of buffers. The plain plane figure against windows summed
+// straight from their 64 samples, and its squared error against the sum over every sample.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "codec/kernel_levels.h"
+#include "codec/squared_error.h"
 #include "decoder/ssim.h"
 
 namespace qorvdec {
@@ -127,25 +128,34 @@ TEST_P(SsimKernelsEqual, Planes) {
   const int sizes[][2] = {{176, 144}, {37, 23}, {7, 100}, {100, 7}, {8, 8}, {352, 288}, {11, 9}, {131, 64}, {128, 96}};
   for (const auto& [width, height] : sizes) {
     for (auto& [a, b] : PlanePairs(static_cast<std::size_t>(width) * height, width * 1000 + height)) {
-      const double expected = PlaneSsim(a.data(), b.data(), width, height, plain_buffers, plain);
-      ASSERT_EQ(PlaneSsim(a.data(), b.data(), width, height, fast_buffers, fast), expected) << width << "x" << height;
+      const double expected = PlaneSsim(a.data(), b.data(), width, height, plain_buffers, nullptr, plain);
+      ASSERT_EQ(PlaneSsim(a.data(), b.data(), width, height, fast_buffers, nullptr, fast), expected)
+          << width << "x" << height;
     }
   }
 }
 
 QORV_INSTANTIATE_KERNEL_LEVELS(SsimKernelsEqual);
 
+// The plain figure against windows summed from their samples, and the squared error read off
+// the block sums against the sum over every sample (sizes whose blocks leave out columns, lines
+// or both, and planes smaller than a window).
 TEST(PlaneSsim, PlainEqualsWindowsSummedFromTheirSamples) {
   SsimBuffers buffers;
-  const int sizes[][2] = {{64, 48}, {37, 23}, {8, 8}, {12, 8}, {7, 7}, {176, 144}};
+  const int sizes[][2] = {{64, 48}, {37, 23}, {8, 8}, {12, 8}, {7, 7}, {176, 144}, {3, 40}, {40, 2}};
   for (const auto& [width, height] : sizes) {
     for (auto& [a, b] : PlanePairs(static_cast<std::size_t>(width) * height, width + height)) {
-      const double got = PlaneSsim(a.data(), b.data(), width, height, buffers, SsimKernelsFor(qorv::CpuLevel::PLAIN));
+      std::int64_t squared_error = -1;
+      const double got = PlaneSsim(a.data(), b.data(), width, height, buffers, &squared_error,
+                                   SsimKernelsFor(qorv::CpuLevel::PLAIN));
       ASSERT_EQ(got, DirectSsim(a, b, width, height)) << width << "x" << height;
+      ASSERT_EQ(squared_error, qorv::SquaredErrorPlain(a.data(), b.data(), a.size())) << width << "x" << height;
     }
   }
   const std::vector<std::uint8_t> same = RandomBytes(64 * 48, 3);
-  EXPECT_EQ(PlaneSsim(same.data(), same.data(), 64, 48, buffers), 1.0);
+  std::int64_t squared_error = -1;
+  EXPECT_EQ(PlaneSsim(same.data(), same.data(), 64, 48, buffers, &squared_error), 1.0);
+  EXPECT_EQ(squared_error, 0);
 }
 
 }  // namespace
