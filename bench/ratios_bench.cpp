@@ -27,6 +27,7 @@
 
 #include "lab/runner/job_list.h"
 #include "lab/runner/job_runner.h"
+#include "lab/runner/output_folder.h"
 #include "lab/runner/study_reader.h"
 #include "support/program_run.h"
 
@@ -83,12 +84,13 @@ double CpuSeconds(const std::vector<std::string>& argv, const fs::path& folder, 
 using Command = std::vector<std::string>;
 
 // The median processor seconds of each command over `rounds` rounds, the commands in turn;
-// empty when one failed.
+// empty when one failed. `before` runs ahead of each command, outside its time.
 std::vector<double> Interleaved(const std::vector<Command>& commands, int rounds, const fs::path& folder,
-                                bool must_succeed = true) {
+                                bool must_succeed = true, const std::function<void()>& before = {}) {
   std::vector<std::vector<double>> times(commands.size());
   for (int round = 0; round < rounds; ++round) {
     for (std::size_t c = 0; c < commands.size(); ++c) {
+      if (before) before();
       const double t = CpuSeconds(commands[c], folder, must_succeed);
       if (t < 0) {
         std::fprintf(stderr, "ratios_bench: failed: %s\n", commands[c][0].c_str());
@@ -154,7 +156,12 @@ void TrialLine(const fs::path& folder) {
   const std::string bare = Quoted(kBin + "/zekra") + " 1 64000 0.001 " + Quoted(s) + " " + Quoted(d) + " && cp " +
                            Quoted(s + ".psnr") + " " + Quoted(d + ".psnr") + " && " + Quoted(kBin + "/qorvdec") +
                            " -I " + Quoted(d) + " -q -json d.json -csv d.csv";
-  const std::vector<double> t = Interleaved({Sh(bare), Sh(trial)}, 101, folder);
+  // A trial whose result is current ends at once: each run starts without it.
+  const fs::path result = folder / "t.result";
+  const std::vector<double> t = Interleaved({Sh(bare), Sh(trial)}, 101, folder, true, [&result] {
+    std::error_code ignored;
+    fs::remove(result, ignored);
+  });
   if (t.empty()) return Row(what, "failed", "", "");
   Row(what, Format("%.2f", t[1] / t[0]), "<= 1.05", Format("%.2f ms", t[1] * 1e3) + " / " + Format("%.2f ms", t[0] * 1e3));
 }
@@ -190,18 +197,21 @@ void SpeedUps(const fs::path& folder) {
                                "[[channel]]\nname = \"ber\"\ngenerator = \"zekra\"\nrates = [1e-4, 1e-3]\n";
   qorvlab::Study study = qorvlab::ReadStudy(study_file);
   study.output = folder / "study";
-  const qorvlab::JobList jobs = qorvlab::BuildJobList(study, qorvlab::ProgramsIn(QORV_BIN_DIR));
-  std::vector<qorvlab::JobLine> encodes, trials;
-  for (const qorvlab::EncodeJob& job : jobs.encodes) encodes.push_back({job.command, job.result});
-  for (const qorvlab::TrialJob& job : jobs.trials) trials.push_back({job.command, job.result});
+  const qorvlab::JobList jobs = qorvlab::BuildJobList(study, qorvlab::ProgramsStamp(QORV_BIN_DIR));
   std::ostringstream errors;
+  if (!qorvlab::PlaceSequences(study, false, errors)) return Row(what, "failed", "", errors.str());
+  // The lines as qorvlab run and a cluster run them: from the output folder, the programs on PATH.
+  std::vector<qorvlab::JobLine> encodes, trials;
+  for (const qorvlab::EncodeJob& job : jobs.encodes)
+    encodes.push_back({qorvlab::JobShellLine(job.command, study.output, QORV_BIN_DIR), job.command, job.result, 600});
+  for (const qorvlab::TrialJob& job : jobs.trials)
+    trials.push_back({qorvlab::JobShellLine(job.command, study.output, QORV_BIN_DIR), job.command, job.result, 600});
   qorvlab::RunSettings settings;
-  settings.scratch = study.output / "logs";
   if (!qorvlab::RunJobLines(encodes, settings, errors).failed.empty()) return Row(what, "failed", "", errors.str());
   const fs::path lines = folder / "trials.txt";
   {
     std::ofstream out(lines);
-    for (const qorvlab::JobLine& line : trials) out << line.command << "\n";
+    for (const qorvlab::JobLine& line : trials) out << line.line << "\n";
   }
   const int wide = std::min(15, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
   auto qorvlab_run = [&](int parallel) {
