@@ -1,4 +1,5 @@
-// The plain squared-error sum, the tables of the squared-error kernel and the PSNR of a plane.
+// The plain squared-error sum, the tables of the squared-error kernel (AVX2 runs the SSE2
+// entry) and the PSNR of a plane.
 #include "codec/squared_error.h"
 
 #include <cmath>
@@ -21,8 +22,7 @@ constexpr SquaredErrorKernels SQUARED_ERROR_PLAIN{SquaredErrorPlain};
 // Indexed by CpuLevel.
 #if QORV_X86_KERNELS
 constexpr SquaredErrorKernels SQUARED_ERROR_SSE2{SquaredErrorSse2};
-constexpr SquaredErrorKernels SQUARED_ERROR_AVX2{SquaredErrorAvx2};
-constexpr const SquaredErrorKernels* SQUARED_ERROR[] = {&SQUARED_ERROR_PLAIN, &SQUARED_ERROR_SSE2, &SQUARED_ERROR_AVX2};
+constexpr const SquaredErrorKernels* SQUARED_ERROR[] = {&SQUARED_ERROR_PLAIN, &SQUARED_ERROR_SSE2, &SQUARED_ERROR_SSE2};
 #else
 constexpr const SquaredErrorKernels* SQUARED_ERROR[] = {&SQUARED_ERROR_PLAIN, &SQUARED_ERROR_PLAIN,
                                                          &SQUARED_ERROR_PLAIN};

@@ -27,6 +27,5 @@ double PsnrOfSquaredError(std::int64_t sum, std::size_t count);
 
 std::int64_t SquaredErrorPlain(const std::uint8_t* a, const std::uint8_t* b, std::size_t count);
 std::int64_t SquaredErrorSse2(const std::uint8_t* a, const std::uint8_t* b, std::size_t count);
-std::int64_t SquaredErrorAvx2(const std::uint8_t* a, const std::uint8_t* b, std::size_t count);
 
 }  // namespace qorv
