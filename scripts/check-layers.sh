@@ -27,7 +27,7 @@ encoder/picture       encoder/resilience encoder/macroblock encoder/syntax encod
 encoder/driver        encoder/* codec base
 decoder               codec base
 errgen                base
-lossgen               errgen base
+lossgen               codec base
 launcher/model        base
 launcher/platform     launcher/model base
 launcher/ui           launcher/model launcher/platform base

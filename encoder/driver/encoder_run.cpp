@@ -69,14 +69,14 @@ void EncodeSequence(EncoderContext& e, int argc, const char* const* argv) {
   std::string threads_message;
   e.settings.search_threads = ChooseSearchThreads(std::getenv("QORV_THREADS"), threads_message);
   if (!threads_message.empty()) std::fprintf(e.err, "%s\n", threads_message.c_str());
-  RefuseOutputsThatAreInputs(e);
+  RefuseOutputsThatAreInputs(e.settings);
 
   std::FILE* stream = OpenStreamFile(e);
   OpenFiles files{stream};
   FileSink sink(stream);
   SetStreamSink(e, &sink);
   e.run_files.stream_open = true;
-  RefuseTraceThatIsTheStream(e);
+  RefuseTraceThatIsTheStream(e.settings);
   e.run_files.trace = files.trace = OpenTraceFile(e);
   std::fprintf(e.out, "Coding...\n");
 
