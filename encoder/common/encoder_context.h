@@ -20,14 +20,6 @@
 
 namespace qorv {
 
-// Recomputed at the start of each P picture and read by every row of it; last_bits is the
-// total of the last coded picture after the first.
-struct RateControlState {
-  float last_bits = 0;
-  float target_bits = 0;
-  float global_adj = 0;
-};
-
 // Rate control as the picture coders see it: the sequence loop installs it, so the coders
 // ask their caller for quantizers instead of reaching up to rate control.
 struct RateControlHooks {
@@ -44,8 +36,9 @@ struct InterPictureState {
 
 struct EncoderContext {
   CoderSettings settings;
+  SequenceState sequence;
+  PictureState picture;
   InputState input;
-  Pict pict;
   ScanState scan;
   RunFiles run_files;
   StreamOutput stream_output;
@@ -56,7 +49,6 @@ struct EncoderContext {
   MotionSearchState motion_search;
   VectorField vector_field;
   InterPictureState inter_picture;
-  RateControlState rate_control;
   RateControlHooks rate_hooks;
   ImagePool pictures;  // the run's pictures no longer in use
   std::unique_ptr<WorkerPool> search_workers;  // the motion search's threads, made when first used

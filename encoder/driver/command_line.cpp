@@ -38,8 +38,8 @@ bool HasExtension(const std::string& name, const char* extension) {
 }
 
 void SetFormat(EncoderContext& e) {
-  if (!SetPictureSize(e.settings, e.pict.source_format)) ReportError("Illegal coding format\n");
-  std::fprintf(e.out, "%s", FORMAT_LINES[e.pict.source_format]);
+  if (!SetPictureSize(e.settings, e.settings.source_format)) ReportError("Illegal coding format\n");
+  std::fprintf(e.out, "%s", FORMAT_LINES[e.settings.source_format]);
 }
 
 void RequireInput(EncoderContext& e) {
@@ -70,7 +70,7 @@ void RefuseMisleadingSubmode(EncoderContext& e) {
 // Every rate divides something: zero, negative, NaN or infinite ones give no meaningful run.
 // -Z is read as an integer, so it is always finite.
 void RefuseMeaninglessFrameRates(EncoderContext& e) {
-  const float target = e.pict.target_rate;
+  const float target = e.settings.target_rate;
   if (!(std::isfinite(target) && target > 0.0f))
     ReportError("Illegal value for option -R: %g (a frame rate must be a finite number above 0)\n",
                 static_cast<double>(target));
@@ -83,8 +83,8 @@ void RefuseMeaninglessFrameRates(EncoderContext& e) {
 // int range in the conversion.
 void SetSourceRate(EncoderContext& e) {
   const float rate = e.settings.reference_rate / static_cast<float>(e.settings.source_step);
-  e.pict.source_rate = rate >= static_cast<float>(INT_MAX) ? INT_MAX : static_cast<int>(rate);
-  e.settings.source_period = 1.0f / static_cast<float>(e.pict.source_rate);
+  e.settings.source_rate = rate >= static_cast<float>(INT_MAX) ? INT_MAX : static_cast<int>(rate);
+  e.settings.source_period = 1.0f / static_cast<float>(e.settings.source_rate);
   ResetRateControl(e);
 }
 
@@ -92,16 +92,16 @@ void SetSourceRate(EncoderContext& e) {
 // An input rate that truncates to 0 has no period; the frame skipping drains the buffer one
 // period at a time, so a period must hold a bit; and a picture's target must fit the counters.
 void RefuseUnusableBitBudgets(EncoderContext& e) {
-  if (e.pict.bit_rate == 0) return;
-  if (e.pict.source_rate < 1)
+  if (e.settings.bit_rate == 0) return;
+  if (e.settings.source_rate < 1)
     ReportError("Illegal value for option -O: %d (the input rate %g / %d is below one picture per second)\n",
                 e.settings.source_step - 1, static_cast<double>(e.settings.reference_rate), e.settings.source_step);
   if (BitsPerSourcePeriod(e) < 1)
-    ReportError("Illegal bit rate for option -r: %d (less than one bit per input picture period)\n", e.pict.bit_rate);
-  const double picture_target = static_cast<double>(e.pict.bit_rate) / static_cast<double>(e.pict.target_rate);
+    ReportError("Illegal bit rate for option -r: %d (less than one bit per input picture period)\n", e.settings.bit_rate);
+  const double picture_target = static_cast<double>(e.settings.bit_rate) / static_cast<double>(e.settings.target_rate);
   if (picture_target > static_cast<double>(INT_MAX))
     ReportError("Illegal value for option -R: %g (with -r %d that is %g bits per picture, more than the bit counters hold)\n",
-                static_cast<double>(e.pict.target_rate), e.pict.bit_rate, picture_target);
+                static_cast<double>(e.settings.target_rate), e.settings.bit_rate, picture_target);
 }
 
 void WarnAboutRates(EncoderContext& e) {
@@ -116,7 +116,7 @@ void WarnAboutRates(EncoderContext& e) {
 void PrintFrameRates(EncoderContext& e) {
   e.settings.encoding_rate =
       e.settings.reference_rate / (static_cast<float>(e.settings.source_step) * static_cast<float>(e.settings.frame_step));
-  if (e.pict.bit_rate != 0)
+  if (e.settings.bit_rate != 0)
     std::fprintf(e.out, "Encoding frame rate: variable\n");
   else
     std::fprintf(e.out, "Encoding frame rate: %.2f\n", e.settings.encoding_rate);
@@ -141,14 +141,14 @@ void RefuseIsdWithFreeRunningSlices(EncoderContext& e) {
 }
 
 void CheckIsdSegments(EncoderContext& e) {
-  if (!e.settings.isd_mode || e.settings.slice_mode || e.pict.sync_interval != 0) return;
+  if (!e.settings.isd_mode || e.settings.slice_mode || e.settings.sync_interval != 0) return;
   std::fprintf(e.out, "Warning:\n");
   std::fprintf(e.out, "ISD mode needs Slice Structured or GOB sync insertion modes.\n");
   std::fprintf(e.out, "None of them are in use now. To automatically switch on\n");
   std::fprintf(e.out, "GOB sync insertion mode press any key. In other case stop \n");
   std::fprintf(e.out, "the program and launch it with changed parameters\n");
   std::fflush(e.out);
-  e.pict.sync_interval = 1;
+  e.settings.sync_interval = 1;
   WaitForKey();
 }
 

@@ -22,38 +22,38 @@ int ClampQuant(float value) {
 
 }  // namespace
 
-void ResetRateControl(EncoderContext& e) { e.rate_control = RateControlState{}; }
+void ResetRateControl(EncoderContext& e) { e.sequence.rate_control = RateControlState{}; }
 
 void InstallRateControl(EncoderContext& e) { e.rate_hooks = RateControlHooks{PictureQuantizer, MacroblockQuantizer}; }
 
 int PictureQuantizer(EncoderContext& e) {
-  RateControlState& rc = e.rate_control;
-  rc.target_bits = static_cast<float>(e.pict.bit_rate) / e.pict.target_rate;
+  RateControlState& rc = e.sequence.rate_control;
+  rc.target_bits = static_cast<float>(e.settings.bit_rate) / e.settings.target_rate;
   if (rc.last_bits != 0.0f)
     rc.global_adj = (rc.last_bits - rc.target_bits) / (2.0f * rc.target_bits);
   else
     rc.global_adj = 0.0f;
-  const int q = ClampQuant((rc.global_adj + 1.0f) * e.pict.mean_quant + 0.5f);
+  const int q = ClampQuant((rc.global_adj + 1.0f) * e.picture.mean_quant + 0.5f);
   std::fprintf(e.out, "Global adj = %.2f\n", rc.global_adj);
-  std::fprintf(e.out, "meanQP = %.2f\tnewQP = %d\n", e.pict.mean_quant, q);
+  std::fprintf(e.out, "meanQP = %.2f\tnewQP = %d\n", e.picture.mean_quant, q);
   std::fprintf(e.out, "Target no. of bits: %.2f\n", rc.target_bits);
   return q;
 }
 
 int MacroblockQuantizer(EncoderContext& e, int coded_macroblocks, Bits& bits) {
-  const RateControlState& rc = e.rate_control;
+  const RateControlState& rc = e.sequence.rate_control;
   ComputeTotal(bits);
   const float spent = static_cast<float>(bits.total);
   const float macroblocks = static_cast<float>(e.settings.mb_rows * e.settings.mb_columns);
   const float local = 12.0f * (spent - static_cast<float>(coded_macroblocks) * (rc.target_bits / macroblocks)) /
-                      static_cast<float>(e.pict.bit_rate);
-  return ClampQuant((1.0f + rc.global_adj + local) * e.pict.mean_quant + 0.5f);
+                      static_cast<float>(e.settings.bit_rate);
+  return ClampQuant((1.0f + rc.global_adj + local) * e.picture.mean_quant + 0.5f);
 }
 
-void SetLastPictureBits(EncoderContext& e, int bits) { e.rate_control.last_bits = static_cast<float>(bits); }
+void SetLastPictureBits(EncoderContext& e, int bits) { e.sequence.rate_control.last_bits = static_cast<float>(bits); }
 
 int BitsPerSourcePeriod(EncoderContext& e) {
-  const float budget = static_cast<float>(e.pict.bit_rate) * e.settings.source_period;
+  const float budget = static_cast<float>(e.settings.bit_rate) * e.settings.source_period;
   if (!(budget > static_cast<float>(INT_MIN))) return INT_MIN;
   if (budget >= static_cast<float>(INT_MAX)) return INT_MAX;
   return static_cast<int>(budget);

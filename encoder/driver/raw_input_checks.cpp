@@ -34,7 +34,7 @@ bool FitsWholePictures(std::int64_t data_bytes, int format) {
 }
 
 void WarnAboutFileSize(EncoderContext& e, std::int64_t data_bytes) {
-  const int chosen = e.pict.source_format;
+  const int chosen = e.settings.source_format;
   if (FitsWholePictures(data_bytes, chosen)) return;
   std::string fitting;
   for (int format = SQCIF; format <= CIF16; ++format) {
@@ -64,7 +64,7 @@ double LineDifference(const std::vector<std::uint8_t>& start, int format) {
 }
 
 void WarnAboutLineWidth(EncoderContext& e, std::FILE* file, std::int64_t data_bytes) {
-  const int chosen = e.pict.source_format;
+  const int chosen = e.settings.source_format;
   if (data_bytes < PictureBytesOf(chosen)) return;
   std::vector<std::uint8_t> start(static_cast<std::size_t>(GeometryOf(CIF16).pels) * GeometryOf(CIF16).lines);
   const std::size_t read = std::fread(start.data(), 1, start.size(), file);

@@ -59,7 +59,7 @@ void AddResults(EncoderContext& e, Results& sum, const Results& picture) {
   sum.snr_y += picture.snr_y;
   sum.snr_cr += picture.snr_cr;
   sum.snr_cb += picture.snr_cb;
-  sum.quant_sum += e.pict.mean_quant;
+  sum.quant_sum += e.picture.mean_quant;
 }
 
 }  // namespace qorv

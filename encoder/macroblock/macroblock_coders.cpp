@@ -26,7 +26,7 @@ void CodeInterMacroblock(EncoderContext& e, int column, int row, int type, const
   const Image& reference = *e.inter_picture.reference;
   const std::uint8_t* interpolated = e.inter_picture.interpolated.data();
   MotionVector& v = e.vector_field.At(row + 1, column + 1);
-  e.pict.mb_number = column + row * e.settings.mb_columns;
+  e.picture.mb_number = column + row * e.settings.mb_columns;
 
   // One prediction serves the error and the reconstruction; without coded blocks the
   // reconstruction is the prediction itself, already inside 0..255.
@@ -54,7 +54,7 @@ void CodeInterMacroblock(EncoderContext& e, int column, int row, int type, const
     // A skipped macroblock cannot carry DQUANT: the change waits for the next coded one.
     if (type == INTER_Q) {
       e.scan.current_quant = e.scan.previous_quant;
-      e.pict.dquant = 0;
+      e.picture.dquant = 0;
       v.type = INTER;
     }
     WriteMacroblockHeader(e, INTER, 1, 0, bits);
@@ -66,7 +66,7 @@ void CodeInterMacroblock(EncoderContext& e, int column, int row, int type, const
 
 void CodeIntraMacroblock(EncoderContext& e, int column, int row, int type, const Image& source, int qp, Bits& bits,
                          Image& reconstruction) {
-  e.pict.mb_number = column + row * e.settings.mb_columns;
+  e.picture.mb_number = column + row * e.settings.mb_columns;
   bits.no_intra += 1;
   MacroblockSamples samples;
   MacroblockCoefficients levels;
@@ -114,7 +114,7 @@ int ComputeDquant(EncoderContext& e, int /*column*/, int /*type*/) {
 }
 
 int ApplyQuantChange(EncoderContext& e, int type) {
-  if (e.pict.dquant == 0) return type;
+  if (e.picture.dquant == 0) return type;
   if (type == INTRA) return INTRA_Q;
   if (type == INTER) return INTER_Q;
   return type;

@@ -16,9 +16,9 @@ constexpr int DQUANT_CODE[5] = {1, 0, -1, 2, 3};
 
 // Writes COD and MCBPC, or their merged reversible code; false when the macroblock is skipped.
 bool WriteModeAndChroma(EncoderContext& e, int type, int cod, int cbp, Bits& bits) {
-  const bool p_picture = e.pict.coding_type == PICTURE_INTER;
+  const bool p_picture = e.picture.coding_type == PICTURE_INTER;
   if (e.settings.rvlc_mode) {
-    const int code = JointModeCode(e.pict.coding_type, type, cbp & 3, cod);
+    const int code = JointModeCode(e.picture.coding_type, type, cbp & 3, cod);
     if (code < 0) ReportError("Illegal macroblock type %d for the joint mode code\n", type);
     bits.mcbpc += WriteUniversal(e, code, -1, SE_COD);
     return !(p_picture && cod == 1);
@@ -33,7 +33,7 @@ bool WriteModeAndChroma(EncoderContext& e, int type, int cod, int cbp, Bits& bit
 }
 
 void WriteDquant(EncoderContext& e, Bits& bits) {
-  const int dquant = e.pict.dquant;
+  const int dquant = e.picture.dquant;
   if (dquant < -2 || dquant > 2 || dquant == 0) ReportError("Invalid DQUANT\n");
   WriteBits(e, 2, static_cast<std::uint32_t>(DQUANT_CODE[dquant + 2]), -1, SE_DQUANT);
   bits.dquant_bits += 2;

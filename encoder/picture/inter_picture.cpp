@@ -20,7 +20,7 @@ namespace qorv {
 
 namespace {
 
-bool StartsSegment(EncoderContext& e, int row) { return e.pict.sync_interval != 0 && row % e.pict.sync_interval == 0; }
+bool StartsSegment(EncoderContext& e, int row) { return e.settings.sync_interval != 0 && row % e.settings.sync_interval == 0; }
 
 }  // namespace
 
@@ -28,7 +28,7 @@ void SetReferencePicture(EncoderContext& e, const Image* reference) { e.inter_pi
 
 void CodeInterPicture(EncoderContext& e, const Image& source, int qp, Bits& bits, Image& reconstruction) {
   if (e.inter_picture.reference == nullptr) ReportError("No reference picture: CodeInterPicture()\n");
-  std::fprintf(e.out, "Coding P frame %d... ", e.settings.frame_number);
+  std::fprintf(e.out, "Coding P frame %d... ", e.sequence.frame_number);
   ClearBits(bits);
   const Image& reference = *e.inter_picture.reference;
   try {
@@ -37,9 +37,9 @@ void CodeInterPicture(EncoderContext& e, const Image& source, int qp, Bits& bits
     ReportError("Memory allocation is failed: InterpolateImage()\n");
   }
   MotionEstimatePicture(e, source.lum.data(), reference.lum.data(), e.inter_picture.interpolated.data());
-  if (e.pict.bit_rate != 0) qp = e.rate_hooks.picture_quantizer(e);
+  if (e.settings.bit_rate != 0) qp = e.rate_hooks.picture_quantizer(e);
   e.scan.requested_quant = e.scan.previous_quant = e.scan.current_quant = qp;
-  e.pict.dquant = 0;
+  e.picture.dquant = 0;
   if (e.settings.slice_mode)
     ScanSlices(e, source, bits, reconstruction);
   else
@@ -54,9 +54,9 @@ void ScanPicture(EncoderContext& e, const Image& source, Bits& bits, Image& reco
   int coded = 0;
   float quant_sum = 0.0f;
   for (int row = 0; row < e.settings.mb_rows; ++row) {
-    if (e.pict.bit_rate != 0) e.scan.requested_quant = e.rate_hooks.row_quantizer(e, coded, bits);
+    if (e.settings.bit_rate != 0) e.scan.requested_quant = e.rate_hooks.row_quantizer(e, coded, bits);
     if (row == 0) {
-      e.pict.quant = e.scan.requested_quant;
+      e.picture.quant = e.scan.requested_quant;
       bits.header += WritePictureHeader(e);
       e.scan.previous_quant = e.scan.current_quant = e.scan.requested_quant;
     } else if (StartsSegment(e, row)) {
@@ -68,7 +68,7 @@ void ScanPicture(EncoderContext& e, const Image& source, Bits& bits, Image& reco
       e.scan.neighbours.first_in_row = column == 0;
       e.scan.neighbours.last_in_row = column == e.settings.mb_columns - 1;
       MotionVector& v = e.vector_field.At(row + 1, column + 1);
-      e.pict.dquant = ComputeDquant(e, column, v.type);
+      e.picture.dquant = ComputeDquant(e, column, v.type);
       v.type = ApplyQuantChange(e, v.type);
       int cbp = 0;
       CodeMacroblock(e, column, row, v.type, source, bits, reconstruction, &cbp);
@@ -76,7 +76,7 @@ void ScanPicture(EncoderContext& e, const Image& source, Bits& bits, Image& reco
       coded += 1;
     }
   }
-  e.pict.mean_quant = quant_sum / static_cast<float>(coded);
+  e.picture.mean_quant = quant_sum / static_cast<float>(coded);
 }
 
 }  // namespace qorv

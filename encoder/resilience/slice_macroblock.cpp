@@ -9,7 +9,7 @@ namespace qorv {
 int CodeSliceMacroblock(EncoderContext& e, int column, int row, const Image& source, Bits& bits,
                         Image& reconstruction) {
   MotionVector& vector = e.vector_field.At(row + 1, column + 1);
-  e.pict.dquant = ComputeDquant(e, column, vector.type);
+  e.picture.dquant = ComputeDquant(e, column, vector.type);
   vector.type = ApplyQuantChange(e, vector.type);
   int cbp = 0;
   CodeMacroblock(e, column, row, vector.type, source, bits, reconstruction, &cbp);

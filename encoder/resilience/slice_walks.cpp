@@ -10,7 +10,7 @@
 namespace qorv {
 namespace {
 
-bool RateControlOn(EncoderContext& e) { return e.pict.bit_rate != 0; }
+bool RateControlOn(EncoderContext& e) { return e.settings.bit_rate != 0; }
 
 // A slice header after the first one carries the quantizer, which rate control may change.
 void StartNextSlice(EncoderContext& e, int coded_macroblocks, Bits& bits) {
@@ -29,7 +29,7 @@ void ScanSlices(EncoderContext& e, const Image& source, Bits& bits, Image& recon
     ComputeTotal(bits);
     e.scan.requested_quant = e.rate_hooks.row_quantizer(e, 0, bits);
   }
-  e.pict.quant = e.scan.requested_quant;
+  e.picture.quant = e.scan.requested_quant;
   bits.header += WritePictureHeader(e);
   e.scan.previous_quant = e.scan.current_quant = e.scan.requested_quant;
   if (e.settings.slice_shape == FREE_RUNNING) {
@@ -61,7 +61,7 @@ void ScanFreeRunningSlices(EncoderContext& e, const Image& source, Bits& bits, I
       index += 1;
     }
   }
-  e.pict.mean_quant = quant_sum / static_cast<float>(index);
+  e.picture.mean_quant = quant_sum / static_cast<float>(index);
 }
 
 void ScanRectangularSlices(EncoderContext& e, const Image& source, Bits& bits, Image& reconstruction) {
@@ -85,7 +85,7 @@ void ScanRectangularSlices(EncoderContext& e, const Image& source, Bits& bits, I
       }
     }
   }
-  e.pict.mean_quant = quant_sum / static_cast<float>(coded);
+  e.picture.mean_quant = quant_sum / static_cast<float>(coded);
 }
 
 }  // namespace qorv

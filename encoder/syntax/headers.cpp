@@ -33,58 +33,58 @@ class FieldWriter {
 
 // The field widths of the run's format; a format outside 1..5 cannot be coded.
 int CheckedWidth(const EncoderContext& e, int (*width)(int)) {
-  if (!ValidSourceFormat(e.pict.source_format)) ReportError("Illegal coding format\n");
-  return width(e.pict.source_format);
+  if (!ValidSourceFormat(e.settings.source_format)) ReportError("Illegal coding format\n");
+  return width(e.settings.source_format);
 }
 
 void WriteTraceLine(EncoderContext& e, std::int64_t position) {
   if (!e.run_files.stream_open || e.run_files.trace == nullptr) return;
-  std::fprintf(e.run_files.trace, "%d\t%d\t%d\t%d\n", e.settings.frame_number, e.settings.pels, e.settings.lines,
+  std::fprintf(e.run_files.trace, "%d\t%d\t%d\t%d\n", e.sequence.frame_number, e.settings.pels, e.settings.lines,
                static_cast<int>(position));
 }
 
 // PTYPE bits 6-13 (from the format on), PQUANT and CPM of the baseline header.
 void WriteBaselineType(EncoderContext& e, FieldWriter& out) {
-  out.Put(3, e.pict.source_format);
-  out.Put(1, e.pict.coding_type);
-  out.Flag(e.pict.unrestricted_mv != 0);
+  out.Put(3, e.settings.source_format);
+  out.Put(1, e.picture.coding_type);
+  out.Flag(e.settings.unrestricted_mv != 0);
   out.Flag(false);  // syntax-based arithmetic coding
   out.Flag(e.settings.advanced_prediction);
   out.Flag(false);  // PB-frames
-  out.Put(5, e.pict.quant);
+  out.Put(5, e.picture.quant);
   out.Flag(false);  // CPM
 }
 
 // PLUSPTYPE: UFEP, OPPTYPE, MPPTYPE, then CPM, SSS and PQUANT.
 void WriteExtendedType(EncoderContext& e, FieldWriter& out) {
   out.Put(3, 0b111);
-  out.Put(3, e.pict.ufep);
-  if (e.pict.ufep != 0) {
-    out.Put(3, e.pict.source_format);
-    out.Flag(e.pict.custom_pcf != 0);
-    out.Flag(e.pict.unrestricted_mv != 0);
+  out.Put(3, e.settings.ufep);
+  if (e.settings.ufep != 0) {
+    out.Put(3, e.settings.source_format);
+    out.Flag(e.settings.custom_pcf != 0);
+    out.Flag(e.settings.unrestricted_mv != 0);
     out.Flag(false);  // syntax-based arithmetic coding
     out.Flag(e.settings.advanced_prediction);
     out.Flag(e.settings.advanced_intra);
     out.Flag(e.settings.deblocking_filter);
     out.Flag(e.settings.slice_mode);
-    out.Flag(e.pict.reference_selection != 0);
+    out.Flag(e.settings.reference_selection != 0);
     out.Flag(e.settings.isd_mode);
     out.Flag(e.settings.alternative_inter_vlc);
     out.Flag(e.settings.modified_quantization);
     out.Put(4, 0b1000);
   }
-  out.Put(3, e.pict.coding_type);
+  out.Put(3, e.picture.coding_type);
   out.Flag(e.settings.reference_resampling);
   out.Flag(e.settings.reduced_resolution);
-  out.Flag(e.pict.rtype != 0);
+  out.Flag(e.settings.rtype != 0);
   out.Put(3, 0b001);
   out.Flag(false);  // CPM
-  if (e.pict.ufep != 0 && e.settings.slice_mode) {
+  if (e.settings.ufep != 0 && e.settings.slice_mode) {
     out.Flag(e.settings.slice_shape == RECTANGULAR);
     out.Flag(e.settings.slice_order == ARBITRARY);
   }
-  out.Put(5, e.pict.quant);
+  out.Put(5, e.picture.quant);
 }
 
 // Header extension fields that end every GOB and slice header: the flag, and with it a copy
@@ -92,8 +92,8 @@ void WriteExtendedType(EncoderContext& e, FieldWriter& out) {
 void WriteHeaderExtension(EncoderContext& e, FieldWriter& out, int quant) {
   out.Flag(e.settings.hec_mode, SE_HEC_FLAG);
   if (!e.settings.hec_mode) return;
-  out.Put(8, e.pict.temporal_reference, SE_HEC_TR);
-  out.Put(1, e.pict.coding_type, SE_HEC_PTYPE);
+  out.Put(8, e.sequence.temporal_reference, SE_HEC_TR);
+  out.Put(1, e.picture.coding_type, SE_HEC_PTYPE);
   out.Put(5, quant, SE_HEC_QUANT);
 }
 
@@ -126,7 +126,7 @@ int WritePictureHeader(EncoderContext& e) {
   // the prefix; those two bytes are where this picture begins.
   if (e.settings.dp_mode) WriteTraceLine(e, StreamPosition(e) - 2);
   out.Put(5, 0);  // GN 0
-  out.Put(8, e.pict.temporal_reference);
+  out.Put(8, e.sequence.temporal_reference);
   out.Put(5, 0b10000);  // marker, zero bit, split screen, document camera, freeze release
   if (e.settings.extended_ptype) {
     WriteExtendedType(e, out);
@@ -134,7 +134,7 @@ int WritePictureHeader(EncoderContext& e) {
     WriteBaselineType(e, out);
   }
   if (e.settings.dp_mode || e.settings.hec_mode) return out.bits() + WritePictureExtension(e);
-  out.Flag(e.pict.pei != 0);
+  out.Flag(e.settings.pei != 0);
   return out.bits();
 }
 

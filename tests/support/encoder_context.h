@@ -13,7 +13,7 @@ namespace qorv_test {
 // assembler ready for data partitioning.
 inline qorv::EncoderContext ContextFor(int source_format) {
   qorv::EncoderContext e;
-  e.pict.source_format = source_format;
+  e.settings.source_format = source_format;
   qorv::SetPictureSize(e.settings, source_format);
   e.partition_sink = qorv::MakePacketAssembler();
   return e;

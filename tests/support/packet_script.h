@@ -80,7 +80,7 @@ inline std::string Bits(std::uint32_t value, int count) { return BitString(value
 
 // A fresh context of the same picture size with data partitioning in the given submode.
 inline void ResetForPartitioning(qorv::EncoderContext& e, int submode) {
-  e = ContextFor(e.pict.source_format);
+  e = ContextFor(e.settings.source_format);
   e.settings.dp_mode = true;
   e.settings.dp_submode = submode;
   e.settings.rvlc_mode = submode == 5;

@@ -81,11 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(e.settings.start_frame, 12);
                    EXPECT_EQ(e.settings.stop_frame, 0);
                    EXPECT_EQ(e.settings.reference_rate, 29.0f);
-                   EXPECT_EQ(e.pict.target_rate, 7.5f);
+                   EXPECT_EQ(e.settings.target_rate, 7.5f);
                  }},
         ScanCase{"OnlyLetterAfterDashCounts", {"-iinput", "in.yuv", "word", "-xyz", "3"}, [](const EncoderContext& e) {
                    EXPECT_EQ(e.settings.input_file, "in.yuv");
-                   EXPECT_EQ(e.pict.source_format, 3);
+                   EXPECT_EQ(e.settings.source_format, 3);
                  }},
         ScanCase{"FreeRunningBitLimit", {"-K", "fs", "800"}, [](const EncoderContext& e) {
                    EXPECT_TRUE(e.settings.slice_mode);
@@ -124,12 +124,12 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"PartitioningSetsSyncBeforeLaterG", {"-9", "5", "-g", "3"}, [](const EncoderContext& e) {
                    EXPECT_TRUE(e.settings.dp_mode);
                    EXPECT_TRUE(e.settings.rvlc_mode);
-                   EXPECT_EQ(e.pict.sync_interval, 3);
+                   EXPECT_EQ(e.settings.sync_interval, 3);
                  }},
         ScanCase{"PartitioningOverridesEarlierG", {"-g", "3", "-9", "4"}, [](const EncoderContext& e) {
                    EXPECT_FALSE(e.settings.rvlc_mode);
                    EXPECT_EQ(e.settings.dp_submode, 4);
-                   EXPECT_EQ(e.pict.sync_interval, 1);
+                   EXPECT_EQ(e.settings.sync_interval, 1);
                  }},
         ScanCase{"ErrorInjection", {"-1", "1010011", "2", "7", "1234", "2.5"}, [](const EncoderContext& e) {
                    EXPECT_TRUE(e.settings.custom_error_mode);
@@ -186,14 +186,14 @@ class ParseCommandLineTest : public qorv_test::EncoderTest {
 };
 
 TEST_F(ParseCommandLineTest, DerivesSizesRatesAndTraceName) {
-  e.rate_control.last_bits = 500;
+  e.sequence.rate_control.last_bits = 500;
   Parse({"-i", "in.yuv", "-x", "1", "-O", "2", "-B", "out.263"});
   EXPECT_EQ(e.settings.pels, 128);
   EXPECT_EQ(e.settings.mb_rows, 6);
-  EXPECT_EQ(e.pict.source_rate, 10);
+  EXPECT_EQ(e.settings.source_rate, 10);
   EXPECT_FLOAT_EQ(e.settings.source_period, 0.1f);
   EXPECT_FLOAT_EQ(e.settings.encoding_rate, 30.0f / 9.0f);
-  EXPECT_EQ(e.rate_control.last_bits, 0.0f);
+  EXPECT_EQ(e.sequence.rate_control.last_bits, 0.0f);
   EXPECT_FALSE(e.settings.extended_ptype);
   EXPECT_EQ(e.settings.trace_file, "out.263.psnr");
 }
@@ -201,12 +201,12 @@ TEST_F(ParseCommandLineTest, DerivesSizesRatesAndTraceName) {
 TEST_F(ParseCommandLineTest, IsdWithGobSyncNeedsNoKey) {
   Parse({"-i", "in.yuv", "-Y", "-g", "2"});
   EXPECT_TRUE(e.settings.extended_ptype);
-  EXPECT_EQ(e.pict.sync_interval, 2);
+  EXPECT_EQ(e.settings.sync_interval, 2);
 }
 
 TEST_F(ParseCommandLineTest, SourceRateTruncates) {
   Parse({"-i", "in.yuv", "-O", "3"});
-  EXPECT_EQ(e.pict.source_rate, 7);
+  EXPECT_EQ(e.settings.source_rate, 7);
   EXPECT_FLOAT_EQ(e.settings.source_period, 1.0f / 7.0f);
 }
 

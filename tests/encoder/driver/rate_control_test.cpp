@@ -17,8 +17,8 @@ class RateControlTest : public qorv_test::EncoderTest {
   RateControlTest() : EncoderTest(QCIF) {}
   void SetUp() override {
     ResetRateControl(e);
-    e.pict.bit_rate = 900;
-    e.pict.target_rate = 10.0f;
+    e.settings.bit_rate = 900;
+    e.settings.target_rate = 10.0f;
     e.settings.source_period = 1.0f / 30.0f;
   }
 };
@@ -52,7 +52,7 @@ TEST_F(RateControlTest, FrameSkipBeyond256WarnsAndKeepsStep) {
 
 TEST_F(RateControlTest, PictureQuantizerReportsItsFigures) {
   SetLastPictureBits(e, 180);
-  e.pict.mean_quant = 10.0f;
+  e.picture.mean_quant = 10.0f;
   ::testing::internal::CaptureStdout();
   PictureQuantizer(e);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
@@ -71,13 +71,13 @@ class PictureQuantizerTest : public RateControlTest, public ::testing::WithParam
 TEST_P(PictureQuantizerTest, AdjustsAroundMeanQuantizer) {
   const QuantizerCase& c = GetParam();
   SetLastPictureBits(e, c.last_bits);
-  e.pict.mean_quant = c.mean_quant;
+  e.picture.mean_quant = c.mean_quant;
   ::testing::internal::CaptureStdout();
   const int quant = PictureQuantizer(e);
   const std::string printed = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(quant, c.quant);
-  EXPECT_FLOAT_EQ(e.rate_control.global_adj, c.global_adj);
-  EXPECT_FLOAT_EQ(e.rate_control.target_bits, 90.0f);
+  EXPECT_FLOAT_EQ(e.sequence.rate_control.global_adj, c.global_adj);
+  EXPECT_FLOAT_EQ(e.sequence.rate_control.target_bits, 90.0f);
   EXPECT_EQ(printed.substr(0, 13), "Global adj = ");
 
   // The first row of the picture, with nothing coded yet, asks for the same quantizer.
@@ -108,7 +108,7 @@ class MacroblockQuantizerTest : public RateControlTest, public ::testing::WithPa
 
 TEST_P(MacroblockQuantizerTest, FollowsBitsSpentInPicture) {
   const RowCase& c = GetParam();
-  e.pict.mean_quant = 10.0f;
+  e.picture.mean_quant = 10.0f;
   SetLastPictureBits(e, 90);  // global_adj 0
   ::testing::internal::CaptureStdout();
   PictureQuantizer(e);

@@ -54,8 +54,8 @@ class MacroblockSyntaxTest : public qorv_test::EncoderTest {
       InitBitWriter(e);
       stream_.Clear();
       ClearBits(bits_);
-      e.pict.coding_type = c.coding_type;
-      e.pict.dquant = c.dquant;
+      e.picture.coding_type = c.coding_type;
+      e.picture.dquant = c.dquant;
       WriteMacroblockHeader(e, c.type, c.cod, c.cbp, bits_);
       EXPECT_EQ(Written(), Padded(c.bits));
       EXPECT_EQ(bits_.cod, c.cod_bits);
@@ -169,10 +169,10 @@ TEST_F(MacroblockSyntaxTest, ReversibleHeaderMergesCodAndMcbpc) {
 }
 
 TEST_F(MacroblockSyntaxTest, InvalidDquantIsFatal) {
-  e.pict.coding_type = PICTURE_INTER;
+  e.picture.coding_type = PICTURE_INTER;
   for (int dquant : {0, 3, -3}) {
     for (int type : {INTER_Q, INTRA_Q}) {
-      e.pict.dquant = dquant;
+      e.picture.dquant = dquant;
       try {
         WriteMacroblockHeader(e, type, 0, 0, bits_);
         ADD_FAILURE() << "no error for " << dquant;
@@ -181,7 +181,7 @@ TEST_F(MacroblockSyntaxTest, InvalidDquantIsFatal) {
       }
     }
   }
-  e.pict.dquant = 5;  // ignored by types without a quantizer change
+  e.picture.dquant = 5;  // ignored by types without a quantizer change
   EXPECT_NO_THROW(WriteMacroblockHeader(e, INTER, 0, 0, bits_));
 }
 
@@ -191,8 +191,8 @@ TEST_F(MacroblockSyntaxTest, ElementsReachTheAssemblerWithTheirClasses) {
   e.settings.dp_mode = true;
   ResetPacketAssembler(e);
   PrepareMV(e);
-  e.pict.coding_type = PICTURE_INTER;
-  e.pict.dquant = 1;
+  e.picture.coding_type = PICTURE_INTER;
+  e.picture.dquant = 1;
   std::vector<int> classes;
   std::vector<int> flags;
   int stage_at_first_element = -1;

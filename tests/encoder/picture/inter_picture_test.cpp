@@ -24,7 +24,7 @@ class InterPictureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitMotionEstimation(e.motion_search);
-    e.pict.coding_type = PICTURE_INTER;
+    e.picture.coding_type = PICTURE_INTER;
     reference_ = qorv_test::NoiseImage(e.settings.geometry(), 3);
     reconstruction_ = qorv_test::FlatImage(e.settings.geometry(), 0);
     SetReferencePicture(e, &reference_);
@@ -73,7 +73,7 @@ TEST_F(InterPictureTest, PictureEqualToItsReferenceSkipsEveryMacroblock) {
   EXPECT_EQ(reconstruction_.lum, reference_.lum);
   EXPECT_EQ(reconstruction_.cr, reference_.cr);
   EXPECT_EQ(reconstruction_.cb, reference_.cb);
-  EXPECT_FLOAT_EQ(e.pict.mean_quant, 10.0f);
+  EXPECT_FLOAT_EQ(e.picture.mean_quant, 10.0f);
   EXPECT_TRUE(e.vector_field.entries.empty());  // freed after the picture
   EXPECT_TRUE(e.inter_picture.interpolated.empty());
 }
@@ -122,9 +122,9 @@ TEST(QuantizerChange, LargeChangeIsSpreadOverCodedMacroblocks) {
     e.scan.requested_quant = c.to;
     int quant = c.from;
     for (int step : c.steps) {
-      e.pict.dquant = ComputeDquant(e, 0, INTER);
+      e.picture.dquant = ComputeDquant(e, 0, INTER);
       quant += step;
-      EXPECT_EQ(e.pict.dquant, step) << c.from << " -> " << c.to;
+      EXPECT_EQ(e.picture.dquant, step) << c.from << " -> " << c.to;
       EXPECT_EQ(e.scan.current_quant, quant);
       EXPECT_EQ(ApplyQuantChange(e, INTER), step != 0 ? INTER_Q : INTER);
       EXPECT_EQ(ApplyQuantChange(e, INTRA), step != 0 ? INTRA_Q : INTRA);
@@ -145,12 +145,12 @@ TEST_F(InterPictureTest, SkippedMacroblockWithdrawsItsStep) {
   const int expected_quant[] = {12, 12, 14, 15};
   for (int column = 0; column < 4; ++column) {
     MotionVector& v = e.vector_field.At(1, column + 1);
-    e.pict.dquant = ComputeDquant(e, column, v.type);
+    e.picture.dquant = ComputeDquant(e, column, v.type);
     v.type = ApplyQuantChange(e, v.type);
     int cbp = 0;
     const int cod_before = bits_.cod;
     CodeMacroblock(e, column, 0, v.type, source, bits_, reconstruction_, &cbp);
-    EXPECT_EQ(e.pict.dquant, expected_dquant[column]) << "column " << column;
+    EXPECT_EQ(e.picture.dquant, expected_dquant[column]) << "column " << column;
     EXPECT_EQ(e.scan.current_quant, expected_quant[column]) << "column " << column;
     EXPECT_EQ(e.scan.previous_quant, expected_quant[column]) << "column " << column;
     EXPECT_EQ(bits_.cod, cod_before + 1);
@@ -171,11 +171,11 @@ std::vector<int> GroupNumbers(const std::string& bits) {
 }
 
 TEST_F(InterPictureTest, GobHeadersEveryThirdRow) {
-  e.pict.sync_interval = 3;
+  e.settings.sync_interval = 3;
   CodePicture(reference_);
   FlushBits(e);
   EXPECT_EQ(GroupNumbers(capture_.Bits()), (std::vector<int>{0, 3, 6}));
-  e.pict.sync_interval = 0;
+  e.settings.sync_interval = 0;
   capture_.Clear();
   CodePicture(reference_);
   FlushBits(e);

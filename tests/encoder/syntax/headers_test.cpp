@@ -26,9 +26,9 @@ class Headers : public testing::Test {
  protected:
   void SetUp() override {
     e.slice_state = qorv::SliceState{};
-    e.pict.source_format = qorv::QCIF;
-    e.pict.coding_type = qorv::PICTURE_INTRA;
-    e.pict.quant = 10;
+    e.settings.source_format = qorv::QCIF;
+    e.picture.coding_type = qorv::PICTURE_INTRA;
+    e.picture.quant = 10;
   }
   void TearDown() override { e.slice_state = qorv::SliceState{}; }
   // Written bits of a header, checked against the count it returns.
@@ -47,10 +47,10 @@ TEST_F(Headers, BaselineQcifIntraPicture) {
 }
 
 TEST_F(Headers, BaselineTypeAndTemporalReferenceOfAPPicture) {
-  e.pict.coding_type = qorv::PICTURE_INTER;
-  e.pict.temporal_reference = 300;  // only its low 8 bits are sent
-  e.pict.source_format = qorv::CIF16;
-  e.pict.quant = 31;
+  e.picture.coding_type = qorv::PICTURE_INTER;
+  e.sequence.temporal_reference = 300;  // only its low 8 bits are sent
+  e.settings.source_format = qorv::CIF16;
+  e.picture.quant = 31;
   EXPECT_EQ(Header(qorv::WritePictureHeader), PSC + "00101100" + PTYPE_1_5 + "101" "1" "0000" "11111" "0" "0");
 }
 
@@ -109,7 +109,7 @@ TEST_F(Headers, TraceLineGivesFrameSizeAndStartOfPicture) {
     e.run_files.trace = trace;
     e.run_files.stream_open = true;
     e.settings.dp_mode = dp_mode;
-    e.settings.frame_number = 10;  // -a 10
+    e.sequence.frame_number = 10;  // -a 10
     for (int i = 0; i < 5; ++i) qorv::PutStreamByte(e, 0xFF);
     testing::internal::CaptureStdout();
     qorv::WritePictureHeader(e);
@@ -140,8 +140,8 @@ TEST_F(Headers, GobHeaderWithAndWithoutHeaderExtension) {
   EXPECT_EQ(capture_.Bits(), START_CODE + "00011" "00" + QUANT10 + "0");
   capture_.Clear();
   e.settings.hec_mode = true;
-  e.pict.temporal_reference = 300;
-  e.pict.coding_type = qorv::PICTURE_INTER;
+  e.sequence.temporal_reference = 300;
+  e.picture.coding_type = qorv::PICTURE_INTER;
   EXPECT_EQ(qorv::WriteGobHeader(e, 17, 12), 44);
   EXPECT_EQ(capture_.Bits(), START_CODE + "10001" "00" "01100" "1" "00101100" "1" "01100");
 }
@@ -163,7 +163,7 @@ TEST_F(Headers, SliceHeaders) {
     SCOPED_TRACE(c.format);
     BitCapture capture;
     qorv::EncoderContext& e = capture.e;  // this case's own context
-    e.pict.source_format = c.format;
+    e.settings.source_format = c.format;
     const std::string expected = START_CODE + c.address + "01100" "1" "00" "0";
     EXPECT_EQ(qorv::WriteSliceHeader(e, c.mba, 12), static_cast<int>(expected.size()));
     EXPECT_EQ(capture.Bits(), expected);
@@ -179,7 +179,7 @@ TEST_F(Headers, RectangularSliceHeadersCarryTheWidth) {
   e.settings.hec_mode = true;
   e.slice_state.slices = {qorv::SliceRect{0, 0, 11, 9, 0}, qorv::SliceRect{0, 0, 4, 2, 1}};
   e.slice_state.current_slice = 1;
-  e.pict.temporal_reference = 7;
+  e.sequence.temporal_reference = 7;
   EXPECT_EQ(qorv::WriteSliceHeader(e, 2, 9), 17 + 1 + 7 + 5 + 4 + 1 + 2 + 15);
   EXPECT_EQ(capture_.Bits(), START_CODE + "1" "0000010" "01001" "0011" "1" "00" "1" "00000111" "0" "01001");
   capture_.Clear();
@@ -208,7 +208,7 @@ TEST_F(Headers, IllegalFormatIsFatal) {
   e.slice_state.slices = {qorv::SliceRect{0, 0, 11, 9, 0}};
   for (int format : {0, 6, -1}) {
     SCOPED_TRACE(format);
-    e.pict.source_format = format;
+    e.settings.source_format = format;
     try {
       qorv::WriteSliceHeader(e, 0, 10);
       ADD_FAILURE() << "no error";
