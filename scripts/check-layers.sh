@@ -22,8 +22,9 @@ encoder/syntax        encoder/common codec base
 encoder/transform     encoder/common codec base
 encoder/motion        encoder/common codec base
 encoder/macroblock    encoder/syntax encoder/transform encoder/motion encoder/common codec base
-encoder/resilience    encoder/macroblock encoder/syntax encoder/transform encoder/motion encoder/common codec base
-encoder/picture       encoder/resilience encoder/macroblock encoder/syntax encoder/transform encoder/motion encoder/common codec base
+encoder/rate          encoder/macroblock encoder/common codec base
+encoder/resilience    encoder/rate encoder/macroblock encoder/syntax encoder/transform encoder/motion encoder/common codec base
+encoder/picture       encoder/resilience encoder/rate encoder/macroblock encoder/syntax encoder/transform encoder/motion encoder/common codec base
 encoder/driver        encoder/* codec base
 decoder               codec base
 errgen                base

@@ -20,13 +20,6 @@
 
 namespace qorv {
 
-// Rate control as the picture coders see it: the sequence loop installs it, so the coders
-// ask their caller for quantizers instead of reaching up to rate control.
-struct RateControlHooks {
-  int (*picture_quantizer)(EncoderContext& e) = nullptr;
-  int (*row_quantizer)(EncoderContext& e, int coded_macroblocks, Bits& bits) = nullptr;
-};
-
 // What the P-picture coder holds while it codes one picture: the reference (the previous
 // reconstruction, set by the sequence loop) and its interpolated luminance.
 struct InterPictureState {
@@ -49,7 +42,6 @@ struct EncoderContext {
   MotionSearchState motion_search;
   VectorField vector_field;
   InterPictureState inter_picture;
-  RateControlHooks rate_hooks;
   ImagePool pictures;  // the run's pictures no longer in use
   std::unique_ptr<WorkerPool> search_workers;  // the motion search's threads, made when first used
   // Reports and warnings of the run.

@@ -10,7 +10,7 @@
 #include "encoder/common/report_error.h"
 #include "encoder/driver/console_key.h"
 #include "encoder/driver/option_scan.h"
-#include "encoder/driver/rate_control.h"
+#include "encoder/rate/rate_control.h"
 #include "encoder/driver/raw_input_checks.h"
 #include "encoder/driver/usage.h"
 #include "encoder/driver/y4m_input.h"
@@ -85,7 +85,7 @@ void SetSourceRate(EncoderContext& e) {
   const float rate = e.settings.reference_rate / static_cast<float>(e.settings.source_step);
   e.settings.source_rate = rate >= static_cast<float>(INT_MAX) ? INT_MAX : static_cast<int>(rate);
   e.settings.source_period = 1.0f / static_cast<float>(e.settings.source_rate);
-  ResetRateControl(e);
+  ResetRateControl(e.sequence.rate_control);
 }
 
 // Rate control counts its budgets in int bits: one per input period, one per coded picture.
@@ -96,7 +96,7 @@ void RefuseUnusableBitBudgets(EncoderContext& e) {
   if (e.settings.source_rate < 1)
     ReportError("Illegal value for option -O: %d (the input rate %g / %d is below one picture per second)\n",
                 e.settings.source_step - 1, static_cast<double>(e.settings.reference_rate), e.settings.source_step);
-  if (BitsPerSourcePeriod(e) < 1)
+  if (BitsPerSourcePeriod(e.settings) < 1)
     ReportError("Illegal bit rate for option -r: %d (less than one bit per input picture period)\n", e.settings.bit_rate);
   const double picture_target = static_cast<double>(e.settings.bit_rate) / static_cast<double>(e.settings.target_rate);
   if (picture_target > static_cast<double>(INT_MAX))

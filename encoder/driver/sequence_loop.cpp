@@ -6,10 +6,10 @@
 
 #include "encoder/common/encoder_context.h"
 #include "encoder/driver/picture_store.h"
-#include "encoder/driver/rate_control.h"
 #include "encoder/driver/reports.h"
 #include "encoder/macroblock/macroblock_syntax.h"
 #include "encoder/picture/picture_coders.h"
+#include "encoder/rate/rate_control.h"
 #include "encoder/resilience/packet_assembler.h"
 #include "encoder/syntax/bit_writer.h"
 
@@ -29,7 +29,7 @@ void FinishPictureBits(EncoderContext& e, Bits& bits) {
 
 int NextStep(EncoderContext& e, SequenceTotals& totals) {
   if (e.settings.bit_rate == 0) return e.settings.frame_step;
-  return ComputeFrameSkip(e, totals.buffer_bits, totals.picture_bits.total);
+  return ComputeFrameSkip(e.settings, totals.buffer_bits, totals.picture_bits.total, e.err);
 }
 
 ImagePtr CodeFirstPicture(EncoderContext& e, SequenceTotals& totals) {
@@ -88,7 +88,7 @@ void CodeSequence(EncoderContext& e, SequenceTotals& totals) {
     if (e.settings.bit_rate != 0) std::fprintf(e.out, "Inter QP: %d\n", e.picture.quant);
     FinishPictureBits(e, totals.picture_bits);
     AddBits(totals.running_bits, totals.picture_bits);
-    if (e.settings.bit_rate != 0) SetLastPictureBits(e, totals.picture_bits.total);
+    if (e.settings.bit_rate != 0) SetLastPictureBits(e.sequence.rate_control, totals.picture_bits.total);
     totals.step = NextStep(e, totals);
     ComputeSnr(e, *source, *reconstruction, totals.picture_results);
     AddResults(e, totals.running_results, totals.picture_results);

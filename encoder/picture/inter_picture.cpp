@@ -10,6 +10,7 @@
 #include "encoder/macroblock/macroblock_syntax.h"
 #include "encoder/motion/motion_estimation.h"
 #include "encoder/picture/picture_coders.h"
+#include "encoder/rate/rate_control.h"
 #include "codec/prediction.h"
 #include "encoder/transform/transform.h"
 #include "codec/vector_field.h"
@@ -37,7 +38,7 @@ void CodeInterPicture(EncoderContext& e, const Image& source, int qp, Bits& bits
     ReportError("Memory allocation is failed: InterpolateImage()\n");
   }
   MotionEstimatePicture(e, source.lum.data(), reference.lum.data(), e.inter_picture.interpolated.data());
-  if (e.settings.bit_rate != 0) qp = e.rate_hooks.picture_quantizer(e);
+  if (e.settings.bit_rate != 0) qp = PictureQuantizer(e.sequence.rate_control, e.settings, e.picture.mean_quant, e.out);
   e.scan.requested_quant = e.scan.previous_quant = e.scan.current_quant = qp;
   e.picture.dquant = 0;
   if (e.settings.slice_mode)
@@ -54,7 +55,7 @@ void ScanPicture(EncoderContext& e, const Image& source, Bits& bits, Image& reco
   int coded = 0;
   float quant_sum = 0.0f;
   for (int row = 0; row < e.settings.mb_rows; ++row) {
-    if (e.settings.bit_rate != 0) e.scan.requested_quant = e.rate_hooks.row_quantizer(e, coded, bits);
+    if (e.settings.bit_rate != 0) e.scan.requested_quant = MacroblockQuantizer(e.sequence.rate_control, e.settings, e.picture.mean_quant, coded, bits);
     if (row == 0) {
       e.picture.quant = e.scan.requested_quant;
       bits.header += WritePictureHeader(e);

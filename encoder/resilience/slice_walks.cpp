@@ -3,6 +3,7 @@
 #include "encoder/common/encoder_context.h"
 #include "encoder/macroblock/macroblock_syntax.h"
 #include "encoder/motion/motion_estimation.h"
+#include "encoder/rate/rate_control.h"
 #include "encoder/resilience/slice_macroblock.h"
 #include "encoder/resilience/slice_scheme.h"
 #include "encoder/syntax/headers.h"
@@ -16,7 +17,7 @@ bool RateControlOn(EncoderContext& e) { return e.settings.bit_rate != 0; }
 void StartNextSlice(EncoderContext& e, int coded_macroblocks, Bits& bits) {
   if (RateControlOn(e)) {
     ComputeTotal(bits);
-    e.scan.requested_quant = e.rate_hooks.row_quantizer(e, coded_macroblocks, bits);
+    e.scan.requested_quant = MacroblockQuantizer(e.sequence.rate_control, e.settings, e.picture.mean_quant, coded_macroblocks, bits);
   }
   bits.header += WriteSliceHeader(e, e.slice_state.slice_first_mb, e.scan.requested_quant);
   e.scan.previous_quant = e.scan.current_quant = e.scan.requested_quant;
@@ -27,7 +28,7 @@ void StartNextSlice(EncoderContext& e, int coded_macroblocks, Bits& bits) {
 void ScanSlices(EncoderContext& e, const Image& source, Bits& bits, Image& reconstruction) {
   if (RateControlOn(e)) {
     ComputeTotal(bits);
-    e.scan.requested_quant = e.rate_hooks.row_quantizer(e, 0, bits);
+    e.scan.requested_quant = MacroblockQuantizer(e.sequence.rate_control, e.settings, e.picture.mean_quant, 0, bits);
   }
   e.picture.quant = e.scan.requested_quant;
   bits.header += WritePictureHeader(e);

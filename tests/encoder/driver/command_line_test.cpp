@@ -9,7 +9,7 @@
 #include "encoder/common/encoder_context.h"
 #include "encoder/common/report_error.h"
 #include "encoder/driver/option_scan.h"
-#include "encoder/driver/rate_control.h"
+#include "encoder/rate/rate_control.h"
 #include "encoder/resilience/error_injection.h"
 #include "support/encoder_context.h"
 
@@ -166,7 +166,7 @@ TEST(OptionScan, ErrorSeedReseedsGeneratorAtOnce) {
 
 class ParseCommandLineTest : public qorv_test::EncoderTest {
  protected:
-  ParseCommandLineTest() : EncoderTest(QCIF) { ResetRateControl(e); }
+  ParseCommandLineTest() : EncoderTest(QCIF) { ResetRateControl(e.sequence.rate_control); }
   void Parse(const std::vector<std::string>& args) {
     const std::vector<const char*> argv = Argv(args);
     ::testing::internal::CaptureStdout();
@@ -212,7 +212,7 @@ TEST_F(ParseCommandLineTest, SourceRateTruncates) {
 
 TEST_F(ParseCommandLineTest, OneBitPerInputPeriodIsTheSmallestBitRate) {
   Parse({"-i", "in.yuv", "-r", "30"});
-  EXPECT_EQ(BitsPerSourcePeriod(e), 1);
+  EXPECT_EQ(BitsPerSourcePeriod(e.settings), 1);
   EXPECT_THROW(Parse({"-i", "in.yuv", "-r", "29"}), RunEnd);
   EXPECT_THROW(Parse({"-i", "in.yuv", "-r", "-900"}), RunEnd);
 }
