@@ -20,13 +20,6 @@
 
 namespace qorv {
 
-// What the P-picture coder holds while it codes one picture: the reference (the previous
-// reconstruction, set by the sequence loop) and its interpolated luminance.
-struct InterPictureState {
-  const Image* reference = nullptr;
-  std::vector<std::uint8_t> interpolated;
-};
-
 struct EncoderContext {
   CoderSettings settings;
   SequenceState sequence;
@@ -41,7 +34,6 @@ struct EncoderContext {
   SliceState slice_state;
   MotionSearchState motion_search;
   VectorField vector_field;
-  InterPictureState inter_picture;
   ImagePool pictures;  // the run's pictures no longer in use
   std::unique_ptr<WorkerPool> search_workers;  // the motion search's threads, made when first used
   // Reports and warnings of the run.

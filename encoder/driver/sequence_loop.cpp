@@ -63,8 +63,7 @@ ImagePtr CodeNextPicture(EncoderContext& e, SequenceTotals& totals, const Image&
   }
   ImagePtr reconstruction = TakeImage(e.pictures, e.settings.pels * e.settings.lines);
   e.picture.coding_type = PICTURE_INTER;
-  SetReferencePicture(e, &reference);
-  CodeInterPicture(e, source, qp, totals.picture_bits, *reconstruction);
+  CodeInterPicture(e, source, reference, qp, totals.picture_bits, *reconstruction);
   return reconstruction;
 }
 
@@ -83,7 +82,6 @@ void CodeSequence(EncoderContext& e, SequenceTotals& totals) {
         static_cast<int>((e.sequence.temporal_reference + static_cast<long long>(totals.step) * e.settings.source_step) % 256);
     reconstruction = CodeNextPicture(e, totals, *source, *reference);
     if (totals.reconstruction_tap) totals.reconstruction_tap(*reconstruction);
-    SetReferencePicture(e, nullptr);
     if (e.settings.dp_mode) EndPicturePacket(e);
     if (e.settings.bit_rate != 0) std::fprintf(e.out, "Inter QP: %d\n", e.picture.quant);
     FinishPictureBits(e, totals.picture_bits);

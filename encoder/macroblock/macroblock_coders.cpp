@@ -19,12 +19,10 @@ bool IsZeroVector(const MotionVector& v) {
   return v.dx == 0 && v.dy == 0 && v.half_dx == 0 && v.half_dy == 0;
 }
 
-void CodeInterMacroblock(EncoderContext& e, int column, int row, int type, const Image& source, Bits& bits,
-                         Image& reconstruction, int* cbp) {
+void CodeInterMacroblock(EncoderContext& e, int column, int row, int type, const Image& source,
+                         const InterReference& reference, Bits& bits, Image& reconstruction, int* cbp) {
   const int x = 16 * column;
   const int y = 16 * row;
-  const Image& reference = *e.inter_picture.reference;
-  const std::uint8_t* interpolated = e.inter_picture.interpolated.data();
   MotionVector& v = e.vector_field.At(row + 1, column + 1);
   e.picture.mb_number = column + row * e.settings.mb_columns;
 
@@ -33,7 +31,7 @@ void CodeInterMacroblock(EncoderContext& e, int column, int row, int type, const
   MacroblockSamples prediction;
   MacroblockSamples samples;
   MacroblockCoefficients levels;
-  PredictInterMacroblock(e, reference, interpolated, x, y, prediction);
+  PredictInterMacroblock(e, *reference.picture, reference.interpolated, x, y, prediction);
   SubtractPrediction(e.settings.geometry(), source, x, y, prediction, samples);
   EncodeMacroblock(samples, e.scan.current_quant, type, levels);
   *cbp = ComputeCbp(levels, type);
@@ -81,12 +79,12 @@ void CodeIntraMacroblock(EncoderContext& e, int column, int row, int type, const
   StoreMacroblock(e.settings.geometry(), column, row, samples, reconstruction);
 }
 
-void CodeMacroblock(EncoderContext& e, int column, int row, int type, const Image& source, Bits& bits,
-                    Image& reconstruction, int* cbp) {
+void CodeMacroblock(EncoderContext& e, int column, int row, int type, const Image& source,
+                    const InterReference& reference, Bits& bits, Image& reconstruction, int* cbp) {
   switch (type) {
     case INTER:
     case INTER_Q:
-      CodeInterMacroblock(e, column, row, type, source, bits, reconstruction, cbp);
+      CodeInterMacroblock(e, column, row, type, source, reference, bits, reconstruction, cbp);
       break;
     case INTRA:
     case INTRA_Q:

@@ -1,17 +1,26 @@
 // The macroblock coders of INTRA and P pictures, shared by the GOB scans and the slice walks.
 #pragma once
 
+#include <cstdint>
+
 #include "codec/types.h"
 #include "encoder/common/encoder_context.h"
 
 namespace qorv {
 
+// What the macroblocks of a P picture are predicted from: the previous reconstruction and
+// its interpolated luminance.
+struct InterReference {
+  const Image* picture = nullptr;
+  const std::uint8_t* interpolated = nullptr;
+};
+
 void CodeIntraMacroblock(EncoderContext& e, int column, int row, int type, const Image& source, int qp, Bits& bits,
                          Image& reconstruction);
 // A macroblock of a P picture as its type says: INTER (coded or skipped) or INTRA, at the
 // current quantizer; *cbp is the coded block pattern sent.
-void CodeMacroblock(EncoderContext& e, int column, int row, int type, const Image& source, Bits& bits,
-                    Image& reconstruction, int* cbp);
+void CodeMacroblock(EncoderContext& e, int column, int row, int type, const Image& source,
+                    const InterReference& reference, Bits& bits, Image& reconstruction, int* cbp);
 // The DQUANT towards the requested quantizer (at most 2 steps), with the current quantizer.
 int ComputeDquant(EncoderContext& e, int column, int type);
 // The type with a quantizer change: INTRA becomes INTRA_Q, INTER becomes INTER_Q.

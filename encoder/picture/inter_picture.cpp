@@ -2,7 +2,9 @@
 // picture header, GOB headers, quantizer changes spread by DQUANT, and every macroblock
 // coded INTER, INTRA (with or without a quantizer change) or skipped.
 #include <cstdio>
+#include <cstdint>
 #include <new>
+#include <vector>
 
 #include "encoder/common/encoder_context.h"
 #include "encoder/common/report_error.h"
@@ -25,33 +27,31 @@ bool StartsSegment(EncoderContext& e, int row) { return e.settings.sync_interval
 
 }  // namespace
 
-void SetReferencePicture(EncoderContext& e, const Image* reference) { e.inter_picture.reference = reference; }
-
-void CodeInterPicture(EncoderContext& e, const Image& source, int qp, Bits& bits, Image& reconstruction) {
-  if (e.inter_picture.reference == nullptr) ReportError("No reference picture: CodeInterPicture()\n");
+void CodeInterPicture(EncoderContext& e, const Image& source, const Image& reference, int qp, Bits& bits,
+                      Image& reconstruction) {
   std::fprintf(e.out, "Coding P frame %d... ", e.sequence.frame_number);
   ClearBits(bits);
-  const Image& reference = *e.inter_picture.reference;
+  std::vector<std::uint8_t> interpolated;
   try {
-    e.inter_picture.interpolated = InterpolateImage(reference.lum.data(), e.settings.pels, e.settings.lines);
+    interpolated = InterpolateImage(reference.lum.data(), e.settings.pels, e.settings.lines);
   } catch (const std::bad_alloc&) {
     ReportError("Memory allocation is failed: InterpolateImage()\n");
   }
-  MotionEstimatePicture(e, source.lum.data(), reference.lum.data(), e.inter_picture.interpolated.data());
+  MotionEstimatePicture(e, source.lum.data(), reference.lum.data(), interpolated.data());
+  const InterReference predicted_from{&reference, interpolated.data()};
   if (e.settings.bit_rate != 0) qp = PictureQuantizer(e.sequence.rate_control, e.settings, e.picture.mean_quant, e.out);
   e.scan.requested_quant = e.scan.previous_quant = e.scan.current_quant = qp;
   e.picture.dquant = 0;
   if (e.settings.slice_mode)
-    ScanSlices(e, source, bits, reconstruction);
+    ScanSlices(e, source, predicted_from, bits, reconstruction);
   else
-    ScanPicture(e, source, bits, reconstruction);
-  e.inter_picture.interpolated.clear();
-  e.inter_picture.interpolated.shrink_to_fit();
+    ScanPicture(e, source, predicted_from, bits, reconstruction);
   FreeVectorField(e.vector_field);
   std::fprintf(e.out, "done\n");
 }
 
-void ScanPicture(EncoderContext& e, const Image& source, Bits& bits, Image& reconstruction) {
+void ScanPicture(EncoderContext& e, const Image& source, const InterReference& reference, Bits& bits,
+                 Image& reconstruction) {
   int coded = 0;
   float quant_sum = 0.0f;
   for (int row = 0; row < e.settings.mb_rows; ++row) {
@@ -72,7 +72,7 @@ void ScanPicture(EncoderContext& e, const Image& source, Bits& bits, Image& reco
       e.picture.dquant = ComputeDquant(e, column, v.type);
       v.type = ApplyQuantChange(e, v.type);
       int cbp = 0;
-      CodeMacroblock(e, column, row, v.type, source, bits, reconstruction, &cbp);
+      CodeMacroblock(e, column, row, v.type, source, reference, bits, reconstruction, &cbp);
       quant_sum += static_cast<float>(e.scan.current_quant);
       coded += 1;
     }

@@ -8,6 +8,7 @@
 
 #include "codec/types.h"
 #include "encoder/common/encoder_context.h"
+#include "encoder/macroblock/macroblock_coders.h"
 
 namespace qorv {
 
@@ -23,12 +24,15 @@ void MotionEstimateSlices(EncoderContext& e, const std::uint8_t* source, const s
                           const std::uint8_t* interpolated);
 
 // Slice walks, in place of the GOB scans.
-void ScanSlices(EncoderContext& e, const Image& source, Bits& bits, Image& reconstruction);
+void ScanSlices(EncoderContext& e, const Image& source, const InterReference& reference, Bits& bits,
+                Image& reconstruction);
 void CodeIntraSlices(EncoderContext& e, const Image& source, int qp, Bits& bits, Image& reconstruction);
 
 // The two P-picture walks behind ScanSlices.
-void ScanFreeRunningSlices(EncoderContext& e, const Image& source, Bits& bits, Image& reconstruction);
-void ScanRectangularSlices(EncoderContext& e, const Image& source, Bits& bits, Image& reconstruction);
+void ScanFreeRunningSlices(EncoderContext& e, const Image& source, const InterReference& reference, Bits& bits,
+                           Image& reconstruction);
+void ScanRectangularSlices(EncoderContext& e, const Image& source, const InterReference& reference, Bits& bits,
+                           Image& reconstruction);
 
 // True, and a new slice begins, when the current free-running slice has used its budget.
 bool SliceBudgetReached(EncoderContext& e, Bits& bits);

@@ -25,7 +25,8 @@ void StartNextSlice(EncoderContext& e, int coded_macroblocks, Bits& bits) {
 
 }  // namespace
 
-void ScanSlices(EncoderContext& e, const Image& source, Bits& bits, Image& reconstruction) {
+void ScanSlices(EncoderContext& e, const Image& source, const InterReference& reference, Bits& bits,
+                Image& reconstruction) {
   if (RateControlOn(e)) {
     ComputeTotal(bits);
     e.scan.requested_quant = MacroblockQuantizer(e.sequence.rate_control, e.settings, e.picture.mean_quant, 0, bits);
@@ -34,13 +35,14 @@ void ScanSlices(EncoderContext& e, const Image& source, Bits& bits, Image& recon
   bits.header += WritePictureHeader(e);
   e.scan.previous_quant = e.scan.current_quant = e.scan.requested_quant;
   if (e.settings.slice_shape == FREE_RUNNING) {
-    ScanFreeRunningSlices(e, source, bits, reconstruction);
+    ScanFreeRunningSlices(e, source, reference, bits, reconstruction);
   } else {
-    ScanRectangularSlices(e, source, bits, reconstruction);
+    ScanRectangularSlices(e, source, reference, bits, reconstruction);
   }
 }
 
-void ScanFreeRunningSlices(EncoderContext& e, const Image& source, Bits& bits, Image& reconstruction) {
+void ScanFreeRunningSlices(EncoderContext& e, const Image& source, const InterReference& reference, Bits& bits,
+                           Image& reconstruction) {
   e.slice_state.current_slice = 0;
   e.slice_state.slice_first_mb = 0;
   e.slice_state.slice_start_bits = 0;
@@ -58,14 +60,15 @@ void ScanFreeRunningSlices(EncoderContext& e, const Image& source, Bits& bits, I
       }
       SetFreeRunningNeighbourFlags(e, index);
       MotionEstimateMacroblock(e, row, column, planes.source, planes.reference, planes.interpolated);
-      quant_sum += static_cast<float>(CodeSliceMacroblock(e, column, row, source, bits, reconstruction));
+      quant_sum += static_cast<float>(CodeSliceMacroblock(e, column, row, source, reference, bits, reconstruction));
       index += 1;
     }
   }
   e.picture.mean_quant = quant_sum / static_cast<float>(index);
 }
 
-void ScanRectangularSlices(EncoderContext& e, const Image& source, Bits& bits, Image& reconstruction) {
+void ScanRectangularSlices(EncoderContext& e, const Image& source, const InterReference& reference, Bits& bits,
+                           Image& reconstruction) {
   int coded = 0;
   float quant_sum = 0.0f;
   for (int position = 0; position < e.slice_state.number_of_slices; ++position) {
@@ -81,7 +84,7 @@ void ScanRectangularSlices(EncoderContext& e, const Image& source, Bits& bits, I
     for (int row = slice.first_row; row < slice.first_row + slice.height; ++row) {
       for (int column = slice.first_column; column < slice.first_column + slice.width; ++column) {
         SetRectangularNeighbourFlags(e, slice, column, row);
-        quant_sum += static_cast<float>(CodeSliceMacroblock(e, column, row, source, bits, reconstruction));
+        quant_sum += static_cast<float>(CodeSliceMacroblock(e, column, row, source, reference, bits, reconstruction));
         coded += 1;
       }
     }

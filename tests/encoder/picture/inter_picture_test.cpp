@@ -2,7 +2,9 @@
 // withdrawal by a skipped macroblock, GOB headers, the unknown-type guard.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "encoder/common/encoder_context.h"
 #include "encoder/macroblock/macroblock_coders.h"
@@ -27,23 +29,20 @@ class InterPictureTest : public ::testing::Test {
     e.picture.coding_type = PICTURE_INTER;
     reference_ = qorv_test::NoiseImage(e.settings.geometry(), 3);
     reconstruction_ = qorv_test::FlatImage(e.settings.geometry(), 0);
-    SetReferencePicture(e, &reference_);
   }
-  void TearDown() override {
-    SetReferencePicture(e, nullptr);
-    FreeVectorField(e.vector_field);
-  }
+  void TearDown() override { FreeVectorField(e.vector_field); }
 
   void CodePicture(const Image& source, int qp = 10) {
     ::testing::internal::CaptureStdout();
-    CodeInterPicture(e, source, qp, bits_, reconstruction_);
+    CodeInterPicture(e, source, reference_, qp, bits_, reconstruction_);
     printed_ = ::testing::internal::GetCapturedStdout();
   }
   // Motion estimation only, leaving the field and the interpolated reference for macroblock calls.
   void Estimate(const Image& source) {
-    e.inter_picture.interpolated = InterpolateImage(reference_.lum.data(), e.settings.pels, e.settings.lines);
-    MotionEstimatePicture(e, source.lum.data(), reference_.lum.data(), e.inter_picture.interpolated.data());
+    interpolated_ = InterpolateImage(reference_.lum.data(), e.settings.pels, e.settings.lines);
+    MotionEstimatePicture(e, source.lum.data(), reference_.lum.data(), interpolated_.data());
   }
+  InterReference Reference() const { return {&reference_, interpolated_.data()}; }
   // Overwrites the luminance of macroblock (column, row) with noise, so that it must be coded.
   void Disturb(Image& image, int column, int row) {
     const Image noise = qorv_test::NoiseImage(e.settings.geometry(), 100 + column + 20 * row);
@@ -57,6 +56,7 @@ class InterPictureTest : public ::testing::Test {
   qorv_test::BitCapture capture_{QCIF};  // first: the fresh context the picture is coded on
   EncoderContext& e = capture_.e;
   Image reference_;
+  std::vector<std::uint8_t> interpolated_;
   Image reconstruction_;
   Bits bits_;
   std::string printed_;
@@ -75,7 +75,6 @@ TEST_F(InterPictureTest, PictureEqualToItsReferenceSkipsEveryMacroblock) {
   EXPECT_EQ(reconstruction_.cb, reference_.cb);
   EXPECT_FLOAT_EQ(e.picture.mean_quant, 10.0f);
   EXPECT_TRUE(e.vector_field.entries.empty());  // freed after the picture
-  EXPECT_TRUE(e.inter_picture.interpolated.empty());
 }
 
 TEST_F(InterPictureTest, VectorWithoutLevelsIsCoded) {
@@ -97,7 +96,7 @@ TEST_F(InterPictureTest, VectorWithoutLevelsIsCoded) {
   e.scan.requested_quant = e.scan.previous_quant = e.scan.current_quant = 10;
   capture_.Clear();
   int cbp = -1;
-  CodeMacroblock(e, 3, 3, INTER, source, bits_, reconstruction_, &cbp);
+  CodeMacroblock(e, 3, 3, INTER, source, Reference(), bits_, reconstruction_, &cbp);
   EXPECT_EQ(cbp, 0);
   EXPECT_EQ(bits_.cod, 1);
   EXPECT_EQ(bits_.no_inter, 1);
@@ -149,7 +148,7 @@ TEST_F(InterPictureTest, SkippedMacroblockWithdrawsItsStep) {
     v.type = ApplyQuantChange(e, v.type);
     int cbp = 0;
     const int cod_before = bits_.cod;
-    CodeMacroblock(e, column, 0, v.type, source, bits_, reconstruction_, &cbp);
+    CodeMacroblock(e, column, 0, v.type, source, Reference(), bits_, reconstruction_, &cbp);
     EXPECT_EQ(e.picture.dquant, expected_dquant[column]) << "column " << column;
     EXPECT_EQ(e.scan.current_quant, expected_quant[column]) << "column " << column;
     EXPECT_EQ(e.scan.previous_quant, expected_quant[column]) << "column " << column;
@@ -186,7 +185,7 @@ TEST_F(InterPictureTest, UnknownTypeEndsTheRun) {
   Estimate(reference_);
   int cbp = 0;
   try {
-    CodeMacroblock(e, 0, 0, INTER4V, reference_, bits_, reconstruction_, &cbp);
+    CodeMacroblock(e, 0, 0, INTER4V, reference_, Reference(), bits_, reconstruction_, &cbp);
     ADD_FAILURE() << "no error";
   } catch (const RunEnd& end) {
     EXPECT_EQ(end.status, 255);
