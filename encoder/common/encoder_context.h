@@ -9,13 +9,13 @@
 
 #include "codec/types.h"
 #include "codec/vector_field.h"
+#include "encoder/common/bit_writer.h"
 #include "encoder/common/coder_state.h"
 #include "encoder/common/error_injection_state.h"
 #include "encoder/common/input_state.h"
 #include "encoder/common/motion_search_state.h"
 #include "encoder/common/picture_alloc.h"
 #include "encoder/common/slice_state.h"
-#include "encoder/common/stream_state.h"
 #include "encoder/common/worker_pool.h"
 
 namespace qorv {
@@ -27,9 +27,7 @@ struct EncoderContext {
   InputState input;
   ScanState scan;
   RunFiles run_files;
-  StreamOutput stream_output;
-  BitWriterState bit_writer;
-  std::unique_ptr<BitSink> partition_sink;  // the packet assembler, with data partitioning
+  BitWriter bit_writer;  // with data partitioning, the packet assembler behind it
   ErrorInjectionState error_injection;
   SliceState slice_state;
   MotionSearchState motion_search;

@@ -11,6 +11,7 @@
 #include "encoder/driver/console_key.h"
 #include "encoder/driver/option_scan.h"
 #include "encoder/rate/rate_control.h"
+#include "encoder/resilience/packet_assembler.h"
 #include "encoder/driver/raw_input_checks.h"
 #include "encoder/driver/usage.h"
 #include "encoder/driver/y4m_input.h"
@@ -185,6 +186,7 @@ void ParseCommandLine(EncoderContext& e, int argc, const char* const* argv) {
   CheckIsdSegments(e);
   ReadSliceFiles(e);
   e.settings.trace_file = e.settings.stream_file + ".psnr";
+  if (e.settings.dp_mode) InstallPacketAssembler(e);
 }
 
 }  // namespace qorv

@@ -48,8 +48,8 @@ struct OpenFiles {
 
 // Both closes are checked: a full disk shows up only here, and a lost tail must not pass.
 void CloseRunFiles(EncoderContext& e, std::FILE* stream) {
-  FlushStream(e);
-  SetStreamSink(e, nullptr);
+  e.bit_writer.Flush();
+  e.bit_writer.SetSink(nullptr);
   const bool stream_ok = std::fclose(stream) == 0;
   const bool trace_ok = std::fclose(e.run_files.trace) == 0;
   e.run_files = RunFiles{};
@@ -74,7 +74,7 @@ void EncodeSequence(EncoderContext& e, int argc, const char* const* argv) {
   std::FILE* stream = OpenStreamFile(e);
   OpenFiles files{stream};
   FileSink sink(stream);
-  SetStreamSink(e, &sink);
+  e.bit_writer.SetSink(&sink);
   e.run_files.stream_open = true;
   RefuseTraceThatIsTheStream(e.settings);
   e.run_files.trace = files.trace = OpenTraceFile(e);
@@ -84,7 +84,7 @@ void EncodeSequence(EncoderContext& e, int argc, const char* const* argv) {
   files.Release();
   CloseRunFiles(e, stream);
   PrintFinalReport(e, totals);
-  if (e.error_injection.requested) PrintInjectedBits(e);
+  if (e.error_injection.requested) PrintInjectedBits(e.error_injection, e.err);
   std::fprintf(e.out, "Time:\t%f sec\n", static_cast<double>(NowMilliseconds() - start) * 0.001);
 }
 

@@ -112,7 +112,7 @@ void ScanErrorInjection(EncoderContext& e, ArgumentCursor& args) {
   e.error_injection.first_damaged_gob = first_gob;
   e.error_injection.error_seed = seed;
   e.error_injection.error_probability = probability;
-  SeedErrorRandom(e, static_cast<std::uint32_t>(seed));
+  SeedErrorRandom(e.error_injection, static_cast<std::uint32_t>(seed));
   e.settings.custom_error_mode = true;
   e.error_injection.requested = true;
 }

@@ -23,7 +23,7 @@ ImagePtr ReadSource(EncoderContext& e) { return ReadImage(e, e.settings.input_fi
 // later picture fail; then totals the picture's bits.
 void FinishPictureBits(EncoderContext& e, Bits& bits) {
   bits.header += FlushBits(e);
-  FlushStream(e);
+  e.bit_writer.Flush();
   ComputeTotal(bits);
 }
 

@@ -28,7 +28,7 @@ int WriteEvent(EncoderContext& e, int last, int run, int level) {
   if (magnitude <= MAX_TABLE_LEVEL && run < 64) {
     const int length = WriteTcoef(e, run, magnitude, last);
     if (length > 0) {
-      WriteBits(e, 1, negative ? 1u : 0u, -1, SE_TCOEF);
+      e.bit_writer.Put(1, negative ? 1u : 0u, -1, SE_TCOEF);
       return length + 1;
     }
   }
@@ -42,7 +42,7 @@ int WriteBlock(EncoderContext& e, int type, const std::int32_t levels[64], int /
   int first = 0;
   if (IsIntra(type)) {
     const int dc = levels[0] == 128 ? INTRA_DC_OF128 : levels[0];
-    WriteBits(e, 8, static_cast<std::uint32_t>(dc), -1, SE_INTRADC);
+    e.bit_writer.Put(8, static_cast<std::uint32_t>(dc), -1, SE_INTRADC);
     length += 8;
     first = 1;
   }

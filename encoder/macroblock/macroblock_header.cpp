@@ -24,7 +24,7 @@ bool WriteModeAndChroma(EncoderContext& e, int type, int cod, int cbp, Bits& bit
     return !(p_picture && cod == 1);
   }
   if (p_picture) {
-    WriteBits(e, 1, static_cast<std::uint32_t>(cod), -1, SE_COD);
+    e.bit_writer.Put(1, static_cast<std::uint32_t>(cod), -1, SE_COD);
     bits.cod += 1;
     if (cod == 1) return false;
   }
@@ -35,14 +35,14 @@ bool WriteModeAndChroma(EncoderContext& e, int type, int cod, int cbp, Bits& bit
 void WriteDquant(EncoderContext& e, Bits& bits) {
   const int dquant = e.picture.dquant;
   if (dquant < -2 || dquant > 2 || dquant == 0) ReportError("Invalid DQUANT\n");
-  WriteBits(e, 2, static_cast<std::uint32_t>(DQUANT_CODE[dquant + 2]), -1, SE_DQUANT);
+  e.bit_writer.Put(2, static_cast<std::uint32_t>(DQUANT_CODE[dquant + 2]), -1, SE_DQUANT);
   bits.dquant_bits += 2;
 }
 
 }  // namespace
 
 void WriteMacroblockHeader(EncoderContext& e, int type, int cod, int cbp, Bits& bits) {
-  if (e.settings.dp_mode && e.partition_sink) e.partition_sink->MacroblockStarts();
+  if (BitSink* partitions = e.bit_writer.partition_sink()) partitions->MacroblockStarts();
   if (!WriteModeAndChroma(e, type, cod, cbp, bits)) return;
   bits.cbpy += WriteCbpy(e, cbp, type);
   if (type == INTER_Q || type == INTRA_Q) WriteDquant(e, bits);

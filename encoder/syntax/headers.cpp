@@ -19,7 +19,7 @@ class FieldWriter {
  public:
   FieldWriter(EncoderContext& e, int error_flag) : e_(e), error_flag_(error_flag) {}
   void Put(int count, int value, int element = SE_NONE) {
-    WriteBits(e_, count, static_cast<std::uint32_t>(value), error_flag_, element);
+    e_.bit_writer.Put(count, static_cast<std::uint32_t>(value), error_flag_, element);
     bits_ += count;
   }
   void Flag(bool on, int element = SE_NONE) { Put(1, on ? 1 : 0, element); }
@@ -120,11 +120,11 @@ void WriteSliceWidth(EncoderContext& e, FieldWriter& out) {
 
 int WritePictureHeader(EncoderContext& e) {
   FieldWriter out(e, PictureErrorFlag(e.error_injection));
-  if (!e.settings.dp_mode) WriteTraceLine(e, StreamPosition(e));
+  if (!e.settings.dp_mode) WriteTraceLine(e, e.bit_writer.position());
   out.Put(17, 1, SE_PSC);
   // The packet assembler has just written out the previous packet and the two whole bytes of
   // the prefix; those two bytes are where this picture begins.
-  if (e.settings.dp_mode) WriteTraceLine(e, StreamPosition(e) - 2);
+  if (e.settings.dp_mode) WriteTraceLine(e, e.bit_writer.position() - 2);
   out.Put(5, 0);  // GN 0
   out.Put(8, e.sequence.temporal_reference);
   out.Put(5, 0b10000);  // marker, zero bit, split screen, document camera, freeze release

@@ -16,7 +16,7 @@ namespace qorv {
 namespace {
 
 int Put(EncoderContext& e, VlcCode code, int element) {
-  WriteBits(e, code.length, code.bits, -1, element);
+  e.bit_writer.Put(code.length, code.bits, -1, element);
   return code.length;
 }
 
@@ -48,7 +48,7 @@ int WriteMvd(EncoderContext& e, int d) {
   const int magnitude = d < 32 ? d : 64 - d;
   int bits = Put(e, MVD_CODES[magnitude].code, SE_MVD);
   if (d != 0) {
-    WriteBits(e, 1, d >= 32 ? 1 : 0, -1, SE_MVD);
+    e.bit_writer.Put(1, d >= 32 ? 1 : 0, -1, SE_MVD);
     ++bits;
   }
   return bits;
@@ -63,7 +63,7 @@ int WriteTcoef(EncoderContext& e, int run, int level, int last) {
 int WriteTcoefEscape(EncoderContext& e, int run, int level, bool negative, int last) {
   const std::uint32_t value = (std::uint32_t{TCOEF_ESCAPE.bits} << 15) | (std::uint32_t(last & 1) << 14) |
                               (std::uint32_t(run & 63) << 8) | EscapeLevel(level, negative);
-  WriteBits(e, 22, value, -1, SE_TCOEF);
+  e.bit_writer.Put(22, value, -1, SE_TCOEF);
   return 22;
 }
 
@@ -72,7 +72,7 @@ int WriteTcoefEscape(EncoderContext& e, int run, int level, bool negative, int l
 int WriteUniversal(EncoderContext& e, int n, int error_flag, int element) {
   if (n < 0) ReportError("Illegal universal code number %d\n", n);
   if (n == 0) {
-    WriteBits(e, 1, 1, error_flag, element);
+    e.bit_writer.Put(1, 1, error_flag, element);
     return 1;
   }
   const std::uint64_t m = static_cast<std::uint64_t>(n) + 2;
@@ -82,8 +82,8 @@ int WriteUniversal(EncoderContext& e, int n, int error_flag, int element) {
   std::uint64_t code = 0;
   for (int j = k - 1; j >= 0; --j) code = (code << 2) | (((r >> j) & 1) << 1) | (j != 0 ? 1 : 0);
   const int length = 2 * k + 1;  // the leading 0 is already in place
-  if (length > 32) WriteBits(e, length - 32, static_cast<std::uint32_t>(code >> 32), error_flag, element);
-  WriteBits(e, length > 32 ? 32 : length, static_cast<std::uint32_t>(code), error_flag, element);
+  if (length > 32) e.bit_writer.Put(length - 32, static_cast<std::uint32_t>(code >> 32), error_flag, element);
+  e.bit_writer.Put(length > 32 ? 32 : length, static_cast<std::uint32_t>(code), error_flag, element);
   return length;
 }
 
@@ -103,7 +103,7 @@ int WriteTcoefRvlc(EncoderContext& e, int run, int level, int last, bool negativ
 int WriteTcoefRvlcEscape(EncoderContext& e, int run, int level, bool negative, int last) {
   const std::uint32_t value = (1u << 16) | (std::uint32_t(last & 1) << 15) | (std::uint32_t(run & 63) << 9) |
                               (EscapeLevel(level, negative) << 1) | 1u;
-  WriteBits(e, 17, value, -1, SE_TCOEF);
+  e.bit_writer.Put(17, value, -1, SE_TCOEF);
   return 17;
 }
 

@@ -24,7 +24,7 @@ class BitCapture {
   std::string Bits() {
     const std::string text = BitString(stream_.Bytes());
     std::uint8_t pending = 0;
-    const int count = qorv::PeekPendingBits(e, &pending);
+    const int count = e.bit_writer.PeekPending(&pending);
     return text + BitString(pending, count);
   }
 
@@ -33,7 +33,7 @@ class BitCapture {
   // Forgets what was written so far, pending bits included.
   void Clear() {
     stream_.Clear();
-    qorv::InitBitWriter(e);
+    e.bit_writer.ClearPending();
   }
 
   qorv::EncoderContext e;

@@ -155,13 +155,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OptionScan, ErrorSeedReseedsGeneratorAtOnce) {
   EncoderContext e;
-  SeedErrorRandom(e, 99);
-  const int expected_first = ErrorRandom(e);
-  SeedErrorRandom(e, 1);
+  SeedErrorRandom(e.error_injection, 99);
+  const int expected_first = ErrorRandom(e.error_injection);
+  SeedErrorRandom(e.error_injection, 1);
   const std::vector<std::string> args{"-1", "000000", "0", "0", "99", "0"};
   const std::vector<const char*> argv = Argv(args);
   ScanOptions(e, static_cast<int>(argv.size()), argv.data());
-  EXPECT_EQ(ErrorRandom(e), expected_first);
+  EXPECT_EQ(ErrorRandom(e.error_injection), expected_first);
 }
 
 class ParseCommandLineTest : public qorv_test::EncoderTest {

@@ -35,7 +35,7 @@ class MacroblockSyntaxTest : public qorv_test::EncoderTest {
  protected:
   MacroblockSyntaxTest() : EncoderTest(QCIF) {}
   void SetUp() override {
-    InitBitWriter(e);
+    e.bit_writer.ClearPending();
     levels_.fill(0);
   }
   // Every bit written so far, completed to whole bytes with zeros.
@@ -51,7 +51,7 @@ class MacroblockSyntaxTest : public qorv_test::EncoderTest {
   void CheckHeaders(std::span<const HeaderCase> cases) {
     for (const HeaderCase& c : cases) {
       SCOPED_TRACE(c.name);
-      InitBitWriter(e);
+      e.bit_writer.ClearPending();
       stream_.Clear();
       ClearBits(bits_);
       e.picture.coding_type = c.coding_type;
@@ -85,7 +85,7 @@ TEST_F(MacroblockSyntaxTest, CodedBlockPatternIgnoresTheIntraDcOnly) {
 TEST_F(MacroblockSyntaxTest, IntraDcIsEightBitsWith128SentAsAllOnes) {
   for (auto [dc, code] : {std::pair{128, "11111111"}, {1, "00000001"}, {127, "01111111"}, {129, "10000001"},
                           {254, "11111110"}}) {
-    InitBitWriter(e);
+    e.bit_writer.ClearPending();
     stream_.Clear();
     std::int32_t block[64] = {dc};
     EXPECT_EQ(WriteBlock(e, INTRA, block, 0), 8);
@@ -116,7 +116,7 @@ TEST_F(MacroblockSyntaxTest, BlockEventsUseTableCodesOrEscapes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    InitBitWriter(e);
+    e.bit_writer.ClearPending();
     stream_.Clear();
     std::int32_t block[64] = {};
     for (auto [index, level] : c.levels) block[index] = level;
@@ -189,26 +189,26 @@ TEST_F(MacroblockSyntaxTest, InvalidDquantIsFatal) {
 // header has put the assembler into its macroblock stage.
 TEST_F(MacroblockSyntaxTest, ElementsReachTheAssemblerWithTheirClasses) {
   e.settings.dp_mode = true;
-  ResetPacketAssembler(e);
+  PacketAssembler& assembler = InstallPacketAssembler(e);
   PrepareMV(e);
   e.picture.coding_type = PICTURE_INTER;
   e.picture.dquant = 1;
   std::vector<int> classes;
   std::vector<int> flags;
   int stage_at_first_element = -1;
-  qorv::Packets(e).tap = [&](int, std::uint32_t, int flag, int element) {
-    if (classes.empty()) stage_at_first_element = qorv::Packets(e).assembler_stage;
+  assembler.state.tap = [&](int, std::uint32_t, int flag, int element) {
+    if (classes.empty()) stage_at_first_element = assembler.state.assembler_stage;
     classes.push_back(element);
     flags.push_back(flag);
   };
-  qorv::Packets(e).assembler_stage = STAGE_RUNNING;
+  assembler.state.assembler_stage = STAGE_RUNNING;
   levels_[0] = 100;
   levels_[1] = 1;
   WriteMacroblockHeader(e, INTRA_Q, 0, 32, bits_);
   WriteBlocks(e, levels_, INTRA_Q, 32, bits_);
   WriteVectorDifference(e, bits_, 0, 0);
-  qorv::Packets(e).tap = nullptr;
-  ResetPacketAssembler(e);
+  assembler.state.tap = nullptr;
+  e.bit_writer.SetPartitionSink(nullptr);
 
   EXPECT_EQ(stage_at_first_element, STAGE_MACROBLOCK);
   const std::vector<int> expected = {SE_COD, SE_MCBPC, SE_CBPY, SE_DQUANT, SE_INTRADC, SE_TCOEF, SE_TCOEF,
@@ -291,7 +291,7 @@ TEST_F(VectorPredictionTest, ReversibleModePredictsZero) {
   Set(3, 2, 2, 2);
   WriteVectorDifference(e, bits_, 3, 2);
   const std::string sent = Written();
-  InitBitWriter(e);
+  e.bit_writer.ClearPending();
   stream_.Clear();
   WriteSignedUniversal(e, 2, -1, SE_MVD);
   WriteSignedUniversal(e, 2, -1, SE_MVD);
@@ -309,7 +309,7 @@ TEST_F(VectorPredictionTest, DifferencesFoldIntoTheMvdRange) {
                         Case{31, -32, "000000000011" "0" "000000000010" "1"},
                         Case{1, -1, "01" "0" "01" "1"}, Case{0, 0, "1" "1"}}) {
     SCOPED_TRACE(c.x);
-    InitBitWriter(e);
+    e.bit_writer.ClearPending();
     stream_.Clear();
     ClearBits(bits_);
     Set(0, 0, c.x, c.y);
@@ -326,7 +326,7 @@ TEST_F(VectorPredictionTest, DifferenceAgainstThePredictionInReversibleForm) {
   EXPECT_EQ(bits_.vectors, 11 + 3);
   EXPECT_EQ(Written(), Padded("01101010110" "010"));
   e.settings.rvlc_mode = false;
-  InitBitWriter(e);
+  e.bit_writer.ClearPending();
   stream_.Clear();
   ClearBits(bits_);
   Set(3, 3, 36, 0);  // left; above and above right are 0: prediction (0, 0)

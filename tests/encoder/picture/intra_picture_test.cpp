@@ -32,7 +32,7 @@ class IntraPictureTest : public qorv_test::EncoderTest {
  protected:
   IntraPictureTest() : EncoderTest(QCIF) {}
   void SetUp() override {
-    InitBitWriter(e);
+    e.bit_writer.ClearPending();
     e.picture.coding_type = PICTURE_INTRA;
   }
   std::string Written() {
@@ -48,7 +48,7 @@ TEST_F(IntraPictureTest, FlatGreyPictureReconstructsItsSource) {
     SCOPED_TRACE(format);
     SetPictureSize(e.settings, format);
     e.settings.source_format = format;
-    InitBitWriter(e);
+    e.bit_writer.ClearPending();
     stream_.Clear();
     const Image source = FlatPicture(e, 128);
     bits_.cod = 99;  // cleared by the coder
@@ -84,7 +84,7 @@ TEST_F(IntraPictureTest, EveryGobAfterTheFirstGetsAHeaderWhateverTheInterval) {
 
   for (int interval : {1, 3}) {
     SCOPED_TRACE(interval);
-    InitBitWriter(e);
+    e.bit_writer.ClearPending();
     stream_.Clear();
     e.settings.sync_interval = interval;
     CodeIntraPicture(e, source, 7, bits_);

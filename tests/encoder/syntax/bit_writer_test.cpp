@@ -12,35 +12,34 @@
 namespace {
 
 using qorv::FlushBits;
-using qorv::WriteBits;
 using qorv_test::BitCapture;
 
 TEST(BitWriter, SeventeenFiveEightThenFlush) {
   BitCapture capture;
   qorv::EncoderContext& e = capture.e;
-  WriteBits(e, 17, 1, -1, 1);
-  WriteBits(e, 5, 0, -1, -1);
-  WriteBits(e, 8, 0x12, -1, -1);
+  e.bit_writer.Put(17, 1, -1, 1);
+  e.bit_writer.Put(5, 0, -1, -1);
+  e.bit_writer.Put(8, 0x12, -1, -1);
   EXPECT_EQ(capture.Bytes(), (std::vector<std::uint8_t>{0x00, 0x00, 0x80}));
-  EXPECT_EQ(qorv::StreamPosition(e), 3);
+  EXPECT_EQ(e.bit_writer.position(), 3);
   std::uint8_t pending = 0;
-  ASSERT_EQ(qorv::PeekPendingBits(e, &pending), 6);
+  ASSERT_EQ(e.bit_writer.PeekPending(&pending), 6);
   EXPECT_EQ(pending, 0b010010);
 
   EXPECT_EQ(FlushBits(e), 2);
   EXPECT_EQ(capture.Bytes(), (std::vector<std::uint8_t>{0x00, 0x00, 0x80, 0x48}));
-  EXPECT_EQ(qorv::PeekPendingBits(e, &pending), 0);
-  EXPECT_EQ(qorv::StreamPosition(e), 4);
+  EXPECT_EQ(e.bit_writer.PeekPending(&pending), 0);
+  EXPECT_EQ(e.bit_writer.position(), 4);
 }
 
 TEST(BitWriter, FlushOnEmptyByteAndCountZeroWriteNothing) {
   BitCapture capture;
   qorv::EncoderContext& e = capture.e;
   EXPECT_EQ(FlushBits(e), 0);
-  WriteBits(e, 0, 0xFFFFFFFFu, -1, -1);
+  e.bit_writer.Put(0, 0xFFFFFFFFu, -1, -1);
   EXPECT_EQ(capture.Bits(), "");
-  WriteBits(e, 3, 0b101, -1, -1);
-  WriteBits(e, 0, 0xFFFFFFFFu, -1, -1);
+  e.bit_writer.Put(3, 0b101, -1, -1);
+  e.bit_writer.Put(0, 0xFFFFFFFFu, -1, -1);
   EXPECT_EQ(capture.Bits(), "101");
   EXPECT_EQ(FlushBits(e), 5);
   EXPECT_EQ(FlushBits(e), 0);
@@ -50,10 +49,10 @@ TEST(BitWriter, FlushOnEmptyByteAndCountZeroWriteNothing) {
 TEST(BitWriter, OnlyTheLowCountBitsOfAValueAreWritten) {
   BitCapture capture;
   qorv::EncoderContext& e = capture.e;
-  WriteBits(e, 8, 300, -1, -1);  // a temporal reference past 255
+  e.bit_writer.Put(8, 300, -1, -1);  // a temporal reference past 255
   EXPECT_EQ(capture.Bytes(), (std::vector<std::uint8_t>{44}));
-  WriteBits(e, 32, 0xDEADBEEFu, -1, -1);
-  WriteBits(e, 1, 0xFFFFFFFEu, -1, -1);
+  e.bit_writer.Put(32, 0xDEADBEEFu, -1, -1);
+  e.bit_writer.Put(1, 0xFFFFFFFEu, -1, -1);
   EXPECT_EQ(capture.Bits(), "00101100" + qorv_test::BitString(0xDEADBEEFu, 32) + "0");
 }
 
@@ -62,15 +61,15 @@ TEST(BitWriter, LabelsHaveNoEffectWithoutDataPartitioning) {
   {
     BitCapture capture;
     qorv::EncoderContext& e = capture.e;
-    WriteBits(e, 13, 0x1234, -1, -1);
-    WriteBits(e, 7, 0x55, -1, 21);
+    e.bit_writer.Put(13, 0x1234, -1, -1);
+    e.bit_writer.Put(7, 0x55, -1, 21);
     plain = capture.Bits();
   }
   BitCapture capture;
   qorv::EncoderContext& e = capture.e;
   e.error_injection.err_pict_head = true;
-  WriteBits(e, 13, 0x1234, 1, 1);
-  WriteBits(e, 7, 0x55, 1, 43);
+  e.bit_writer.Put(13, 0x1234, 1, 1);
+  e.bit_writer.Put(7, 0x55, 1, 43);
   EXPECT_EQ(capture.Bits(), plain);
 }
 
@@ -99,22 +98,22 @@ TEST(BitWriter, PackedPathEqualsBitByBitDefinition) {
   for (int call = 0; call < 100000; ++call) {  // more than the stream buffer holds
     const int count = counts(random);
     const std::uint32_t value = static_cast<std::uint32_t>(random());
-    qorv::WriteBitsPlain(e, count, value);
+    e.bit_writer.Write(count, value);
     reference.Write(count, value);
   }
   EXPECT_EQ(capture.Bytes(), reference.bytes);
-  EXPECT_EQ(qorv::StreamPosition(e), static_cast<std::int64_t>(reference.bytes.size()));
+  EXPECT_EQ(e.bit_writer.position(), static_cast<std::int64_t>(reference.bytes.size()));
   std::uint8_t pending = 0;
-  ASSERT_EQ(qorv::PeekPendingBits(e, &pending), 8 - reference.free_bits);
+  ASSERT_EQ(e.bit_writer.PeekPending(&pending), 8 - reference.free_bits);
   EXPECT_EQ(pending, reference.current & ((1u << (8 - reference.free_bits)) - 1));
 }
 
 TEST(BitWriter, TakePendingBitsEmptiesTheAccumulator) {
   BitCapture capture;
   qorv::EncoderContext& e = capture.e;
-  WriteBits(e, 11, 0b10110011101, -1, -1);
+  e.bit_writer.Put(11, 0b10110011101, -1, -1);
   std::uint8_t pending = 0;
-  EXPECT_EQ(qorv::TakePendingBits(e, &pending), 3);
+  EXPECT_EQ(e.bit_writer.TakePending(&pending), 3);
   EXPECT_EQ(pending, 0b101);
   EXPECT_EQ(FlushBits(e), 0);
   EXPECT_EQ(capture.Bits(), "10110011");
@@ -122,22 +121,22 @@ TEST(BitWriter, TakePendingBitsEmptiesTheAccumulator) {
 
 TEST(StreamOutput, PositionCountsBufferedBytesAndNoSinkDropsThem) {
   qorv::EncoderContext e;
-  qorv::PutStreamByte(e, 1);
-  qorv::PutStreamByte(e, 2);
-  EXPECT_EQ(qorv::StreamPosition(e), 2);
-  qorv::FlushStream(e);
+  e.bit_writer.PutByte(1);
+  e.bit_writer.PutByte(2);
+  EXPECT_EQ(e.bit_writer.position(), 2);
+  e.bit_writer.Flush();
 
   qorv::MemorySink first;
   qorv::MemorySink second;
-  qorv::SetStreamSink(e, &first);
-  qorv::PutStreamByte(e, 3);
-  qorv::SetStreamSink(e, &second);  // the buffered byte still reaches the first sink
-  qorv::PutStreamByte(e, 4);
-  qorv::FlushStream(e);
+  e.bit_writer.SetSink(&first);
+  e.bit_writer.PutByte(3);
+  e.bit_writer.SetSink(&second);  // the buffered byte still reaches the first sink
+  e.bit_writer.PutByte(4);
+  e.bit_writer.Flush();
   EXPECT_EQ(first.bytes, std::vector<std::uint8_t>{3});
   EXPECT_EQ(second.bytes, std::vector<std::uint8_t>{4});
-  EXPECT_EQ(qorv::StreamPosition(e), 4);
-  qorv::ResetStreamOutput(e);
+  EXPECT_EQ(e.bit_writer.position(), 4);
+  e.bit_writer.ResetOutput();
 }
 
 TEST(StreamOutput, FileSinkWritesTheBytesInOrder) {
@@ -145,10 +144,10 @@ TEST(StreamOutput, FileSinkWritesTheBytesInOrder) {
   ASSERT_NE(file, nullptr);
   qorv::EncoderContext e;
   qorv::FileSink sink(file);
-  qorv::SetStreamSink(e, &sink);
-  for (int i = 0; i < 40000; ++i) qorv::PutStreamByte(e, static_cast<std::uint8_t>(i));
-  qorv::FlushStream(e);
-  qorv::ResetStreamOutput(e);
+  e.bit_writer.SetSink(&sink);
+  for (int i = 0; i < 40000; ++i) e.bit_writer.PutByte(static_cast<std::uint8_t>(i));
+  e.bit_writer.Flush();
+  e.bit_writer.ResetOutput();
   std::rewind(file);
   std::vector<std::uint8_t> read(40001);
   ASSERT_EQ(std::fread(read.data(), 1, read.size(), file), 40000u);

@@ -87,14 +87,14 @@ TEST_F(Headers, ExtensionBlockAnnouncesSubmodeAndHeaderExtension) {
 }
 
 TEST_F(Headers, DataPartitionedPictureHeaderIsWrittenDirectly) {  // -9 3
-  qorv::ResetPacketAssembler(e);
   e.settings.dp_mode = true;
   e.settings.dp_submode = 3;
+  qorv::InstallPacketAssembler(e);
   testing::internal::CaptureStdout();  // the assembler marks its (empty) flush
   const std::string bits = Header(qorv::WritePictureHeader);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(bits, PSC + TR0 + PTYPE_1_5 + "010" "0" "0000" + QUANT10 + "0" + "1" "011" "0" "0001" "0");
-  qorv::ResetPacketAssembler(e);
+  e.bit_writer.SetPartitionSink(nullptr);
 }
 
 // The trace line names the byte at which the picture's start code begins, in both modes.
@@ -103,14 +103,14 @@ TEST_F(Headers, TraceLineGivesFrameSizeAndStartOfPicture) {
     SCOPED_TRACE(dp_mode);
     BitCapture capture;
     qorv::EncoderContext& e = capture.e;  // this case's own context
-    qorv::ResetPacketAssembler(e);
     std::FILE* trace = std::tmpfile();
     ASSERT_NE(trace, nullptr);
     e.run_files.trace = trace;
     e.run_files.stream_open = true;
     e.settings.dp_mode = dp_mode;
+    if (dp_mode) qorv::InstallPacketAssembler(e);
     e.sequence.frame_number = 10;  // -a 10
-    for (int i = 0; i < 5; ++i) qorv::PutStreamByte(e, 0xFF);
+    for (int i = 0; i < 5; ++i) e.bit_writer.PutByte(0xFF);
     testing::internal::CaptureStdout();
     qorv::WritePictureHeader(e);
     testing::internal::GetCapturedStdout();
@@ -121,7 +121,6 @@ TEST_F(Headers, TraceLineGivesFrameSizeAndStartOfPicture) {
     EXPECT_EQ(std::fgets(line, sizeof line, trace), nullptr);
     std::fclose(trace);
     e.run_files = qorv::RunFiles{};
-    qorv::ResetPacketAssembler(e);
   }
 }
 

@@ -156,7 +156,7 @@ TEST(JointModeCode, TableWithTheIntraQOfPPictures) {
 TEST(SymbolWriters, SkippedMacroblockCostsOneBitInBothForms) {
   {
     BitCapture capture;
-    qorv::WriteBits(capture.e, 1, 1, -1, 25);
+    capture.e.bit_writer.Put(1, 1, -1, 25);
     EXPECT_EQ(capture.Bits(), "1");
   }
   const int code = qorv::JointModeCode(qorv::PICTURE_INTER, qorv::INTER, 3, 1);
