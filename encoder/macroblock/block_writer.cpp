@@ -22,17 +22,17 @@ int WriteEvent(EncoderContext& e, int last, int run, int level) {
   const int magnitude = std::abs(level);
   const bool negative = level < 0;
   if (e.settings.rvlc_mode) {
-    const int length = WriteTcoefRvlc(e, run, magnitude, last, negative);
-    return length > 0 ? length : WriteTcoefRvlcEscape(e, run, magnitude, negative, last);
+    const int length = WriteTcoefRvlc(e.bit_writer, run, magnitude, last, negative);
+    return length > 0 ? length : WriteTcoefRvlcEscape(e.bit_writer, run, magnitude, negative, last);
   }
   if (magnitude <= MAX_TABLE_LEVEL && run < 64) {
-    const int length = WriteTcoef(e, run, magnitude, last);
+    const int length = WriteTcoef(e.bit_writer, run, magnitude, last);
     if (length > 0) {
       e.bit_writer.Put(1, negative ? 1u : 0u, -1, SE_TCOEF);
       return length + 1;
     }
   }
-  return WriteTcoefEscape(e, run, magnitude, negative, last);
+  return WriteTcoefEscape(e.bit_writer, run, magnitude, negative, last);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ bool WriteModeAndChroma(EncoderContext& e, int type, int cod, int cbp, Bits& bit
   if (e.settings.rvlc_mode) {
     const int code = JointModeCode(e.picture.coding_type, type, cbp & 3, cod);
     if (code < 0) ReportError("Illegal macroblock type %d for the joint mode code\n", type);
-    bits.mcbpc += WriteUniversal(e, code, -1, SE_COD);
+    bits.mcbpc += WriteUniversal(e.bit_writer, code, -1, SE_COD);
     return !(p_picture && cod == 1);
   }
   if (p_picture) {
@@ -28,7 +28,7 @@ bool WriteModeAndChroma(EncoderContext& e, int type, int cod, int cbp, Bits& bit
     bits.cod += 1;
     if (cod == 1) return false;
   }
-  bits.mcbpc += p_picture ? WriteMcbpcInter(e, cbp, type) : WriteMcbpcIntra(e, cbp, type);
+  bits.mcbpc += p_picture ? WriteMcbpcInter(e.bit_writer, cbp, type) : WriteMcbpcIntra(e.bit_writer, cbp, type);
   return true;
 }
 
@@ -44,7 +44,7 @@ void WriteDquant(EncoderContext& e, Bits& bits) {
 void WriteMacroblockHeader(EncoderContext& e, int type, int cod, int cbp, Bits& bits) {
   if (BitSink* partitions = e.bit_writer.partition_sink()) partitions->MacroblockStarts();
   if (!WriteModeAndChroma(e, type, cod, cbp, bits)) return;
-  bits.cbpy += WriteCbpy(e, cbp, type);
+  bits.cbpy += WriteCbpy(e.bit_writer, cbp, type);
   if (type == INTER_Q || type == INTRA_Q) WriteDquant(e, bits);
 }
 

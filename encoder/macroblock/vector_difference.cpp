@@ -21,8 +21,8 @@ int Fold(int d) {
 }
 
 int WriteComponent(EncoderContext& e, int d) {
-  if (e.settings.rvlc_mode) return WriteSignedUniversal(e, d, -1, SE_MVD);
-  return WriteMvd(e, d < 0 ? d + 64 : d);
+  if (e.settings.rvlc_mode) return WriteSignedUniversal(e.bit_writer, d, -1, SE_MVD);
+  return WriteMvd(e.bit_writer, d < 0 ? d + 64 : d);
 }
 
 }  // namespace

@@ -13,6 +13,32 @@
 
 namespace qorv_test {
 
+// A bit writer on its own, its bytes kept in memory: all a code writer needs.
+class WriterCapture {
+ public:
+  WriterCapture() { writer.SetSink(&sink_); }
+  WriterCapture(const WriterCapture&) = delete;
+  WriterCapture& operator=(const WriterCapture&) = delete;
+
+  // Every bit written, in order, pending bits included.
+  std::string Bits() {
+    writer.Flush();
+    std::uint8_t pending = 0;
+    const int count = writer.PeekPending(&pending);
+    return BitString(sink_.bytes) + BitString(pending, count);
+  }
+  // The whole bytes written, the writer's buffer included.
+  const std::vector<std::uint8_t>& Bytes() {
+    writer.Flush();
+    return sink_.bytes;
+  }
+
+  qorv::BitWriter writer;
+
+ private:
+  qorv::MemorySink sink_;
+};
+
 // A fresh context of the given picture size whose writer's bytes go to memory.
 class BitCapture {
  public:

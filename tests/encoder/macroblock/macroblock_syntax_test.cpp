@@ -293,8 +293,8 @@ TEST_F(VectorPredictionTest, ReversibleModePredictsZero) {
   const std::string sent = Written();
   e.bit_writer.ClearPending();
   stream_.Clear();
-  WriteSignedUniversal(e, 2, -1, SE_MVD);
-  WriteSignedUniversal(e, 2, -1, SE_MVD);
+  WriteSignedUniversal(e.bit_writer, 2, -1, SE_MVD);
+  WriteSignedUniversal(e.bit_writer, 2, -1, SE_MVD);
   EXPECT_EQ(sent, Written());
 }
 
