@@ -22,16 +22,16 @@ std::int64_t NowMilliseconds() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::FILE* OpenStreamFile(EncoderContext& e) {
-  std::FILE* stream = std::fopen(e.settings.stream_file.c_str(), "wb");
-  if (!stream) ReportError("Unable to open streamfile: %s\n", e.settings.stream_file.c_str());
+std::FILE* OpenStreamFile(const CoderSettings& settings) {
+  std::FILE* stream = std::fopen(settings.stream_file.c_str(), "wb");
+  if (!stream) ReportError("Unable to open streamfile: %s\n", settings.stream_file.c_str());
   return stream;
 }
 
-std::FILE* OpenTraceFile(EncoderContext& e) {
-  std::FILE* trace = std::fopen(e.settings.trace_file.c_str(), "w");
-  if (!trace) ReportError("Unable to open psnr_file: %s\n", e.settings.trace_file.c_str());
-  std::fprintf(trace, "%s\n", e.settings.input_file.c_str());
+std::FILE* OpenTraceFile(const CoderSettings& settings) {
+  std::FILE* trace = std::fopen(settings.trace_file.c_str(), "w");
+  if (!trace) ReportError("Unable to open psnr_file: %s\n", settings.trace_file.c_str());
+  std::fprintf(trace, "%s\n", settings.input_file.c_str());
   return trace;
 }
 
@@ -71,13 +71,13 @@ void EncodeSequence(EncoderContext& e, int argc, const char* const* argv) {
   if (!threads_message.empty()) std::fprintf(e.err, "%s\n", threads_message.c_str());
   RefuseOutputsThatAreInputs(e.settings);
 
-  std::FILE* stream = OpenStreamFile(e);
+  std::FILE* stream = OpenStreamFile(e.settings);
   OpenFiles files{stream};
   FileSink sink(stream);
   e.bit_writer.SetSink(&sink);
   e.run_files.stream_open = true;
   RefuseTraceThatIsTheStream(e.settings);
-  e.run_files.trace = files.trace = OpenTraceFile(e);
+  e.run_files.trace = files.trace = OpenTraceFile(e.settings);
   std::fprintf(e.out, "Coding...\n");
 
   CodeSequence(e, totals);

@@ -20,8 +20,8 @@ void PrintFinalReport(EncoderContext& e, const SequenceTotals& totals) {
 
   std::fprintf(e.out, "--------------\n");
   std::fprintf(e.out, "SNR for %d P-frames:\n", coded);
-  PrintSnr(e, totals.running_results, coded);
-  PrintBits(e, "Final results:\n", totals.running_bits, coded, coded);
+  PrintSnr(e.out, totals.running_results, coded);
+  PrintBits(e.out, "Final results:\n", totals.running_bits, coded, coded);
   const float whole_time = static_cast<float>(totals.first_skip + span) * source_step / reference_rate;
   if (e.settings.bit_rate != 0)
     std::fprintf(e.out, "Original seq time: %.2f (%.2f) sec\n", whole_time,

@@ -39,10 +39,10 @@ ImagePtr CodeFirstPicture(EncoderContext& e, SequenceTotals& totals) {
   e.picture.quant = e.settings.intra_quant;
   ImagePtr reconstruction = CodeIntraPicture(e, *source, e.picture.quant, totals.picture_bits);
   if (e.settings.dp_mode) EndPicturePacket(e);
-  ComputeSnr(e, *source, *reconstruction, totals.picture_results);
+  ComputeSnr(e.out, *source, *reconstruction, totals.picture_results);
   FreeImage(e.pictures, source);
   FinishPictureBits(e, totals.picture_bits);
-  PrintBits(e, "Finished INTRA\n", totals.picture_bits, 1, 1);
+  PrintBits(e.out, "Finished INTRA\n", totals.picture_bits, 1, 1);
   totals.first_bits = totals.picture_bits;
   ClearBits(totals.running_bits);
   ClearResults(totals.running_results);
@@ -88,9 +88,9 @@ void CodeSequence(EncoderContext& e, SequenceTotals& totals) {
     AddBits(totals.running_bits, totals.picture_bits);
     if (e.settings.bit_rate != 0) SetLastPictureBits(e.sequence.rate_control, totals.picture_bits.total);
     totals.step = NextStep(e, totals);
-    ComputeSnr(e, *source, *reconstruction, totals.picture_results);
-    AddResults(e, totals.running_results, totals.picture_results);
-    PrintBits(e, "Results for P-frame:\n", totals.picture_bits, 1, 1);
+    ComputeSnr(e.out, *source, *reconstruction, totals.picture_results);
+    AddResults(totals.running_results, totals.picture_results, e.picture.mean_quant);
+    PrintBits(e.out, "Results for P-frame:\n", totals.picture_bits, 1, 1);
     FreeImage(e.pictures, reference);
     FreeImage(e.pictures, source);
     totals.next_frame = static_cast<std::int64_t>(e.sequence.frame_number) + totals.step;

@@ -19,8 +19,8 @@ int FormatOfSize(int width, int height) {
   return 0;
 }
 
-int PictureBytes(const EncoderContext& e) {
-  const int size = e.settings.pels * e.settings.lines;
+int PictureBytes(const CoderSettings& settings) {
+  const int size = settings.pels * settings.lines;
   return size + 2 * (size / 4);
 }
 
@@ -63,7 +63,7 @@ void ReadY4mHeader(EncoderContext& e) {
 
 std::int64_t Y4mSampleStart(EncoderContext& e, std::FILE* file, int number) {
   Y4mFrames& frames = e.input.frames;
-  if (frames.known() == 0) frames.Reset(e.input.header_end, PictureBytes(e));
+  if (frames.known() == 0) frames.Reset(e.input.header_end, PictureBytes(e.settings));
   std::int64_t bad_line = 0;
   const std::int64_t start = frames.SampleStart(file, number, &bad_line);
   if (start == -1) ReportError("Error in reading image no: %d\nFrom file: %s\n", number, e.settings.input_file.c_str());

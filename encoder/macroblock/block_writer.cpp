@@ -18,21 +18,21 @@ constexpr int INTRA_DC_OF128 = 255;
 
 bool IsIntra(int type) { return type == INTRA || type == INTRA_Q; }
 
-int WriteEvent(EncoderContext& e, int last, int run, int level) {
+int WriteEvent(BitWriter& out, bool reversible, int last, int run, int level) {
   const int magnitude = std::abs(level);
   const bool negative = level < 0;
-  if (e.settings.rvlc_mode) {
-    const int length = WriteTcoefRvlc(e.bit_writer, run, magnitude, last, negative);
-    return length > 0 ? length : WriteTcoefRvlcEscape(e.bit_writer, run, magnitude, negative, last);
+  if (reversible) {
+    const int length = WriteTcoefRvlc(out, run, magnitude, last, negative);
+    return length > 0 ? length : WriteTcoefRvlcEscape(out, run, magnitude, negative, last);
   }
   if (magnitude <= MAX_TABLE_LEVEL && run < 64) {
-    const int length = WriteTcoef(e.bit_writer, run, magnitude, last);
+    const int length = WriteTcoef(out, run, magnitude, last);
     if (length > 0) {
-      e.bit_writer.Put(1, negative ? 1u : 0u, -1, SE_TCOEF);
+      out.Put(1, negative ? 1u : 0u, -1, SE_TCOEF);
       return length + 1;
     }
   }
-  return WriteTcoefEscape(e.bit_writer, run, magnitude, negative, last);
+  return WriteTcoefEscape(out, run, magnitude, negative, last);
 }
 
 }  // namespace
@@ -56,13 +56,13 @@ int WriteBlock(EncoderContext& e, int type, const std::int32_t levels[64], int /
       ++run;
       continue;
     }
-    if (pending) length += WriteEvent(e, 0, pending_run, pending_level);
+    if (pending) length += WriteEvent(e.bit_writer, e.settings.rvlc_mode, 0, pending_run, pending_level);
     pending = true;
     pending_run = run;
     pending_level = levels[i];
     run = 0;
   }
-  if (pending) length += WriteEvent(e, 1, pending_run, pending_level);
+  if (pending) length += WriteEvent(e.bit_writer, e.settings.rvlc_mode, 1, pending_run, pending_level);
   return length;
 }
 

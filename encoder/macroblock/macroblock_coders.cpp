@@ -97,22 +97,22 @@ void CodeMacroblock(EncoderContext& e, int column, int row, int type, const Imag
   }
 }
 
-int ComputeDquant(EncoderContext& e, int /*column*/, int /*type*/) {
-  e.scan.current_quant = e.scan.requested_quant;
-  int d = e.scan.requested_quant - e.scan.previous_quant;
+int ComputeDquant(ScanState& scan) {
+  scan.current_quant = scan.requested_quant;
+  int d = scan.requested_quant - scan.previous_quant;
   if (d > 2) {
     d = 2;
-    e.scan.current_quant = e.scan.previous_quant + 2;
+    scan.current_quant = scan.previous_quant + 2;
   }
   if (d < -2) {
     d = -2;
-    e.scan.current_quant = e.scan.previous_quant - 2;
+    scan.current_quant = scan.previous_quant - 2;
   }
   return d;
 }
 
-int ApplyQuantChange(EncoderContext& e, int type) {
-  if (e.picture.dquant == 0) return type;
+int ApplyQuantChange(int dquant, int type) {
+  if (dquant == 0) return type;
   if (type == INTRA) return INTRA_Q;
   if (type == INTER) return INTER_Q;
   return type;

@@ -22,8 +22,8 @@ void CodeIntraMacroblock(EncoderContext& e, int column, int row, int type, const
 void CodeMacroblock(EncoderContext& e, int column, int row, int type, const Image& source,
                     const InterReference& reference, Bits& bits, Image& reconstruction, int* cbp);
 // The DQUANT towards the requested quantizer (at most 2 steps), with the current quantizer.
-int ComputeDquant(EncoderContext& e, int column, int type);
+int ComputeDquant(ScanState& scan);
 // The type with a quantizer change: INTRA becomes INTRA_Q, INTER becomes INTER_Q.
-int ApplyQuantChange(EncoderContext& e, int type);
+int ApplyQuantChange(int dquant, int type);
 
 }  // namespace qorv

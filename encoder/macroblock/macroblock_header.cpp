@@ -32,10 +32,9 @@ bool WriteModeAndChroma(EncoderContext& e, int type, int cod, int cbp, Bits& bit
   return true;
 }
 
-void WriteDquant(EncoderContext& e, Bits& bits) {
-  const int dquant = e.picture.dquant;
+void WriteDquant(BitWriter& out, int dquant, Bits& bits) {
   if (dquant < -2 || dquant > 2 || dquant == 0) ReportError("Invalid DQUANT\n");
-  e.bit_writer.Put(2, static_cast<std::uint32_t>(DQUANT_CODE[dquant + 2]), -1, SE_DQUANT);
+  out.Put(2, static_cast<std::uint32_t>(DQUANT_CODE[dquant + 2]), -1, SE_DQUANT);
   bits.dquant_bits += 2;
 }
 
@@ -45,7 +44,7 @@ void WriteMacroblockHeader(EncoderContext& e, int type, int cod, int cbp, Bits& 
   if (BitSink* partitions = e.bit_writer.partition_sink()) partitions->MacroblockStarts();
   if (!WriteModeAndChroma(e, type, cod, cbp, bits)) return;
   bits.cbpy += WriteCbpy(e.bit_writer, cbp, type);
-  if (type == INTER_Q || type == INTRA_Q) WriteDquant(e, bits);
+  if (type == INTER_Q || type == INTRA_Q) WriteDquant(e.bit_writer, e.picture.dquant, bits);
 }
 
 }  // namespace qorv

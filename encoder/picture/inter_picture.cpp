@@ -23,7 +23,7 @@ namespace qorv {
 
 namespace {
 
-bool StartsSegment(EncoderContext& e, int row) { return e.settings.sync_interval != 0 && row % e.settings.sync_interval == 0; }
+bool StartsSegment(const CoderSettings& settings, int row) { return settings.sync_interval != 0 && row % settings.sync_interval == 0; }
 
 }  // namespace
 
@@ -60,17 +60,17 @@ void ScanPicture(EncoderContext& e, const Image& source, const InterReference& r
       e.picture.quant = e.scan.requested_quant;
       bits.header += WritePictureHeader(e);
       e.scan.previous_quant = e.scan.current_quant = e.scan.requested_quant;
-    } else if (StartsSegment(e, row)) {
+    } else if (StartsSegment(e.settings, row)) {
       bits.header += WriteGobHeader(e, row, e.scan.requested_quant);
       e.scan.previous_quant = e.scan.current_quant = e.scan.requested_quant;
     }
-    e.scan.neighbours.new_segment = StartsSegment(e, row);
+    e.scan.neighbours.new_segment = StartsSegment(e.settings, row);
     for (int column = 0; column < e.settings.mb_columns; ++column) {
       e.scan.neighbours.first_in_row = column == 0;
       e.scan.neighbours.last_in_row = column == e.settings.mb_columns - 1;
       MotionVector& v = e.vector_field.At(row + 1, column + 1);
-      e.picture.dquant = ComputeDquant(e, column, v.type);
-      v.type = ApplyQuantChange(e, v.type);
+      e.picture.dquant = ComputeDquant(e.scan);
+      v.type = ApplyQuantChange(e.picture.dquant, v.type);
       int cbp = 0;
       CodeMacroblock(e, column, row, v.type, source, reference, bits, reconstruction, &cbp);
       quant_sum += static_cast<float>(e.scan.current_quant);

@@ -13,10 +13,10 @@ namespace qorv {
 namespace {
 
 // Width and height of at least one macroblock, and no macroblock outside the picture.
-bool InsidePicture(EncoderContext& e, const SliceRect& rect) {
+bool InsidePicture(const CoderSettings& settings, const SliceRect& rect) {
   return rect.width > 0 && rect.height > 0 && rect.first_row >= 0 && rect.first_column >= 0 &&
-         rect.first_row <= e.settings.mb_rows - rect.height &&
-         rect.first_column <= e.settings.mb_columns - rect.width;
+         rect.first_row <= settings.mb_rows - rect.height &&
+         rect.first_column <= settings.mb_columns - rect.width;
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ void ReadSliceDivisionScheme(EncoderContext& e, const std::string& file_name) {
     rect.first_column = values[1];
     rect.width = values[2];
     rect.height = values[3];
-    if (!InsidePicture(e, rect)) ReportError("Wrong SliceDivisionScheme\n");
+    if (!InsidePicture(e.settings, rect)) ReportError("Wrong SliceDivisionScheme\n");
     for (int row = rect.first_row; row < rect.first_row + rect.height; ++row) {
       for (int column = rect.first_column; column < rect.first_column + rect.width; ++column) {
         const auto index = static_cast<std::size_t>(row * e.settings.mb_columns + column);

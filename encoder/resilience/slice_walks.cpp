@@ -11,11 +11,11 @@
 namespace qorv {
 namespace {
 
-bool RateControlOn(EncoderContext& e) { return e.settings.bit_rate != 0; }
+bool RateControlOn(const CoderSettings& settings) { return settings.bit_rate != 0; }
 
 // A slice header after the first one carries the quantizer, which rate control may change.
 void StartNextSlice(EncoderContext& e, int coded_macroblocks, Bits& bits) {
-  if (RateControlOn(e)) {
+  if (RateControlOn(e.settings)) {
     ComputeTotal(bits);
     e.scan.requested_quant = MacroblockQuantizer(e.sequence.rate_control, e.settings, e.picture.mean_quant, coded_macroblocks, bits);
   }
@@ -27,7 +27,7 @@ void StartNextSlice(EncoderContext& e, int coded_macroblocks, Bits& bits) {
 
 void ScanSlices(EncoderContext& e, const Image& source, const InterReference& reference, Bits& bits,
                 Image& reconstruction) {
-  if (RateControlOn(e)) {
+  if (RateControlOn(e.settings)) {
     ComputeTotal(bits);
     e.scan.requested_quant = MacroblockQuantizer(e.sequence.rate_control, e.settings, e.picture.mean_quant, 0, bits);
   }
@@ -53,7 +53,7 @@ void ScanFreeRunningSlices(EncoderContext& e, const Image& source, const InterRe
     for (int column = 0; column < e.settings.mb_columns; ++column) {
       if (index == 0) {
         bits.header += WriteFirstSliceHeader(e, 0);
-      } else if (SliceBudgetReached(e, bits)) {
+      } else if (SliceBudgetReached(e.settings, e.slice_state, bits)) {
         e.slice_state.slice_first_mb = index;
         e.slice_state.current_slice += 1;
         StartNextSlice(e, index, bits);
@@ -80,10 +80,10 @@ void ScanRectangularSlices(EncoderContext& e, const Image& source, const InterRe
     } else {
       StartNextSlice(e, coded, bits);
     }
-    SetSliceSegmentWindow(e, slice);
+    SetSliceSegmentWindow(e.scan, slice);
     for (int row = slice.first_row; row < slice.first_row + slice.height; ++row) {
       for (int column = slice.first_column; column < slice.first_column + slice.width; ++column) {
-        SetRectangularNeighbourFlags(e, slice, column, row);
+        SetRectangularNeighbourFlags(e.scan, slice, column, row);
         quant_sum += static_cast<float>(CodeSliceMacroblock(e, column, row, source, reference, bits, reconstruction));
         coded += 1;
       }

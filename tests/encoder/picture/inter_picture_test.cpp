@@ -121,13 +121,13 @@ TEST(QuantizerChange, LargeChangeIsSpreadOverCodedMacroblocks) {
     e.scan.requested_quant = c.to;
     int quant = c.from;
     for (int step : c.steps) {
-      e.picture.dquant = ComputeDquant(e, 0, INTER);
+      e.picture.dquant = ComputeDquant(e.scan);
       quant += step;
       EXPECT_EQ(e.picture.dquant, step) << c.from << " -> " << c.to;
       EXPECT_EQ(e.scan.current_quant, quant);
-      EXPECT_EQ(ApplyQuantChange(e, INTER), step != 0 ? INTER_Q : INTER);
-      EXPECT_EQ(ApplyQuantChange(e, INTRA), step != 0 ? INTRA_Q : INTRA);
-      EXPECT_EQ(ApplyQuantChange(e, INTER4V), INTER4V);
+      EXPECT_EQ(ApplyQuantChange(e.picture.dquant, INTER), step != 0 ? INTER_Q : INTER);
+      EXPECT_EQ(ApplyQuantChange(e.picture.dquant, INTRA), step != 0 ? INTRA_Q : INTRA);
+      EXPECT_EQ(ApplyQuantChange(e.picture.dquant, INTER4V), INTER4V);
       e.scan.previous_quant = e.scan.current_quant;  // what coding the macroblock does
     }
   }
@@ -144,8 +144,8 @@ TEST_F(InterPictureTest, SkippedMacroblockWithdrawsItsStep) {
   const int expected_quant[] = {12, 12, 14, 15};
   for (int column = 0; column < 4; ++column) {
     MotionVector& v = e.vector_field.At(1, column + 1);
-    e.picture.dquant = ComputeDquant(e, column, v.type);
-    v.type = ApplyQuantChange(e, v.type);
+    e.picture.dquant = ComputeDquant(e.scan);
+    v.type = ApplyQuantChange(e.picture.dquant, v.type);
     int cbp = 0;
     const int cod_before = bits_.cod;
     CodeMacroblock(e, column, 0, v.type, source, Reference(), bits_, reconstruction_, &cbp);

@@ -58,7 +58,7 @@ class SliceReaderTest : public qorv_test::EncoderTest {
     scheme += std::to_string(slices - 1) + " 0 11 " + std::to_string(10 - slices) + "\n";
     EXPECT_EQ(ReadScheme(scheme), "no error");
     const std::string path = WriteFile("order.ord", order);
-    return FatalMessage([&] { ReadSliceOrder(e, path); });
+    return FatalMessage([&] { ReadSliceOrder(e.slice_state, path); });
   }
 
   qorv_test::ScratchDir scratch_;
@@ -135,7 +135,7 @@ TEST_F(SliceReaderTest, RefusesFilesThatAreNotRegular) {
   }
   ASSERT_EQ(ReadScheme("1\n0 0 11 9\n"), "no error");
   const std::string order = (scratch_ / "zero.sds").string();
-  EXPECT_EQ(FatalMessage([&] { ReadSliceOrder(e, order); }), "The SliceOrder file " + order + " is not a regular file\n");
+  EXPECT_EQ(FatalMessage([&] { ReadSliceOrder(e.slice_state, order); }), "The SliceOrder file " + order + " is not a regular file\n");
 }
 
 TEST_F(SliceReaderTest, ReadsRectanglesInFileOrder) {
@@ -162,7 +162,7 @@ TEST_F(SliceReaderTest, ReadsMoreSlicesThanTheOldTableHeld) {
   ASSERT_EQ(ReadScheme(text), "no error");
   ASSERT_EQ(e.slice_state.slices.size(), 396u);
   EXPECT_EQ(e.slice_state.slices[395].first_column, 21);
-  SetSequentialSliceOrder(e);
+  SetSequentialSliceOrder(e.slice_state);
   EXPECT_EQ(e.slice_state.slice_queue.size(), 396u);
   EXPECT_EQ(e.slice_state.slice_queue[300], 300);
 }
@@ -192,7 +192,7 @@ TEST_F(SliceReaderTest, RefusesBadOrders) {
 
 TEST_F(SliceReaderTest, ReportsAMissingOrderFile) {
   ASSERT_EQ(ReadScheme("1\n0 0 11 9\n"), "no error");
-  EXPECT_EQ(FatalMessage([&] { ReadSliceOrder(e, (scratch_ / "none.ord").string()); }),
+  EXPECT_EQ(FatalMessage([&] { ReadSliceOrder(e.slice_state, (scratch_ / "none.ord").string()); }),
             "Unable to open the SliceOrder file\n");
 }
 
@@ -205,7 +205,7 @@ TEST_F(SliceReaderTest, OrderLineSaysWhereEachSliceIsSent) {
 
 TEST_F(SliceReaderTest, SequentialOrderIsTheSchemeOrder) {
   ASSERT_EQ(ReadScheme("3\n0 0 11 3\n3 0 11 3\n6 0 11 3\n"), "no error");
-  SetSequentialSliceOrder(e);
+  SetSequentialSliceOrder(e.slice_state);
   EXPECT_EQ(e.slice_state.slice_queue, (std::vector<int>{0, 1, 2}));
 }
 
@@ -234,7 +234,7 @@ TEST_F(SliceReaderTest, ShippedFilesAreValid) {
   e.slice_state = qorv::SliceState{};
   ASSERT_TRUE(SetPictureSize(e.settings, QCIF));
   ReadSliceDivisionScheme(e, (folder / "qcif_rows.sds").string());
-  ReadSliceOrder(e, (folder / "qcif_rows_interleaved.ord").string());
+  ReadSliceOrder(e.slice_state, (folder / "qcif_rows_interleaved.ord").string());
   EXPECT_EQ(e.slice_state.slice_queue, (std::vector<int>{0, 2, 4, 6, 8, 1, 3, 5, 7}));
 }
 

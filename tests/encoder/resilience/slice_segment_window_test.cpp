@@ -38,7 +38,7 @@ class SliceSegmentWindowTest : public ::testing::TestWithParam<const char*> {
     e.settings.slice_mode = true;
     e.settings.slice_shape = RECTANGULAR;
     ReadSliceDivisionScheme(e, (kSlices / GetParam()).string());
-    SetSequentialSliceOrder(e);
+    SetSequentialSliceOrder(e.slice_state);
     reference_ = SampleLuminance();
     // The whole picture moves by (6, 4): a vector near a slice border wants to cross it.
     source_.resize(reference_.size());
