@@ -99,14 +99,15 @@ struct SequenceState {
   RateControlState rate_control;
 };
 
-// The picture being coded: its type and quantizers; mean_quant, set when it is done, is
-// where the next picture's rate control starts.
+// The picture being coded: its type, quantizers and vectors; mean_quant, set when it is
+// done, is where the next picture's rate control starts.
 struct PictureState {
   int coding_type = PICTURE_INTRA;
   int quant = 10;
   int dquant = 0;
   int mb_number = 0;
   float mean_quant = 0.0f;
+  VectorField vectors;  // of a P picture, from motion estimation; freed after the picture
 };
 
 // Quantizer state and neighbour flags shared by the picture scans, the slice walks and the

@@ -1,6 +1,7 @@
 // The encoder's context: everything one run of the encoder reads and changes, created per run
-// and passed by reference to the stages. Two contexts never share anything, so two runs in one
-// process (on two threads) give what two processes give.
+// and passed by reference to the stages that use several of its parts; a stage that uses one
+// or two takes those. Two contexts never share anything, so two runs in one process (on two
+// threads) give what two processes give.
 #pragma once
 
 #include <cstdio>
@@ -21,17 +22,16 @@
 namespace qorv {
 
 struct EncoderContext {
-  CoderSettings settings;
-  SequenceState sequence;
-  PictureState picture;
+  CoderSettings settings;  // set at start-up (command line, QORV_THREADS), read after
+  SequenceState sequence;  // from picture to picture
+  PictureState picture;    // the picture being coded
+  ScanState scan;          // the macroblock being coded
   InputState input;
-  ScanState scan;
   RunFiles run_files;
   BitWriter bit_writer;  // with data partitioning, the packet assembler behind it
   ErrorInjectionState error_injection;
-  SliceState slice_state;
+  SliceState slice_state;  // the slice scheme and order, and the walk through them
   MotionSearchState motion_search;
-  VectorField vector_field;
   ImagePool pictures;  // the run's pictures no longer in use
   std::unique_ptr<WorkerPool> search_workers;  // the motion search's threads, made when first used
   // Reports and warnings of the run.

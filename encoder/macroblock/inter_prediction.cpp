@@ -13,7 +13,7 @@ namespace {
 // Luminance and chrominance prediction with the macroblock's vector.
 void PredictSamples(EncoderContext& e, const Image& reference, const std::uint8_t* interpolated, int x, int y,
                     MacroblockSamples& samples) {
-  const MotionVector& v = e.vector_field.At(y / 16 + 1, x / 16 + 1);
+  const MotionVector& v = e.picture.vectors.At(y / 16 + 1, x / 16 + 1);
   PredictLuma(v, e.settings.pels, x, y, interpolated, samples.data());
   int cvx = 0;
   int cvy = 0;

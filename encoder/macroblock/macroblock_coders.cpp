@@ -23,7 +23,7 @@ void CodeInterMacroblock(EncoderContext& e, int column, int row, int type, const
                          const InterReference& reference, Bits& bits, Image& reconstruction, int* cbp) {
   const int x = 16 * column;
   const int y = 16 * row;
-  MotionVector& v = e.vector_field.At(row + 1, column + 1);
+  MotionVector& v = e.picture.vectors.At(row + 1, column + 1);
   e.picture.mb_number = column + row * e.settings.mb_columns;
 
   // One prediction serves the error and the reconstruction; without coded blocks the

@@ -30,8 +30,8 @@ int WriteComponent(BitWriter& out, bool reversible, int d) {
 void WriteVectorDifference(EncoderContext& e, Bits& bits, int column, int row) {
   int px = 0;
   int py = 0;
-  if (!e.settings.rvlc_mode) PredictVector(e.vector_field, e.scan.neighbours, column + 1, row + 1, &px, &py);
-  const MotionVector& v = e.vector_field.At(row + 1, column + 1);
+  if (!e.settings.rvlc_mode) PredictVector(e.picture.vectors, e.scan.neighbours, column + 1, row + 1, &px, &py);
+  const MotionVector& v = e.picture.vectors.At(row + 1, column + 1);
   bits.vectors += WriteComponent(e.bit_writer, e.settings.rvlc_mode, Fold(HalfPelX(v) - px));
   bits.vectors += WriteComponent(e.bit_writer, e.settings.rvlc_mode, Fold(HalfPelY(v) - py));
 }

@@ -46,7 +46,7 @@ void CodeInterPicture(EncoderContext& e, const Image& source, const Image& refer
     ScanSlices(e, source, predicted_from, bits, reconstruction);
   else
     ScanPicture(e, source, predicted_from, bits, reconstruction);
-  FreeVectorField(e.vector_field);
+  FreeVectorField(e.picture.vectors);
   std::fprintf(e.out, "done\n");
 }
 
@@ -68,7 +68,7 @@ void ScanPicture(EncoderContext& e, const Image& source, const InterReference& r
     for (int column = 0; column < e.settings.mb_columns; ++column) {
       e.scan.neighbours.first_in_row = column == 0;
       e.scan.neighbours.last_in_row = column == e.settings.mb_columns - 1;
-      MotionVector& v = e.vector_field.At(row + 1, column + 1);
+      MotionVector& v = e.picture.vectors.At(row + 1, column + 1);
       e.picture.dquant = ComputeDquant(e.scan);
       v.type = ApplyQuantChange(e.picture.dquant, v.type);
       int cbp = 0;

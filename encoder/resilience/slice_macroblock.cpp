@@ -8,7 +8,7 @@ namespace qorv {
 
 int CodeSliceMacroblock(EncoderContext& e, int column, int row, const Image& source,
                         const InterReference& reference, Bits& bits, Image& reconstruction) {
-  MotionVector& vector = e.vector_field.At(row + 1, column + 1);
+  MotionVector& vector = e.picture.vectors.At(row + 1, column + 1);
   e.picture.dquant = ComputeDquant(e.scan);
   vector.type = ApplyQuantChange(e.picture.dquant, vector.type);
   int cbp = 0;

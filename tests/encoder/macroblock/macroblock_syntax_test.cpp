@@ -227,7 +227,7 @@ class VectorPredictionTest : public MacroblockSyntaxTest {
   }
   // Sets the vector of macroblock (column, row) in half-pel units.
   void Set(int column, int row, int x, int y) {
-    MotionVector& v = e.vector_field.At(row + 1, column + 1);
+    MotionVector& v = e.picture.vectors.At(row + 1, column + 1);
     v.dx = x >> 1;
     v.half_dx = x & 1;
     v.dy = y >> 1;
@@ -236,7 +236,7 @@ class VectorPredictionTest : public MacroblockSyntaxTest {
   std::pair<int, int> Predict(int column, int row) {
     int px = -1000;
     int py = -1000;
-    PredictVector(e.vector_field, e.scan.neighbours, column + 1, row + 1, &px, &py);
+    PredictVector(e.picture.vectors, e.scan.neighbours, column + 1, row + 1, &px, &py);
     return {px, py};
   }
 };

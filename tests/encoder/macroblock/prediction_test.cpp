@@ -37,11 +37,11 @@ class PredictionTest : public qorv_test::EncoderTest {
     reference_ = qorv_test::NoiseImage(e.settings.geometry(), 7);
     interpolated_ = InterpolateImage(reference_.lum.data(), e.settings.pels, e.settings.lines);
   }
-  void TearDown() override { FreeVectorField(e.vector_field); }
+  void TearDown() override { FreeVectorField(e.picture.vectors); }
 
   // Sets the vector of the macroblock at (column, row) in half-pel units.
   void SetVector(int column, int row, int hx, int hy, int type = INTER) {
-    MotionVector& v = e.vector_field.At(row + 1, column + 1);
+    MotionVector& v = e.picture.vectors.At(row + 1, column + 1);
     v.dx = hx >> 1;  // floor, so the half offset is 0 or +1
     v.half_dx = hx & 1;
     v.dy = hy >> 1;
@@ -49,7 +49,7 @@ class PredictionTest : public qorv_test::EncoderTest {
     v.type = type;
   }
   // The vector of the macroblock whose top-left luminance sample is (x, y).
-  const MotionVector& VectorAt(int x, int y) const { return e.vector_field.At(y / 16 + 1, x / 16 + 1); }
+  const MotionVector& VectorAt(int x, int y) const { return e.picture.vectors.At(y / 16 + 1, x / 16 + 1); }
   int Luma(int x, int y) const { return reference_.lum[y * e.settings.pels + x]; }
   int Cr(int x, int y) const { return reference_.cr[y * e.settings.chroma_pels + x]; }
   int Cb(int x, int y) const { return reference_.cb[y * e.settings.chroma_pels + x]; }
@@ -66,7 +66,7 @@ TEST_F(PredictionTest, ChromaVectorRounding) {
     SetVector(2, 3, c[0], c[0]);
     int cvx = 99;
     int cvy = 99;
-    EXPECT_TRUE(ChromaVector(e.vector_field.At(4, 3), &cvx, &cvy));
+    EXPECT_TRUE(ChromaVector(e.picture.vectors.At(4, 3), &cvx, &cvy));
     EXPECT_EQ(cvx, c[1]) << "vx " << c[0];
     EXPECT_EQ(cvy, c[1]) << "vy " << c[0];
   }
@@ -76,7 +76,7 @@ TEST_F(PredictionTest, ChromaVectorOfIntraMacroblockWarnsAndUsesZero) {
   SetVector(0, 0, 5, 3, INTRA);
   int cvx = 7;
   int cvy = 7;
-  EXPECT_FALSE(ChromaVector(e.vector_field.At(1, 1), &cvx, &cvy));
+  EXPECT_FALSE(ChromaVector(e.picture.vectors.At(1, 1), &cvx, &cvy));
   EXPECT_EQ(cvx, 0);
   EXPECT_EQ(cvy, 0);
   // The encoder's prediction warns on its run's error output and predicts with zero.

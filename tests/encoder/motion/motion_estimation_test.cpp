@@ -26,7 +26,7 @@ class MotionSearchTest : public ::testing::TestWithParam<SearchKernel> {
     source_ = qorv_test::NoiseImage(e.settings.geometry(), 1);
     reference_ = qorv_test::NoiseImage(e.settings.geometry(), 2);
   }
-  void TearDown() override { FreeVectorField(e.vector_field); }
+  void TearDown() override { FreeVectorField(e.picture.vectors); }
 
   // Runs the whole estimation of one macroblock on the current planes.
   MotionVector Estimate(int column, int row) {
@@ -34,7 +34,7 @@ class MotionSearchTest : public ::testing::TestWithParam<SearchKernel> {
     PrepareMV(e);
     PrepareReferenceViews(e, reference_.lum.data(), interpolated_.data());
     MotionEstimateMacroblock(e, row, column, source_.lum.data(), reference_.lum.data(), interpolated_.data());
-    return e.vector_field.At(row + 1, column + 1);
+    return e.picture.vectors.At(row + 1, column + 1);
   }
   std::uint8_t& Src(int x, int y) { return source_.lum[y * e.settings.pels + x]; }
   std::uint8_t& Ref(int x, int y) { return reference_.lum[y * e.settings.pels + x]; }
@@ -254,7 +254,7 @@ void ExpectSameFieldOnPlanes(EncoderContext& e, const std::string& what, const I
     e.settings.search_threads = threads;
     e.search_workers.reset();
     MotionEstimatePicture(e, source.lum.data(), reference.lum.data(), interpolated.data());
-    return e.vector_field.entries;
+    return e.picture.vectors.entries;
   };
   const std::vector<MotionVector> plain = estimate(SearchKernel::PLAIN, CpuLevel::PLAIN, 1);
   for (CpuLevel level : CPU_LEVELS) {
@@ -277,7 +277,7 @@ void ExpectSameFieldOnPlanes(EncoderContext& e, const std::string& what, const I
       }
     }
   }
-  FreeVectorField(e.vector_field);
+  FreeVectorField(e.picture.vectors);
 }
 
 void ExpectSameField(EncoderContext& e, const std::string& what, int reference_number, int source_number,

@@ -30,7 +30,7 @@ class InterPictureTest : public ::testing::Test {
     reference_ = qorv_test::NoiseImage(e.settings.geometry(), 3);
     reconstruction_ = qorv_test::FlatImage(e.settings.geometry(), 0);
   }
-  void TearDown() override { FreeVectorField(e.vector_field); }
+  void TearDown() override { FreeVectorField(e.picture.vectors); }
 
   void CodePicture(const Image& source, int qp = 10) {
     ::testing::internal::CaptureStdout();
@@ -74,7 +74,7 @@ TEST_F(InterPictureTest, PictureEqualToItsReferenceSkipsEveryMacroblock) {
   EXPECT_EQ(reconstruction_.cr, reference_.cr);
   EXPECT_EQ(reconstruction_.cb, reference_.cb);
   EXPECT_FLOAT_EQ(e.picture.mean_quant, 10.0f);
-  EXPECT_TRUE(e.vector_field.entries.empty());  // freed after the picture
+  EXPECT_TRUE(e.picture.vectors.entries.empty());  // freed after the picture
 }
 
 TEST_F(InterPictureTest, VectorWithoutLevelsIsCoded) {
@@ -89,7 +89,7 @@ TEST_F(InterPictureTest, VectorWithoutLevelsIsCoded) {
   shift(reference_.cr, source.cr, e.settings.chroma_pels, e.settings.chroma_lines, 1);
   shift(reference_.cb, source.cb, e.settings.chroma_pels, e.settings.chroma_lines, 1);
   Estimate(source);
-  const MotionVector& v = e.vector_field.At(4, 4);
+  const MotionVector& v = e.picture.vectors.At(4, 4);
   ASSERT_EQ(v.dx, 2);
   ASSERT_EQ(v.dy, 2);
   ASSERT_EQ(v.sad, 0);
@@ -143,7 +143,7 @@ TEST_F(InterPictureTest, SkippedMacroblockWithdrawsItsStep) {
   const int expected_dquant[] = {2, 0, 2, 1};
   const int expected_quant[] = {12, 12, 14, 15};
   for (int column = 0; column < 4; ++column) {
-    MotionVector& v = e.vector_field.At(1, column + 1);
+    MotionVector& v = e.picture.vectors.At(1, column + 1);
     e.picture.dquant = ComputeDquant(e.scan);
     v.type = ApplyQuantChange(e.picture.dquant, v.type);
     int cbp = 0;
