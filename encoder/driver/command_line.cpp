@@ -155,7 +155,7 @@ void CheckIsdSegments(CoderSettings& settings, std::FILE* out) {
 
 void ReadSliceFiles(EncoderContext& e) {
   if (!e.settings.slice_mode) return;
-  if (e.settings.slice_shape == RECTANGULAR) ReadSliceDivisionScheme(e, e.settings.sds_file);
+  if (e.settings.slice_shape == RECTANGULAR) ReadSliceDivisionScheme(e.settings, e.slice_state, e.settings.sds_file);
   if (e.settings.slice_order == ARBITRARY)
     ReadSliceOrder(e.slice_state, e.settings.ord_file);
   else

@@ -27,9 +27,9 @@ void FinishPictureBits(EncoderContext& e, Bits& bits) {
   ComputeTotal(bits);
 }
 
-int NextStep(EncoderContext& e, SequenceTotals& totals) {
-  if (e.settings.bit_rate == 0) return e.settings.frame_step;
-  return ComputeFrameSkip(e.settings, totals.buffer_bits, totals.picture_bits.total, e.err);
+int NextStep(const CoderSettings& settings, std::FILE* err, SequenceTotals& totals) {
+  if (settings.bit_rate == 0) return settings.frame_step;
+  return ComputeFrameSkip(settings, totals.buffer_bits, totals.picture_bits.total, err);
 }
 
 ImagePtr CodeFirstPicture(EncoderContext& e, SequenceTotals& totals) {
@@ -38,7 +38,7 @@ ImagePtr CodeFirstPicture(EncoderContext& e, SequenceTotals& totals) {
   e.picture.coding_type = PICTURE_INTRA;
   e.picture.quant = e.settings.intra_quant;
   ImagePtr reconstruction = CodeIntraPicture(e, *source, e.picture.quant, totals.picture_bits);
-  if (e.settings.dp_mode) EndPicturePacket(e);
+  if (e.settings.dp_mode) EndPicturePacket(e.bit_writer);
   ComputeSnr(e.out, *source, *reconstruction, totals.picture_results);
   FreeImage(e.pictures, source);
   FinishPictureBits(e, totals.picture_bits);
@@ -46,7 +46,7 @@ ImagePtr CodeFirstPicture(EncoderContext& e, SequenceTotals& totals) {
   totals.first_bits = totals.picture_bits;
   ClearBits(totals.running_bits);
   ClearResults(totals.running_results);
-  totals.step = NextStep(e, totals);
+  totals.step = NextStep(e.settings, e.err, totals);
   totals.first_skip = totals.step;
   e.picture.coding_type = PICTURE_INTER;
   e.picture.quant = e.settings.inter_quant;
@@ -82,12 +82,12 @@ void CodeSequence(EncoderContext& e, SequenceTotals& totals) {
         static_cast<int>((e.sequence.temporal_reference + static_cast<long long>(totals.step) * e.settings.source_step) % 256);
     reconstruction = CodeNextPicture(e, totals, *source, *reference);
     if (totals.reconstruction_tap) totals.reconstruction_tap(*reconstruction);
-    if (e.settings.dp_mode) EndPicturePacket(e);
+    if (e.settings.dp_mode) EndPicturePacket(e.bit_writer);
     if (e.settings.bit_rate != 0) std::fprintf(e.out, "Inter QP: %d\n", e.picture.quant);
     FinishPictureBits(e, totals.picture_bits);
     AddBits(totals.running_bits, totals.picture_bits);
     if (e.settings.bit_rate != 0) SetLastPictureBits(e.sequence.rate_control, totals.picture_bits.total);
-    totals.step = NextStep(e, totals);
+    totals.step = NextStep(e.settings, e.err, totals);
     ComputeSnr(e.out, *source, *reconstruction, totals.picture_results);
     AddResults(totals.running_results, totals.picture_results, e.picture.mean_quant);
     PrintBits(e.out, "Results for P-frame:\n", totals.picture_bits, 1, 1);

@@ -37,12 +37,12 @@ int WriteEvent(BitWriter& out, bool reversible, int last, int run, int level) {
 
 }  // namespace
 
-int WriteBlock(EncoderContext& e, int type, const std::int32_t levels[64], int /*block*/) {
+int WriteBlock(BitWriter& out, bool reversible, int type, const std::int32_t levels[64]) {
   int length = 0;
   int first = 0;
   if (IsIntra(type)) {
     const int dc = levels[0] == 128 ? INTRA_DC_OF128 : levels[0];
-    e.bit_writer.Put(8, static_cast<std::uint32_t>(dc), -1, SE_INTRADC);
+    out.Put(8, static_cast<std::uint32_t>(dc), -1, SE_INTRADC);
     length += 8;
     first = 1;
   }
@@ -56,22 +56,22 @@ int WriteBlock(EncoderContext& e, int type, const std::int32_t levels[64], int /
       ++run;
       continue;
     }
-    if (pending) length += WriteEvent(e.bit_writer, e.settings.rvlc_mode, 0, pending_run, pending_level);
+    if (pending) length += WriteEvent(out, reversible, 0, pending_run, pending_level);
     pending = true;
     pending_run = run;
     pending_level = levels[i];
     run = 0;
   }
-  if (pending) length += WriteEvent(e.bit_writer, e.settings.rvlc_mode, 1, pending_run, pending_level);
+  if (pending) length += WriteEvent(out, reversible, 1, pending_run, pending_level);
   return length;
 }
 
-void WriteBlocks(EncoderContext& e, const MacroblockCoefficients& levels, int type, int cbp, Bits& bits) {
+void WriteBlocks(BitWriter& out, bool reversible, const MacroblockCoefficients& levels, int type, int cbp, Bits& bits) {
   for (int b = 0; b < 6; ++b) {
     const bool coded = (cbp >> (5 - b)) & 1;
     if (!IsIntra(type) && !coded) continue;
     // An intra block with no AC levels is sent as its INTRADC alone.
-    const int length = WriteBlock(e, type, levels.data() + 64 * b, b);
+    const int length = WriteBlock(out, reversible, type, levels.data() + 64 * b);
     if (b < 4)
       bits.coeff_y += length;
     else

@@ -46,7 +46,7 @@ void CodeInterMacroblock(EncoderContext& e, int column, int row, int type, const
     WriteMacroblockHeader(e, type, 0, *cbp, bits);
     bits.no_inter += 1;
     WriteVectorDifference(e, bits, column, row);
-    if (*cbp != 0) WriteBlocks(e, levels, type, *cbp, bits);
+    if (*cbp != 0) WriteBlocks(e.bit_writer, e.settings.rvlc_mode, levels, type, *cbp, bits);
     e.scan.previous_quant = e.scan.current_quant;
   } else {
     // A skipped macroblock cannot carry DQUANT: the change waits for the next coded one.
@@ -72,7 +72,7 @@ void CodeIntraMacroblock(EncoderContext& e, int column, int row, int type, const
   EncodeMacroblock(samples, qp, type, levels);
   const int cbp = ComputeCbp(levels, type);
   WriteMacroblockHeader(e, type, 0, cbp, bits);
-  WriteBlocks(e, levels, type, cbp, bits);
+  WriteBlocks(e.bit_writer, e.settings.rvlc_mode, levels, type, cbp, bits);
   // The source copy is overwritten by the reconstruction.
   DecodeMacroblock(levels, qp, type, samples);
   ClipMacroblock(samples);

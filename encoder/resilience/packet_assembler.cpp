@@ -112,12 +112,12 @@ PacketAssembler& InstallPacketAssembler(EncoderContext& e) {
   return installed;
 }
 
-void EndPicturePacket(EncoderContext& e) {
-  if (BitSink* sink = e.bit_writer.partition_sink()) sink->EndPicture();
+void EndPicturePacket(BitWriter& writer) {
+  if (BitSink* sink = writer.partition_sink()) sink->EndPicture();
 }
 
-int PacketCount(const EncoderContext& e) {
-  const BitSink* sink = e.bit_writer.partition_sink();
+int PacketCount(const BitWriter& writer) {
+  const BitSink* sink = writer.partition_sink();
   return sink != nullptr ? sink->PacketCount() : 0;
 }
 

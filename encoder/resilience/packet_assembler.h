@@ -66,7 +66,7 @@ class PacketAssembler final : public BitSink {
 PacketAssembler& InstallPacketAssembler(EncoderContext& e);
 
 // Writes the picture's last packet.
-void EndPicturePacket(EncoderContext& e);
-int PacketCount(const EncoderContext& e);  // 0 without an assembler
+void EndPicturePacket(BitWriter& writer);
+int PacketCount(const BitWriter& writer);  // 0 without an assembler
 
 }  // namespace qorv

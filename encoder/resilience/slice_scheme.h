@@ -13,7 +13,7 @@
 namespace qorv {
 
 // Read once after the options are parsed; a bad file ends the run through ReportError.
-void ReadSliceDivisionScheme(EncoderContext& e, const std::string& file_name);
+void ReadSliceDivisionScheme(const CoderSettings& settings, SliceState& slice_state, const std::string& file_name);
 void ReadSliceOrder(SliceState& slice_state, const std::string& file_name);
 void SetSequentialSliceOrder(SliceState& slice_state);
 

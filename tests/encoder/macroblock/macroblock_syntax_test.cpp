@@ -88,7 +88,7 @@ TEST_F(MacroblockSyntaxTest, IntraDcIsEightBitsWith128SentAsAllOnes) {
     e.bit_writer.ClearPending();
     stream_.Clear();
     std::int32_t block[64] = {dc};
-    EXPECT_EQ(WriteBlock(e, INTRA, block, 0), 8);
+    EXPECT_EQ(WriteBlock(e.bit_writer, e.settings.rvlc_mode, INTRA, block), 8);
     EXPECT_EQ(Written(), code) << dc;
   }
 }
@@ -120,7 +120,7 @@ TEST_F(MacroblockSyntaxTest, BlockEventsUseTableCodesOrEscapes) {
     stream_.Clear();
     std::int32_t block[64] = {};
     for (auto [index, level] : c.levels) block[index] = level;
-    EXPECT_EQ(WriteBlock(e, c.type, block, 0), static_cast<int>(c.bits.size()));
+    EXPECT_EQ(WriteBlock(e.bit_writer, e.settings.rvlc_mode, c.type, block), static_cast<int>(c.bits.size()));
     EXPECT_EQ(Written(), Padded(c.bits));
   }
 }
@@ -129,7 +129,7 @@ TEST_F(MacroblockSyntaxTest, InterBlocksWithoutPatternBitAreSkippedAndCountsSpli
   levels_[64 * 0 + 0] = 1;  // Y1: "10" + sign, as last: (1,0,1) "0111" + sign
   levels_[64 * 4 + 0] = 1;  // Cb
   levels_[64 * 2 + 0] = 1;  // Y3, left out of the pattern on purpose
-  WriteBlocks(e, levels_, INTER, 32 | 2, bits_);
+  WriteBlocks(e.bit_writer, e.settings.rvlc_mode, levels_, INTER, 32 | 2, bits_);
   EXPECT_EQ(bits_.coeff_y, 5);
   EXPECT_EQ(bits_.coeff_c, 5);
   EXPECT_EQ(Written(), Padded("01110" "01110"));
@@ -137,7 +137,7 @@ TEST_F(MacroblockSyntaxTest, InterBlocksWithoutPatternBitAreSkippedAndCountsSpli
   ClearBits(bits_);
   levels_.fill(0);
   levels_[64 * 5 + 0] = 128;
-  WriteBlocks(e, levels_, INTRA, 0, bits_);  // intra blocks are all sent, each with its INTRADC
+  WriteBlocks(e.bit_writer, e.settings.rvlc_mode, levels_, INTRA, 0, bits_);  // intra blocks are all sent, each with its INTRADC
   EXPECT_EQ(bits_.coeff_y, 32);
   EXPECT_EQ(bits_.coeff_c, 16);
 }
@@ -205,7 +205,7 @@ TEST_F(MacroblockSyntaxTest, ElementsReachTheAssemblerWithTheirClasses) {
   levels_[0] = 100;
   levels_[1] = 1;
   WriteMacroblockHeader(e, INTRA_Q, 0, 32, bits_);
-  WriteBlocks(e, levels_, INTRA_Q, 32, bits_);
+  WriteBlocks(e.bit_writer, e.settings.rvlc_mode, levels_, INTRA_Q, 32, bits_);
   WriteVectorDifference(e, bits_, 0, 0);
   assembler.state.tap = nullptr;
   e.bit_writer.SetPartitionSink(nullptr);

@@ -186,7 +186,7 @@ TEST_F(PacketAssemblerTest, FlushesAreCountedAndMarked) {
   const std::string marks = testing::internal::GetCapturedStdout();
   // Five records in GOB 0 (A one buffer, D six, F one), one in GOB 1 (six).
   EXPECT_EQ(marks, ":.:::......:.*:......**");
-  EXPECT_EQ(PacketCount(e), 3);
+  EXPECT_EQ(PacketCount(e.bit_writer), 3);
 }
 
 // The empty flush at the next picture's start code writes nothing, markers included: the

@@ -37,7 +37,7 @@ class SliceSegmentWindowTest : public ::testing::TestWithParam<const char*> {
     InitMotionEstimation(e.motion_search);
     e.settings.slice_mode = true;
     e.settings.slice_shape = RECTANGULAR;
-    ReadSliceDivisionScheme(e, (kSlices / GetParam()).string());
+    ReadSliceDivisionScheme(e.settings, e.slice_state, (kSlices / GetParam()).string());
     SetSequentialSliceOrder(e.slice_state);
     reference_ = SampleLuminance();
     // The whole picture moves by (6, 4): a vector near a slice border wants to cross it.
