@@ -4,6 +4,6 @@
 namespace qorv {
 
 constexpr int EXIT_DONE = 0;
-constexpr int EXIT_FAILED = -1;  // seen as 255 by a shell
+constexpr int EXIT_FAILED = 255;  // as a shell shows it (the older -1 of main gives the same)
 
 }  // namespace qorv
