@@ -25,14 +25,15 @@ void CodeInterMacroblock(EncoderContext& e, int column, int row, int type, const
   const int y = 16 * row;
   MotionVector& v = e.picture.vectors.At(row + 1, column + 1);
   e.picture.mb_number = column + row * e.settings.mb_columns;
+  const PictureGeometry geometry = e.settings.geometry();
 
   // One prediction serves the error and the reconstruction; without coded blocks the
   // reconstruction is the prediction itself, already inside 0..255.
   MacroblockSamples prediction;
   MacroblockSamples samples;
   MacroblockCoefficients levels;
-  PredictInterMacroblock(e, *reference.picture, reference.interpolated, x, y, prediction);
-  SubtractPrediction(e.settings.geometry(), source, x, y, prediction, samples);
+  PredictInterMacroblock(geometry, v, reference, x, y, prediction, e.err);
+  SubtractPrediction(geometry, source, x, y, prediction, samples);
   EncodeMacroblock(samples, e.scan.current_quant, type, levels);
   *cbp = ComputeCbp(levels, type);
   MacroblockSamples& reconstructed = prediction;
@@ -57,7 +58,7 @@ void CodeInterMacroblock(EncoderContext& e, int column, int row, int type, const
     }
     WriteMacroblockHeader(e, INTER, 1, 0, bits);
   }
-  StoreMacroblock(e.settings.geometry(), column, row, reconstructed, reconstruction);
+  StoreMacroblock(geometry, column, row, reconstructed, reconstruction);
 }
 
 }  // namespace

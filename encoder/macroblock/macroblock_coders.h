@@ -5,15 +5,9 @@
 
 #include "codec/types.h"
 #include "encoder/common/encoder_context.h"
+#include "encoder/macroblock/inter_prediction.h"
 
 namespace qorv {
-
-// What the macroblocks of a P picture are predicted from: the previous reconstruction and
-// its interpolated luminance.
-struct InterReference {
-  const Image* picture = nullptr;
-  const std::uint8_t* interpolated = nullptr;
-};
 
 void CodeIntraMacroblock(EncoderContext& e, int column, int row, int type, const Image& source, int qp, Bits& bits,
                          Image& reconstruction);
