@@ -1,7 +1,6 @@
 // Block data: INTRADC and the run-length coded TCOEF events of each block.
 #include <cstdlib>
 
-#include "encoder/common/encoder_context.h"
 #include "encoder/macroblock/macroblock_syntax.h"
 #include "encoder/syntax/bit_writer.h"
 #include "encoder/syntax/symbol_writers.h"

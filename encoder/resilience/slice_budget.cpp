@@ -1,4 +1,3 @@
-#include "encoder/common/encoder_context.h"
 #include "encoder/macroblock/macroblock_syntax.h"
 #include "encoder/resilience/slice_scheme.h"
 

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <vector>
 
-#include "encoder/common/encoder_context.h"
 #include "encoder/common/report_error.h"
 #include "encoder/resilience/slice_line_reader.h"
 #include "encoder/resilience/slice_scheme.h"

@@ -5,7 +5,6 @@
 #include "encoder/common/report_error.h"
 #include "encoder/resilience/slice_line_reader.h"
 #include "encoder/resilience/slice_scheme.h"
-#include "encoder/common/encoder_context.h"
 
 namespace qorv {
 
