@@ -431,8 +431,9 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
 
   DecodeSegments(run, picture->header_recovered, resume, picture);
 
-  const ConcealInput conceal{context.conceal_method, &run.source, !grey, &context.previous_vectors};
-  picture->concealing = ConcealLostMacroblocks(conceal, run.done, *picture->image, picture->concealed_at);
+  const ConcealInput conceal{context.conceal_method, &run.source, !grey, &context.previous_vectors, header.coding_type};
+  picture->concealing =
+      ConcealLostMacroblocks(conceal, run.done, *picture->image, picture->concealed_at, &picture->fill);
   picture->concealed = picture->concealing.Total();
   context.damage.concealing.copied += picture->concealing.copied;
   context.damage.concealing.motion += picture->concealing.motion;
