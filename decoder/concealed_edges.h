@@ -1,7 +1,8 @@
 // Smoothing across the edges of concealed macroblocks. A fill rarely meets its neighbours
 // exactly, and the step at its edge is seen as a block; steps that the samples on either side
-// do not continue are ramped over three samples each way. Edges inside decoded areas, and
-// steps the picture's own gradient explains, are left alone.
+// do not continue are ramped over the three concealed samples next to it (on both sides when
+// both are concealed). Decoded samples, and steps the picture's own gradient explains, are
+// left alone.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "decoder/concealment.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "decoder/concealed_edges.h"
 #include "decoder/motion_concealment.h"
@@ -17,6 +18,8 @@ struct FillPlan {
   const ConcealInput& input;
   FillDecision decision;
   std::vector<PlaneLevels> levels;  // for a spatial fill
+  bool has_median = false;          // `best`'s temporal fill: the decoded vectors' median
+  int median_x = 0, median_y = 0;
   bool nothing_decoded = false;     // a spatial fill from nothing: grey
 };
 
@@ -26,7 +29,9 @@ ConcealFill ConcealOne(const FillPlan& plan, const MacroblockSides& around, cons
   const PredictionSource& source = *in.source;
   const PictureGeometry& g = source.geometry;
   if (plan.decision.fill == FillKind::TEMPORAL && in.reference_usable && in.method != ConcealMethod::COPY) {
-    const TemporalChoice choice = BestTemporalPrediction(source, in.previous, decoded, column, row, picture);
+    WideMatch wide{&around, plan.has_median, plan.median_x, plan.median_y};
+    const TemporalChoice choice = BestTemporalPrediction(source, in.previous, decoded, column, row, picture,
+                                                         in.method == ConcealMethod::BEST ? &wide : nullptr);
     qorv::MacroblockSamples samples = choice.samples;
     StoreSamples(g, column, row, samples, picture);
     return ConcealFill::MOTION;
@@ -41,7 +46,7 @@ ConcealFill ConcealOne(const FillPlan& plan, const MacroblockSides& around, cons
 }
 
 FillPlan PlanFill(const ConcealInput& in, const std::vector<std::uint8_t>& states, const qorv::Image& picture) {
-  FillPlan plan{in, {}, {}, false};
+  FillPlan plan{in, {}, {}, false, false, 0, 0};
   const PictureGeometry& g = in.source->geometry;
   if (in.method != ConcealMethod::BEST) {
     const bool lost = std::find(states.begin(), states.end(), MB_LOST) != states.end();
@@ -51,6 +56,8 @@ FillPlan PlanFill(const ConcealInput& in, const std::vector<std::uint8_t>& state
   const FillEvidence evidence{&g, &states, in.source->vectors, &picture,
                               in.reference_usable ? in.source->reference : nullptr, in.coding_type};
   plan.decision = ChooseFill(evidence);
+  if (plan.decision.fill == FillKind::TEMPORAL)
+    plan.has_median = MedianDecodedVector(g, states, *in.source->vectors, &plan.median_x, &plan.median_y);
   if (plan.decision.fill == FillKind::SPATIAL) {
     plan.levels = EstimateLostLevels(g, states, picture);
     plan.nothing_decoded = std::find(states.begin(), states.end(), MB_DECODED) == states.end();

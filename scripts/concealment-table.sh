@@ -10,7 +10,9 @@
 # when nothing came out) and measured by ffmpeg's psnr filter, ffmpeg's read at 30000/1001
 # pictures per second (its stream's rate) so that a lost picture repeats the one before.
 # Usage: concealment-table.sh [bin folder] [seeds] [corpus folder]
-#        (env: JOBS parallel decodes, default 4; BASE a bin folder to compare with)
+#        (env: JOBS parallel decodes, default 4; BASE a bin folder to compare with; FE_TRACE=1
+#        gives qorvdec a trace of ffmpeg's stream too, to tell its concealment from its timeline;
+#        STREAMS a part of "fe g1 p5")
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bin=$(cd "${1:-$top/build/bin}" && pwd)
@@ -33,6 +35,7 @@ while IFS=$'\t' read -r file _; do
     cd "$work/$c"
     ffmpeg -v error -f rawvideo -pix_fmt yuv420p -s 176x144 -framerate 30000/1001 -i "$corpus/$file" \
       -frames:v 100 -c:v h263 -qscale:v 8 -g 1000 -ps 200 -threads 1 -f h263 -y fe.263
+    { echo "$corpus/$file"; for ((k = 0; k < 100; ++k)); do printf '%d\t176\t144\n' "$k"; done; } > fe.trace
     "$bin/qorv" -i "$corpus/$file" -B g1.263 -a 0 -b 99 -S 0 -g 1 > /dev/null
     "$bin/qorv" -i "$corpus/$file" -B p5.263 -a 0 -b 99 -S 0 -9 5 -C > /dev/null
   ) &
@@ -68,6 +71,7 @@ trial() {
     if [ "$d" = ffmpeg ]; then
       ffmpeg -v quiet -r 30000/1001 -f h263 -i d.263 -fps_mode cfr -frames:v 100 -f rawvideo -pix_fmt yuv420p -y out.yuv || true
     else
+      [ "${FE_TRACE:-0}" = 1 ] && cp "$dir/fe.trace" d.263.psnr
       "$dec" -I d.263 -o1 out.yuv -q > /dev/null 2>&1 || true
     fi
     echo "$c $stream $channel $d $(score out.yuv "$corpus/$c.qcif")"
@@ -91,11 +95,11 @@ EOF
        END { printf "%.4f\n", n ? s / n : 0 }' psnr.log 2> /dev/null || echo 0
 }
 export -f trial score
-export work bin base corpus
+export work bin base corpus FE_TRACE
 
 while read -r c _; do
   c=${c%.qcif}
-  for stream in fe g1 p5; do
+  for stream in ${STREAMS:-fe g1 p5}; do
     for channel in "${channels[@]}"; do
       for seed in $(seq 1 "$seeds"); do echo "$c $stream $channel $seed"; done
     done
