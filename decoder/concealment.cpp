@@ -1,7 +1,6 @@
 #include "decoder/concealment.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "decoder/concealed_edges.h"
 #include "decoder/motion_concealment.h"
@@ -20,7 +19,7 @@ struct FillPlan {
   std::vector<PlaneLevels> levels;  // for a spatial fill
   bool has_median = false;          // `best`'s temporal fill: the decoded vectors' median
   int median_x = 0, median_y = 0;
-  bool nothing_decoded = false;     // a spatial fill from nothing: grey
+  bool nothing_decoded = false;     // a spatial fill from nothing: the copy (grey without a reference)
 };
 
 ConcealFill ConcealOne(const FillPlan& plan, const MacroblockSides& around, const MacroblockSides& decoded,
@@ -37,26 +36,33 @@ ConcealFill ConcealOne(const FillPlan& plan, const MacroblockSides& around, cons
     return ConcealFill::MOTION;
   }
   ConcealMacroblock(g, *source.vectors, source.reference, column, row, picture);  // leaves a zero vector
-  if (plan.decision.fill != FillKind::SPATIAL) return in.reference_usable ? ConcealFill::COPY : ConcealFill::GREY;
-  if (plan.nothing_decoded) return ConcealFill::GREY;
+  if (plan.decision.fill != FillKind::SPATIAL || plan.nothing_decoded)
+    return in.reference_usable ? ConcealFill::COPY : ConcealFill::GREY;
   qorv::MacroblockSamples interpolated;
   InterpolateFromEdges(g, around, plan.levels, column, row, picture, interpolated);
   StoreSamples(g, column, row, interpolated, picture);
   return ConcealFill::SPATIAL;
 }
 
-FillPlan PlanFill(const ConcealInput& in, const std::vector<std::uint8_t>& states, const qorv::Image& picture) {
-  FillPlan plan{in, {}, {}, false, false, 0, 0};
-  const PictureGeometry& g = in.source->geometry;
-  if (in.method != ConcealMethod::BEST) {
-    const bool lost = std::find(states.begin(), states.end(), MB_LOST) != states.end();
-    plan.decision = lost ? FillDecision{FillKind::TEMPORAL, FillReason::METHOD} : FillDecision{};
-    return plan;
+// The fill of every lost macroblock of the picture: the method's, or for `best` the one the
+// decoded macroblocks point to.
+FillDecision DecideFill(const ConcealInput& in, const std::vector<std::uint8_t>& states, const qorv::Image& picture) {
+  if (std::find(states.begin(), states.end(), MB_LOST) == states.end()) return {};
+  switch (in.method) {
+    case ConcealMethod::COPY:
+    case ConcealMethod::MOTION: return {FillKind::TEMPORAL, FillReason::METHOD};
+    case ConcealMethod::SPATIAL: return {FillKind::SPATIAL, FillReason::METHOD};
+    case ConcealMethod::BEST: break;
   }
-  const FillEvidence evidence{&g, &states, in.source->vectors, &picture,
+  const FillEvidence evidence{&in.source->geometry, &states, in.source->vectors, &picture,
                               in.reference_usable ? in.source->reference : nullptr, in.coding_type};
-  plan.decision = ChooseFill(evidence);
-  if (plan.decision.fill == FillKind::TEMPORAL)
+  return ChooseFill(evidence);
+}
+
+FillPlan PlanFill(const ConcealInput& in, const std::vector<std::uint8_t>& states, const qorv::Image& picture) {
+  FillPlan plan{in, DecideFill(in, states, picture), {}, false, 0, 0, false};
+  const PictureGeometry& g = in.source->geometry;
+  if (plan.decision.fill == FillKind::TEMPORAL && in.method == ConcealMethod::BEST)
     plan.has_median = MedianDecodedVector(g, states, *in.source->vectors, &plan.median_x, &plan.median_y);
   if (plan.decision.fill == FillKind::SPATIAL) {
     plan.levels = EstimateLostLevels(g, states, picture);
@@ -111,7 +117,7 @@ ConcealCounts ConcealLostMacroblocks(const ConcealInput& input, std::vector<std:
     }
     pending = std::move(rest);
   }
-  if (input.method == ConcealMethod::BEST && !filled.empty()) SmoothConcealedEdges(g, states, picture);
+  if ((input.method == ConcealMethod::BEST || input.method == ConcealMethod::SPATIAL) && !filled.empty()) SmoothConcealedEdges(g, states, picture);
   std::sort(filled.begin(), filled.end(),
             [](const ConcealedMacroblock& a, const ConcealedMacroblock& b) { return a.address < b.address; });
   return counts;
