@@ -27,6 +27,8 @@ enum class FillReason : std::uint8_t {
   MOSTLY_INTRA,     // P picture: most decoded macroblocks are INTRA
 };
 
+constexpr int FILL_REASONS = 8;
+
 struct FillDecision {
   FillKind fill = FillKind::NONE;
   FillReason reason = FillReason::NOTHING_LOST;

@@ -32,6 +32,8 @@ struct RunTally {
   std::size_t bits = 0;   // of the pictures shown (decoded, damaged or unusable)
   PictureQuality sum;
   int measured = 0;
+  int fills[3] = {};                   // shown pictures with lost macroblocks, by FillKind
+  int fill_reasons[FILL_REASONS] = {};  // and by FillReason
   void Add(const PlacedPicture& placed, const PictureQuality* quality);
 };
 
