@@ -5,6 +5,7 @@
 
 #include "decoder/bit_reader.h"
 #include "decoder/concealment.h"
+#include "decoder/doubtful_macroblocks.h"
 #include "decoder/macroblock_reader.h"
 #include "decoder/macroblock_reconstruction.h"
 #include "decoder/partitioned_packet.h"
@@ -165,6 +166,20 @@ struct SegmentProgress {
     }
   }
   void UndoAll(PictureRun& run) { UndoFrom(run, 0); }
+  // Back to the first `count` macroblocks.
+  void KeepFirst(PictureRun& run, std::size_t count) {
+    while (placed.size() > count) {
+      run.done[static_cast<std::size_t>(placed.back().first)] = MB_LOST;
+      placed.pop_back();
+    }
+  }
+  // After a failed check: back also to before the first macroblock whose edge with the
+  // decoded row above shows the damage began there.
+  void UndoImplausible(PictureRun& run, int first_address) {
+    std::vector<int> addresses;
+    for (const auto& [address, bit] : placed) addresses.push_back(address);
+    KeepFirst(run, FirstImplausible(run.geometry, run.done, first_address, addresses, run.image));
+  }
 };
 
 
@@ -191,6 +206,7 @@ int DecodePlainSegment(PictureRun& run, const SegmentWalk& walk, const SegmentHe
     if (*fault != Check::NONE) {
       const std::size_t at = run.reader.position();
       progress.UndoFrom(run, at > DOUBTFUL_BITS ? at - DOUBTFUL_BITS : 0);
+      progress.UndoImplausible(run, FirstMacroblock(run.geometry, segment));
       return static_cast<int>(progress.placed.size());
     }
     qp += mb.dquant;
