@@ -33,7 +33,7 @@ while IFS=$'\t' read -r file _; do
   mkdir -p "$work/$c"
   (
     cd "$work/$c"
-    ffmpeg -v error -f rawvideo -pix_fmt yuv420p -s 176x144 -framerate 30000/1001 -i "$corpus/$file" \
+    ffmpeg -nostdin -v error -f rawvideo -pix_fmt yuv420p -s 176x144 -framerate 30000/1001 -i "$corpus/$file" \
       -frames:v 100 -c:v h263 -qscale:v 8 -g 1000 -ps 200 -threads 1 -f h263 -y fe.263
     { echo "$corpus/$file"; for ((k = 0; k < 100; ++k)); do printf '%d\t176\t144\n' "$k"; done; } > fe.trace
     "$bin/qorv" -i "$corpus/$file" -B g1.263 -a 0 -b 99 -S 0 -g 1 > /dev/null
@@ -53,8 +53,6 @@ trial() {
   else
     "$bin/zekra" "$seed" 64000 "$channel" "$dir/$stream.263" d.263 > /dev/null 2>&1
   fi
-  local original
-  original=$(head -n1 "$dir/$stream.263.psnr" 2>/dev/null || true)
   local decoders=(qorvdec)
   [ -n "$base" ] && decoders+=(base)
   [ "$stream" = fe ] && decoders+=(ffmpeg)
@@ -69,7 +67,7 @@ trial() {
       continue
     fi
     if [ "$d" = ffmpeg ]; then
-      ffmpeg -v quiet -r 30000/1001 -f h263 -i d.263 -fps_mode cfr -frames:v 100 -f rawvideo -pix_fmt yuv420p -y out.yuv || true
+      ffmpeg -nostdin -v quiet -r 30000/1001 -f h263 -i d.263 -fps_mode cfr -frames:v 100 -f rawvideo -pix_fmt yuv420p -y out.yuv || true
     else
       [ "${FE_TRACE:-0}" = 1 ] && cp "$dir/fe.trace" d.263.psnr
       "$dec" -I d.263 -o1 out.yuv -q > /dev/null 2>&1 || true
@@ -89,7 +87,7 @@ data = data[: len(data) // size * size]
 last = data[-size:] if data else bytes([128]) * size
 open("padded.yuv", "wb").write(data[: count * size] + last * max(0, count - len(data) // size))
 EOF
-  ffmpeg -v quiet -f rawvideo -pix_fmt yuv420p -s 176x144 -i padded.yuv -f rawvideo -pix_fmt yuv420p -s 176x144 \
+  ffmpeg -nostdin -v quiet -f rawvideo -pix_fmt yuv420p -s 176x144 -i padded.yuv -f rawvideo -pix_fmt yuv420p -s 176x144 \
     -i "$2" -lavfi "[0][1]psnr=stats_file=psnr.log" -f null - || true
   awk '{ for (i = 1; i <= NF; ++i) if ($i ~ /^psnr_y:/) { v = substr($i, 8); if (v == "inf") v = 99; s += v; n++ } }
        END { printf "%.4f\n", n ? s / n : 0 }' psnr.log 2> /dev/null || echo 0

@@ -32,15 +32,15 @@ if [ ! -f "$art/truchet-l.webp" ]; then
 fi
 
 raw=(-frames:v "$frames" -pix_fmt yuv420p -f rawvideo)
-lavfi() { ffmpeg -v error -y -f lavfi -i "$1" -vf "scale=176:144,fps=30000/1001" "${raw[@]}" "$2"; }
+lavfi() { ffmpeg -nostdin -v error -y -f lavfi -i "$1" -vf "scale=176:144,fps=30000/1001" "${raw[@]}" "$2"; }
 # A moving crop over a picture scaled to $2 pixels square: $3 and $4 give x and y against t.
 pan() {
-  ffmpeg -v error -y -loop 1 -framerate 30000/1001 -i "$art/$1.webp" \
+  ffmpeg -nostdin -v error -y -loop 1 -framerate 30000/1001 -i "$art/$1.webp" \
     -vf "scale=$2:$2,crop=176:144:x='$3':y='$4'" "${raw[@]}" "$5"
 }
 # A slow zoom into a picture, centred on ($2, $3) as fractions of its size.
 zoom() {
-  ffmpeg -v error -y -loop 1 -framerate 30000/1001 -i "$art/$1.webp" \
+  ffmpeg -nostdin -v error -y -loop 1 -framerate 30000/1001 -i "$art/$1.webp" \
     -vf "crop=iw:iw*144/176,scale=1408:1152,zoompan=z='1+0.006*on':x='(iw-iw/zoom)*$2':y='(ih-ih/zoom)*$3':d=1:s=176x144:fps=30000/1001" \
     "${raw[@]}" "$4"
 }
@@ -48,7 +48,7 @@ zoom() {
 splice() {
   { head -c $(($2 * picture_bytes)) "$1"; head -c $(((frames - $2) * picture_bytes)) "$3"; } > "$4"
 }
-black() { ffmpeg -v error -y -f lavfi -i "color=black:s=176x144:r=30000/1001" "${raw[@]}" "$1"; }
+black() { ffmpeg -nostdin -v error -y -f lavfi -i "color=black:s=176x144:r=30000/1001" "${raw[@]}" "$1"; }
 
 # name, role, how it is made (the splices come last: they read the other files).
 contents=(
