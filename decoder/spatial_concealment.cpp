@@ -1,5 +1,8 @@
 #include "decoder/spatial_concealment.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "codec/macroblock_layout.h"
 #include "decoder/concealment.h"
 
@@ -53,6 +56,11 @@ PlaneLevels MacroblockMeans(const PictureGeometry& g, const qorv::Image& picture
 // Passes of the smoothing over the lost area: each level moves towards its lost neighbours'.
 constexpr int SMOOTHING_PASSES = 2;
 
+// A lost macroblock d macroblocks from the nearest decoded one keeps exp(-(d - 1) * spread /
+// SPREAD_PER_STEP) of its level's distance from mid grey, `spread` being the deviation of the
+// decoded macroblocks' luminance means: a flat picture (a black lead-in) keeps all of it.
+constexpr double SPREAD_PER_STEP = 20;
+
 }  // namespace
 
 std::vector<PlaneLevels> EstimateLostLevels(const PictureGeometry& g, const std::vector<std::uint8_t>& states,
@@ -69,12 +77,24 @@ std::vector<PlaneLevels> EstimateLostLevels(const PictureGeometry& g, const std:
       }
   std::vector<PlaneLevels> levels(states.size(), PlaneLevels{128, 128, 128});
   if (!any_decoded) return levels;
+  // How far the decoded levels spread (the deviation of their luminance means).
+  double mean = 0, square = 0;
+  int decoded = 0;
+  for (std::size_t mb = 0; mb < states.size(); ++mb)
+    if (states[mb] == MB_DECODED) {
+      mean += means[mb][0];
+      square += static_cast<double>(means[mb][0]) * means[mb][0];
+      ++decoded;
+    }
+  mean /= decoded;
+  const double spread = std::sqrt(std::max(0.0, square / decoded - mean * mean));
   constexpr int STEPS[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
   for (int row = 0; row < g.mb_rows; ++row) {
     for (int column = 0; column < columns; ++column) {
       if (state(column, row) != MB_LOST) continue;
       double sum[3] = {};
       double weight = 0;
+      double nearest = 1e9;
       const auto add = [&](int c, int r, double w) {
         const PlaneLevels& m = means[static_cast<std::size_t>(r * columns + c)];
         for (int p = 0; p < 3; ++p) sum[p] += w * m[p];
@@ -86,16 +106,25 @@ std::vector<PlaneLevels> EstimateLostLevels(const PictureGeometry& g, const std:
         for (int d = 1; c >= 0 && r >= 0 && c < columns && r < g.mb_rows; ++d, c += step[0], r += step[1]) {
           if (state(c, r) != MB_DECODED) continue;
           add(c, r, 1.0 / d);
+          nearest = std::min(nearest, static_cast<double>(d));
           break;
         }
       }
       if (weight == 0) {
         for (int r = 0; r < g.mb_rows; ++r)
           for (int c = 0; c < columns; ++c)
-            if (state(c, r) == MB_DECODED)
-              add(c, r, 1.0 / ((c - column) * (c - column) + (r - row) * (r - row)));
+            if (state(c, r) == MB_DECODED) {
+              const int d2 = (c - column) * (c - column) + (r - row) * (r - row);
+              add(c, r, 1.0 / d2);
+              nearest = std::min(nearest, std::sqrt(static_cast<double>(d2)));
+            }
       }
-      for (int p = 0; p < 3; ++p) levels[static_cast<std::size_t>(row * columns + column)][p] = static_cast<int>(sum[p] / weight + 0.5);
+      // Beyond the next macroblock a level says the less the more the decoded ones vary, and
+      // mid grey is the guess that is least far off on average.
+      const double keep = std::exp(-(nearest - 1) * spread / SPREAD_PER_STEP);
+      for (int p = 0; p < 3; ++p)
+        levels[static_cast<std::size_t>(row * columns + column)][p] =
+            static_cast<int>(128 + (sum[p] / weight - 128) * keep + 0.5);
     }
   }
   for (int pass = 0; pass < SMOOTHING_PASSES; ++pass) {

@@ -17,7 +17,8 @@ using PlaneLevels = std::array<int, 3>;
 
 // The levels of the MB_LOST macroblocks: the means of the nearest decoded macroblock in each
 // of the four directions, at any distance, weighted by the inverse of that distance (of every
-// decoded macroblock when no direction reaches one; mid grey when none decoded), then
+// decoded macroblock when no direction reaches one; mid grey when none decoded), drawn towards
+// mid grey the further the nearest decoded one lies in a picture whose levels vary, then
 // smoothed over the lost area.
 std::vector<PlaneLevels> EstimateLostLevels(const PictureGeometry& g, const std::vector<std::uint8_t>& states,
                                             const qorv::Image& picture);
