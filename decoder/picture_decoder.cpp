@@ -183,19 +183,18 @@ bool CountFits(const PictureRun& run, const SegmentHeader& segment, int count, i
 }
 
 // Damage is found some way after it happened: on a failed check the macroblocks that began
-// within this many bits before the failure are concealed too, and at least the last few
-// (more in an INTRA picture, whose damage every later picture inherits).
+// within this many bits before the failure are concealed too, and at least the last one.
+// (Eight in an INTRA picture paid while lost areas could stay grey; since the fill leaves
+// none and the edge with the row above judges the decoded ones, one is better there too.)
 constexpr std::size_t DOUBTFUL_BITS = 800;
-constexpr int DOUBTFUL_INTER_MBS = 1;
-constexpr int DOUBTFUL_INTRA_MBS = 8;
+constexpr int DOUBTFUL_MBS = 1;
 
 // The decoded macroblocks of a segment, which a later fault can put in doubt.
 struct SegmentProgress {
   std::vector<std::pair<int, std::size_t>> placed;  // address and first bit, in decoding order
   // Back to the state before the macroblock that began at `bit` or later (and before the last one).
   void UndoFrom(PictureRun& run, std::size_t bit) {
-    const int mbs = run.header.coding_type == qorv::PICTURE_INTER ? DOUBTFUL_INTER_MBS : DOUBTFUL_INTRA_MBS;
-    for (int k = 0; !placed.empty() && (k < mbs || placed.back().second >= bit); ++k) {
+    for (int k = 0; !placed.empty() && (k < DOUBTFUL_MBS || placed.back().second >= bit); ++k) {
       run.done[static_cast<std::size_t>(placed.back().first)] = MB_LOST;
       placed.pop_back();
     }
