@@ -397,6 +397,13 @@ Study ReadStudyText(const std::string& text, const std::filesystem::path& file) 
     top.FailAt(*top.Find("output", false), "output", "empty or holding a control character");
   }
   study.output = std::filesystem::absolute(output).lexically_normal();
+  if (const toml::node* reference = top.Find("reference", false)) {
+    const std::string name = top.String("reference", true);
+    while (study.reference < study.modes.size() && study.modes[study.reference].name != name) ++study.reference;
+    if (study.reference == study.modes.size()) {
+      top.FailAt(*reference, "reference", "the study has no mode `" + name + "`");
+    }
+  }
   ReadPlotChoice(top, study.picture_trial);
   top.RefuseUnknown();
   CheckPlotChoice(study, top);
