@@ -42,6 +42,7 @@ std::string Number(double value) {
 // Point types that differ in shape and fill (cairo and svg numbering), so that a curve drawn
 // over another leaves the other's points visible.
 constexpr int kPointTypes[] = {7, 4, 9, 12, 5, 6, 11, 8, 13, 10};
+constexpr std::size_t kDensePoints = 60;
 
 // Two series on the same drawable points.
 bool SamePoints(const PlotSeries& a, const PlotSeries& b) {
@@ -77,8 +78,10 @@ std::vector<std::string> SeriesStyles(const PlotFigure& figure, const std::vecto
                        GnuplotQuoted(title));
     } else {
       const int type = kPointTypes[(linetype[i] - 1) % std::size(kPointTypes)];
+      // Markers on a long curve (a picture per point) would bury the line: every tenth.
+      const std::string every = s.x.size() > kDensePoints ? " pointinterval 10" : "";
       styles.push_back((HasErrorBars(s) ? " with yerrorlines" : " with linespoints") + std::string(" linetype ") +
-                       std::to_string(linetype[i]) + " pointtype " + std::to_string(type) + " title " +
+                       std::to_string(linetype[i]) + " pointtype " + std::to_string(type) + every + " title " +
                        GnuplotQuoted(title));
     }
   }

@@ -99,7 +99,8 @@ TEST(PlotFiles, CurvesWithErrorBarsAreSetApart) {
 }
 
 // Curves take the colours and point types by turn (an empty one keeps its turn); a dashed
-// level takes its curve's colour, or black; a curve on the points of an earlier one says so.
+// level takes its curve's colour, or black; a curve on the points of an earlier one says so;
+// a long curve has markers on every tenth point only.
 TEST(PlotFiles, DashedLevelsColoursAndCurvesOnTheSamePoints) {
   PlotFigure figure{"t", "x", "y", false, {}};
   figure.series.push_back({"zero", {1, 2}, {0, 0}, {}, {}, true});
@@ -108,13 +109,20 @@ TEST(PlotFiles, DashedLevelsColoursAndCurvesOnTheSamePoints) {
   figure.series.push_back({"b", {1, 2}, {30, 25}, {28, 23}, {32, 27}});
   figure.series.push_back({"a clean", {1, 2}, {35, 35}, {}, {}, true, 1});
   figure.series.push_back({"c", {1, 2}, {30, 25.5}, {}, {}});
+  PlotSeries pictures{"pictures", {}, {}, {}, {}};  // a point per picture: markers on every tenth
+  for (int i = 0; i < 61; ++i) {
+    pictures.x.push_back(i);
+    pictures.y.push_back(30);
+  }
+  figure.series.push_back(pictures);
   const std::string script = PlotScript(figure, "p");
   for (const char* entry : {
            " using 1:2 with lines linetype -1 dashtype 2 title 'zero', ",
            ":2:3:4 with yerrorlines linetype 1 pointtype 7 title 'a', ",
            ":2:3:4 with yerrorlines linetype 3 pointtype 9 title 'b (same points as a)', ",
            " using 1:2 with lines linetype 1 dashtype 2 title 'a clean', ",
-           " using 1:2 with linespoints linetype 4 pointtype 12 title 'c'\n",
+           " using 1:2 with linespoints linetype 4 pointtype 12 title 'c', ",
+           " using 1:2 with linespoints linetype 5 pointtype 5 pointinterval 10 title 'pictures'\n",
        }) {
     EXPECT_NE(script.find(entry), std::string::npos) << entry << "\n" << script;
   }
