@@ -41,17 +41,18 @@ ChannelModel ModelOf(const ChannelEntry& channel) {
   return {"bit error rate (a packet with an error is lost)", "packets lost", false, 0};
 }
 
-qorv::Interval NominalShareRange(const ChannelModel& model, double rate, double units) {
-  if (!model.nominal || !(units >= 1)) return {NAN, NAN};
+double EventDispersion(const ChannelModel& model, double rate) {
   // A two-state chain whose bad state loses every packet: the loss count over n packets has
   // the binomial's variance times (1 + r) / (1 - r), r the chain's one-step correlation
   // 1 - 1 / (burst (1 - rate)).
-  double dispersion = 1;
-  if (model.burst > 0 && rate > 0 && rate < 1) {
-    const double r = 1 - 1 / (model.burst * (1 - rate));
-    if (r > -1 && r < 1) dispersion = (1 + r) / (1 - r);
-  }
-  const double independent = std::max(1.0, std::round(units / dispersion));
+  if (model.burst <= 0 || !(rate > 0 && rate < 1)) return 1;
+  const double r = 1 - 1 / (model.burst * (1 - rate));
+  return r > -1 && r < 1 ? (1 + r) / (1 - r) : 1;
+}
+
+qorv::Interval NominalShareRange(const ChannelModel& model, double rate, double units) {
+  if (!model.nominal || !(units >= 1)) return {NAN, NAN};
+  const double independent = std::max(1.0, std::round(units / EventDispersion(model, rate)));
   return qorv::BinomialShareRange(static_cast<std::uint64_t>(independent), rate);
 }
 

@@ -18,10 +18,13 @@ struct ChannelModel {
 
 ChannelModel ModelOf(const ChannelEntry& channel);
 
+// How many times the variance of the event count exceeds the binomial's at this rate: 1 for
+// independent events, more for Gilbert bursts (a burst of losses counts about once).
+double EventDispersion(const ChannelModel& model, double rate);
+
 // The 95 % range of the share of events that `units` chances (bits, packets) give at the
-// nominal rate: binomial for independent events; for Gilbert bursts the binomial over fewer
-// independent units, as many fewer as the bursts widen the count's variance. NaN when the
-// model has no nominal share or there are no units.
+// nominal rate: binomial, over fewer independent units when the events come in bursts (units
+// over the dispersion). NaN when the model has no nominal share or there are no units.
 qorv::Interval NominalShareRange(const ChannelModel& model, double rate, double units);
 
 }  // namespace qorvlab

@@ -95,7 +95,7 @@ int Collect(const Study& study, const JobList& jobs, LabContext& context) {
   if (!rows.empty()) written = written && WriteText(study.output / "bjontegaard.csv", BjontegaardCsv(study, rows), context.err);
   if (!written) return 1;
   context.out << SummaryText(study, jobs, cells);
-  if (!pairs.empty()) context.out << "\n" << PairedText(study, jobs, pairs);
+  if (!pairs.empty()) context.out << "\n" << PairedText(study, jobs, pairs, cells);
   if (!rows.empty()) context.out << "\nBjontegaard delta of each mode against " << study.modes[study.reference].name
                                  << ":\n" << BjontegaardText(study, rows);
   const fs::path plots = study.output / "plots";

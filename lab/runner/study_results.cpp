@@ -36,7 +36,7 @@ AchievedChannel Achieved(const ChannelEntry& channel, double rate, const std::ve
   achieved.share = shares / static_cast<double>(trials.size());
   if (std::isnan(achieved.events)) return achieved;
   const ChannelModel model = ModelOf(channel);
-  achieved.few_events = achieved.events < kFewEvents;
+  achieved.few_events = achieved.events / EventDispersion(model, rate) < kFewEvents;
   achieved.nominal = NominalShareRange(model, rate, achieved.units);
   const double pooled = achieved.units > 0 ? achieved.events / achieved.units : NAN;
   achieved.off_nominal = pooled < achieved.nominal.low || pooled > achieved.nominal.high;

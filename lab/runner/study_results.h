@@ -48,8 +48,9 @@ StudyResults ReadStudyResults(const JobList& jobs);
 
 // What the channel of a cell did over its trials. The share is the mean of the trials'
 // achieved rates; events and units are summed over them. A cell is marked when the events
-// are too few to carry an interval, or when the share lies outside the 95 % range the
-// nominal rate gives over the same units (a channel that did not do what the rate says).
+// are too few to carry an interval (fewer than kFewEvents, bursts counted by the dispersion
+// of their count), or when the share lies outside the 95 % range the nominal rate gives over
+// the same units (a channel that did not do what the rate says).
 inline constexpr double kFewEvents = 20;
 struct AchievedChannel {
   double share = NAN, events = NAN, units = NAN;

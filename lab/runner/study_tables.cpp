@@ -255,7 +255,8 @@ std::string SummaryText(const Study& study, const JobList& jobs, const std::vect
   text += Aligned(rows, {false, false, false, true, true, true, true, true, false, true, true, true});
   if (few) {
     text += "F: fewer than " + Fixed(kFewEvents, 0) +
-            " events over all seeds: too few for the interval to mean much.\n";
+            " events over all seeds (a Gilbert channel's bursts count about once): too few for the\n"
+            "   interval to mean much.\n";
   }
   if (off) {
     text += "R: the achieved share lies outside the 95 % range the nominal rate gives over the same bits or packets\n"
@@ -295,22 +296,46 @@ std::string PairedCsv(const Study& study, const JobList& jobs, const std::vector
   return text;
 }
 
-std::string PairedText(const Study& study, const JobList& jobs, const std::vector<PairedCell>& cells) {
+std::string PairedText(const Study& study, const JobList& jobs, const std::vector<PairedCell>& cells,
+                       const std::vector<SummaryCell>& summary) {
   if (cells.empty()) return "";
-  std::vector<std::vector<std::string>> rows = {{"sequence", "mode", "channel", "n", "\xCE\x94PSNR-Y dB (t)  ",
+  // The channel marks of the mode's cell and of the reference's, together.
+  auto marks = [&](const PairedCell& cell) {
+    bool few = false, off = false;
+    for (const SummaryCell& other : summary) {
+      if ((other.encode == cell.encode || other.encode == cell.reference) && other.channel == cell.channel &&
+          other.rate == cell.rate) {
+        few = few || other.achieved.few_events;
+        off = off || other.achieved.off_nominal;
+      }
+    }
+    return std::string(few ? "F" : "") + (off ? "R" : "");
+  };
+  std::vector<std::vector<std::string>> rows = {{"sequence", "mode", "channel", "n", "", "\xCE\x94PSNR-Y dB (t)  ",
                                                  "bootstrap  ", "median [p10, p90]", "\xCE\x94SSIM-Y (t)  "}};
+  bool marked = false;
   for (const PairedCell& cell : cells) {
     const EncodeJob& encode = jobs.encodes[cell.encode];
+    const std::string note = marks(cell);
+    marked = marked || !note.empty();
     rows.push_back({study.sequences[encode.sequence].name, ModePoint(study, encode),
-                    Condition(study, cell.channel, cell.rate), std::to_string(cell.pairs), PairedMean(cell.psnr, 2),
-                    PairedBootstrap(cell.psnr, 2), PairedSpread(cell.psnr, 2), PairedMean(cell.ssim, 4)});
+                    Condition(study, cell.channel, cell.rate), std::to_string(cell.pairs), note,
+                    PairedMean(cell.psnr, 2), PairedBootstrap(cell.psnr, 2), PairedSpread(cell.psnr, 2),
+                    PairedMean(cell.ssim, 4)});
   }
   const std::string& reference = study.modes[study.reference].name;
   std::string text = "Each mode against " + reference + ", seed by seed: its score minus that of " + reference +
                      " on the same seed.\nMean \xC2\xB1 half the Student t 95 % interval, the bootstrap's 95 % "
                      "interval (10000 resamples, fixed seed),\nthe median [10th, 90th percentile]; n: the seeds "
                      "both have. SSIM's bootstrap and spread in paired.csv.\n*: the interval excludes 0.\n";
-  return text + Aligned(rows, {false, false, false, true, true, true, true, true});
+  std::vector<bool> right = {false, false, false, true, false, true, true, true, true};
+  if (!marked) {  // no column of blanks
+    for (auto& row : rows) row.erase(row.begin() + 4);
+    right.erase(right.begin() + 4);
+  }
+  text += Aligned(rows, right);
+  if (marked) text += "F, R beside n: the cell or the reference's is marked in the summary.\n";
+  return text;
 }
 
 std::string BjontegaardText(const Study& study, const std::vector<BjontegaardRow>& rows) {

@@ -29,7 +29,9 @@ std::string SummaryText(const Study& study, const JobList& jobs, const std::vect
 
 // The paired differences against the reference mode: paired.csv and the table for a reader.
 std::string PairedCsv(const Study& study, const JobList& jobs, const std::vector<PairedCell>& cells);
-std::string PairedText(const Study& study, const JobList& jobs, const std::vector<PairedCell>& cells);
+// `summary` lends its channel marks to the pairs.
+std::string PairedText(const Study& study, const JobList& jobs, const std::vector<PairedCell>& cells,
+                       const std::vector<SummaryCell>& summary);
 std::string BjontegaardText(const Study& study, const std::vector<BjontegaardRow>& rows);
 
 // "clean" or the channel's name; "" or the rate.

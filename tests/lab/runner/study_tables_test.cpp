@@ -68,6 +68,8 @@ TEST_F(StudyTablesTest, AchievedChannelMarksFewEventsAndAnOffRate) {
       {"loss-high", "volmar", "-m loss", 1000, {60, 60, 60}, false, true},  // 180 against 127..174
       // The same counts from bursts of 3: the count varies 4.7 times as much, 180 is in range.
       {"gilbert", "volmar", "-m gilbert -b 3", 1000, {60, 60, 60}, false, false},
+      // 25 packets lost, but in bursts: about 25 / 4.7 independent events, too few.
+      {"gilbert-few", "volmar", "-m gilbert -b 3", 300, {10, 8, 7}, true, false},
       {"pattern", "volmar", "-m pattern -f p.txt", 1000, {0, 0, 0}, true, false},  // no nominal share
       {"uncounted", "zekra", "", NAN, {NAN, NAN, NAN}, false, false},  // results from before the counts
   };
@@ -124,8 +126,10 @@ TEST_F(StudyTablesTest, PairedDifferencesSeedBySeed) {
   const double reference_ssim[] = {0.8, 0.81, 0.82, 0.83}, mode_ssim[] = {0.78, 0.78, 0.80, 0.80};
   for (std::size_t c = 0; c < 2; ++c) {
     for (std::size_t k = 0; k < 4; ++k) {
-      SetTrial(0, c, k, reference[k], reference_ssim[k]);
-      SetTrial(1, c, k, mode[k], mode_ssim[k]);
+      // The second channel hits the reference twice in all: its cell and the pair are marked.
+      const double events = c == 0 ? 200 : k < 2;
+      SetTrial(0, c, k, reference[k], reference_ssim[k], events, 200000);
+      SetTrial(1, c, k, mode[k], mode_ssim[k], 200, 200000);
     }
   }
   Trial(0, 1, 1).reset();
@@ -157,7 +161,8 @@ TEST_F(StudyTablesTest, PairedDifferencesSeedBySeed) {
   EXPECT_NEAR(gaps.psnr.mean.mean, 1.0 / 3, 1e-12);
 
   // The interval over the seeds holds zero: no mark; SSIM's lies below it: marked.
-  const std::string text = qorvlab::PairedText(study_, jobs_, pairs);
+  const std::string text =
+      qorvlab::PairedText(study_, jobs_, pairs, qorvlab::SummaryCells(study_, jobs_, results_));
   EXPECT_NE(text.find("Each mode against plain, seed by seed"), std::string::npos) << text;
   const std::size_t at = text.find("clip      dp5   ber 0.001 ");
   ASSERT_NE(at, std::string::npos) << text;
@@ -165,6 +170,9 @@ TEST_F(StudyTablesTest, PairedDifferencesSeedBySeed) {
   EXPECT_NE(row.find("  +0.25 \xC2\xB1 1.03    ["), std::string::npos) << row;
   EXPECT_NE(row.find("  +0.2 [-0.3, +0.9]"), std::string::npos) << row;  // 0.25, -0.35, 0.85 to one decimal
   EXPECT_NE(row.find("  -0.0250 \xC2\xB1 0.0092 *"), std::string::npos) << row;
+  EXPECT_EQ(row.find_first_of("FR"), std::string::npos) << row;  // no mark
+  EXPECT_NE(text.find("gaps 0.001  3  FR  "), std::string::npos) << text;  // and far below 1e-3
+  EXPECT_NE(text.find("\nF, R beside n: the cell or the reference's is marked"), std::string::npos) << text;
   const std::string csv = qorvlab::PairedCsv(study_, jobs_, pairs);
   EXPECT_NE(csv.find("\nclip,dp5,,,plain,ber,0.001,4,0.2500,0.6455,-0.7771,1.2771,"), std::string::npos) << csv;
   EXPECT_NE(csv.find(",0.2500,-0.3500,0.8500,"), std::string::npos) << csv;
