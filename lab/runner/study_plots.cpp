@@ -35,6 +35,21 @@ struct Score {
 constexpr Score kScores[] = {{"PSNR-Y", "PSNR-Y (dB)", "psnr", &SummaryCell::psnr, &PairedCell::psnr},
                              {"SSIM-Y", "SSIM-Y", "ssim", &SummaryCell::ssim, &PairedCell::ssim}};
 
+// Whose clean score a level is: "every mode" (at a point) when all modes share it, else their
+// names, so that a key of many curves stays short.
+std::string LevelTitle(const Study& study, const JobList& jobs, const std::vector<std::size_t>& encodes) {
+  const std::size_t point = jobs.encodes[encodes.front()].point;
+  bool every = encodes.size() == study.modes.size();
+  for (std::size_t e : encodes) every = every && jobs.encodes[e].point == point;
+  if (every && study.modes.size() > 2) {
+    const std::string name = PointName(study.modes[jobs.encodes[encodes.front()].mode].points[point]);
+    return "every mode" + (name.empty() ? "" : " " + name);
+  }
+  std::string title;
+  for (std::size_t e : encodes) title += (title.empty() ? "" : ", ") + SeriesTitle(study, jobs.encodes[e]);
+  return title;
+}
+
 // A score against the channel's rate: one curve per encode of the sequence, and each clean
 // score as a dashed level in its curve's colour (one line for the modes that share it).
 qorv::PlotFigure RatePlot(const Study& study, const JobList& jobs, const std::vector<SummaryCell>& cells,
@@ -43,8 +58,12 @@ qorv::PlotFigure RatePlot(const Study& study, const JobList& jobs, const std::ve
   qorv::PlotFigure figure{study.sequences[sequence].name + ": " + score.name + " over channel " + entry.name +
                               " (mean over the seeds, Student t 95 %; dashed: clean)",
                           ModelOf(entry).rate_title, score.axis, entry.generator == Generator::kZekra, {}};
-  std::vector<std::pair<double, std::size_t>> levels;  // clean score, the series of its first curve
-  std::vector<std::string> level_titles;
+  struct Level {
+    double score;
+    std::size_t series;                // the first curve's, whose colour the line takes
+    std::vector<std::size_t> encodes;  // the encodes whose clean score it is
+  };
+  std::vector<Level> levels;
   for (std::size_t e = 0; e < jobs.encodes.size(); ++e) {
     if (jobs.encodes[e].sequence != sequence) continue;
     qorv::PlotSeries series{SeriesTitle(study, jobs.encodes[e]), {}, {}, {}, {}};
@@ -60,20 +79,16 @@ qorv::PlotFigure RatePlot(const Study& study, const JobList& jobs, const std::ve
     figure.series.push_back(series);
     if (std::isnan(clean) || series.x.empty()) continue;
     std::size_t level = 0;
-    while (level < levels.size() && levels[level].first != clean) ++level;
-    if (level == levels.size()) {
-      levels.emplace_back(clean, figure.series.size() - 1);
-      level_titles.push_back(series.title);
-    } else {
-      level_titles[level] += ", " + series.title;
-    }
+    while (level < levels.size() && levels[level].score != clean) ++level;
+    if (level == levels.size()) levels.push_back({clean, figure.series.size() - 1, {}});
+    levels[level].encodes.push_back(e);
   }
   const auto [low, high] = std::minmax_element(entry.rates.begin(), entry.rates.end());
-  for (std::size_t level = 0; level < levels.size(); ++level) {
-    const double y = levels[level].first;
-    qorv::PlotSeries line{"clean: " + level_titles[level], {*low, *high}, {y, y}, {}, {}};
+  for (const Level& level : levels) {
+    qorv::PlotSeries line{"clean: " + LevelTitle(study, jobs, level.encodes), {*low, *high}, {level.score, level.score},
+                          {}, {}};
     line.dashed = true;
-    line.colour_of = levels[level].second;
+    line.colour_of = level.series;
     figure.series.push_back(line);
   }
   return figure;

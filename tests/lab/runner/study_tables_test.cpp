@@ -241,7 +241,7 @@ TEST_F(StudyTablesTest, PlotsDrawCleanLevelsSsimAndPairs) {
   const std::string ssim = ReadWholeFile(folder / "ssim-clip-burst.gp");
   EXPECT_NE(ssim.find("set xlabel 'packet loss rate (Gilbert, mean burst 3)'"), std::string::npos) << ssim;
   EXPECT_NE(ssim.find("set ylabel 'SSIM-Y'"), std::string::npos) << ssim;
-  EXPECT_NE(ssim.find("clean: plain, gob1, dp4"), std::string::npos) << ssim;
+  EXPECT_NE(ssim.find("title 'clean: every mode'"), std::string::npos) << ssim;  // all three share it
   const std::string paired = ReadWholeFile(folder / "paired-psnr-clip-ber.gp");
   EXPECT_NE(paired.find("difference to plain"), std::string::npos) << paired;
   EXPECT_NE(paired.find("linetype -1 dashtype 2 title 'no difference'"), std::string::npos) << paired;
