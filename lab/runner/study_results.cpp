@@ -107,8 +107,6 @@ std::vector<SummaryCell> SummaryCells(const Study& study, const JobList& jobs, c
       clean.ssim = qorv::Summarize(std::span<const double>(&ssim, 1));
       clean.bitrate_kbps = outcome->bitrate_kbps;
       clean.coded_frame_rate = outcome->coded_frame_rate;
-      clean.coded_psnr = outcome->coded_psnr_y;
-      clean.coded_ssim = outcome->coded_ssim_y;
       clean.overhead_percent = reference ? (outcome->bitrate_kbps / reference->bitrate_kbps - 1) * 100 : NAN;
     } else {
       clean.psnr = clean.ssim = qorv::Summarize({});
@@ -119,15 +117,12 @@ std::vector<SummaryCell> SummaryCells(const Study& study, const JobList& jobs, c
       for (std::size_t r = 0; r < study.channels[c].rates.size(); ++r) {
         std::vector<double> psnr, ssim;
         std::vector<const TrialOutcome*> trials;
-        double coded_psnr = 0, coded_ssim = 0;
         for (std::size_t k = 0; k < study.seeds.size(); ++k, ++t) {
           if (!results.trials[t]) continue;
           const TrialOutcome& trial = *results.trials[t];
           trials.push_back(&trial);
           psnr.push_back(trial.psnr_y);
           ssim.push_back(trial.ssim_y);
-          coded_psnr += trial.coded_psnr_y;
-          coded_ssim += trial.coded_ssim_y;
         }
         SummaryCell cell = clean;
         cell.channel = c;
@@ -135,8 +130,6 @@ std::vector<SummaryCell> SummaryCells(const Study& study, const JobList& jobs, c
         cell.trials = psnr.size();
         cell.psnr = qorv::Summarize(psnr);
         cell.ssim = qorv::Summarize(ssim);
-        cell.coded_psnr = trials.empty() ? NAN : coded_psnr / static_cast<double>(trials.size());
-        cell.coded_ssim = trials.empty() ? NAN : coded_ssim / static_cast<double>(trials.size());
         cell.achieved = Achieved(study.channels[c], study.channels[c].rates[r], trials);
         cells.push_back(cell);
       }

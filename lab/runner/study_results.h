@@ -64,7 +64,6 @@ struct SummaryCell {
   std::size_t trials = 0;
   qorv::SampleSummary psnr{}, ssim{};
   double bitrate_kbps = 0, overhead_percent = 0, coded_frame_rate = NAN;
-  double coded_psnr = NAN, coded_ssim = NAN;  // mean over the trials, coded pictures alone
   AchievedChannel achieved;
 };
 

@@ -171,16 +171,14 @@ std::string SummaryCsv(const Study& study, const JobList& jobs, const std::vecto
   std::string text = CsvLine({"sequence", "mode", "quantizer", "target_bitrate", "channel", "rate", "trials",
                               "bitrate_kbps", "overhead_percent", "psnr_mean", "psnr_sd", "psnr_ci95_low",
                               "psnr_ci95_high", "ssim_mean", "ssim_sd", "ssim_ci95_low", "ssim_ci95_high",
-                              "coded_frame_rate", "coded_psnr_mean", "coded_ssim_mean", "achieved_rate",
-                              "channel_events", "channel_units", "nominal_rate_low", "nominal_rate_high",
-                              "channel_marks"});
+                              "achieved_rate", "channel_events", "channel_units", "nominal_rate_low",
+                              "nominal_rate_high", "channel_marks"});
   for (const SummaryCell& cell : cells) {
     std::vector<std::string> fields = CellKey(study, jobs, cell);
     const std::vector<std::string> figures = {
         std::to_string(cell.trials), Fixed(cell.bitrate_kbps, 2), Fixed(cell.overhead_percent, 2),
         Fixed(cell.psnr.mean, 4), Fixed(cell.psnr.sd, 4), Fixed(cell.psnr.ci95_low, 4), Fixed(cell.psnr.ci95_high, 4),
         Fixed(cell.ssim.mean, 6), Fixed(cell.ssim.sd, 6), Fixed(cell.ssim.ci95_low, 6), Fixed(cell.ssim.ci95_high, 6),
-        Fixed(cell.coded_frame_rate, 3), Fixed(cell.coded_psnr, 4), Fixed(cell.coded_ssim, 6),
         Fixed(cell.achieved.share, 8), Count(cell.achieved.events), Count(cell.achieved.units),
         Fixed(cell.achieved.nominal.low, 8), Fixed(cell.achieved.nominal.high, 8), ChannelMarks(cell.achieved)};
     fields.insert(fields.end(), figures.begin(), figures.end());
@@ -235,7 +233,7 @@ std::string BjontegaardCsv(const Study& study, const std::vector<BjontegaardRow>
 
 std::string SummaryText(const Study& study, const JobList& jobs, const std::vector<SummaryCell>& cells) {
   std::vector<std::vector<std::string>> rows = {{"sequence", "mode", "channel", "trials", "PSNR-Y dB", "SSIM-Y",
-                                                 "achieved", "events", "note", "kbit/s", "fps", "overhead"}};
+                                                 "achieved", "events", "note", "kbit/s", "coded/s", "overhead"}};
   bool few = false, off = false;
   for (const SummaryCell& cell : cells) {
     const EncodeJob& encode = jobs.encodes[cell.encode];
@@ -243,15 +241,17 @@ std::string SummaryText(const Study& study, const JobList& jobs, const std::vect
     few = few || cell.achieved.few_events;
     off = off || cell.achieved.off_nominal;
     rows.push_back({study.sequences[encode.sequence].name, ModePoint(study, encode),
-                    Condition(study, cell.channel, cell.rate), std::to_string(cell.trials), MeanWithInterval(cell.psnr, 2), MeanWithInterval(cell.ssim, 4),
+                    Condition(study, cell.channel, cell.rate), std::to_string(cell.trials),
+                    MeanWithInterval(cell.psnr, 2), MeanWithInterval(cell.ssim, 4),
                     Share(cell.achieved.share), Count(cell.achieved.events), ChannelMarks(cell.achieved),
                     clean ? Fixed(cell.bitrate_kbps, 2) : "", clean ? Fixed(cell.coded_frame_rate, 2) : "",
                     !clean ? "" : std::isnan(cell.overhead_percent) ? "-" : Fixed(cell.overhead_percent, 1) + " %"});
   }
   std::string text =
       "PSNR-Y and SSIM-Y: mean over the seeds \xC2\xB1 half the Student t 95 % interval. achieved: the share of bits\n"
-      "inverted or packets lost (mean over the trials); events: their count over all seeds. kbit/s, fps (pictures\n"
-      "coded per second) and overhead (bit rate against " + study.modes[study.reference].name + "): the clean stream.\n";
+      "inverted or packets lost (mean over the trials); events: their count over all seeds. kbit/s, coded/s\n"
+      "(pictures coded per second) and overhead (bit rate against " + study.modes[study.reference].name +
+      "): the clean stream.\n";
   text += Aligned(rows, {false, false, false, true, true, true, true, true, false, true, true, true});
   if (few) {
     text += "F: fewer than " + Fixed(kFewEvents, 0) +

@@ -109,7 +109,7 @@ TEST_F(StudyTablesTest, AchievedChannelMarksFewEventsAndAnOffRate) {
   for (const char* line : {"clip,plain,,,uncounted,0.001,3,", "clip,plain,,,clean,,1,"}) {
     const std::size_t at = csv.find(line);
     ASSERT_NE(at, std::string::npos) << csv;
-    EXPECT_EQ(csv.substr(csv.find('\n', at) - 9, 10), ",,,,,,,,,\n") << line;  // no counts, no range, no mark
+    EXPECT_EQ(csv.substr(csv.find('\n', at) - 6, 7), ",,,,,,\n") << line;  // no share, counts, range or mark
   }
 }
 
