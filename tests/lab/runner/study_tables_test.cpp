@@ -26,7 +26,11 @@ class StudyTablesTest : public ::testing::Test {
                                     scratch_ / "s.toml");
     jobs_ = qorvlab::BuildJobList(study_, qorvlab::ProgramsIn("/nowhere"));
     for (std::size_t e = 0; e < jobs_.encodes.size(); ++e) {
-      results_.encodes.push_back(qorvlab::EncodeOutcome{64, 35, 40, 41, 0.9, {}});
+      qorvlab::EncodeOutcome encode{};
+      encode.bitrate_kbps = 64;
+      encode.psnr_y = 35;
+      encode.ssim_y = 0.9;
+      results_.encodes.push_back(encode);
     }
     results_.trials.assign(jobs_.trials.size(), std::nullopt);
   }
@@ -38,11 +42,18 @@ class StudyTablesTest : public ::testing::Test {
     }
     throw std::logic_error("no such trial");
   }
+  static qorvlab::TrialOutcome Outcome(double psnr, double ssim, double events = NAN, double units = NAN) {
+    qorvlab::TrialOutcome trial{};
+    trial.achieved_rate = units > 0 ? events / units : NAN;
+    trial.psnr_y = psnr;
+    trial.ssim_y = ssim;
+    trial.channel_events = events;
+    trial.channel_units = units;
+    return trial;
+  }
   void SetTrial(std::size_t e, std::size_t c, std::size_t k, double psnr, double ssim, double events = NAN,
                 double units = NAN) {
-    Trial(e, c, k) = qorvlab::TrialOutcome{units > 0 ? events / units : NAN, psnr, 0, 0, ssim, 0, 0, 0, {}};
-    Trial(e, c, k)->channel_events = events;
-    Trial(e, c, k)->channel_units = units;
+    Trial(e, c, k) = Outcome(psnr, ssim, events, units);
   }
   ScratchDir scratch_;
   qorvlab::Study study_;
@@ -221,7 +232,8 @@ TEST_F(StudyTablesTest, PlotsDrawCleanLevelsSsimAndPairs) {
     const qorvlab::TrialJob& trial = jobs_.trials[t];
     // gob1 and dp4 alike: their curves coincide.
     const double psnr = 20 + (trial.encode ? 3.0 : 0.0) + static_cast<double>(trial.seed);
-    results_.trials[t] = qorvlab::TrialOutcome{0.05, psnr, 0, 0, 0.5, 0, 0, 0, {psnr, psnr - 1}};
+    results_.trials[t] = Outcome(psnr, 0.5);
+    results_.trials[t]->picture_psnr_y = {psnr, psnr - 1};
   }
   for (auto& encode : results_.encodes) encode->picture_psnr_y = {35, 34};
   results_.encodes[2]->psnr_y = 36;
