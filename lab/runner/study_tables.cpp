@@ -107,10 +107,21 @@ std::string PairedSpread(const PairedFigure& figure, int decimals) {
          Bracketed(figure.spread.p10, figure.spread.p90, decimals - 1);
 }
 
-// The mode and its point as one name: "dp5-hec", "dp5-hec q10".
+// The one point every mode codes at ("r48000"), or "" when the modes have several or differ.
+std::string SharedPoint(const Study& study) {
+  const std::string point = PointName(study.modes.front().points.front());
+  for (const ModeEntry& mode : study.modes) {
+    if (mode.points.size() != 1 || PointName(mode.points.front()) != point) return "";
+  }
+  return point;
+}
+
+// The mode and its point as one name for the text tables: "dp5-hec", "dp5-hec q10"; without a
+// point that every mode shares (the tables' heading names it once).
 std::string ModePoint(const Study& study, const EncodeJob& encode) {
   const std::string point = PointName(study.modes[encode.mode].points[encode.point]);
-  return study.modes[encode.mode].name + (point.empty() ? "" : " " + point);
+  if (point.empty() || point == SharedPoint(study)) return study.modes[encode.mode].name;
+  return study.modes[encode.mode].name + " " + point;
 }
 
 std::string Condition(const Study& study, std::optional<std::size_t> channel, std::optional<std::size_t> rate) {
@@ -232,8 +243,8 @@ std::string BjontegaardCsv(const Study& study, const std::vector<BjontegaardRow>
 }
 
 std::string SummaryText(const Study& study, const JobList& jobs, const std::vector<SummaryCell>& cells) {
-  std::vector<std::vector<std::string>> rows = {{"sequence", "mode", "channel", "trials", "PSNR-Y dB", "SSIM-Y",
-                                                 "achieved", "events", "note", "kbit/s", "coded/s", "overhead"}};
+  std::vector<std::vector<std::string>> rows = {{"sequence", "mode", "channel", "n", "PSNR-Y dB", "SSIM-Y",
+                                                 "achieved", "events", "F/R", "kbit/s", "coded/s", "overhead"}};
   bool few = false, off = false;
   for (const SummaryCell& cell : cells) {
     const EncodeJob& encode = jobs.encodes[cell.encode];
@@ -247,10 +258,12 @@ std::string SummaryText(const Study& study, const JobList& jobs, const std::vect
                     clean ? Fixed(cell.bitrate_kbps, 2) : "", clean ? Fixed(cell.coded_frame_rate, 2) : "",
                     !clean ? "" : std::isnan(cell.overhead_percent) ? "-" : Fixed(cell.overhead_percent, 1) + " %"});
   }
+  const std::string point = SharedPoint(study);
   std::string text =
-      "PSNR-Y and SSIM-Y: mean over the seeds \xC2\xB1 half the Student t 95 % interval. achieved: the share of bits\n"
-      "inverted or packets lost (mean over the trials); events: their count over all seeds. kbit/s, coded/s\n"
-      "(pictures coded per second) and overhead (bit rate against " + study.modes[study.reference].name +
+      (point.empty() ? "" : "Every mode at " + point + ".\n") +
+      "PSNR-Y and SSIM-Y: mean over the n seeds \xC2\xB1 half the Student t 95 % interval. achieved: the\n"
+      "share of bits inverted or packets lost (mean over the trials); events: their count over all seeds. kbit/s,\n"
+      "coded/s (pictures coded per second) and overhead (bit rate against " + study.modes[study.reference].name +
       "): the clean stream.\n";
   text += Aligned(rows, {false, false, false, true, true, true, true, true, false, true, true, true});
   if (few) {
@@ -311,30 +324,31 @@ std::string PairedText(const Study& study, const JobList& jobs, const std::vecto
     }
     return std::string(few ? "F" : "") + (off ? "R" : "");
   };
-  std::vector<std::vector<std::string>> rows = {{"sequence", "mode", "channel", "n", "", "\xCE\x94PSNR-Y dB (t)  ",
-                                                 "bootstrap  ", "median [p10, p90]", "\xCE\x94SSIM-Y (t)  "}};
-  bool marked = false;
+  std::vector<std::string> notes;
+  std::size_t note_width = 0;
   for (const PairedCell& cell : cells) {
+    notes.push_back(marks(cell));
+    note_width = std::max(note_width, notes.back().size());
+  }
+  std::vector<std::vector<std::string>> rows = {{"sequence", "mode", "channel", "n", "\xCE\x94PSNR-Y dB (t)",
+                                                 "bootstrap  ", "median [p10, p90]", "\xCE\x94SSIM-Y (t)  "}};
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const PairedCell& cell = cells[i];
     const EncodeJob& encode = jobs.encodes[cell.encode];
-    const std::string note = marks(cell);
-    marked = marked || !note.empty();
+    // The marks after n, padded so that the counts stay aligned.
+    const std::string n = std::to_string(cell.pairs) + (note_width ? " " + notes[i] : "") +
+                          std::string(note_width - notes[i].size(), ' ');
     rows.push_back({study.sequences[encode.sequence].name, ModePoint(study, encode),
-                    Condition(study, cell.channel, cell.rate), std::to_string(cell.pairs), note,
-                    PairedMean(cell.psnr, 2), PairedBootstrap(cell.psnr, 2), PairedSpread(cell.psnr, 2),
-                    PairedMean(cell.ssim, 4)});
+                    Condition(study, cell.channel, cell.rate), n, PairedMean(cell.psnr, 2),
+                    PairedBootstrap(cell.psnr, 2), PairedSpread(cell.psnr, 2), PairedMean(cell.ssim, 4)});
   }
   const std::string& reference = study.modes[study.reference].name;
   std::string text = "Each mode against " + reference + ", seed by seed: its score minus that of " + reference +
                      " on the same seed.\nMean \xC2\xB1 half the Student t 95 % interval, the bootstrap's 95 % "
                      "interval (10000 resamples, fixed seed),\nthe median [10th, 90th percentile]; n: the seeds "
                      "both have. SSIM's bootstrap and spread in paired.csv.\n*: the interval excludes 0.\n";
-  std::vector<bool> right = {false, false, false, true, false, true, true, true, true};
-  if (!marked) {  // no column of blanks
-    for (auto& row : rows) row.erase(row.begin() + 4);
-    right.erase(right.begin() + 4);
-  }
-  text += Aligned(rows, right);
-  if (marked) text += "F, R beside n: the cell or the reference's is marked in the summary.\n";
+  text += Aligned(rows, {false, false, false, true, true, true, true, true});
+  if (note_width) text += "F, R beside n: the cell or the reference's is marked in the summary.\n";
   return text;
 }
 

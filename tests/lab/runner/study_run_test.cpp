@@ -67,7 +67,7 @@ TEST_F(StudyRunTest, SecondRunStartsNothingAndADeletedResultIsRedone) {
   const fs::path output = scratch_ / "out";
   const LabRun first = Lab({"run", study_file.string(), "-j", "3", "-o", output.string()});
   ASSERT_EQ(first.status, 0) << first.err;
-  EXPECT_NE(first.out.find("mean over the seeds \xC2\xB1 half the Student t 95 %"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("\xC2\xB1 half the Student t 95 % interval"), std::string::npos) << first.out;
   EXPECT_NE(ReadWholeFile(output / "summary.csv").find("\ntiny,dp5,,,loss,0.2,3,"), std::string::npos);
   const std::string trials_csv = ReadWholeFile(output / "trials.csv");
   EXPECT_EQ(std::count(trials_csv.begin(), trials_csv.end(), '\n'), 13);

@@ -84,7 +84,8 @@ TEST_F(StudyTablesTest, AchievedChannelMarksFewEventsAndAnOffRate) {
       {"pattern", "volmar", "-m pattern -f p.txt", 1000, {0, 0, 0}, true, false},  // no nominal share
       {"uncounted", "zekra", "", NAN, {NAN, NAN, NAN}, false, false},  // results from before the counts
   };
-  std::string text = "seeds = [1, 2, 3]\n[[mode]]\nname = \"plain\"\n";
+  // One point for every mode: the text tables name it once, not in every row.
+  std::string text = "seeds = [1, 2, 3]\n[[mode]]\nname = \"plain\"\nbitrates = [48000]\n";
   for (const auto& c : cases) {
     text += std::string("[[channel]]\nname = \"") + c.name + "\"\ngenerator = \"" + c.generator + "\"\n" +
             (*c.options ? std::string("options = \"") + c.options + "\"\n" : "") + "rates = [" +
@@ -109,6 +110,7 @@ TEST_F(StudyTablesTest, AchievedChannelMarksFewEventsAndAnOffRate) {
   EXPECT_FALSE(cells[0].achieved.few_events);  // the clean run has no channel
 
   const std::string summary = qorvlab::SummaryText(study_, jobs_, cells);
+  EXPECT_EQ(summary.substr(0, 23), "Every mode at r48000.\nP") << summary;
   EXPECT_NE(summary.find("\nF: fewer than 20 events over all seeds"), std::string::npos) << summary;
   EXPECT_NE(summary.find("\nR: the achieved share lies outside the 95 % range"), std::string::npos) << summary;
   const std::size_t row = summary.find("clip      plain  loss-one 0.05 ");
@@ -117,7 +119,7 @@ TEST_F(StudyTablesTest, AchievedChannelMarksFewEventsAndAnOffRate) {
   const std::string csv = qorvlab::SummaryCsv(study_, jobs_, cells);
   EXPECT_NE(csv.find(",0.00900901,1,111,0.01801802,0.09009009,FR\n"), std::string::npos) << csv;
   EXPECT_NE(csv.find(",180,3000,0.04233333,0.05800000,R\n"), std::string::npos) << csv;
-  for (const char* line : {"clip,plain,,,uncounted,0.001,3,", "clip,plain,,,clean,,1,"}) {
+  for (const char* line : {"clip,plain,,48000,uncounted,0.001,3,", "clip,plain,,48000,clean,,1,"}) {
     const std::size_t at = csv.find(line);
     ASSERT_NE(at, std::string::npos) << csv;
     EXPECT_EQ(csv.substr(csv.find('\n', at) - 6, 7), ",,,,,,\n") << line;  // no share, counts, range or mark
@@ -182,7 +184,7 @@ TEST_F(StudyTablesTest, PairedDifferencesSeedBySeed) {
   EXPECT_NE(row.find("  +0.2 [-0.3, +0.9]"), std::string::npos) << row;  // 0.25, -0.35, 0.85 to one decimal
   EXPECT_NE(row.find("  -0.0250 \xC2\xB1 0.0092 *"), std::string::npos) << row;
   EXPECT_EQ(row.find_first_of("FR"), std::string::npos) << row;  // no mark
-  EXPECT_NE(text.find("gaps 0.001  3  FR  "), std::string::npos) << text;  // and far below 1e-3
+  EXPECT_NE(text.find("gaps 0.001  3 FR  "), std::string::npos) << text;  // and far below 1e-3
   EXPECT_NE(text.find("\nF, R beside n: the cell or the reference's is marked"), std::string::npos) << text;
   const std::string csv = qorvlab::PairedCsv(study_, jobs_, pairs);
   EXPECT_NE(csv.find("\nclip,dp5,,,plain,ber,0.001,4,0.2500,0.6455,-0.7771,1.2771,"), std::string::npos) << csv;
