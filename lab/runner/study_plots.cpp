@@ -207,7 +207,7 @@ PlotOutcome WriteStudyPlots(const Study& study, const JobList& jobs, const Study
         for (std::size_t i = 0; i < series->y.size(); ++i) series->x.push_back(first + static_cast<double>(i));
       }
       figure.series = {clean_series, damaged_series};
-      plots.emplace_back("pictures-" + encode.stream.stem().string() + "-" + channel.name + "-" + rate + "-s" + seed,
+      plots.emplace_back("pictures-" + EncodeName(study, encode) + "-" + channel.name + "-" + rate + "-s" + seed,
                          figure);
     }
   } else {

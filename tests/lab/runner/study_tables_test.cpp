@@ -24,7 +24,7 @@ class StudyTablesTest : public ::testing::Test {
     std::ofstream(scratch_ / "seq.qcif") << "x";
     study_ = qorvlab::ReadStudyText(text + "[[sequence]]\nname = \"clip\"\nfile = \"seq.qcif\"\nlast = 9\n",
                                     scratch_ / "s.toml");
-    jobs_ = qorvlab::BuildJobList(study_, qorvlab::ProgramsIn("/nowhere"));
+    jobs_ = qorvlab::BuildJobList(study_, "programs");
     for (std::size_t e = 0; e < jobs_.encodes.size(); ++e) {
       qorvlab::EncodeOutcome encode{};
       encode.bitrate_kbps = 64;
