@@ -314,15 +314,15 @@ std::string PairedText(const Study& study, const JobList& jobs, const std::vecto
   if (cells.empty()) return "";
   // The channel marks of the mode's cell and of the reference's, together.
   auto marks = [&](const PairedCell& cell) {
-    bool few = false, off = false;
+    AchievedChannel both;
     for (const SummaryCell& other : summary) {
       if ((other.encode == cell.encode || other.encode == cell.reference) && other.channel == cell.channel &&
           other.rate == cell.rate) {
-        few = few || other.achieved.few_events;
-        off = off || other.achieved.off_nominal;
+        both.few_events = both.few_events || other.achieved.few_events;
+        both.off_nominal = both.off_nominal || other.achieved.off_nominal;
       }
     }
-    return std::string(few ? "F" : "") + (off ? "R" : "");
+    return ChannelMarks(both);
   };
   std::vector<std::string> notes;
   std::size_t note_width = 0;
@@ -345,7 +345,7 @@ std::string PairedText(const Study& study, const JobList& jobs, const std::vecto
   const std::string& reference = study.modes[study.reference].name;
   std::string text = "Each mode against " + reference + ", seed by seed: its score minus that of " + reference +
                      " on the same seed.\nMean \xC2\xB1 half the Student t 95 % interval, the bootstrap's 95 % "
-                     "interval (10000 resamples, fixed seed),\nthe median [10th, 90th percentile]; n: the seeds "
+                     "interval (" + std::to_string(qorv::kBootstrapResamples) + " resamples, fixed seed),\nthe median [10th, 90th percentile]; n: the seeds "
                      "both have. SSIM's bootstrap and spread in paired.csv.\n*: the interval excludes 0.\n";
   text += Aligned(rows, {false, false, false, true, true, true, true, true});
   if (note_width) text += "F, R beside n: the cell or the reference's is marked in the summary.\n";
