@@ -47,6 +47,15 @@ void RunTally::Add(const PlacedPicture& placed, const PictureQuality* quality) {
   ++measured;
 }
 
+void DisplayTally::Add(const PictureQuality& quality, bool was_skipped) {
+  ++pictures;
+  skipped += was_skipped ? 1 : 0;
+  sum.psnr.y += quality.psnr.y;
+  sum.psnr.cb += quality.psnr.cb;
+  sum.psnr.cr += quality.psnr.cr;
+  sum.ssim_y += quality.ssim_y;
+}
+
 bool CsvReport::Open(const std::string& name, bool with_quality) {
   name_ = name;
   with_quality_ = with_quality;
@@ -92,6 +101,16 @@ void CsvReport::Write(int index, int source, const PlacedPicture& placed, const 
   if (std::fputc('\n', file_) == EOF) failed_ = true;
 }
 
+void CsvReport::WriteSkipped(int source, const PictureQuality& quality) {
+  if (file_ == nullptr || failed_) return;
+  std::fprintf(file_, ",%d,,-,0,skipped,0,0", source);
+  if (with_quality_)
+    std::fprintf(file_, ",%.4f,%.4f,%.4f,%.6f", quality.psnr.y, quality.psnr.cb, quality.psnr.cr, quality.ssim_y);
+  std::fputs(",0,0,0", file_);
+  for (std::size_t k = 0; k < CHECK_KINDS; ++k) std::fputs(",0", file_);
+  if (std::fputc('\n', file_) == EOF) failed_ = true;
+}
+
 bool CsvReport::Close() {
   if (file_ == nullptr) return error_.empty();
   errno = 0;
@@ -120,6 +139,17 @@ bool WriteJsonSummary(const JsonFacts& facts, std::string* error) {
                {"psnr_cr", t.sum.psnr.cr / n},
                {"ssim_y", t.sum.ssim_y / n}};
   }
+  json display = nullptr;
+  if (facts.display != nullptr && facts.display->pictures > 0) {
+    const DisplayTally& d = *facts.display;
+    const double n = d.pictures;
+    display = {{"pictures", d.pictures},
+               {"skipped", d.skipped},
+               {"average", {{"psnr_y", d.sum.psnr.y / n},
+                            {"psnr_cb", d.sum.psnr.cb / n},
+                            {"psnr_cr", d.sum.psnr.cr / n},
+                            {"ssim_y", d.sum.ssim_y / n}}}};
+  }
   const char* output = o.output == OutputFormat::TGA ? "tga"
                        : o.output != OutputFormat::RAW ? "none"
                        : qorv::NamesY4m(o.output_name) ? "y4m"
@@ -139,18 +169,20 @@ bool WriteJsonSummary(const JsonFacts& facts, std::string* error) {
   json found = json::object();
   for (std::size_t k = 0; k < CHECK_KINDS; ++k) found[CHECK_NAMES[k]] = d.found.found[k];
   options["conceal"] = ConcealMethodName(o.conceal);
-  const json summary = {{"stream", o.stream},
-                        {"pictures", pictures},
-                        {"macroblocks_concealed", facts.damage.concealed_macroblocks},
-                        {"headers_recovered", facts.damage.recovered_headers},
-                        {"damaged_segments", facts.damage.damaged_segments},
-                        {"bits", t.bits},
-                        {"average", average},
-                        {"options", options},
-                        {"concealed_by", {{"copy", d.concealing.copied},
-                                          {"motion", d.concealing.motion},
-                                          {"spatial", d.concealing.spatial}}},
-                        {"damage_found_by", found}};
+  json summary = {{"stream", o.stream},
+                  {"pictures", pictures},
+                  {"macroblocks_concealed", facts.damage.concealed_macroblocks},
+                  {"headers_recovered", facts.damage.recovered_headers},
+                  {"damaged_segments", facts.damage.damaged_segments},
+                  {"bits", t.bits},
+                  {"average", average},
+                  {"options", options},
+                  {"concealed_by", {{"copy", d.concealing.copied},
+                                    {"motion", d.concealing.motion},
+                                    {"spatial", d.concealing.spatial}}},
+                  {"damage_found_by", found}};
+  // Only when asked, so the summary of other runs keeps its keys.
+  if (facts.display != nullptr) summary["display"] = display;
   errno = 0;
   std::ofstream file(o.json, std::ios::binary);
   file << summary.dump(2) << '\n';

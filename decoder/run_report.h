@@ -35,6 +35,16 @@ struct RunTally {
   void Add(const PlacedPicture& placed, const PictureQuality* quality);
 };
 
+// Display-time figures: every input picture from the first coded to the last, each scored
+// against the picture on screen at its time (the encoder's skipped ones against the one
+// shown before them).
+struct DisplayTally {
+  int pictures = 0;
+  int skipped = 0;        // input pictures between coded ones
+  PictureQuality sum;
+  void Add(const PictureQuality& quality, bool was_skipped);
+};
+
 // The CSV file, written one line per shown slot; the first failure is kept and ends writing.
 class CsvReport {
  public:
@@ -42,6 +52,8 @@ class CsvReport {
   bool Open(const std::string& name, bool with_quality);
   // `index`: the slot; `source`: its input picture number, -1 without a trace.
   void Write(int index, int source, const PlacedPicture& placed, const PictureQuality* quality);
+  // A line of state `skipped` for input picture `source`, which the encoder did not code.
+  void WriteSkipped(int source, const PictureQuality& quality);
   // False with the reason in error() when a write or the close failed.
   bool Close();
   bool open() const { return file_ != nullptr; }
@@ -60,6 +72,7 @@ struct JsonFacts {
   const DamageSummary& damage;
   const RunTally& tally;
   bool with_quality;
+  const DisplayTally* display;  // null without -display
 };
 
 // Writes the summary to options.json; false with the reason in `error`.
