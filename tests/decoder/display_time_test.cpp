@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/csv_table.h"
 #include "support/program_run.h"
 
 namespace {
@@ -42,15 +43,11 @@ double Ssim(int a, int b) {
   return (2.0 * a * b + c1) / (1.0 * a * a + 1.0 * b * b + c1);
 }
 
+// The header line, then every row, each split into its fields.
 std::vector<std::vector<std::string>> CsvRows(const fs::path& path) {
   std::vector<std::vector<std::string>> rows;
   std::istringstream text(ReadWholeFile(path));
-  for (std::string line; std::getline(text, line);) {
-    std::vector<std::string> fields;
-    std::istringstream cells(line);
-    for (std::string cell; std::getline(cells, cell, ',');) fields.push_back(cell);
-    rows.push_back(fields);
-  }
+  for (std::string line; std::getline(text, line);) rows.push_back(qorv::SplitCsvLine(line));
   return rows;
 }
 
