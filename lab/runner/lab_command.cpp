@@ -8,6 +8,7 @@
 
 #include "lab/runner/job_list.h"
 #include "lab/runner/job_runner.h"
+#include "lab/runner/pictures_table.h"
 #include "lab/runner/steps.h"
 #include "lab/runner/study_plots.h"
 #include "lab/runner/study_reader.h"
@@ -91,6 +92,12 @@ int Collect(const Study& study, const JobList& jobs, LabContext& context) {
                  WriteText(study.output / "summary.csv", SummaryCsv(study, jobs, cells), context.err);
   if (!rows.empty()) written = written && WriteText(study.output / "bjontegaard.csv", BjontegaardCsv(study, rows), context.err);
   if (!written) return 1;
+  PicturesTableTally pictures;
+  std::string error;
+  if (!WritePicturesTable(study, jobs, results, study.output / "pictures.csv", pictures, error)) {
+    context.err << "qorvlab: " << error << "\n";
+    return 1;
+  }
   context.out << SummaryText(study, jobs, cells);
   if (!rows.empty()) context.out << "\nBjontegaard delta of each mode against " << study.modes[0].name << ":\n"
                                  << BjontegaardText(study, rows);
@@ -103,7 +110,11 @@ int Collect(const Study& study, const JobList& jobs, LabContext& context) {
     return 1;
   }
   context.out << "\nTables: " << (study.output / "summary.csv").string() << ", "
-              << (study.output / "trials.csv").string() << "\n";
+              << (study.output / "trials.csv").string() << ", " << (study.output / "pictures.csv").string() << "\n";
+  if (pictures.unread) {
+    context.err << "qorvlab: pictures.csv leaves out " << pictures.unread << " runs whose picture lines cannot be read, the first: "
+                << pictures.first_unread << "\n";
+  }
   if (outcome.drawn) {
     context.out << "Plots (PNG, SVG and their gnuplot scripts): " << plots.string() << "/\n";
   } else {
@@ -115,7 +126,7 @@ int Collect(const Study& study, const JobList& jobs, LabContext& context) {
                 << " jobs have no result made by their command line, the first:\n    " << results.first_absent << "\n";
     return 1;
   }
-  return 0;
+  return pictures.unread ? 1 : 0;
 }
 
 int Run(const Study& study, const JobList& jobs, int parallel, LabContext& context) {

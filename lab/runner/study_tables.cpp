@@ -17,11 +17,6 @@ std::string Fixed(double value, int decimals) {
   return text;
 }
 
-std::string PointField(const CodingPoint& point, bool quantizer) {
-  if (quantizer) return point.quantizer ? std::to_string(point.quantizer) : "";
-  return point.bitrate ? std::to_string(point.bitrate) : "";
-}
-
 // The columns every row of a cell begins with.
 std::vector<std::string> CellKey(const Study& study, const JobList& jobs, const SummaryCell& cell) {
   const EncodeJob& encode = jobs.encodes[cell.encode];
@@ -73,6 +68,11 @@ std::string MeanWithInterval(const qorv::SampleSummary& summary, int decimals) {
 
 }  // namespace
 
+std::string PointField(const CodingPoint& point, bool quantizer) {
+  if (quantizer) return point.quantizer ? std::to_string(point.quantizer) : "";
+  return point.bitrate ? std::to_string(point.bitrate) : "";
+}
+
 std::string ConditionName(const Study& study, const SummaryCell& cell) {
   return cell.channel ? study.channels[*cell.channel].name : "clean";
 }
@@ -84,7 +84,9 @@ std::string ConditionRate(const Study& study, const SummaryCell& cell) {
 std::string TrialsCsv(const Study& study, const JobList& jobs, const StudyResults& results) {
   std::string text = CsvLine({"sequence", "mode", "quantizer", "target_bitrate", "channel", "rate", "seed",
                               "bitrate_kbps", "clean_psnr_y", "psnr_y", "psnr_cb", "psnr_cr", "ssim_y",
-                              "pictures_missing", "pictures_unusable", "macroblocks_concealed", "achieved_rate"});
+                              "pictures_missing", "pictures_unusable", "macroblocks_concealed", "achieved_rate",
+                              "coded_psnr_y", "coded_ssim_y", "coded_pictures", "displayed_pictures",
+                              "coded_frame_rate"});
   for (std::size_t t = 0; t < jobs.trials.size(); ++t) {
     const TrialJob& trial = jobs.trials[t];
     const std::optional<TrialOutcome>& outcome = results.trials[t];
@@ -99,7 +101,9 @@ std::string TrialsCsv(const Study& study, const JobList& jobs, const StudyResult
                      Fixed(encode->psnr_y, 4), Fixed(outcome->psnr_y, 4), Fixed(outcome->psnr_cb, 4),
                      Fixed(outcome->psnr_cr, 4), Fixed(outcome->ssim_y, 6), std::to_string(outcome->missing),
                      std::to_string(outcome->unusable), std::to_string(outcome->concealed),
-                     Fixed(outcome->achieved_rate, 8)});
+                     Fixed(outcome->achieved_rate, 8), Fixed(outcome->coded_psnr_y, 4),
+                     Fixed(outcome->coded_ssim_y, 6), std::to_string(outcome->coded_pictures),
+                     std::to_string(outcome->displayed_pictures), Fixed(outcome->coded_frame_rate, 3)});
   }
   return text;
 }
@@ -107,13 +111,15 @@ std::string TrialsCsv(const Study& study, const JobList& jobs, const StudyResult
 std::string SummaryCsv(const Study& study, const JobList& jobs, const std::vector<SummaryCell>& cells) {
   std::string text = CsvLine({"sequence", "mode", "quantizer", "target_bitrate", "channel", "rate", "trials",
                               "bitrate_kbps", "overhead_percent", "psnr_mean", "psnr_sd", "psnr_ci95_low",
-                              "psnr_ci95_high", "ssim_mean", "ssim_sd", "ssim_ci95_low", "ssim_ci95_high"});
+                              "psnr_ci95_high", "ssim_mean", "ssim_sd", "ssim_ci95_low", "ssim_ci95_high",
+                              "coded_psnr_mean", "coded_frame_rate"});
   for (const SummaryCell& cell : cells) {
     std::vector<std::string> fields = CellKey(study, jobs, cell);
     const std::vector<std::string> figures = {
         std::to_string(cell.trials), Fixed(cell.bitrate_kbps, 2), Fixed(cell.overhead_percent, 2),
         Fixed(cell.psnr.mean, 4), Fixed(cell.psnr.sd, 4), Fixed(cell.psnr.ci95_low, 4), Fixed(cell.psnr.ci95_high, 4),
-        Fixed(cell.ssim.mean, 6), Fixed(cell.ssim.sd, 6), Fixed(cell.ssim.ci95_low, 6), Fixed(cell.ssim.ci95_high, 6)};
+        Fixed(cell.ssim.mean, 6), Fixed(cell.ssim.sd, 6), Fixed(cell.ssim.ci95_low, 6), Fixed(cell.ssim.ci95_high, 6),
+        Fixed(cell.coded_psnr.mean, 4), Fixed(cell.coded_frame_rate, 3)};
     fields.insert(fields.end(), figures.begin(), figures.end());
     text += CsvLine(fields);
   }
@@ -165,16 +171,16 @@ std::string BjontegaardCsv(const Study& study, const std::vector<BjontegaardRow>
 
 std::string SummaryText(const Study& study, const JobList& jobs, const std::vector<SummaryCell>& cells) {
   std::vector<std::vector<std::string>> rows = {{"sequence", "mode", "point", "channel", "rate", "trials",
-                                                 "PSNR-Y dB (95 %)", "SSIM-Y (95 %)", "kbit/s", "overhead"}};
+                                                 "PSNR-Y dB (95 %)", "SSIM-Y (95 %)", "kbit/s", "coded/s", "overhead"}};
   for (const SummaryCell& cell : cells) {
     const EncodeJob& encode = jobs.encodes[cell.encode];
     rows.push_back({study.sequences[encode.sequence].name, study.modes[encode.mode].name,
                     PointName(study.modes[encode.mode].points[encode.point]), ConditionName(study, cell),
                     ConditionRate(study, cell), std::to_string(cell.trials), MeanWithInterval(cell.psnr, 2),
-                    MeanWithInterval(cell.ssim, 4), Fixed(cell.bitrate_kbps, 2),
+                    MeanWithInterval(cell.ssim, 4), Fixed(cell.bitrate_kbps, 2), Fixed(cell.coded_frame_rate, 1),
                     std::isnan(cell.overhead_percent) ? "-" : Fixed(cell.overhead_percent, 1) + " %"});
   }
-  return Aligned(rows, {false, false, false, false, true, true, true, true, true, true});
+  return Aligned(rows, {false, false, false, false, true, true, true, true, true, true, true});
 }
 
 std::string BjontegaardText(const Study& study, const std::vector<BjontegaardRow>& rows) {
