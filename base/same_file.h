@@ -11,4 +11,8 @@ namespace qorv {
 // and a name that does not exist yet is no file at all.
 bool SameRegularFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
+// True when two outputs would be written to one file: the same regular file, or, for names
+// not there yet, the same path once links and dots are resolved.
+bool SameOutputFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
 }  // namespace qorv

@@ -73,8 +73,12 @@ if(QORV_CLANGXX)
 endif()
 
 # The decoder over zekra's damage of every mode of the damage table at BER 1e-2, 400 seeds of
-# ten QCIF pictures: every run exits 0, appends its PSNR line and keeps one picture size
-# (about 40 s on 2 cores).
+# ten QCIF pictures: every run exits 0, appends its PSNR line, keeps one picture size and
+# writes a JSON summary that sums its CSV (about 40 s on 2 cores). At 5e-2 few picture headers
+# survive and slice streams show modes the decoder lacks: 20 seeds (a few seconds).
 add_test(NAME decoder_damage_400_seeds
   COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/damage-check.sh ${CMAKE_RUNTIME_OUTPUT_DIRECTORY} 400 1e-2 27)
 set_tests_properties(decoder_damage_400_seeds PROPERTIES TIMEOUT 900)
+add_test(NAME decoder_damage_heavy
+  COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/damage-check.sh ${CMAKE_RUNTIME_OUTPUT_DIRECTORY} 20 5e-2 27)
+set_tests_properties(decoder_damage_heavy PROPERTIES TIMEOUT 300)

@@ -14,17 +14,42 @@ constexpr std::string_view SIGNATURE = "YUV4MPEG2";
 constexpr std::string_view FRAME_TAG = "FRAME";
 constexpr std::string_view PLANAR_420[] = {"420", "420jpeg", "420paldv", "420mpeg2"};
 
-// The line at `offset` without its newline; false at the end of the file, or for a line
-// without a newline within Y4M_MAX_LINE characters.
-bool ReadLineAt(std::FILE* file, std::int64_t offset, std::string& line) {
+enum class LineRead { LINE, END, UNENDED };
+
+// The line at `offset` without its line end (a newline, or CR LF as some writers end lines),
+// and in `bytes` its length with the line end. END: nothing at all is left at `offset`;
+// UNENDED: a line without a newline within Y4M_MAX_LINE characters.
+LineRead ReadLineAt(std::FILE* file, std::int64_t offset, std::string& line, std::int64_t* bytes) {
   line.clear();
-  if (fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
+  if (fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0) return LineRead::END;
   for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
-    if (c == '\n') return true;
-    if (line.size() == Y4M_MAX_LINE) return false;
+    if (c == '\n') {
+      *bytes = static_cast<std::int64_t>(line.size()) + 1;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return LineRead::LINE;
+    }
+    if (line.size() == Y4M_MAX_LINE) return LineRead::UNENDED;
     line.push_back(static_cast<char>(c));
   }
-  return false;
+  return line.empty() ? LineRead::END : LineRead::UNENDED;
+}
+
+// A rate "n:d" of two whole numbers; false when it is not one.
+bool ReadRate(std::string_view text, int* numerator, int* denominator) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos || colon == 0 || colon + 1 == text.size()) return false;
+  std::int64_t parts[2] = {0, 0};
+  const std::string_view fields[2] = {text.substr(0, colon), text.substr(colon + 1)};
+  for (int k = 0; k < 2; ++k) {
+    if (fields[k].size() > 9) return false;
+    for (char c : fields[k]) {
+      if (c < '0' || c > '9') return false;
+      parts[k] = parts[k] * 10 + (c - '0');
+    }
+  }
+  *numerator = static_cast<int>(parts[0]);
+  *denominator = static_cast<int>(parts[1]);
+  return true;
 }
 
 // A whole positive number, or 0.
@@ -52,7 +77,8 @@ bool StartsAsY4m(const std::string& file_name) {
 
 Y4mHeaderResult ReadY4mHeader(std::FILE* file, Y4mHeader* header) {
   std::string line;
-  if (!ReadLineAt(file, 0, line)) return Y4mHeaderResult::UNREADABLE;
+  std::int64_t bytes = 0;
+  if (ReadLineAt(file, 0, line, &bytes) != LineRead::LINE) return Y4mHeaderResult::UNREADABLE;
   if (line.compare(0, SIGNATURE.size(), SIGNATURE) != 0 ||
       (line.size() > SIGNATURE.size() && line[SIGNATURE.size()] != ' '))
     return Y4mHeaderResult::BAD_SIGNATURE;
@@ -67,8 +93,14 @@ Y4mHeaderResult ReadY4mHeader(std::FILE* file, Y4mHeader* header) {
     if (token[0] == 'W') header->width = ReadDimension(value);
     if (token[0] == 'H') header->height = ReadDimension(value);
     if (token[0] == 'C') header->colour = std::string(value);
+    if (token[0] == 'I') header->interlace = value.empty() ? '?' : value[0];
+    if (token[0] == 'F') {
+      header->rate_given = true;
+      header->rate_valid = ReadRate(value, &header->rate_numerator, &header->rate_denominator) &&
+                           header->rate_numerator > 0 && header->rate_denominator > 0;
+    }
   }
-  header->header_end = static_cast<std::int64_t>(line.size()) + 1;
+  header->header_end = bytes;
   return Y4mHeaderResult::OK;
 }
 
@@ -89,14 +121,17 @@ std::int64_t Y4mFrames::SampleStart(std::FILE* file, int number, std::int64_t* b
   std::string line;
   while (starts_.size() <= static_cast<std::size_t>(number)) {
     const std::int64_t frame_line = starts_.empty() ? header_end_ : starts_.back() + picture_bytes_;
-    if (!ReadLineAt(file, frame_line, line)) return -1;
+    std::int64_t bytes = 0;
+    const LineRead read = ReadLineAt(file, frame_line, line, &bytes);
+    if (read == LineRead::END) return -1;
     const std::string_view frame = line;
-    if (frame.substr(0, FRAME_TAG.size()) != FRAME_TAG ||
+    // Samples where a FRAME line should be (a file without them) make no line at all.
+    if (read == LineRead::UNENDED || frame.substr(0, FRAME_TAG.size()) != FRAME_TAG ||
         (frame.size() > FRAME_TAG.size() && frame[FRAME_TAG.size()] != ' ')) {
       if (bad_line) *bad_line = frame_line;
       return -2;
     }
-    starts_.push_back(frame_line + static_cast<std::int64_t>(line.size()) + 1);
+    starts_.push_back(frame_line + bytes);
   }
   return starts_[static_cast<std::size_t>(number)];
 }

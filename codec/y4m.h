@@ -1,5 +1,5 @@
 // YUV4MPEG2 files: "YUV4MPEG2 W176 H144 F30000:1001 C420jpeg ..." and a newline, then per frame
-// "FRAME", optional parameters, a newline and the planar samples. The encoder reads its input
+// "FRAME", optional parameters, a newline and the planar samples. A line may end in CR LF. The encoder reads its input
 // this way and the decoder the original it measures against.
 #pragma once
 
@@ -22,6 +22,11 @@ struct Y4mHeader {
   int width = 0;   // 0 when missing or not a whole number
   int height = 0;
   std::string colour;  // the C tag without its C; empty when there is none
+  char interlace = 'p';  // the I tag's letter: p progressive, t or b field first, m mixed
+  bool rate_given = false;  // an F tag
+  bool rate_valid = false;  // ... of two whole numbers above 0
+  int rate_numerator = 0;
+  int rate_denominator = 0;
   std::int64_t header_end = 0;  // the first FRAME line's position
 };
 
@@ -39,7 +44,8 @@ class Y4mFrames {
  public:
   void Reset(std::int64_t header_end, std::int64_t picture_bytes);
   // The position of frame `number`'s samples; -1 when the file ends before it, -2 when a frame
-  // does not begin with a FRAME line (`*bad_line` is that line's position then).
+  // does not begin with a FRAME line (`*bad_line` is that line's position then), as in a
+  // file of samples without FRAME lines.
   std::int64_t SampleStart(std::FILE* file, int number, std::int64_t* bad_line = nullptr);
   std::size_t known() const { return starts_.size(); }
 

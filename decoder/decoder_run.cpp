@@ -1,5 +1,6 @@
 #include "decoder/decoder_run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/replacing_file.h"
+#include "base/same_file.h"
 #include "decoder/decoder_log.h"
 #include "decoder/decoder_options.h"
 #include "decoder/file_clash.h"
@@ -64,8 +67,10 @@ struct ShowState {
   const TraceFile* trace;            // null without one
   OriginalSequence* original;        // null without -PA
   PictureSink& sink;
+  const PicturePlacement* placement = nullptr;  // set once it is made
   std::string log_name = {};         // empty: no log asked for
-  std::FILE* log = nullptr;          // opened with the first picture; null without one
+  qorv::ReplacingFile log_file = {};
+  std::FILE* log = nullptr;          // log_file's, opened with the first picture; null without one
   DecodedPicture last = {};          // repeated for unfilled slots
   PlanePsnr sum = {};
   int measured = 0;
@@ -103,10 +108,10 @@ void ScoreSkipped(ShowState& s, int slot, const DecodedPicture& shown) {
 // The log is optional: when it cannot be opened the run goes on without it.
 void OpenLog(ShowState& s) {
   errno = 0;
-  s.log = std::fopen(s.log_name.c_str(), "w");
-  if (s.log == nullptr) {
+  if (!s.log_file.Open(s.log_name, "w")) {
     Warn(s.options, "cannot write the log " + s.log_name + SystemText() + ": decoding without it");
   } else {
+    s.log = s.log_file.get();
     std::fprintf(s.log, "qorvdec %s, frame rate %d\n", s.options.stream.c_str(), s.options.frame_rate);
   }
   s.log_name.clear();
@@ -116,23 +121,23 @@ void Show(ShowState& s, const PlacedPicture& placed) {
   if (!s.error.empty()) return;
   if (!s.log_name.empty()) OpenLog(s);
   const bool details = s.options.verbose == 2 || s.options.trace;
-  if (placed.slot < 0) {
-    if (placed.note == PlacementNote::UNUSABLE) {
-      // Without a trace: an unusable picture between the decoded ones, shown in no output.
-      s.csv.Write(s.tally.slots, -1, placed, nullptr);
-      s.tally.Add(placed, nullptr);
-    } else if (s.log != nullptr) {
-      LogPicture(s.log, {-1, placed.picture, nullptr, placed.note}, details);
-    }
+  // Without a trace an unusable picture has no slot of the placement's, but it is a slot of
+  // the timeline all the same: a line of the reports and a picture of the output (a repeat).
+  if (placed.slot < 0 && placed.note != PlacementNote::UNUSABLE) {
+    if (s.log != nullptr) LogPicture(s.log, {-1, placed.picture, nullptr, placed.note}, details);
     return;
   }
+  const int index = s.tally.slots;
   if (placed.picture != nullptr) {
     s.last = *placed.picture;
   } else if (!s.last.image) {
     s.last = GreyPicture(s.context.run_format);
   }
   const DecodedPicture& p = s.last;
-  if (!s.sink.Write(placed.slot, p)) {
+  // The TR's time base is known by the first slot (when the first pictures are intact).
+  if (index == 0 && s.trace != nullptr && s.placement != nullptr)
+    s.sink.SetRate(FrameRateOfTrace(s.trace->frames, s.placement->time_scale()));
+  if (!s.sink.Write(index, p)) {
     s.error = s.sink.error();
     return;
   }
@@ -140,7 +145,7 @@ void Show(ShowState& s, const PlacedPicture& placed) {
   PictureQuality quality;
   PlanePsnr& psnr = quality.psnr;
   bool have_psnr = false;
-  if (s.original != nullptr) {
+  if (s.original != nullptr && placed.slot >= 0) {
     qorv::Image source;
     if (s.original->Read(s.trace->frames[static_cast<std::size_t>(placed.slot)], &source)) {
       psnr = PicturePsnr(source, *p.image);
@@ -155,11 +160,11 @@ void Show(ShowState& s, const PlacedPicture& placed) {
       s.original_ok = false;
     }
   }
-  const int source = s.trace != nullptr ? s.trace->frames[static_cast<std::size_t>(placed.slot)] : -1;
-  s.csv.Write(s.tally.slots, source, placed, have_psnr ? &quality : nullptr);
+  const int source = s.trace != nullptr && placed.slot >= 0 ? s.trace->frames[static_cast<std::size_t>(placed.slot)] : -1;
+  s.csv.Write(index, source, placed, have_psnr ? &quality : nullptr);
   s.tally.Add(placed, have_psnr ? &quality : nullptr);
   if (s.log != nullptr)
-    LogPicture(s.log, {placed.slot, placed.picture, have_psnr ? &psnr : nullptr, placed.note}, details);
+    LogPicture(s.log, {index, placed.picture, have_psnr ? &psnr : nullptr, placed.note}, details);
   if (s.display && have_psnr) {
     s.display_tally.Add(quality, false);
     ScoreSkipped(s, placed.slot, p);
@@ -171,6 +176,13 @@ std::string CheckOutputs(const DecoderOptions& options, const FileClash& clash, 
                          const TraceFile* trace) {
   std::vector<NamedFile> outputs;
   if (options.output == OutputFormat::RAW) outputs.push_back({options.output_name, "the picture output"});
+  if (!log_name.empty()) outputs.push_back({log_name, "the log"});
+  if (!options.psnr_summary.empty()) outputs.push_back({options.psnr_summary, "the PSNR file"});
+  if (!options.display_summary.empty()) outputs.push_back({options.display_summary, "the display-time PSNR file"});
+  if (!options.csv.empty()) outputs.push_back({options.csv, "the CSV file"});
+  if (!options.json.empty()) outputs.push_back({options.json, "the JSON file"});
+  // The TGA images last: their names differ from each other by construction.
+  const std::size_t named = outputs.size();
   if (options.output == OutputFormat::TGA && trace != nullptr) {
     for (std::size_t n = 0; n < trace->frames.size(); ++n) {
       char digits[32];
@@ -178,14 +190,15 @@ std::string CheckOutputs(const DecoderOptions& options, const FileClash& clash, 
       outputs.push_back({options.output_name + digits, "the picture output"});
     }
   }
-  if (!log_name.empty()) outputs.push_back({log_name, "the log"});
-  if (!options.psnr_summary.empty()) outputs.push_back({options.psnr_summary, "the PSNR file"});
-  if (!options.display_summary.empty()) outputs.push_back({options.display_summary, "the display-time PSNR file"});
-  if (!options.csv.empty()) outputs.push_back({options.csv, "the CSV file"});
-  if (!options.json.empty()) outputs.push_back({options.json, "the JSON file"});
-  for (const NamedFile& output : outputs) {
-    std::string refusal = clash.Check(output);
+  for (std::size_t k = 0; k < outputs.size(); ++k) {
+    std::string refusal = clash.Check(outputs[k]);
     if (!refusal.empty()) return refusal;
+    // Nor may two outputs be one file: the later would overwrite the earlier.
+    for (std::size_t before = 0; before < std::min(k, named); ++before) {
+      if (qorv::SameOutputFile(outputs[before].path, outputs[k].path))
+        return outputs[k].role + " " + outputs[k].path + " is " + outputs[before].role + " " + outputs[before].path +
+               " (the same file): nothing written";
+    }
   }
   return {};
 }
@@ -214,11 +227,14 @@ bool AppendPsnrLine(const std::string& name, const PlanePsnr& sum, int measured,
   return true;
 }
 
-void PrintDamage(const DamageSummary& d, int missing, int unusable, const PlacementCounts& placement) {
+// The damage summary of standard error, from the figures the CSV and JSON give.
+void PrintDamage(const RunTally& tally, const PlacementCounts& placement) {
+  const DamageSummary& d = tally.damage;
   std::fprintf(stderr,
                "qorvdec: damaged stream: %d pictures decoded, %d missing, %d unusable, %d headers recovered, "
                "%d damaged segments, %d macroblocks concealed",
-               d.pictures, missing, unusable, d.recovered_headers, d.damaged_segments, d.concealed_macroblocks);
+               d.pictures, tally.count(SlotState::MISSING), tally.count(SlotState::UNUSABLE), d.recovered_headers,
+               d.damaged_segments, d.concealed_macroblocks);
   if (d.rebuilt_pictures > 0) std::fprintf(stderr, ", %d rebuilt from copies", d.rebuilt_pictures);
   if (placement.damaged_tr > 0) std::fprintf(stderr, ", %d placed against a damaged TR", placement.damaged_tr);
   if (placement.duplicates > 0) std::fprintf(stderr, ", %d duplicates", placement.duplicates);
@@ -275,23 +291,15 @@ int RunDecoder(int argc, const char* const* argv) {
   if (!options.csv.empty() && !show.csv.Open(options.csv, have_trace)) return Fail(show.csv.error());
   const std::vector<int> no_slots;
   PicturePlacement placement(have_trace ? trace.frames : no_slots, [&show](const PlacedPicture& p) { Show(show, p); });
+  show.placement = &placement;
   DecodeStream(context, chunker, [&placement](const DecodedPicture& p) { placement.Add(p); });
   const bool decoded_any = context.damage.pictures > 0;
   // With a trace, a stream whose damage left no picture is a result like any other: every
-  // slot missing (shown grey), not a failed run that would drop the worst trials of a series.
-  const bool all_lost = !decoded_any && have_trace && context.refused_mode == nullptr && !chunker.failed();
+  // slot missing or unusable (shown grey), not a failed run that would drop the worst trials
+  // of a series; a header that announces a mode this decoder lacks is such damage too.
+  const bool all_lost = !decoded_any && have_trace && !chunker.failed();
   if (decoded_any || all_lost) placement.Finish(context.unusable_bits);
 
-  std::string failure = show.error;
-  if (!show.csv.Close() && failure.empty()) failure = show.csv.error();
-  if (!sink.Close() && failure.empty()) failure = sink.error();
-  if (show.log != nullptr) {
-    errno = 0;
-    const bool log_ok = !std::ferror(show.log);
-    if (std::fclose(show.log) != 0 || !log_ok) {
-      if (failure.empty()) failure = "cannot write the log " + log_name + SystemText();
-    }
-  }
   if (chunker.failed()) return Fail("cannot read the stream " + options.stream);
   if (chunker.gave_up())
     Warn(options, "no picture start code in " + std::to_string(MAX_PICTURE_BYTES >> 20) + " MiB of " + options.stream +
@@ -299,17 +307,37 @@ int RunDecoder(int argc, const char* const* argv) {
   if (chunker.cut_pictures() > 0)
     Warn(options, std::to_string(chunker.cut_pictures()) + " pictures longer than " +
                       std::to_string(MAX_PICTURE_BYTES >> 20) + " MiB cut");
-  // Only a stream with no usable picture is refused by the mode: in a damaged stream of this
-  // kit a header can look like one, and such a picture counts as lost like any damaged one.
-  if (!decoded_any && context.refused_mode != nullptr)
+  // Without a trace only a stream with no usable picture is refused by the mode: in a damaged
+  // stream of this kit a header can look like one, and such a picture counts as lost like any
+  // damaged one.
+  if (!decoded_any && !all_lost && context.refused_mode != nullptr)
     return Fail(options.stream + ": its pictures use a mode qorvdec does not decode: " + context.refused_mode);
   if (!decoded_any && !all_lost) return Fail("no picture found in " + options.stream);
 
-  if (!failure.empty()) return Fail(failure);
+  if (!show.error.empty()) return Fail(show.error);
   const PlacementCounts& placed = placement.counts();
   if (with_psnr) {
     if (!show.original_ok || show.measured == 0) return Fail("cannot read the original pictures of " + original_name);
   }
+  // Every result is complete now: each is put in place, the PSNR line last.
+  qorv::ReplacingFile json;
+  if (!options.json.empty()) {
+    bool replaced = false;
+    const JsonFacts facts{options, show.tally, have_trace, options.display ? &show.display_tally : nullptr};
+    const std::string text = JsonSummaryText(facts, &replaced);
+    errno = 0;
+    // Written out now: a failure must come before any other result is put in place.
+    if (!json.Open(options.json, "wb") || std::fwrite(text.data(), 1, text.size(), json.get()) != text.size() ||
+        std::fflush(json.get()) != 0)
+      return Fail("cannot write " + options.json + SystemText());
+    if (replaced) Warn(options, options.json + ": bytes of names that are not UTF-8 written as U+FFFD");
+  }
+  if (!show.csv.Close()) return Fail(show.csv.error());
+  if (!sink.Close()) return Fail(sink.error());
+  errno = 0;
+  if (show.log != nullptr && !show.log_file.Commit()) return Fail("cannot write the log " + log_name + SystemText());
+  errno = 0;
+  if (!options.json.empty() && !json.Commit()) return Fail("cannot write " + options.json + SystemText());
   // The launcher shows the first 8 characters: the average luminance PSNR.
   if (!options.psnr_summary.empty() &&
       !AppendPsnrLine(options.psnr_summary, show.sum, show.measured, placed.unfilled, &error))
@@ -318,16 +346,12 @@ int RunDecoder(int argc, const char* const* argv) {
   if (!options.display_summary.empty() &&
       !AppendPsnrLine(options.display_summary, shown.sum.psnr, shown.pictures, placed.unfilled, &error))
     return Fail(error);
-  const JsonFacts facts{options, context.damage, show.tally, have_trace, options.display ? &shown : nullptr};
-  if (!options.json.empty() && !WriteJsonSummary(facts, &error))
-    return Fail(error);
   std::printf("qorvdec: %d pictures decoded from %s\n", context.damage.pictures, options.stream.c_str());
   // The slots no decoded picture fills, as in the PSNR line: unusable when data arrived for
   // them, else missing (without a trace, the gaps in the TR progression).
-  const int unusable = have_trace ? placed.unusable : context.damage.unusable_pictures;
-  const int missing = placed.unfilled - placed.unusable;
-  if (context.damage.Any() || missing + unusable > 0 || placed.damaged_tr + placed.duplicates > 0)
-    PrintDamage(context.damage, missing, unusable, placed);
+  const RunTally& tally = show.tally;
+  if (tally.damage.Any() || tally.count(SlotState::MISSING) > 0 || placed.damaged_tr + placed.duplicates > 0)
+    PrintDamage(tally, placed);
   if (have_trace && !trace.problems.empty())
     std::fprintf(stderr, "qorvdec: %s: %zu of %d picture lines used\n", trace_name.c_str(), trace.frames.size(),
                  trace.picture_lines);

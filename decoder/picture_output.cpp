@@ -39,8 +39,8 @@ bool WriteRawPicture(std::FILE* file, const qorv::Image& image) {
 }
 
 bool WriteTgaPicture(const std::string& path, const qorv::Image& image, int pels, int lines) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
+  qorv::ReplacingFile file;
+  if (!file.Open(path, "wb")) return false;
   // Type 2 (uncompressed true colour), 24 bits, origin at the top left.
   std::vector<std::uint8_t> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                      static_cast<std::uint8_t>(pels & 0xFF), static_cast<std::uint8_t>(pels >> 8),
@@ -57,22 +57,17 @@ bool WriteTgaPicture(const std::string& path, const qorv::Image& image, int pels
       bytes.push_back(Clip(luma + 1.402 * v));                 // red
     }
   }
-  const bool ok = Put(file, bytes);
-  return std::fclose(file) == 0 && ok;
+  return Put(file.get(), bytes) && file.Commit();
 }
 
-FrameRate FrameRateOfTrace(const std::vector<int>& frames) {
+FrameRate FrameRateOfTrace(const std::vector<int>& frames, int scale) {
   constexpr int REFERENCE_RATE = 30;
-  if (frames.size() < 2 || frames.back() <= frames.front()) return FrameRate{};
+  if (frames.size() < 2 || frames.back() <= frames.front() || scale < 1) return FrameRate{};
   const long long numerator = static_cast<long long>(REFERENCE_RATE) * static_cast<long long>(frames.size() - 1);
-  const long long denominator = static_cast<long long>(frames.back()) - frames.front();
+  const long long denominator = (static_cast<long long>(frames.back()) - frames.front()) * scale;
   const long long common = std::gcd(numerator, denominator);
   if (numerator / common > 0x7fffffff || denominator / common > 0x7fffffff) return FrameRate{};
   return FrameRate{static_cast<int>(numerator / common), static_cast<int>(denominator / common)};
-}
-
-PictureSink::~PictureSink() {
-  if (raw_ != nullptr) std::fclose(raw_);
 }
 
 bool PictureSink::Failed(const std::string& path) {
@@ -85,8 +80,8 @@ bool PictureSink::Failed(const std::string& path) {
 bool PictureSink::OpenRaw(int pels, int lines) {
   const std::string& name = options_.output_name;
   y4m_ = qorv::NamesY4m(name);
-  if ((raw_ = std::fopen(name.c_str(), "wb")) == nullptr) return false;
-  return !y4m_ || std::fprintf(raw_, "YUV4MPEG2 W%d H%d F%d:%d Ip A1:1 C420jpeg\n", pels, lines, rate_.numerator,
+  if (!raw_.Open(name, "wb")) return false;
+  return !y4m_ || std::fprintf(raw_.get(), "YUV4MPEG2 W%d H%d F%d:%d Ip A1:1 C420jpeg\n", pels, lines, rate_.numerator,
                                rate_.denominator) > 0;
 }
 
@@ -97,9 +92,10 @@ bool PictureSink::Write(int number, const DecodedPicture& p) {
   const int scale = options_.double_size ? 2 : 1;
   errno = 0;
   if (options_.output == OutputFormat::RAW) {
-    if (raw_ == nullptr && !OpenRaw(scale * p.geometry.pels, scale * p.geometry.lines)) return Failed(options_.output_name);
-    if (y4m_ && std::fputs("FRAME\n", raw_) < 0) return Failed(options_.output_name);
-    return WriteRawPicture(raw_, image) || Failed(options_.output_name);
+    if (raw_.get() == nullptr && !OpenRaw(scale * p.geometry.pels, scale * p.geometry.lines))
+      return Failed(options_.output_name);
+    if (y4m_ && std::fputs("FRAME\n", raw_.get()) < 0) return Failed(options_.output_name);
+    return WriteRawPicture(raw_.get(), image) || Failed(options_.output_name);
   }
   char digits[16];
   std::snprintf(digits, sizeof digits, "%03d.tga", number);
@@ -110,11 +106,9 @@ bool PictureSink::Write(int number, const DecodedPicture& p) {
 }
 
 bool PictureSink::Close() {
-  if (raw_ == nullptr) return true;
+  if (raw_.get() == nullptr) return true;
   errno = 0;
-  const bool ok = std::fclose(raw_) == 0;
-  raw_ = nullptr;
-  return ok || Failed(options_.output_name);
+  return raw_.Commit() || Failed(options_.output_name);
 }
 
 }  // namespace qorvdec

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/replacing_file.h"
 #include "decoder/decoder_options.h"
 #include "decoder/file_clash.h"
 #include "decoder/picture_decoder.h"
@@ -25,24 +26,28 @@ struct FrameRate {
 };
 
 // The rate of one output picture per coded picture of the trace: the encoder's default
-// reference rate (30; the trace does not keep -Z) over the mean step of its picture numbers.
-FrameRate FrameRateOfTrace(const std::vector<int>& frames);
+// reference rate (30; the trace does not keep -Z) over the mean step of its picture numbers
+// in TR units, `scale` of them per input picture number (more than one after -O).
+FrameRate FrameRateOfTrace(const std::vector<int>& frames, int scale = 1);
 
 // A 24-bit uncompressed TGA of the picture converted to RGB (ITU-R BT.601).
 bool WriteTgaPicture(const std::string& path, const qorv::Image& image, int pels, int lines);
 
 // The pictures of a run in the form -o asks for, each written as it is shown. The raw file is
-// opened with the first picture; every write and the close are checked.
+// opened with the first picture and put in place by Close (never half-written: a sink not
+// closed leaves what was there before); each TGA image is put in place whole. Every write and
+// the close are checked.
 class PictureSink {
  public:
   PictureSink(const DecoderOptions& options, const FileClash& clash, FrameRate rate = {})
       : options_(options), clash_(clash), rate_(rate) {}
-  ~PictureSink();
   PictureSink(const PictureSink&) = delete;
   PictureSink& operator=(const PictureSink&) = delete;
 
-  // False with the reason in `error()`.
+  // `number`: the slot of the timeline. False with the reason in `error()`.
   bool Write(int number, const DecodedPicture& p);
+  // The rate a y4m file is written at, when set before the first picture.
+  void SetRate(FrameRate rate) { rate_ = rate; }
   bool Close();
   const std::string& error() const { return error_; }
 
@@ -52,9 +57,9 @@ class PictureSink {
 
   const DecoderOptions& options_;
   const FileClash& clash_;
-  const FrameRate rate_;
+  FrameRate rate_;
   bool y4m_ = false;
-  std::FILE* raw_ = nullptr;
+  qorv::ReplacingFile raw_;
   std::string error_;
 };
 

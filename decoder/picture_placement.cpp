@@ -177,7 +177,8 @@ void PicturePlacement::Add(const DecodedPicture& picture) {
 void PicturePlacement::Finish(const std::vector<std::size_t>& unusable_bits) {
   while (!held_.empty()) PlaceFirst();
   unusable_.insert(unusable_.end(), unusable_bits.begin(), unusable_bits.end());
-  EmitUnfilled(static_cast<int>(frames_.size()));
+  // Without a trace the unusable pictures after the last decoded one are reported all the same.
+  EmitUnfilled(frames_.empty() ? next_ : static_cast<int>(frames_.size()));
 }
 
 }  // namespace qorvdec

@@ -47,6 +47,8 @@ class PicturePlacement {
   // the unusable pictures after the last decoded one.
   void Finish(const std::vector<std::size_t>& unusable_bits);
   const PlacementCounts& counts() const { return counts_; }
+  // TR units per input picture number: learnt (or still 1) by the time the first slot is shown.
+  int time_scale() const { return scale_; }
 
  private:
   int ExpectedTr(int slot, int scale) const;

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +21,23 @@ int DamagedSegments(const DecodedPicture& p) {
   return damaged;
 }
 
+// One shown picture's part of the run's damage, counted as the decoder counts it.
+void AddDamage(DamageSummary& d, const DecodedPicture& p) {
+  ++d.pictures;
+  d.damaged_segments += DamagedSegments(p);
+  d.concealed_macroblocks += p.concealed;
+  d.concealing.copied += p.concealing.copied;
+  d.concealing.motion += p.concealing.motion;
+  d.concealing.spatial += p.concealing.spatial;
+  d.found.Add(p.detected);
+  if (p.rebuilt) {
+    ++d.rebuilt_pictures;
+  } else if (p.header_recovered || p.size_corrected) {
+    ++d.recovered_headers;
+  }
+  if (p.tr_corrected) ++d.recovered_headers;
+}
+
 std::size_t BitsOf(const PlacedPicture& placed) {
   return placed.picture != nullptr ? placed.picture->bits : placed.unusable_bits;
 }
@@ -37,8 +53,11 @@ SlotState StateOf(const PlacedPicture& placed) {
 
 void RunTally::Add(const PlacedPicture& placed, const PictureQuality* quality) {
   ++slots;
-  ++states[static_cast<int>(StateOf(placed))];
+  const SlotState state = StateOf(placed);
+  ++states[static_cast<int>(state)];
   bits += BitsOf(placed);
+  if (placed.picture != nullptr) AddDamage(damage, *placed.picture);
+  if (state == SlotState::UNUSABLE) ++damage.unusable_pictures;
   if (quality == nullptr) return;
   sum.psnr.y += quality->psnr.y;
   sum.psnr.cb += quality->psnr.cb;
@@ -60,11 +79,11 @@ bool CsvReport::Open(const std::string& name, bool with_quality) {
   name_ = name;
   with_quality_ = with_quality;
   errno = 0;
-  file_ = std::fopen(name.c_str(), "w");
-  if (file_ == nullptr) {
+  if (!output_.Open(name, "w")) {
     error_ = "cannot write " + name + Reason();
     return false;
   }
+  file_ = output_.get();
   std::fputs("index,source_picture,tr,type,bits,state,damaged_segments,concealed_macroblocks", file_);
   if (with_quality) std::fputs(",psnr_y,psnr_cb,psnr_cr,ssim_y", file_);
   // Added after the first columns, so readers of those keep working.
@@ -98,7 +117,11 @@ void CsvReport::Write(int index, int source, const PlacedPicture& placed, const 
   const ConcealCounts& c = p != nullptr ? p->concealing : none_concealed;
   std::fprintf(file_, ",%d,%d,%d", c.copied, c.motion, c.spatial);
   for (const int found : (p != nullptr ? p->detected : none_found).found) std::fprintf(file_, ",%d", found);
-  if (std::fputc('\n', file_) == EOF) failed_ = true;
+  errno = 0;
+  if (std::fputc('\n', file_) == EOF && !failed_) {
+    failed_ = true;
+    write_errno_ = errno;
+  }
 }
 
 void CsvReport::WriteSkipped(int source, const PictureQuality& quality) {
@@ -108,20 +131,27 @@ void CsvReport::WriteSkipped(int source, const PictureQuality& quality) {
     std::fprintf(file_, ",%.4f,%.4f,%.4f,%.6f", quality.psnr.y, quality.psnr.cb, quality.psnr.cr, quality.ssim_y);
   std::fputs(",0,0,0", file_);
   for (std::size_t k = 0; k < CHECK_KINDS; ++k) std::fputs(",0", file_);
-  if (std::fputc('\n', file_) == EOF) failed_ = true;
+  errno = 0;
+  if (std::fputc('\n', file_) == EOF && !failed_) {
+    failed_ = true;
+    write_errno_ = errno;
+  }
 }
 
 bool CsvReport::Close() {
   if (file_ == nullptr) return error_.empty();
-  errno = 0;
-  const bool written = !std::ferror(file_) && !failed_;
-  const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
-  if (!written || !closed) error_ = "cannot write " + name_ + Reason();
+  if (failed_) {
+    output_.Abandon();
+    errno = write_errno_;
+    error_ = "cannot write " + name_ + Reason();
+  } else if (!output_.Commit()) {
+    error_ = "cannot write " + name_ + Reason();
+  }
   return error_.empty();
 }
 
-bool WriteJsonSummary(const JsonFacts& facts, std::string* error) {
+std::string JsonSummaryText(const JsonFacts& facts, bool* replaced) {
   const DecoderOptions& o = facts.options;
   const RunTally& t = facts.tally;
   using json = nlohmann::ordered_json;
@@ -141,14 +171,14 @@ bool WriteJsonSummary(const JsonFacts& facts, std::string* error) {
   }
   json display = nullptr;
   if (facts.display != nullptr && facts.display->pictures > 0) {
-    const DisplayTally& d = *facts.display;
-    const double n = d.pictures;
-    display = {{"pictures", d.pictures},
-               {"skipped", d.skipped},
-               {"average", {{"psnr_y", d.sum.psnr.y / n},
-                            {"psnr_cb", d.sum.psnr.cb / n},
-                            {"psnr_cr", d.sum.psnr.cr / n},
-                            {"ssim_y", d.sum.ssim_y / n}}}};
+    const DisplayTally& shown = *facts.display;
+    const double n = shown.pictures;
+    display = {{"pictures", shown.pictures},
+               {"skipped", shown.skipped},
+               {"average", {{"psnr_y", shown.sum.psnr.y / n},
+                            {"psnr_cb", shown.sum.psnr.cb / n},
+                            {"psnr_cr", shown.sum.psnr.cr / n},
+                            {"ssim_y", shown.sum.ssim_y / n}}}};
   }
   const char* output = o.output == OutputFormat::TGA ? "tga"
                        : o.output != OutputFormat::RAW ? "none"
@@ -165,15 +195,15 @@ bool WriteJsonSummary(const JsonFacts& facts, std::string* error) {
                   {"psnr_summary", o.psnr_summary},
                   {"csv", o.csv},
                   {"original", o.original}};
-  const DamageSummary& d = facts.damage;
+  const DamageSummary& d = t.damage;
   json found = json::object();
   for (std::size_t k = 0; k < CHECK_KINDS; ++k) found[CHECK_NAMES[k]] = d.found.found[k];
   options["conceal"] = ConcealMethodName(o.conceal);
   json summary = {{"stream", o.stream},
                   {"pictures", pictures},
-                  {"macroblocks_concealed", facts.damage.concealed_macroblocks},
-                  {"headers_recovered", facts.damage.recovered_headers},
-                  {"damaged_segments", facts.damage.damaged_segments},
+                  {"macroblocks_concealed", d.concealed_macroblocks},
+                  {"headers_recovered", d.recovered_headers},
+                  {"damaged_segments", d.damaged_segments},
                   {"bits", t.bits},
                   {"average", average},
                   {"options", options},
@@ -183,15 +213,11 @@ bool WriteJsonSummary(const JsonFacts& facts, std::string* error) {
                   {"damage_found_by", found}};
   // Only when asked, so the summary of other runs keeps its keys.
   if (facts.display != nullptr) summary["display"] = display;
-  errno = 0;
-  std::ofstream file(o.json, std::ios::binary);
-  file << summary.dump(2) << '\n';
-  file.close();
-  if (!file) {
-    *error = "cannot write " + o.json + Reason();
-    return false;
-  }
-  return true;
+  // Names are bytes: one that is not UTF-8 cannot be a JSON string as it is.
+  const std::string strict = summary.dump(2, ' ', false, json::error_handler_t::ignore);
+  std::string text = summary.dump(2, ' ', false, json::error_handler_t::replace);
+  *replaced = strict != text;
+  return text + '\n';
 }
 
 }  // namespace qorvdec

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/replacing_file.h"
 #include "decoder/decoder_context.h"
 #include "decoder/decoder_options.h"
 #include "decoder/picture_placement.h"
@@ -25,14 +26,18 @@ struct PictureQuality {
   double ssim_y = 0;
 };
 
-// Figures of the whole run, gathered as the pictures are shown.
+// Figures of the whole run, gathered as the slots are shown: the one source of every count
+// the reports give (CSV, JSON, the damage summary), so a picture the placement drops (a
+// duplicate, one after the trace's last slot) counts in none of them.
 struct RunTally {
   int slots = 0;
   int states[4] = {};     // by SlotState
   std::size_t bits = 0;   // of the pictures shown (decoded, damaged or unusable)
+  DamageSummary damage;   // of the pictures shown; `pictures` counts the decoded and damaged ones
   PictureQuality sum;
   int measured = 0;
   void Add(const PlacedPicture& placed, const PictureQuality* quality);
+  int count(SlotState state) const { return states[static_cast<int>(state)]; }
 };
 
 // Display-time figures: every input picture from the first coded to the last, each scored
@@ -54,28 +59,31 @@ class CsvReport {
   void Write(int index, int source, const PlacedPicture& placed, const PictureQuality* quality);
   // A line of state `skipped` for input picture `source`, which the encoder did not code.
   void WriteSkipped(int source, const PictureQuality& quality);
-  // False with the reason in error() when a write or the close failed.
+  // Puts the complete file in place; false with the reason in error() when a write or the
+  // close failed (nothing is left then). A report never closed is removed.
   bool Close();
   bool open() const { return file_ != nullptr; }
   const std::string& error() const { return error_; }
 
  private:
-  std::FILE* file_ = nullptr;
+  qorv::ReplacingFile output_;
+  std::FILE* file_ = nullptr;  // output_'s while open
   std::string name_;
   bool with_quality_ = false;
   bool failed_ = false;
+  int write_errno_ = 0;
   std::string error_;
 };
 
 struct JsonFacts {
   const DecoderOptions& options;
-  const DamageSummary& damage;
   const RunTally& tally;
   bool with_quality;
   const DisplayTally* display;  // null without -display
 };
 
-// Writes the summary to options.json; false with the reason in `error`.
-bool WriteJsonSummary(const JsonFacts& facts, std::string* error);
+// The summary as written to options.json; `replaced`: set when a name held bytes that are
+// not UTF-8, written as U+FFFD.
+std::string JsonSummaryText(const JsonFacts& facts, bool* replaced);
 
 }  // namespace qorvdec

@@ -54,17 +54,13 @@ int RunZekra(int argc, const char* const* argv) {
               : WriteErrorPattern(output.file, arguments.pattern_bytes, state, arguments.ber);
   CloseInput(input);
 
-  if (outcome.status == TransferStatus::WRITE_FAILED) {
-    ReportStreamError(output.name, outcome.error_number);
+  if (outcome.status != TransferStatus::DONE) {
+    // A copy cut short is no result: the file output is dropped, what was there stays.
+    ReportStreamError(outcome.status == TransferStatus::WRITE_FAILED ? output.name : input.name, outcome.error_number);
     AbandonOutput(output);
     return EXIT_FAILED;
   }
-  const bool finished = FinishOutput(output);
-  if (outcome.status == TransferStatus::READ_FAILED) {
-    ReportStreamError(input.name, outcome.error_number);
-    return EXIT_FAILED;
-  }
-  return finished ? EXIT_DONE : EXIT_FAILED;
+  return FinishOutput(output) ? EXIT_DONE : EXIT_FAILED;
 }
 
 }  // namespace zekra

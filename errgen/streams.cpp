@@ -35,6 +35,8 @@ bool OpenFile(const std::string& name, const char* mode, Stream& stream) {
 void CloseOwned(Stream& stream) {
   if (stream.owned && stream.file != nullptr) std::fclose(stream.file);
   stream.file = nullptr;
+  qorv::DropTemporary(stream.place);
+  stream.place = {};
 }
 
 }  // namespace
@@ -66,10 +68,21 @@ bool OpenOutput(const Arguments& arguments, Stream& output) {
     output = Stream{stdout, OutputName(arguments), false};
     return true;
   }
-  return OpenFile(arguments.output_name, "wb", output);
+  return OpenOutputFile(arguments.output_name, "wb", output);
 }
 
-bool FinishOutput(Stream& output) {
+bool OpenOutputFile(const std::string& name, const char* mode, Stream& output) {
+  qorv::OutputPlace place;
+  std::FILE* file = qorv::OpenReplacing(name, mode, &place);
+  if (file == nullptr) {
+    ReportStreamError(name, errno);
+    return false;
+  }
+  output = Stream{file, name, true, place};
+  return true;
+}
+
+bool CloseOutput(Stream& output) {
   errno = 0;
   bool written = std::fflush(output.file) == 0 && !std::ferror(output.file);
   int error_number = errno;
@@ -81,9 +94,23 @@ bool FinishOutput(Stream& output) {
     }
     output.file = nullptr;
   }
-  if (!written) ReportStreamError(output.name, error_number != 0 ? error_number : EIO);
+  if (!written) {
+    ReportStreamError(output.name, error_number != 0 ? error_number : EIO);
+    qorv::DropTemporary(output.place);
+    output.place = {};
+  }
   return written;
 }
+
+bool PlaceOutput(Stream& output) {
+  errno = 0;
+  const bool placed = qorv::PutInPlace(output.place);
+  if (!placed) ReportStreamError(output.name, errno != 0 ? errno : EIO);
+  output.place = {};
+  return placed;
+}
+
+bool FinishOutput(Stream& output) { return CloseOutput(output) && PlaceOutput(output); }
 
 void AbandonOutput(Stream& output) { CloseOwned(output); }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/replacing_file.h"
 #include "errgen/arguments.h"
 
 namespace zekra {
@@ -13,6 +14,7 @@ struct Stream {
   std::FILE* file = nullptr;
   std::string name;    // as shown in messages
   bool owned = false;  // opened by us, so closed by us
+  qorv::OutputPlace place = {};  // of an output file: written aside, put in place when whole
 };
 
 // Prints "<name>: <text of error_number>" on standard error.
@@ -29,12 +31,23 @@ std::string OutputName(const Arguments& arguments);
 bool OutputIsInput(const Arguments& arguments);
 
 // Opens the output named by the arguments (standard output for "-"); false after a message.
+// A file output is written under a temporary name until it is put in place.
 bool OpenOutput(const Arguments& arguments, Stream& output);
 
-// Flushes and closes; false after a message when data could not be written.
+// Opens a named output file that is put in place once whole; false after a message.
+bool OpenOutputFile(const std::string& name, const char* mode, Stream& output);
+
+// Flushes and closes; false after a message when data could not be written (the output is
+// dropped then: what was there before stays).
+bool CloseOutput(Stream& output);
+
+// Puts a closed output in place; false after a message.
+bool PlaceOutput(Stream& output);
+
+// Closes and puts in place; false after a message.
 bool FinishOutput(Stream& output);
 
-// Closes an output whose failure was already reported.
+// Closes an output whose failure was already reported, or that is not complete: dropped.
 void AbandonOutput(Stream& output);
 
 void CloseInput(Stream& input);

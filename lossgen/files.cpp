@@ -64,7 +64,8 @@ std::string TraceClash(const Options& options) {
   std::vector<NamedFile> taken = Inputs(options);
   taken.push_back({OutputPath(options), "the output file"});
   for (const NamedFile& file : taken) {
-    if (qorv::SameRegularFile(options.trace_name, file.path)) return options.trace_name + ": loss trace is " + file.role;
+    // The output is not in place yet: a name not there counts by its path.
+    if (qorv::SameOutputFile(options.trace_name, file.path)) return options.trace_name + ": loss trace is " + file.role;
   }
   return "";
 }
@@ -82,12 +83,12 @@ bool OpenOutput(const Options& options, Stream& output) {
     output = Stream{stdout, STANDARD_OUTPUT_NAME, false};
     return true;
   }
-  return OpenFile(options.output_name, "wb", output);
+  return zekra::OpenOutputFile(options.output_name, "wb", output);
 }
 
 bool OpenTrace(const Options& options, Stream& trace) {
   if (options.trace_name.empty()) return true;
-  return OpenFile(options.trace_name, "w", trace);
+  return zekra::OpenOutputFile(options.trace_name, "w", trace);
 }
 
 }  // namespace volmar

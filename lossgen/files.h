@@ -19,11 +19,12 @@ std::string OutputName(const Options& options);
 // empty text. Checked before the output is opened, so no input is ever truncated.
 std::string OutputClash(const Options& options);
 
-// The same for the trace against the inputs and the output; checked once the output is
-// open, so that a new output file is seen as well.
+// The same for the trace against the inputs and the output (by its path while the output
+// is written under a temporary name).
 std::string TraceClash(const Options& options);
 
-// Open the stream files (the standard streams for "-"); false after a message.
+// Open the stream files (the standard streams for "-"); false after a message. The output
+// files are written under temporary names until the run puts them in place.
 bool OpenInput(const Options& options, Stream& input);
 bool OpenOutput(const Options& options, Stream& output);
 // Opens the trace, or leaves `trace` without a file when the options ask for none.

@@ -1,5 +1,6 @@
 #include "lossgen/loss_trace.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace volmar {
@@ -55,11 +56,17 @@ int64_t SendMicroseconds(uint64_t sent_bits, int32_t bitrate) {
 }
 
 LossTrace::LossTrace(std::FILE* file) : file_(file), block_(TRACE_BLOCK_BYTES) {
-  std::fputs(LOSS_TRACE_HEADER, file_);
+  Put(LOSS_TRACE_HEADER, std::strlen(LOSS_TRACE_HEADER));
+}
+
+void LossTrace::Put(const char* data, size_t size) {
+  if (error_number_ != 0) return;
+  errno = 0;
+  if (std::fwrite(data, 1, size, file_) != size) error_number_ = errno != 0 ? errno : EIO;
 }
 
 void LossTrace::Flush() {
-  if (used_ > 0) std::fwrite(block_.data(), 1, used_, file_);
+  if (used_ > 0) Put(block_.data(), used_);
   used_ = 0;
 }
 

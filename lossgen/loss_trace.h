@@ -18,7 +18,8 @@ constexpr int64_t NO_SEND_TIME = -1;  // written as an empty field
 int64_t SendMicroseconds(uint64_t sent_bits, int32_t bitrate);
 
 // The trace has a line per packet and must not slow the copy down: lines are formatted by
-// hand and collected into blocks. Write errors show in the stream's ferror and at closing.
+// hand and collected into blocks. The first write error is kept with its errno (later
+// writes are skipped), as the stream's flush at closing may no longer know the cause.
 class LossTrace {
  public:
   explicit LossTrace(std::FILE* file);  // writes the header line
@@ -28,11 +29,15 @@ class LossTrace {
 
   void Line(const Packet& packet, int64_t send_us, bool lost);
   void Flush();
+  int error_number() const { return error_number_; }  // 0 while every write went through
 
  private:
+  void Put(const char* data, size_t size);
+
   std::FILE* file_;
   std::vector<char> block_;
   size_t used_ = 0;
+  int error_number_ = 0;
 };
 
 }  // namespace volmar

@@ -1,5 +1,6 @@
 #include "lossgen/options.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -13,6 +14,9 @@ namespace {
 constexpr int32_t INT32_LARGEST = std::numeric_limits<int32_t>::max();
 constexpr const char* TRACE_SUFFIX = ".loss";
 constexpr const char* NO_TRACE = "-";
+// The largest payload: a packet of a network carries far less, and volmar holds one in memory.
+constexpr int32_t MAX_PAYLOAD_BYTES = 1 << 20;
+constexpr const char* MAX_PAYLOAD_RANGE = "1..1048576 bytes";
 
 struct ModelName {
   const char* name;
@@ -76,8 +80,8 @@ bool ReadOption(const char* option, const char* value, Options& options, OptionV
         error = NotANumber("-b", value);
         return false;
       }
-      if (*burst < 1.0) {
-        error = OutOfRange("-b", "1 or more packets", value);
+      if (*burst < 1.0 || !std::isfinite(*burst)) {
+        error = OutOfRange("-b", "1 or more packets, finite", value);
         return false;
       }
       options.channel.burst = *burst;
@@ -93,7 +97,12 @@ bool ReadOption(const char* option, const char* value, Options& options, OptionV
       seen.offset_given = true;
       return true;
     case 's':
-      if (!WholeNumber("-s", value, 1, "1..2147483647 bytes", number, error)) return false;
+      // A packet is held whole until the channel has judged it: the cap bounds the memory.
+      if (!WholeNumber("-s", value, 1, MAX_PAYLOAD_RANGE, number, error)) return false;
+      if (number > MAX_PAYLOAD_BYTES) {
+        error = OutOfRange("-s", MAX_PAYLOAD_RANGE, value);
+        return false;
+      }
       options.packets.max_payload_bits = static_cast<uint64_t>(number) * 8;
       return true;
     case 'H':
@@ -195,7 +204,8 @@ std::string UsageText(const std::string& program) {
          "\t-f FILE    loss pattern of -m pattern: '1' lost, '0' received, one per packet,\n"
          "\t           white space ignored, read cyclically\n"
          "\t-o OFFSET  first pattern character used (default: drawn from iseed)\n"
-         "\t-s BYTES   maximum payload; longer packets are split into pieces (default 1400)\n"
+         "\t-s BYTES   maximum payload, at most 1048576; longer packets are split into pieces\n"
+         "\t           (default 1400)\n"
          "\t-H BYTES   per-packet header bytes on the channel (default 0)\n"
          "\t-k N       the first N packets are never lost (default 0)\n"
          "\t-p N       the packets of the first N pictures are never lost (default 0)\n"

@@ -1,5 +1,9 @@
 #include "lossgen/pattern_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -9,9 +13,29 @@
 namespace volmar {
 
 bool ReadPatternFile(const std::string& name, std::vector<uint8_t>& pattern) {
-  std::FILE* file = std::fopen(name.c_str(), "rb");
+  // Opened without waiting: a FIFO with no writer would block the run for good.
+  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat status{};
+  if (fd < 0 || fstat(fd, &status) != 0) {
+    const int open_error = errno;
+    if (fd >= 0) close(fd);
+    zekra::ReportStreamError(name, open_error);
+    return false;
+  }
+  if (S_ISDIR(status.st_mode)) {
+    close(fd);
+    zekra::ReportStreamError(name, EISDIR);
+    return false;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    close(fd);
+    std::fprintf(stderr, "%s: not a loss pattern: not a regular file\n", name.c_str());
+    return false;
+  }
+  std::FILE* file = fdopen(fd, "rb");
   if (file == nullptr) {
     zekra::ReportStreamError(name, errno);
+    close(fd);
     return false;
   }
   pattern.clear();

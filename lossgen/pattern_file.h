@@ -9,8 +9,8 @@
 namespace volmar {
 
 // Reads the whole pattern into `pattern` (1 and 0 per packet); false after a message on
-// standard error: the system's text, a character that is not part of a pattern, or no
-// packet at all.
+// standard error: the system's text, a file that is not a regular one (a FIFO would block),
+// a character that is not part of a pattern, or no packet at all.
 bool ReadPatternFile(const std::string& name, std::vector<uint8_t>& pattern);
 
 }  // namespace volmar

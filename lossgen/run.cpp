@@ -74,17 +74,28 @@ int RunVolmar(int argc, const char* const* argv) {
       TransferPackets(files.input.file, files.output.file, files.trace.file, channel, options.packets);
   zekra::CloseInput(files.input);
 
-  if (outcome.status == TransferStatus::WRITE_FAILED) {
-    zekra::ReportStreamError(files.output.name, outcome.error_number);
-    return EXIT_FAILED;
+  // A run cut short leaves no output: the files written aside are dropped with `files`.
+  switch (outcome.status) {
+    case TransferStatus::WRITE_FAILED:
+      zekra::ReportStreamError(files.output.name, outcome.error_number);
+      return EXIT_FAILED;
+    case TransferStatus::TRACE_FAILED:
+      zekra::ReportStreamError(files.trace.name, outcome.error_number);
+      return EXIT_FAILED;
+    case TransferStatus::READ_FAILED:
+      zekra::ReportStreamError(files.input.name, outcome.error_number);
+      return EXIT_FAILED;
+    case TransferStatus::DONE:
+      break;
   }
-  bool written = zekra::FinishOutput(files.output);
-  if (files.trace.file != nullptr) written = zekra::FinishOutput(files.trace) && written;
-  if (outcome.status == TransferStatus::READ_FAILED) {
-    zekra::ReportStreamError(files.input.name, outcome.error_number);
-    return EXIT_FAILED;
+  if (!zekra::CloseOutput(files.output)) return EXIT_FAILED;
+  if (files.trace.file != nullptr && !zekra::CloseOutput(files.trace)) return EXIT_FAILED;
+  // Both are whole: now they replace what was there.
+  if (!zekra::PlaceOutput(files.output) || !zekra::PlaceOutput(files.trace)) return EXIT_FAILED;
+  if (!outcome.start_codes && outcome.counts.packets > 0) {
+    std::fprintf(stderr, "volmar: no start code in %s: all of it is stream header, never lost\n",
+                 InputName(options).c_str());
   }
-  if (!written) return EXIT_FAILED;
   std::fputs(SummaryLine(outcome.counts).c_str(), stderr);
   return EXIT_DONE;
 }

@@ -33,15 +33,19 @@ TransferOutcome TransferPackets(std::FILE* input, std::FILE* output, std::FILE* 
       if (packet.start == PacketStart::PICTURE) received.AlignToByte();
       received.Append(window.At(packet.first_bit / 8), packet.first_bit % 8, packet.bits);
     }
+    if (packet.start != PacketStart::HEADER && packet.start != PacketStart::PIECE) outcome.start_codes = true;
     if (trace_lines) trace_lines->Line(packet, SendMicroseconds(sent_bits, settings.bitrate), lost);
     sent_bits += wire_bits;
     outcome.counts.Add(lost);
-    if (received.failed()) break;
+    if (received.failed() || (trace_lines && trace_lines->error_number() != 0)) break;
   }
   if (trace_lines) trace_lines->Flush();
   if (!received.Flush()) {
     outcome.status = TransferStatus::WRITE_FAILED;
     outcome.error_number = received.error_number();
+  } else if (trace_lines && trace_lines->error_number() != 0) {
+    outcome.status = TransferStatus::TRACE_FAILED;
+    outcome.error_number = trace_lines->error_number();
   } else if (window.error_number() != 0) {
     // What was read before the failure is written, but the run is not complete.
     outcome.status = TransferStatus::READ_FAILED;

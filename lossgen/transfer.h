@@ -18,12 +18,13 @@ struct PacketSettings {
   int32_t bitrate = 64000;     // bit/s: gives the send times; 0 gives none
 };
 
-enum class TransferStatus { DONE, READ_FAILED, WRITE_FAILED };
+enum class TransferStatus { DONE, READ_FAILED, WRITE_FAILED, TRACE_FAILED };
 
 struct TransferOutcome {
   TransferStatus status = TransferStatus::DONE;
   int error_number = 0;  // errno of the failed read or write
   LossCounts counts;
+  bool start_codes = false;  // any packet began with a start code
 };
 
 // Reads input to its end; `trace` may be null (no trace).

@@ -1,6 +1,8 @@
 // YUV4MPEG2 input of the encoder: the shared reader (codec/y4m.h) with the encoder's refusals.
 #include "encoder/driver/y4m_input.h"
 
+#include <cstdio>
+
 #include "base/owned_file.h"
 #include "encoder/common/report_error.h"
 #include "encoder/driver/format_names.h"
@@ -46,6 +48,13 @@ void ReadY4mHeader(EncoderContext& e) {
   if (e.settings.header_bytes != 0)
     ReportError("%s: -e %d counts header bytes of a raw input; a y4m file's header is read from the file\n", name,
                 e.settings.header_bytes);
+  // Read but not refused: the samples code all the same, the timing comes from the options.
+  if (header.interlace != 'p')
+    std::fprintf(e.err, "Warning: %s: y4m header I%c: interlaced frames are coded as progressive pictures\n", name,
+                 header.interlace);
+  if (header.rate_given && !header.rate_valid)
+    std::fprintf(e.err, "Warning: %s: y4m header's frame rate is no rate (two whole numbers above 0): the "
+                 "reference rate -Z times the skips gives the timing\n", name);
   e.pict.source_format = format;
   e.input = InputState{};
   e.input.y4m = true;

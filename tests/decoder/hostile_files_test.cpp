@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -178,6 +179,29 @@ TEST(NothingDecoded, EverySlotMissingWithTheTrace) {
   const ProgramResult untraced = Decode(e.dir, {"-I", "d.263", "-o1", "d.yuv"});
   EXPECT_EQ(untraced.status, 255);
   EXPECT_NE(untraced.err.find("no picture found in d.263"), std::string::npos) << untraced.err;
+}
+
+// Every picture header announcing unrestricted vectors (as heavy damage makes them): with the
+// trace each is an unusable picture of a worst-case result; without one the mode is refused.
+TEST(NothingDecoded, HeadersOfAnotherModeAreUnusableWithTheTrace) {
+  Encoded e(PLAIN);
+  std::string bytes = e.stream;
+  for (const std::int64_t start : e.starts) bytes[static_cast<std::size_t>(start) + 4] |= 0x01;  // PTYPE bit 10
+  e.Damaged(bytes);
+  const ProgramResult r = Decode(e.dir, {"-I", "d.263", "-o1", "d.yuv", "-PA", "p.txt", "-json", "d.json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("0 pictures decoded, 0 missing, 30 unusable"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadWholeFile(e.dir / "d.yuv"), std::string(30 * QCIF_BYTES, '\x80'));
+  const PsnrLine p = ReadPsnr(e.dir / "p.txt");
+  EXPECT_EQ(p.lines, 1);
+  EXPECT_EQ(p.lost, 30);
+  EXPECT_NE(ReadWholeFile(e.dir / "d.json").find("\"unusable\": 30"), std::string::npos);
+  fs::remove(e.dir / "d.263.psnr");
+  const ProgramResult untraced = Decode(e.dir, {"-I", "d.263", "-o1", "d.yuv"});
+  EXPECT_EQ(untraced.status, 255);
+  EXPECT_NE(untraced.err.find("its pictures use a mode qorvdec does not decode: unrestricted motion vectors"),
+            std::string::npos)
+      << untraced.err;
 }
 
 // Without a trace, pictures lost in the channel still take their slots, by the TR
@@ -380,6 +404,32 @@ TEST(SameFile, OutputThatIsAnInputIsRefused) {
   }
 }
 
+// Nor may two outputs be one file, whatever the names: refused before anything is written.
+TEST(SameFile, OutputsThatAreOneFileAreRefused) {
+  Encoded e({"-a", "0", "-b", "9"});
+  fs::create_directory(e.dir / "sub");
+  struct Case {
+    std::vector<std::string> args;
+    std::string refusal;
+    std::string unwritten;  // a file that must not appear
+  };
+  const Case cases[] = {
+      {{"-I", "s.263", "-csv", "x", "-json", "x"}, "the JSON file x is the CSV file x", "x"},
+      {{"-I", "s.263", "-o1", "s.263.log", "-v1"}, "the log s.263.log is the picture output s.263.log", "s.263.log"},
+      {{"-I", "s.263", "-PA", "p.txt", "-csv", "sub/../p.txt"}, "the CSV file sub/../p.txt is the PSNR file", "p.txt"},
+      {{"-I", "s.263", "-o2", "t", "-json", "t002.tga"}, "the picture output t002.tga is the JSON file", "t000.tga"},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult r = Decode(e.dir, c.args);
+    EXPECT_EQ(r.status, 255) << c.refusal;
+    EXPECT_NE(r.err.find(c.refusal + " "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("(the same file): nothing written"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(e.dir / c.unwritten)) << c.refusal;
+  }
+  // Devices take any number of outputs.
+  EXPECT_EQ(Decode(e.dir, {"-I", "s.263", "-csv", "/dev/null", "-json", "/dev/null"}).status, 0);
+}
+
 // Streams and traces without end, and an original that is not a regular file: a message
 // each, in bounded time and memory.
 TEST(BoundedReading, EndlessInputsEndWithAMessage) {
@@ -415,6 +465,42 @@ TEST(CheckedWrites, FailedWriteIsNeverASuccess) {
   EXPECT_EQ(log.status, 255);
   EXPECT_NE(log.err.find("cannot write the log"), std::string::npos) << log.err;
   EXPECT_FALSE(fs::exists(e.dir / "p.txt"));
+}
+
+// A run that fails after writing began leaves the results of the run before as they were
+// (no half-written picture file, CSV or log) and no temporary file; one that succeeds
+// replaces them all.
+TEST(CheckedWrites, FailedRunLeavesTheFormerResults) {
+  Encoded e({"-a", "0", "-b", "9"});
+  const std::vector<std::string> results = {"d.yuv", "d.csv", "s.263.log"};
+  for (const std::string& name : results) WriteFile(e.dir / name, "old " + name);
+  const ProgramResult failed = Decode(e.dir, {"-I", "s.263", "-o1", "d.yuv", "-csv", "d.csv", "-v1", "-json", "/dev/full"});
+  EXPECT_EQ(failed.status, 255);
+  EXPECT_NE(failed.err.find("cannot write /dev/full: No space left on device"), std::string::npos) << failed.err;
+  for (const std::string& name : results) EXPECT_TRUE(ReadWholeFile(e.dir / name) == "old " + name) << name;
+  for (const fs::directory_entry& entry : fs::directory_iterator(e.dir.path()))
+    EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+  const ProgramResult done = Decode(e.dir, {"-I", "s.263", "-o1", "d.yuv", "-csv", "d.csv", "-v1"});
+  ASSERT_EQ(done.status, 0) << done.err;
+  EXPECT_EQ(fs::file_size(e.dir / "d.yuv"), 4 * QCIF_BYTES);
+  EXPECT_EQ(ReadWholeFile(e.dir / "d.csv").rfind("index,", 0), 0u);
+  EXPECT_EQ(ReadWholeFile(e.dir / "s.263.log").rfind("qorvdec s.263", 0), 0u);
+}
+
+// A folder whose name is not UTF-8: the JSON names it with U+FFFD for the bad bytes and
+// says so, never a crash.
+TEST(CheckedWrites, NamesThatAreNotUtf8AreReplacedInTheJson) {
+  Encoded e({"-a", "0", "-b", "9"});
+  const fs::path folder = e.dir / "d\xff\xfe";
+  fs::create_directory(folder);
+  fs::copy_file(e.dir / "s.263", folder / "s.263");
+  fs::copy_file(e.dir / "s.263.psnr", folder / "s.263.psnr");
+  const ProgramResult r = Decode(e.dir, {"-I", "d\xff\xfe/s.263", "-json", "d\xff\xfe/s.json", "-csv", "s.csv"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("not UTF-8 written as U+FFFD"), std::string::npos) << r.err;
+  const nlohmann::json j = nlohmann::json::parse(ReadWholeFile(folder / "s.json"));
+  EXPECT_EQ(j["stream"], "d\xef\xbf\xbd\xef\xbf\xbd/s.263");
+  EXPECT_EQ(j["pictures"]["decoded"], 4);
 }
 
 // A log that cannot be opened is a warning: pictures and PSNR as without -v1.

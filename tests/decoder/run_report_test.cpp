@@ -173,6 +173,38 @@ TEST(RunReportWithoutTrace, HasNoQualityColumns) {
   }
 }
 
+// Without a trace an unusable picture is a slot all the same, the first and the last too: a
+// line of the CSV, a picture of the output (grey before any decoded one) and a count of the
+// JSON and of standard error alike.
+TEST(RunReportWithoutTrace, UnusablePicturesAreSlotsOfEveryReport) {
+  EncodedRun run;
+  fs::remove(run.dir / "s.263.psnr");
+  std::string bytes = ReadWholeFile(run.dir / "s.263");
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i + 3 < bytes.size(); ++i) {
+    if (bytes[i] == 0 && bytes[i + 1] == 0 && (static_cast<unsigned char>(bytes[i + 2]) & 0xfc) == 0x80) starts.push_back(i);
+  }
+  ASSERT_EQ(starts.size(), 11u);
+  for (const std::size_t at : {starts.front(), starts.back()}) bytes[at + 3] = static_cast<char>(bytes[at + 3] & ~0x02);
+  std::ofstream(run.dir / "d.263", std::ios::binary) << bytes;
+  const ProgramResult r = Decode(run.dir.path(), {"-I", "d.263", "-o1", "d.yuv", "-csv", "d.csv", "-json", "d.json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto rows = ReadCsv(run.dir / "d.csv");
+  ASSERT_EQ(rows.size(), 12u);
+  EXPECT_EQ(rows[1][5], "unusable");
+  EXPECT_EQ(rows[11][5], "unusable");
+  const std::string pictures = ReadWholeFile(run.dir / "d.yuv");
+  const std::size_t picture = 176 * 144 * 3 / 2;
+  ASSERT_EQ(pictures.size(), 11 * picture);
+  EXPECT_TRUE(pictures.substr(0, picture) == std::string(picture, '\x80'));
+  EXPECT_TRUE(pictures.substr(10 * picture) == pictures.substr(9 * picture, picture));  // a repeat
+  const nlohmann::json j = nlohmann::json::parse(ReadWholeFile(run.dir / "d.json"));
+  EXPECT_EQ(j["pictures"]["timeline"], 11);
+  EXPECT_EQ(j["pictures"]["unusable"], 2);
+  EXPECT_EQ(j["pictures"]["decoded"], 9);
+  EXPECT_NE(r.err.find("9 pictures decoded, 0 missing, 2 unusable"), std::string::npos) << r.err;
+}
+
 // ffmpeg's ssim filter on the decoded pictures and the original ones: the same per picture.
 TEST(RunReportSsim, MatchesFfmpeg) {
   EncodedRun run;

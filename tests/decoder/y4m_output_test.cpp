@@ -35,6 +35,8 @@ TEST(Y4mOutput, FfmpegReadsBackTheRawSamplesAtTheTraceRate) {
       {{"-b", "18", "-S", "2"}, {}, "YUV4MPEG2 W176 H144 F10:1 Ip A1:1 C420jpeg"},
       {{"-b", "10", "-S", "0", "-9", "5", "-C"}, {"-x"}, "YUV4MPEG2 W352 H288 F30:1 Ip A1:1 C420jpeg"},
       {{"-b", "40", "-S", "0", "-r", "32000"}, {}, nullptr},  // skipped pictures: the mean step
+      // Input at half the reference rate: TR steps of 2 for trace steps of 1.
+      {{"-b", "20", "-S", "0", "-O", "1"}, {}, "YUV4MPEG2 W176 H144 F15:1 Ip A1:1 C420jpeg"},
   };
   const bool have_ffmpeg = std::system("command -v ffmpeg >/dev/null 2>&1") == 0;
   for (const Case& c : cases) {

@@ -156,9 +156,14 @@ TEST_F(ZekraProgram, FilesThatCannotBeOpenedAreNamedWithTheSystemText) {
 
 TEST_F(ZekraProgram, ReadErrorsFailInsteadOfEndingTheCopyEarly) {
   fs::create_directory(dir_ / "folder");
+  Write("out", "old copy");
   ProgramResult r = Run({"1", "1", "0.1", "folder", "out"});
   EXPECT_EQ(r.status, kFailed);
   EXPECT_EQ(r.err, "folder: Is a directory\n");
+  // A copy cut short is no result: the file before it stays, and no temporary beside it.
+  EXPECT_EQ(Read("out"), "old copy");
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir_.path()))
+    EXPECT_NE(entry.path().filename().string().rfind(".out", 0), 0u) << entry.path();
 
   r = Run({"1", "1", "0.1", "-", "out"}, qorv_test::Stdin::kClosed);
   EXPECT_EQ(r.status, kFailed);

@@ -1,6 +1,7 @@
 // The real volmar binary: the output layout and the loss trace against the packets, kept
 // packets, standard streams, and every error path with its message and exit status 255.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -210,6 +211,15 @@ TEST_F(VolmarProgram, StandardStreamsAndEmptyInput) {
   EXPECT_EQ(Read("out"), "");
   EXPECT_EQ(Read("out.loss"), volmar::LOSS_TRACE_HEADER);
   EXPECT_EQ(empty.err, "volmar: 0 packets, 0 lost, loss rate 0.0000, mean burst 0.00 packets\n");
+
+  // Data without a start code is all stream header (4 pieces), which no channel loses: said,
+  // not silent.
+  Write("plain", std::string(5000, '\x5a'));
+  const ProgramResult plain = Run({"-m", "loss", "1", "1", "1", "plain", "out"});
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(Read("out"), Read("plain"));
+  EXPECT_EQ(plain.err, "volmar: no start code in plain: all of it is stream header, never lost\n"
+                       "volmar: 4 packets, 0 lost, loss rate 0.0000, mean burst 0.00 packets\n");
 }
 
 TEST_F(VolmarProgram, HelpAndWrongArgumentCounts) {
@@ -252,12 +262,15 @@ TEST_F(VolmarProgram, RefusedNumbersAndOptionsWriteNothing) {
       {{"1", "1", "1e-3x", "in", "out"}, "rate is not a valid number: '1e-3x'"},
       {{"1", "1", "1.5", "in", "out"}, "rate is out of range (0..1): '1.5'"},
       {{"1", "1", "-0.1", "in", "out"}, "rate is out of range (0..1): '-0.1'"},
-      {with({"-s", "0"}), "-s is out of range (1..2147483647 bytes): '0'"},
+      {with({"-s", "0"}), "-s is out of range (1..1048576 bytes): '0'"},
+      // A packet is held whole: a payload without bound would hold the whole stream.
+      {with({"-s", "2147483647"}), "-s is out of range (1..1048576 bytes): '2147483647'"},
       {with({"-H", "-1"}), "-H is out of range (0..2147483647 bytes): '-1'"},
       {with({"-k", "x"}), "-k is not a valid number: 'x'"},
       {with({"-p", "-1"}), "-p is out of range (0..2147483647 pictures): '-1'"},
       {with({"-m", "pattern", "-f", "pattern", "-o", "-2"}), "-o is out of range (0..2147483647): '-2'"},
-      {with({"-m", "gilbert", "-b", "0.5"}), "-b is out of range (1 or more packets): '0.5'"},
+      {with({"-m", "gilbert", "-b", "0.5"}), "-b is out of range (1 or more packets, finite): '0.5'"},
+      {with({"-m", "gilbert", "-b", "inf"}), "-b is out of range (1 or more packets, finite): 'inf'"},
       {with({"-m", "burst"}), "-m names no channel model (ber, loss, gilbert, pattern): 'burst'"},
       {with({"-x", "1"}), "unknown option: '-x'"},
       {with({"-m", "pattern"}), "-m pattern needs a loss pattern file (-f FILE)"},
@@ -279,6 +292,7 @@ TEST_F(VolmarProgram, FilesThatCannotBeReadAreNamedWithTheSystemText) {
   Write("bad_pattern", "01x1");
   Write("blank_pattern", " \n\t");
   fs::create_directory(dir_ / "folder");
+  ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -294,6 +308,8 @@ TEST_F(VolmarProgram, FilesThatCannotBeReadAreNamedWithTheSystemText) {
       {{"-m", "pattern", "-f", "blank_pattern", "1", "1", "0", "in", "out"},
        "blank_pattern: not a loss pattern: no 0 or 1 in it\n"},
       {{"-m", "pattern", "-f", "folder", "1", "1", "0", "in", "out"}, "folder: Is a directory\n"},
+      // Without a writer a FIFO would block the run for good.
+      {{"-m", "pattern", "-f", "fifo", "1", "1", "0", "in", "out"}, "fifo: not a loss pattern: not a regular file\n"},
   };
   for (const Case& c : cases) {
     const ProgramResult r = Run(c.args);
@@ -310,7 +326,9 @@ TEST_F(VolmarProgram, WriteErrorsAreNeverReportedAsSuccess) {
   ExpectFailures({{"$V 1 1 0 in /dev/full", "/dev/full: No space left on device\n"},
                   {"$V 1 1 0 in - > /dev/full", "standard output: No space left on device\n"},
                   {"$V 1 1 0 in - >&-", "standard output: Bad file descriptor\n"},
-                  {"$V -t /dev/full 1 1 0 in out", "/dev/full: No space left on device\n"}},
+                  {"$V -t /dev/full 1 1 0 in out", "/dev/full: No space left on device\n"},
+                  // A trace of many blocks: the cause is kept from the write that failed.
+                  {"$V -s 4 -t /dev/full 1 1 0 in out", "/dev/full: No space left on device\n"}},
                  {"in"});
   // A reader that stops early: 10 MB cannot fit in the pipe, so writing must fail.
   const ProgramResult r =
@@ -318,6 +336,30 @@ TEST_F(VolmarProgram, WriteErrorsAreNeverReportedAsSuccess) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(Read("status"), "255\n");
   EXPECT_EQ(Read("err"), "standard output: Broken pipe\n");
+}
+
+// A run that fails leaves the output and trace of the run before as they were; one that
+// succeeds replaces both, and no temporary file stays behind either way.
+TEST_F(VolmarProgram, FailedRunsLeaveTheFormerResults) {
+  Write("in", volmar_test::Encoded(volmar_test::EveryMode()[1]).stream);
+  fs::create_directory(dir_ / "folder");
+  const std::vector<std::string> failing = {
+      "$V -t no/such/t.loss 1 1 0 in out",  // the trace cannot be opened after the output
+      "$V -s 4 -t /dev/full 1 1 0 in out",  // the trace fails while written
+      "$V -t out.loss 1 1 0 folder out",    // the input cannot be read
+  };
+  for (const std::string& line : failing) {
+    Write("out", "old stream");
+    Write("out.loss", "old trace");
+    EXPECT_EQ(Shell(line).status, kFailed) << line;
+    EXPECT_EQ(Read("out"), "old stream") << line;
+    EXPECT_EQ(Read("out.loss"), "old trace") << line;
+  }
+  ASSERT_EQ(Run({"1", "1", "0", "in", "out"}).status, 0);
+  EXPECT_EQ(Read("out"), Read("in"));
+  EXPECT_EQ(Read("out.loss").rfind(volmar::LOSS_TRACE_HEADER, 0), 0u);
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir_.path()))
+    EXPECT_NE(entry.path().filename().string().rfind(".out", 0), 0u) << entry.path();
 }
 
 TEST_F(VolmarProgram, RefusesToOverwriteAnyOfItsInputs) {
@@ -329,8 +371,11 @@ TEST_F(VolmarProgram, RefusesToOverwriteAnyOfItsInputs) {
                   {"$V -m pattern -f pattern 1 1 0.1 in pattern", "pattern: output is the loss pattern file\n"},
                   {"$V -m pattern -f pattern -t pattern 1 1 0.1 in out",
                    "pattern: loss trace is the loss pattern file\n"},
-                  {"$V -t out 1 1 0.1 in out", "out: loss trace is the output file\n"}},
+                  {"$V -t out 1 1 0.1 in out", "out: loss trace is the output file\n"},
+                  // A link to the output's name, which is not there until the run has succeeded.
+                  {"ln -sf new link && $V -t link 1 1 0.1 in new", "link: loss trace is the output file\n"}},
                  {"in", "pattern"});
+  EXPECT_FALSE(Exists("new"));
 }
 
 }  // namespace

@@ -55,6 +55,8 @@ TEST(Y4mInput, GivesTheStreamOfTheSamePicturesRaw) {
       {"params.y4m", "YUV4MPEG2 W176 H144 F25:1 Ip A1:1 C420mpeg2 XYSCSS=420MPEG2",
        [](int n) { return "FRAME Ip X" + std::string(static_cast<std::size_t>(n * 7), 'x'); }},
       {"named_raw.qcif", "YUV4MPEG2 C420jpeg H144 W176", [](int n) { return std::string(n % 2 ? "FRAME" : "FRAME Ip"); }},
+      // Lines ended by CR LF, as some writers end them.
+      {"crlf.y4m", "YUV4MPEG2 W176 H144 F30:1\r", [](int n) { return std::string(n % 2 ? "FRAME\r" : "FRAME Ip\r"); }},
   };
   for (const Case& c : cases) {
     WriteY4m((dir / c.name).string(), c.header, "vtest.qcif", kQcif, 12, c.frame_line);
@@ -102,10 +104,37 @@ TEST(Y4mInput, RefusesWhatItCannotCode) {
     EXPECT_NE(run.out.find(c.message), std::string::npos) << c.header << "\n" << run.out;
   }
   ScratchDir dir;
+  // Samples right after the header: no FRAME line, not a file that ends early.
+  std::ofstream(dir / "bare.y4m", std::ios::binary) << "YUV4MPEG2 W176 H144\n" << ReadWholeFile(kSamples + "vtest.qcif").substr(0, 3 * kQcif);
+  const qorv_test::ProgramResult bare = RunProgram(kQorv, {"-i", "bare.y4m", "-B", "out.263"}, dir.path());
+  EXPECT_EQ(bare.status, 255);
+  EXPECT_NE(bare.out.find("bare.y4m: y4m frame 0 does not begin with a FRAME line (byte 20)"), std::string::npos) << bare.out;
   std::ofstream(dir / "long.y4m") << "YUV4MPEG2 " << std::string(5000, 'X');
   const qorv_test::ProgramResult run = RunProgram(kQorv, {"-i", "long.y4m"}, dir.path());
   EXPECT_EQ(run.status, 255);
   EXPECT_NE(run.out.find("the y4m header line is unreadable or longer than 4096 characters"), std::string::npos);
+}
+
+// What the header says and the encoder does not follow is coded all the same, with a word.
+TEST(Y4mInput, WarnsOfHeaderTagsItDoesNotFollow) {
+  struct Case {
+    const char* header;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"YUV4MPEG2 W176 H144 F30:1 It", "in.y4m: y4m header It: interlaced frames are coded as progressive pictures"},
+      {"YUV4MPEG2 W176 H144 F30:1 Im", "in.y4m: y4m header Im: interlaced"},
+      {"YUV4MPEG2 W176 H144 F0:0 Ip", "in.y4m: y4m header's frame rate is no rate"},
+      {"YUV4MPEG2 W176 H144 F30:0", "in.y4m: y4m header's frame rate is no rate"},
+      {"YUV4MPEG2 W176 H144 Fx", "in.y4m: y4m header's frame rate is no rate"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    WriteY4m((dir / "in.y4m").string(), c.header, "vtest.qcif", kQcif, 3, [](int) { return std::string("FRAME"); });
+    const qorv_test::ProgramResult run = RunProgram(kQorv, {"-i", "in.y4m", "-b", "2", "-B", "out.263"}, dir.path());
+    EXPECT_EQ(run.status, 0) << c.header << "\n" << run.out;
+    EXPECT_NE(run.err.find(std::string("Warning: ") + c.warning), std::string::npos) << c.header << "\n" << run.err;
+  }
 }
 
 }  // namespace
