@@ -11,6 +11,7 @@
 
 #include "lab/runner/job_list.h"
 #include "lab/runner/job_runner.h"
+#include "lab/runner/output_folder.h"
 #include "lab/runner/study_reader.h"
 #include "support/program_run.h"
 
@@ -26,12 +27,15 @@ double CpuSeconds(int who) {
   return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
 }
 
-std::vector<qorvlab::JobLine> Lines(const qorvlab::JobList& jobs, bool encodes) {
+std::vector<qorvlab::JobLine> Lines(const qorvlab::Study& study, const qorvlab::JobList& jobs, bool encodes) {
   std::vector<qorvlab::JobLine> lines;
+  auto add = [&](const std::string& command, const fs::path& result) {
+    lines.push_back({qorvlab::JobShellLine(command, study.output, QORV_BIN_DIR), command, result, 600});
+  };
   if (encodes) {
-    for (const qorvlab::EncodeJob& job : jobs.encodes) lines.push_back({job.command, job.result});
+    for (const qorvlab::EncodeJob& job : jobs.encodes) add(job.command, job.result);
   } else {
-    for (const qorvlab::TrialJob& job : jobs.trials) lines.push_back({job.command, job.result});
+    for (const qorvlab::TrialJob& job : jobs.trials) add(job.command, job.result);
   }
   return lines;
 }
@@ -57,15 +61,18 @@ int main() {
   double single = 0;
   for (int width : widths) {
     study.output = scratch / ("out" + std::to_string(width));
-    const qorvlab::JobList jobs = qorvlab::BuildJobList(study, qorvlab::ProgramsIn(QORV_BIN_DIR));
+    const qorvlab::JobList jobs = qorvlab::BuildJobList(study, qorvlab::ProgramsStamp(QORV_BIN_DIR));
     qorvlab::RunSettings settings;
     settings.parallel = width;
-    settings.scratch = study.output / "logs";
     std::ostringstream errors;
-    qorvlab::RunJobLines(Lines(jobs, true), settings, errors);
+    if (!qorvlab::PlaceSequences(study, false, errors)) {
+      std::fprintf(stderr, "lab_bench: %s", errors.str().c_str());
+      return 1;
+    }
+    qorvlab::RunJobLines(Lines(study, jobs, true), settings, errors);
     const double self = CpuSeconds(RUSAGE_SELF), children = CpuSeconds(RUSAGE_CHILDREN);
     const auto start = std::chrono::steady_clock::now();
-    const qorvlab::RunTally tally = qorvlab::RunJobLines(Lines(jobs, false), settings, errors);
+    const qorvlab::RunTally tally = qorvlab::RunJobLines(Lines(study, jobs, false), settings, errors);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double own = CpuSeconds(RUSAGE_SELF) - self, trial = CpuSeconds(RUSAGE_CHILDREN) - children;
     if (!tally.failed.empty() || tally.run != jobs.trials.size()) {

@@ -42,7 +42,7 @@ void LogPicture(std::FILE* log, const LoggedPicture& entry, bool details) {
   const DecodedPicture* p = entry.picture;
   if (entry.note == PlacementNote::DUPLICATE || entry.note == PlacementNote::BEYOND_TRACE) {
     std::fprintf(log, "picture TR %d dropped: %s\n", p->temporal_reference,
-                 entry.note == PlacementNote::DUPLICATE ? "the TR of the picture before (a duplicate)"
+                 entry.note == PlacementNote::DUPLICATE ? "the same bytes as the picture before (a duplicate)"
                                                          : "after the trace's last picture");
     return;
   }

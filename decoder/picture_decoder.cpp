@@ -16,6 +16,9 @@ namespace qorvdec {
 namespace {
 
 constexpr std::uint8_t GREY = 128;
+// Data after a picture's last macroblock taken for a picture of its own: more than the
+// smallest picture header and a few skipped macroblocks.
+constexpr std::size_t MERGED_PICTURE_BITS = 64;
 
 // The state of the picture being decoded.
 struct PictureRun {
@@ -29,6 +32,7 @@ struct PictureRun {
   std::vector<std::uint8_t> done;  // per macroblock: decoded
   int last_gob_row = 0;            // row of the last GOB header read: places long-row numbers
   int agreeing_copies = 0;         // header extension copies of the picture's TR (besides its source)
+  std::size_t after_last_mb = 0;   // >0: the picture's last macroblock, decoded last, ends here
 };
 
 qorv::ImagePtr NewImage(const PictureGeometry& g, std::uint8_t fill) {
@@ -103,20 +107,51 @@ bool ParsesToSegmentEnd(const PictureRun& run, std::size_t from, const SegmentHe
   return index > 0 && AtSegmentEnd(reader);
 }
 
+// Which forms the header at a start code reads in, with the macroblocks after it parsing to
+// the end of their segment.
+struct FormTrial {
+  bool flag_ok = false;
+  bool plain_ok = false;
+  SegmentHeader flagged, plain;
+  std::size_t flagged_after = 0, plain_after = 0;
+};
+
+FormTrial TryForms(const PictureRun& run, std::size_t at) {
+  FormTrial t;
+  t.flag_ok = ReadHeaderAt(run, at, true, &t.flagged, &t.flagged_after) &&
+              ParsesToSegmentEnd(run, t.flagged_after, t.flagged);
+  t.plain_ok = ReadHeaderAt(run, at, false, &t.plain, &t.plain_after) &&
+               ParsesToSegmentEnd(run, t.plain_after, t.plain);
+  return t;
+}
+
 // Reads the GOB or slice header at a start code. Without the extension byte the header form
-// is settled by trial: the form after which the macroblocks parse is the stream's form.
+// is settled by trial: the form after which the macroblocks parse is the stream's form. Where
+// both do, the picture's later headers are tried until one reads in a single form; when none
+// does, the flag is believed only with copies that repeat the picture's TR (a plain header
+// followed by a macroblock whose first bit is 0 reads with a flag too).
 bool ReadSegmentHeader(PictureRun& run, std::size_t at, SegmentHeader* segment, std::size_t* after) {
   HeaderForm& form = run.context.form;
   if (run.header.mode.has_psupp || form == HeaderForm::WITH_FLAG) return ReadHeaderAt(run, at, true, segment, after);
   if (form == HeaderForm::PLAIN) return ReadHeaderAt(run, at, false, segment, after);
-  SegmentHeader plain;
-  std::size_t plain_after = 0;
-  const bool flag_ok = ReadHeaderAt(run, at, true, segment, after) && ParsesToSegmentEnd(run, *after, *segment);
-  const bool plain_ok = ReadHeaderAt(run, at, false, &plain, &plain_after) && ParsesToSegmentEnd(run, plain_after, plain);
-  if (flag_ok != plain_ok) form = flag_ok ? HeaderForm::WITH_FLAG : HeaderForm::PLAIN;
-  if (plain_ok && !flag_ok) {
-    *segment = plain;
-    *after = plain_after;
+  const FormTrial here = TryForms(run, at);
+  bool flagged = here.flag_ok;
+  if (here.flag_ok != here.plain_ok) {
+    form = here.flag_ok ? HeaderForm::WITH_FLAG : HeaderForm::PLAIN;
+  } else if (here.flag_ok) {
+    flagged = here.flagged.extension && here.flagged.extension_tr == run.header.temporal_reference;
+    for (std::size_t next = FindStartCode(run.reader, at + 1); next < run.reader.size();
+         next = FindStartCode(run.reader, next + 1)) {
+      const FormTrial later = TryForms(run, next);
+      if (later.flag_ok == later.plain_ok) continue;
+      form = later.flag_ok ? HeaderForm::WITH_FLAG : HeaderForm::PLAIN;
+      flagged = later.flag_ok;
+      break;
+    }
+  }
+  if (!flagged && here.plain_ok) {
+    *segment = here.plain;
+    *after = here.plain_after;
     return true;
   }
   return ReadHeaderAt(run, at, true, segment, after);
@@ -197,6 +232,8 @@ int DecodePlainSegment(PictureRun& run, const SegmentWalk& walk, const SegmentHe
     Place(run, step, qp, mb);
     progress.placed.push_back({step.row * run.geometry.mb_columns + step.column, start});
   }
+  if (!progress.placed.empty())
+    run.after_last_mb = progress.placed.back().first == run.geometry.macroblocks() - 1 ? run.reader.position() : 0;
   if (!AtSegmentEnd(run.reader)) {
     *fault = Check::MACROBLOCK_COUNT;  // data left after the segment's last possible macroblock
   } else if (!CountFits(run, segment, index,
@@ -447,6 +484,14 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
   picture->quant = header.quant;
   picture->unusable_before = std::move(context.unusable_bits);
   context.unusable_bits.clear();
+  // A picture's worth of data after the last macroblock (a quarter of the data or more, so
+  // that the rest of a misread picture is not taken for one): the next picture's start code
+  // was damaged and its data arrived inside this one's.
+  const std::size_t trailing = run.after_last_mb > 0 && picture->rest_bit == 0 ? bytes * 8 - run.after_last_mb : 0;
+  if (trailing >= MERGED_PICTURE_BITS && trailing * 4 >= bytes * 8 - from_bit) {
+    ++context.damage.unusable_pictures;
+    context.unusable_bits.push_back(trailing);
+  }
   context.previous_vectors = context.vectors;
   picture->bits = (picture->rest_bit > 0 ? picture->rest_bit : bytes * 8) - from_bit;
   // The picture becomes the reference without a copy; the old one is kept for reuse.

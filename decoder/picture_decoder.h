@@ -36,6 +36,7 @@ struct DecodedPicture {
   bool tr_corrected = false;      // its header's TR disagreed with two copies: theirs is taken
   bool tr_confirmed = false;      // a header extension copy repeats its TR
   std::size_t rest_bit = 0;       // >0: a picture whose start code was lost begins at this bit
+  bool repeated = false;          // the same bytes as the picture before: handed on, not decoded
   int concealed = 0;  // macroblocks concealed
   ConcealCounts concealing;  // the concealed ones by method
   std::vector<ConcealedMacroblock> concealed_at;  // each concealed one, in raster order

@@ -13,14 +13,26 @@ constexpr std::size_t FOLLOWERS = 2;
 // Without a trace: TR steps below this are steps forward; the most slots one gap may leave.
 constexpr int FORWARD_STEPS = 128;
 constexpr int MOST_LOST_IN_A_GAP = 32;
-// Steps seen before a stream counts as one of a single step: the first steps of a stream
-// whose picture rate is not the clock's (five of 1, then 2, for 25 Hz on the 29.97 Hz clock)
-// look like one step and a loss.
+// Steps of one length before gaps count pictures lost in them.
+constexpr int AGREEING_STEPS = 3;
+// Steps seen, nine in ten alike, or steps seen all alike, before a gap of one more than the
+// step counts as a loss: the first steps of a stream whose picture rate is not the clock's
+// (five of 1, then 2, for 25 Hz on the 29.97 Hz clock) look like one step and a loss.
 constexpr int ONE_STEP_EVIDENCE = 16;
+constexpr int PURE_STEP_EVIDENCE = 6;
 
-// A picture whose TR is as sent, as far as the decoder can tell: a copy repeats it, or the
-// whole picture decoded without a fault.
-bool TrTrusted(const DecodedPicture& p) { return p.tr_confirmed || DecodedWithoutFault(p); }
+// How far TR `tr` lies ahead of `from`, mod 256; steps forward are below FORWARD_STEPS.
+int Ahead(int tr, int from) { return (tr - from + 256) % 256; }
+bool IsForward(int distance) { return distance > 0 && distance < FORWARD_STEPS; }
+
+// Damage of a picture header: taken from copies or corrected. It can hide a lost picture (the
+// start code or header of a picture beside it may have gone too), where macroblocks concealed
+// in a picture say nothing of the pictures around it.
+bool HeaderDamaged(const DecodedPicture& p) { return p.header_recovered || p.size_corrected || p.tr_corrected; }
+
+// A picture whose TR is as sent, as far as the decoder can tell: a copy repeats it, or its
+// header came through undamaged (a TR read wrongly fits no run of slots).
+bool TrTrusted(const DecodedPicture& p) { return p.tr_confirmed || !HeaderDamaged(p); }
 
 }  // namespace
 
@@ -40,11 +52,26 @@ int PicturePlacement::SlotOf(int temporal_reference, int from) const {
 // next one: their first TR step over the trace's step there gives a scale, which holds when
 // every held TR is the one slot k + i expects at that scale. The smallest scale that holds
 // is kept; until one does, the TR counts input pictures. A step that wraps past 256 gives no
-// scale, so a damaged high TR bit is not read as a time base.
+// scale, so a damaged high TR bit is not read as a time base. Beside damage (a picture with
+// concealed macroblocks, data between that gave no picture) pictures may have been lost, which
+// looks like a larger scale: one is taken there only when the TRs name no slots as input
+// picture numbers.
 void PicturePlacement::LearnScale() {
   if (scale_known_ || held_.size() <= FOLLOWERS) return;
-  for (const DecodedPicture& p : held_) {
+  bool intact = true;
+  for (std::size_t k = 0; k < held_.size(); ++k) {
+    const DecodedPicture& p = held_[k];
     if (!TrTrusted(p)) return;
+    intact = intact && (p.tr_confirmed || DecodedWithoutFault(p)) && (k == 0 || p.unusable_before.empty());
+  }
+  if (!intact) {
+    bool named = true;
+    for (int k = 0, from = next_; k < static_cast<int>(held_.size()) && named; ++k) {
+      from = SlotOf(held_[static_cast<std::size_t>(k)].temporal_reference, from);
+      named = from >= 0;
+      ++from;
+    }
+    if (named) return;
   }
   const int run = static_cast<int>(held_.size());
   const int last_start = static_cast<int>(frames_.size()) - run;
@@ -65,13 +92,14 @@ void PicturePlacement::LearnScale() {
 }
 
 // A TR that skips slots is contradicted when the first later picture whose TR names a slot
-// names one up to the claimed slot: pictures come in order, so the claim is damaged.
+// leaves no room before it for the pictures from the claimed slot on: pictures come in order,
+// so the claim is damaged (also when a picture between repeats the claimed TR).
 bool PicturePlacement::Contradicted(int claimed) const {
   const int tr = held_.front().temporal_reference % 256;
   for (std::size_t k = 1; k < held_.size(); ++k) {
     if (held_[k].temporal_reference % 256 == tr) continue;
     const int slot = SlotOf(held_[k].temporal_reference, next_ + 1);
-    if (slot >= 0) return slot <= claimed;
+    if (slot >= 0) return slot < claimed + static_cast<int>(k);
   }
   return false;
 }
@@ -103,49 +131,149 @@ void PicturePlacement::EmitUnfilled(int until) {
   unusable_.clear();
 }
 
-// The slots a picture's TR leaves before it at the usual step, where damage shows that
-// pictures may have been lost: none until a step is known, nor when its TR is in doubt (not trusted, and the next picture's TR does not follow it
-// within a few steps). Also learns the step: the commonest one so far, which a damaged TR
-// now and then does not move.
-int PicturePlacement::LostBeforeWithoutTrace(const DecodedPicture& p) {
-  if (last_tr_ < 0) return 0;
-  const int tr = p.temporal_reference % 256;
-  const int gap = (tr - last_tr_ + 256) % 256;
-  if (gap == 0 || gap >= FORWARD_STEPS) return 0;
-  int steps = 0;  // before this one
-  for (const int n : step_counts_) steps += n;
-  ++step_counts_[static_cast<std::size_t>(gap)];
-  int step = 0;
+// The steps so far between pictures whose TRs were taken as sent. A regular step is one
+// that came at least twice and in one step of ten: a rate-control skip now and then is none.
+PicturePlacement::StepSummary PicturePlacement::Steps() const {
+  StepSummary s;
   for (int k = 1; k < FORWARD_STEPS; ++k) {
-    if (step_counts_[static_cast<std::size_t>(k)] > (step == 0 ? 0 : step_counts_[static_cast<std::size_t>(step)])) step = k;
+    const int n = step_counts_[static_cast<std::size_t>(k)];
+    s.total += n;
+    if (n > s.commonest_count) {
+      s.commonest = k;
+      s.commonest_count = n;
+    }
   }
-  // Between two intact pictures of a stream whose steps vary, a longer step may be the
-  // encoder's (a skipped picture): only in a stream of one step, bar the few its losses
-  // make, is it a loss.
-  const bool one_step = steps >= ONE_STEP_EVIDENCE && (step_counts_[static_cast<std::size_t>(step)] - (gap == step)) * 10 >= steps * 9;
-  const bool damage_near = !last_trusted_ || !TrTrusted(p) || !p.unusable_before.empty();
-  if (step == 0 || gap <= step || !(damage_near || one_step)) return 0;
-  bool borne_out = TrTrusted(p);
-  if (!borne_out && held_.size() > 1) {
-    const int next_gap = (held_[1].temporal_reference % 256 - tr + 256) % 256;
-    borne_out = next_gap > 0 && next_gap <= static_cast<int>(FOLLOWERS) * step;
+  for (int k = 1; k < FORWARD_STEPS; ++k) {
+    const int n = step_counts_[static_cast<std::size_t>(k)];
+    if (n < 2 || n * 10 < s.total) continue;
+    s.longest_regular = k;
+    s.regular_units += n * k;
+    s.regular_steps += n;
   }
-  if (!borne_out) return 0;
-  return std::min((gap + step / 2) / step - 1, MOST_LOST_IN_A_GAP);
+  return s;
+}
+
+// What the pictures after the front one say of its TR. The first of them whose TR differs
+// from the front's and lies ahead of the last TR or of the front's decides: it follows the
+// one it lies nearer ahead of. A TR behind the last is believed only when they follow it (the
+// last TR was then the damaged one), a TR equal to the last one only when the next TR comes
+// within a step per picture of it (two pictures of one TR begin ffmpeg's 30 Hz streams).
+// Without such a picture a TR ahead of the last one, or equal to it, is believed.
+PicturePlacement::TrVerdict PicturePlacement::JudgeTrWithoutTrace(const StepSummary& steps) const {
+  const DecodedPicture& p = held_.front();
+  const int tr = p.temporal_reference % 256;
+  const int gap = Ahead(tr, last_tr_);
+  TrVerdict verdict;
+  verdict.damaged = !p.tr_confirmed && gap >= FORWARD_STEPS;
+  for (std::size_t k = 1; k < held_.size(); ++k) {
+    const int t = held_[k].temporal_reference % 256;
+    if (t == tr) continue;
+    const int from_last = Ahead(t, last_tr_);
+    const int from_front = Ahead(t, tr);
+    if (!IsForward(from_last) && !IsForward(from_front)) continue;  // a damaged TR, or both are
+    const int pictures = static_cast<int>(k);
+    const bool follows_front = IsForward(from_front) && (!IsForward(from_last) || from_front < from_last);
+    if (p.tr_confirmed) {
+      verdict.damaged = false;
+    } else if (gap == 0) {
+      verdict.damaged = steps.commonest_count >= AGREEING_STEPS && from_last > pictures * steps.longest_regular;
+    } else {
+      verdict.damaged = !follows_front;
+    }
+    verdict.follower_ahead = from_last;
+    verdict.follower_pictures = pictures;
+    verdict.borne_out = follows_front && from_front <= (pictures + 1) * std::max(steps.longest_regular, 1);
+    break;
+  }
+  return verdict;
+}
+
+// The slots a picture's TR leaves before it, where pictures were lost: once three steps agree,
+// a gap longer than every regular step counts the pictures it holds at their mean step, when
+// damage lies next to it (a picture header beside it was damaged, or data between gave no picture)
+// or the stream keeps one step (nine of ten so far), and the pictures after it bear the TR out
+// (or a copy does). Between intact pictures of a stream whose steps vary, a longer step may
+// be the encoder's (a skipped picture).
+int PicturePlacement::LostBeforeWithoutTrace(const StepSummary& steps, const TrVerdict& verdict) const {
+  const DecodedPicture& p = held_.front();
+  const int gap = Ahead(p.temporal_reference % 256, last_tr_);
+  if (!IsForward(gap) || last_implied_) return 0;
+  // Data between that gave no picture was a picture each, as far as the TRs leave room.
+  const int unusable = std::min(static_cast<int>(p.unusable_before.size()), gap - 1);
+  return std::max(unusable, LostInGap(steps, verdict, gap));
+}
+
+int PicturePlacement::LostInGap(const StepSummary& steps, const TrVerdict& verdict, int gap) const {
+  const DecodedPicture& p = held_.front();
+  if (steps.commonest_count < AGREEING_STEPS || steps.regular_steps == 0 || gap <= steps.longest_regular) return 0;
+  // Slots at the regular steps' mean over a TR distance.
+  const auto slots = [&steps](int distance) {
+    return (2 * distance * steps.regular_steps + steps.regular_units) / (2 * steps.regular_units);
+  };
+  int lost = slots(gap) - 1;
+  // No more than the next TR leaves room for: a damaged TR may equal the next one.
+  if (verdict.follower_pictures > 0) lost = std::min(lost, slots(verdict.follower_ahead) - verdict.follower_pictures - 1);
+  if (lost < 1) return 0;
+  // One more than the step is also the rhythm of a picture rate just below the clock's
+  // (steps of 1 and now and then 2: after two of 1 at 20 Hz, four at 24 Hz, five at 25 Hz on
+  // the 29.97 Hz clock): a loss in a stream that kept one step for long, or has had no other
+  // yet over more steps than those rates allow, or a rate at or above the clock's (a TR
+  // repeated: ffmpeg's 30 Hz), or where data between gave no picture.
+  const bool one_step = steps.commonest_count * 10 >= steps.total * 9;
+  const bool rhythm_ruled_out = (steps.total >= ONE_STEP_EVIDENCE && one_step) ||
+                                (steps.commonest_count == steps.total && steps.total >= PURE_STEP_EVIDENCE) ||
+                                (steps.commonest == 1 && repeated_trs_ > 0) || !p.unusable_before.empty();
+  if (gap <= steps.commonest + 1 && !rhythm_ruled_out) return 0;
+  const bool damage_near = last_header_damaged_ || HeaderDamaged(p) || !p.unusable_before.empty();
+  if (!(damage_near || one_step) || !(verdict.borne_out || p.tr_confirmed)) return 0;
+  return std::min(lost, MOST_LOST_IN_A_GAP);
+}
+
+// A picture judged to carry a damaged TR takes the next slot, and the progression goes on from
+// the TR that slot implies: the last one and a step (less when the next TR comes sooner).
+void PicturePlacement::PlaceWithoutTrace() {
+  const DecodedPicture& p = held_.front();
+  const int tr = p.temporal_reference % 256;
+  if (last_tr_ < 0) {
+    EmitUnfilled(next_ + static_cast<int>(unusable_.size()));  // pictures before the first one
+    Emit(next_++, &p, PlacementNote::NONE);
+    last_tr_ = tr;
+    last_header_damaged_ = HeaderDamaged(p);
+    return;
+  }
+  const StepSummary steps = Steps();
+  const TrVerdict verdict = JudgeTrWithoutTrace(steps);
+  if (verdict.damaged) {
+    ++counts_.damaged_tr;
+    EmitUnfilled(next_);
+    Emit(next_++, &p, PlacementNote::TR_TAKEN_AS_DAMAGED);
+    int step = steps.commonest;
+    if (verdict.follower_pictures > 0 && (step == 0 || step >= verdict.follower_ahead))
+      step = verdict.follower_ahead / (verdict.follower_pictures + 1);
+    last_tr_ = (last_tr_ + step) % 256;
+    last_implied_ = true;
+    last_header_damaged_ = true;
+    return;
+  }
+  const int lost = LostBeforeWithoutTrace(steps, verdict);
+  EmitUnfilled(next_ + lost);
+  Emit(next_++, &p, PlacementNote::NONE);
+  const int gap = Ahead(tr, last_tr_);
+  if (lost == 0 && IsForward(gap) && !last_implied_) ++step_counts_[static_cast<std::size_t>(gap)];
+  if (gap == 0 && !last_implied_) ++repeated_trs_;
+  last_tr_ = tr;
+  last_implied_ = false;
+  last_header_damaged_ = HeaderDamaged(p);
 }
 
 void PicturePlacement::PlaceFirst() {
   const DecodedPicture& p = held_.front();
-  const int tr = p.temporal_reference % 256;
   unusable_.insert(unusable_.end(), p.unusable_before.begin(), p.unusable_before.end());
-  if (last_tr_ == tr) {
+  if (p.repeated) {
     ++counts_.duplicates;
     Emit(-1, &p, PlacementNote::DUPLICATE);
   } else if (frames_.empty()) {
-    EmitUnfilled(next_ + LostBeforeWithoutTrace(p));
-    Emit(next_++, &p, PlacementNote::NONE);
-    last_tr_ = tr;
-    last_trusted_ = TrTrusted(p);
+    PlaceWithoutTrace();
   } else if (next_ >= static_cast<int>(frames_.size())) {
     ++counts_.beyond_trace;
     Emit(-1, &p, PlacementNote::BEYOND_TRACE);
@@ -153,7 +281,7 @@ void PicturePlacement::PlaceFirst() {
     LearnScale();
     int slot = next_;
     PlacementNote note = PlacementNote::NONE;
-    const int named = SlotOf(tr, next_);
+    const int named = SlotOf(p.temporal_reference % 256, next_);
     if (named > next_) {
       if (p.tr_confirmed || !Contradicted(named)) {
         slot = named;
@@ -164,7 +292,6 @@ void PicturePlacement::PlaceFirst() {
     }
     EmitUnfilled(slot);
     Emit(next_++, &p, note);
-    last_tr_ = tr;
   }
   held_.pop_front();
 }

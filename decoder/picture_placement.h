@@ -1,12 +1,15 @@
 // Where each decoded picture is shown. With a trace, the coded pictures of the trace are the
 // slots: a picture goes to the slot its TR names, unless that TR contradicts the run's
-// progression and nothing confirms it; a picture with the TR of the one before is a
-// duplicate. The TR counts the encoder's time base, which is a whole multiple of the trace's
-// input picture numbers (more than one when the encoder skipped input pictures against it):
-// the scale is learnt from the first run of intact pictures whose TRs fit the trace. Pictures are handed on as soon as the pictures after them have had their say,
-// so only a few are held. Without a trace the slots follow the TR at the stream's usual step
-// (the commonest one), so a picture lost in the channel next to damage leaves a slot too. Unusable pictures (data that gave no picture) are given the last
-// unfilled slots before the next decoded picture; the other unfilled slots are missing.
+// progression and nothing confirms it. The TR counts the encoder's time base, which is a whole
+// multiple of the trace's input picture numbers (more than one when the encoder skipped input
+// pictures against it): the scale is learnt from the first run of pictures with undamaged
+// headers whose TRs fit the trace. Without a trace the slots follow the TR, each TR judged by
+// the pictures after it (a damaged one takes the next slot, and the progression goes on from
+// the TR that slot implies); a gap longer than the stream's regular steps leaves slots for
+// the pictures lost in it where the evidence allows. Either way the same bytes again are a
+// duplicate, and pictures are handed on as soon as the pictures after them have had their
+// say, so only a few are held. Unusable pictures (data that gave no picture) are given the
+// last unfilled slots before the next decoded picture; the other unfilled slots are missing.
 #pragma once
 
 #include <array>
@@ -58,18 +61,40 @@ class PicturePlacement {
   void PlaceFirst();
   void Emit(int slot, const DecodedPicture* picture, PlacementNote note);
   void EmitUnfilled(int until);
-  int LostBeforeWithoutTrace(const DecodedPicture& p);
+
+  // Without a trace.
+  struct StepSummary {
+    int total = 0;
+    int commonest = 0;        // 0: no step yet
+    int commonest_count = 0;
+    int longest_regular = 0;  // 0: none yet
+    int regular_units = 0;    // TR units and steps over the regular steps
+    int regular_steps = 0;
+  };
+  struct TrVerdict {
+    bool damaged = false;
+    bool borne_out = false;     // the next pictures follow the TR within a few steps
+    int follower_ahead = 0;     // the deciding picture's TR ahead of the last TR
+    int follower_pictures = 0;  // and its place after the front one (0: none decided)
+  };
+  StepSummary Steps() const;
+  TrVerdict JudgeTrWithoutTrace(const StepSummary& steps) const;
+  int LostBeforeWithoutTrace(const StepSummary& steps, const TrVerdict& verdict) const;
+  int LostInGap(const StepSummary& steps, const TrVerdict& verdict, int gap) const;
+  void PlaceWithoutTrace();
 
   const std::vector<int>& frames_;
   std::function<void(const PlacedPicture&)> emit_;
   std::deque<DecodedPicture> held_;
   int next_ = 0;          // the first slot not yet filled
-  int last_tr_ = -1;       // TR of the last picture shown, mod 256
+  int last_tr_ = -1;       // without a trace: TR of the last slot, mod 256 (-1: none yet)
+  bool last_implied_ = false;  // that TR is the one its slot implies: the picture's was damaged
   std::vector<std::size_t> unusable_;  // unusable pictures not yet given a slot, in stream order
   int scale_ = 1;          // TR units per input picture number
   bool scale_known_ = false;
-  std::array<int, 256> step_counts_{};  // without a trace: how often each TR step came
-  bool last_trusted_ = false;            // the last picture shown decoded without a fault
+  std::array<int, 256> step_counts_{};  // without a trace: how often each TR step came between believed TRs
+  int repeated_trs_ = 0;                 // without a trace: pictures believed with the TR of the one before
+  bool last_header_damaged_ = false;     // the last picture's header (or TR) was damaged
   PlacementCounts counts_;
 };
 

@@ -42,6 +42,7 @@ void DecodeChunk(DecoderContext& context, const PictureChunk& chunk, LastPicture
   if (last.decoded && chunk.bytes == last.bytes.size() &&
       std::equal(chunk.data, chunk.data + chunk.bytes, last.bytes.begin())) {
     DecodedPicture again = last.picture;
+    again.repeated = true;
     again.image = context.reference;
     again.unusable_before = std::move(context.unusable_bits);
     context.unusable_bits.clear();
@@ -64,6 +65,59 @@ void DecodeChunk(DecoderContext& context, const PictureChunk& chunk, LastPicture
     if (!decoded || picture.rest_bit <= from) break;
     from = picture.rest_bit;
   } while (true);
+}
+
+// A picture start code with one damaged bit on a byte boundary inside a picture's data, where
+// a header of the run's size follows whose TR comes up to MERGED_TR_STEPS after the picture's:
+// the next picture, whose start code was hit. Its byte, or 0 when there is none.
+constexpr int MERGED_TR_STEPS = 8;
+// Bytes tried as a picture header: more than the longest this decoder reads.
+constexpr std::size_t HEADER_BYTES = 32;
+// Bytes of a picture before the first place a start code is looked for.
+constexpr std::size_t SHORTEST_PICTURE = 8;
+
+std::size_t FindDamagedStart(const DecoderContext& context, const PictureChunk& chunk) {
+  if (context.run_format == 0 || chunk.bytes < 2 * SHORTEST_PICTURE) return 0;
+  BitReader own(chunk.data, chunk.bytes);
+  PictureHeader first;
+  if (!ReadPictureHeader(own, context.mode, &first)) return 0;
+  std::uint8_t header[HEADER_BYTES];
+  for (std::size_t i = SHORTEST_PICTURE; i + SHORTEST_PICTURE <= chunk.bytes; ++i) {
+    const std::uint32_t code = (static_cast<std::uint32_t>(chunk.data[i]) << 14) | (chunk.data[i + 1] << 6) |
+                               (chunk.data[i + 2] >> 2);
+    const std::uint32_t wrong = code ^ 0x20u;  // 16 zeros, 1, GN 0
+    if (wrong == 0 || (wrong & (wrong - 1)) != 0) continue;
+    const std::size_t length = std::min(HEADER_BYTES, chunk.bytes - i);
+    std::copy(chunk.data + i, chunk.data + i + length, header);
+    header[0] = 0;
+    header[1] = 0;
+    header[2] = static_cast<std::uint8_t>(0x80 | (header[2] & 3));
+    BitReader reader(header, length);
+    PictureHeader next;
+    if (!ReadPictureHeader(reader, context.mode, &next) || next.mode.source_format != context.run_format) continue;
+    const int ahead = (next.temporal_reference - first.temporal_reference + 256) % 256;
+    if (ahead >= 1 && ahead <= MERGED_TR_STEPS) return i;
+  }
+  return 0;
+}
+
+// A picture's data, split where a damaged picture start code shows that the next picture's
+// data is in it too; each part is decoded, the start code mended.
+void DecodeData(DecoderContext& context, const PictureChunk& chunk, LastPicture& last,
+                const std::function<void(const DecodedPicture&)>& on_picture) {
+  PictureChunk rest = chunk;
+  std::vector<std::uint8_t> mended;
+  for (std::size_t split = FindDamagedStart(context, rest); split > 0; split = FindDamagedStart(context, rest)) {
+    DecodeChunk(context, PictureChunk{rest.data, split}, last, on_picture);
+    std::vector<std::uint8_t> next(rest.data + split, rest.data + rest.bytes);
+    next[0] = 0;
+    next[1] = 0;
+    next[2] = static_cast<std::uint8_t>(0x80 | (next[2] & 3));
+    mended = std::move(next);
+    rest = PictureChunk{mended.data(), mended.size()};
+    ++context.damage.recovered_headers;
+  }
+  DecodeChunk(context, rest, last, on_picture);
 }
 
 }  // namespace
@@ -108,13 +162,13 @@ int DecodeStream(DecoderContext& context, PictureChunker& chunker,
     }
     context.run_format = VoteRunFormat(first);
     for (const std::vector<std::uint8_t>& bytes : first) {
-      DecodeChunk(context, PictureChunk{bytes.data(), bytes.size()}, last, on_picture);
+      DecodeData(context, PictureChunk{bytes.data(), bytes.size()}, last, on_picture);
       ++pictures;
     }
     if (first.size() < VOTE_PICTURES) return pictures;
   }
   while (chunker.Start()) {
-    DecodeChunk(context, TakePicture(context, chunker), last, on_picture);
+    DecodeData(context, TakePicture(context, chunker), last, on_picture);
     ++pictures;
   }
   return pictures;

@@ -12,7 +12,8 @@ if [ "${1:-}" != run ]; then
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev fonts-dejavu-core xvfb xdotool x11-apps
     clang libclang-rt-14-dev
-    parallel
+    parallel rsync
+    slurmctld slurmd slurm-client munge
   )
 fi
 

@@ -1,6 +1,9 @@
 // The jobs of a study as shell command lines: one encode per sequence x mode x point, then
-// one trial per encode x channel x rate x seed. Each line names every program by its absolute
-// path and quotes every word, so it runs the same from `qorvlab run`, GNU Parallel or Slurm.
+// one trial per encode x channel x rate x seed. A job's command names the programs by name
+// and every file relative to the output folder, and quotes every word, so that it runs the same
+// from `qorvlab run`, GNU Parallel or Slurm, and its result file reads the same wherever the
+// folder is moved. The command holds a stamp of what the job reads (the sequence, the programs),
+// so that a change redoes what depends on it.
 #pragma once
 
 #include <cstddef>
@@ -9,26 +12,24 @@
 #include <vector>
 
 #include "lab/runner/study.h"
+#include "lab/runner/text_digest.h"
 
 namespace qorvlab {
 
-struct ProgramPaths {
-  std::filesystem::path qorvlab, qorv, qorvdec, zekra, volmar;
-};
-
-// The kit's programs in one folder (the one qorvlab runs from).
-ProgramPaths ProgramsIn(const std::filesystem::path& folder);
+// A digest of the contents of qorvlab, qorv, qorvdec, zekra and volmar in `folder` (a missing
+// one counts as empty).
+std::string ProgramsStamp(const std::filesystem::path& folder);
 
 struct EncodeJob {
   std::size_t sequence, mode, point;
   std::vector<std::string> qorv_words;  // qorv and its arguments, without -B
-  std::filesystem::path stream, result;
+  std::filesystem::path stream, result;  // absolute
   std::string command;
 };
 
 struct TrialJob {
   std::size_t encode, channel, rate, seed;
-  std::filesystem::path result;
+  std::filesystem::path result;  // absolute
   std::string command;
 };
 
@@ -37,13 +38,29 @@ struct JobList {
   std::vector<TrialJob> trials;
 };
 
-JobList BuildJobList(const Study& study, const ProgramPaths& programs);
+JobList BuildJobList(const Study& study, const std::string& programs_stamp);
+
+// The shell line of a job's command: run from the output folder, with the programs' folder
+// first on PATH.
+std::string JobShellLine(const std::string& command, const std::filesystem::path& output,
+                         const std::filesystem::path& programs);
+
+// Where the job lines find a sequence: sequences/NAME/FILE in the output folder, a link to the
+// study's file (names hold no '/', so two sequences never share it).
+std::filesystem::path SequenceLink(const SequenceEntry& sequence);
 
 // "" without an extra setting, "q10" for a quantizer, "r64000" for a bit rate.
 std::string PointName(const CodingPoint& point);
 
-// A short fixed-width digest of a text (FNV-1a, 64 bits, hex): ties a trial's command to the
-// encode command of its stream, so that a changed encode makes its trials run again.
-std::string TextDigest(const std::string& text);
+// A stream's place below streams/ (and of its trials below trials/): SEQUENCE/MODE/POINT, a
+// folder for each part, so that names can never run together ("stream" for a mode without
+// points). No character that GNU Parallel's transfers quote.
+std::filesystem::path EncodePlace(const Study& study, const EncodeJob& encode);
+
+// sequence.mode[.point]: the encode in plot names.
+std::string EncodeName(const Study& study, const EncodeJob& encode);
+
+// The seconds a job may run: the study's time_limit, or a bound scaled to its pictures.
+int JobTimeLimit(const Study& study, const SequenceEntry& sequence);
 
 }  // namespace qorvlab

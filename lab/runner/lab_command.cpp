@@ -1,14 +1,21 @@
 #include "lab/runner/lab_command.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
 #include <string>
 #include <thread>
 
+#include "lab/runner/cluster_lists.h"
 #include "lab/runner/job_list.h"
 #include "lab/runner/job_runner.h"
+#include "lab/runner/output_folder.h"
 #include "lab/runner/pictures_table.h"
+#include "lab/runner/result_file.h"
+#include "lab/runner/shell_words.h"
 #include "lab/runner/steps.h"
 #include "lab/runner/study_plots.h"
 #include "lab/runner/study_reader.h"
@@ -20,18 +27,38 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: qorvlab run STUDY [-j N] [-o FOLDER]   encode, damage, decode, then collect\n"
-    "       qorvlab jobs STUDY [-o FOLDER]         write the job lists for GNU Parallel and Slurm\n"
+    "usage: qorvlab run STUDY [-j N] [-o FOLDER] [-t SECONDS]   encode, damage, decode, then collect\n"
+    "       qorvlab jobs STUDY [-o FOLDER] [--array-limit N] [--transfer]\n"
+    "                                              write the job lists for GNU Parallel and Slurm\n"
     "       qorvlab collect STUDY [-o FOLDER]      tables and plots from the result files\n"
     "  -j N       parallel jobs (default: all cores)\n"
-    "  -o FOLDER  the output folder instead of the study's `output`\n";
+    "  -o FOLDER  the output folder instead of the study's `output`\n"
+    "  -t SECONDS the time a job may take before it is ended (default: the study's time_limit,\n"
+    "             or a minute and a fifth of a second per QCIF-sized picture)\n"
+    "  --array-limit N  the highest Slurm array index (default: the study's cluster.max_array, 1000)\n"
+    "  --transfer       lists in GNU Parallel's form for nodes without the shared folder\n";
 
 struct Options {
   std::string command;
   fs::path study;
   int parallel = 0;
+  int time_limit = 0;
+  int array_limit = 0;
+  bool transfer = false;
   fs::path output;
 };
+
+// A whole number from 1 to `high`, or a message naming the option.
+bool ParseCount(const std::string& option, const std::string& value, long high, int& count, std::ostream& err) {
+  char* end = nullptr;
+  const long number = std::strtol(value.c_str(), &end, 10);
+  if (value.empty() || *end || number < 1 || number > high) {
+    err << "qorvlab: " << option << " wants a whole number from 1 to " << high << ", not `" << value << "`\n";
+    return false;
+  }
+  count = static_cast<int>(number);
+  return true;
+}
 
 bool ParseOptions(int argc, char* argv[], Options& options, std::ostream& err) {
   if (argc < 3) return false;
@@ -39,19 +66,14 @@ bool ParseOptions(int argc, char* argv[], Options& options, std::ostream& err) {
   options.study = argv[2];
   for (int i = 3; i < argc; ++i) {
     const std::string word = argv[i];
-    if ((word == "-j" || word == "-o") && i + 1 < argc) {
-      const std::string value = argv[++i];
-      if (word == "-o") {
-        options.output = value;
-        continue;
-      }
-      char* end = nullptr;
-      const long parallel = std::strtol(value.c_str(), &end, 10);
-      if (value.empty() || *end || parallel < 1 || parallel > 4096) {
-        err << "qorvlab: -j wants a number of jobs from 1 to 4096, not `" << value << "`\n";
-        return false;
-      }
-      options.parallel = static_cast<int>(parallel);
+    const bool for_jobs = options.command == "jobs", for_run = options.command == "run";
+    if (word == "--transfer" && for_jobs) {
+      options.transfer = true;
+    } else if (word == "-o" && i + 1 < argc) {
+      options.output = argv[++i];
+    } else if (((word == "-j" || word == "-t") && for_run) || (word == "--array-limit" && for_jobs)) {
+      int& count = word == "-j" ? options.parallel : word == "-t" ? options.time_limit : options.array_limit;
+      if (i + 1 == argc || !ParseCount(word, argv[++i], word == "-j" ? 4096 : 100000000, count, err)) return false;
     } else {
       err << "qorvlab: unknown or incomplete option `" << word << "`\n";
       return false;
@@ -60,27 +82,56 @@ bool ParseOptions(int argc, char* argv[], Options& options, std::ostream& err) {
   return true;
 }
 
-std::vector<JobLine> EncodeLines(const JobList& jobs) {
-  std::vector<JobLine> lines;
-  for (const EncodeJob& encode : jobs.encodes) lines.push_back({encode.command, encode.result});
-  return lines;
+bool WriteText(const fs::path& path, const std::string& text, std::ostream& err) {
+  std::string error;
+  if (WriteTextFile(path, text, error)) return true;
+  err << "qorvlab: " << error << "\n";
+  return false;
 }
 
-bool WriteText(const fs::path& path, const std::string& text, std::ostream& err) {
-  const fs::path temporary = path.string() + ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file << text;
-    file.flush();
-    if (!file) {
-      err << "qorvlab: cannot write " << temporary.string() << "\n";
-      return false;
+// Result files present in the folder, current or not.
+std::size_t ResultFilesIn(const fs::path& output) {
+  std::size_t count = 0;
+  for (const char* folder : {"streams", "trials"}) {
+    std::error_code failed;
+    for (fs::recursive_directory_iterator entry(output / folder, failed), end; !failed && entry != end;
+         entry.increment(failed)) {
+      count += entry->path().extension() == ".result";
     }
   }
-  std::error_code failed;
-  fs::rename(temporary, path, failed);
-  if (failed) err << "qorvlab: cannot write " << path.string() << ": " << failed.message() << "\n";
-  return !failed;
+  return count;
+}
+
+void ReportAbsent(const Study& study, const JobList& jobs, const StudyResults& results, std::ostream& err) {
+  const std::size_t all = jobs.encodes.size() + jobs.trials.size();
+  if (results.absent == all) {
+    err << "qorvlab: no result of this study in " << study.output.string() << ": of the "
+        << ResultFilesIn(study.output) << " result files in its streams/ and trials/ none was made by "
+        << "one of the study's " << all << " job lines (a changed study, sequence or program makes new "
+        << "lines), the first:\n    " << results.first_absent << "\n";
+    return;
+  }
+  ReportMissing(study, jobs, err);
+}
+
+// Under the table: the cells that lack some of their trials, and how many.
+std::string MissingTrials(const Study& study, const JobList& jobs, const std::vector<SummaryCell>& cells) {
+  std::string text;
+  std::size_t short_cells = 0;
+  for (const SummaryCell& cell : cells) {
+    const std::size_t expected = cell.channel ? study.seeds.size() : 1;
+    if (cell.trials == expected) continue;
+    const EncodeJob& encode = jobs.encodes[cell.encode];
+    const std::string point = PointName(study.modes[encode.mode].points[encode.point]);
+    text += "  " + study.sequences[encode.sequence].name + " " + study.modes[encode.mode].name +
+            (point.empty() ? "" : " " + point) + " " + ConditionName(study, cell) +
+            (cell.channel ? " " + ConditionRate(study, cell) : "") + ": " + std::to_string(expected - cell.trials) +
+            " of " + std::to_string(expected) + (cell.channel ? " trials missing\n" : " (the clean run) missing\n");
+    ++short_cells;
+  }
+  if (!short_cells) return "";
+  return "\n" + std::to_string(short_cells) + " of " + std::to_string(cells.size()) +
+         " cells lack results (a trial counts only with its encode's result):\n" + text;
 }
 
 // trials.csv, summary.csv (and bjontegaard.csv), the plots; the summary on standard output.
@@ -98,57 +149,76 @@ int Collect(const Study& study, const JobList& jobs, LabContext& context) {
     context.err << "qorvlab: " << error << "\n";
     return 1;
   }
-  context.out << SummaryText(study, jobs, cells);
+  context.out << SummaryText(study, jobs, cells) << MissingTrials(study, jobs, cells);
   if (!rows.empty()) context.out << "\nBjontegaard delta of each mode against " << study.modes[0].name << ":\n"
                                  << BjontegaardText(study, rows);
-  const fs::path plots = study.output / "plots";
-  PlotOutcome outcome;
-  try {
-    outcome = WriteStudyPlots(study, jobs, results, cells, plots);
-  } catch (const std::exception& failed) {
-    context.err << "qorvlab: " << failed.what() << "\n";
-    return 1;
-  }
   context.out << "\nTables: " << (study.output / "summary.csv").string() << ", "
               << (study.output / "trials.csv").string() << ", " << (study.output / "pictures.csv").string() << "\n";
   if (pictures.unread) {
     context.err << "qorvlab: pictures.csv leaves out " << pictures.unread << " runs whose picture lines cannot be read, the first: "
                 << pictures.first_unread << "\n";
   }
-  if (outcome.drawn) {
-    context.out << "Plots (PNG, SVG and their gnuplot scripts): " << plots.string() << "/\n";
-  } else {
-    context.out << "Plot scripts and data (not drawn): " << plots.string() << "/\n";
-    context.err << "qorvlab: " << outcome.message << "\n";
+  const fs::path plots = study.output / "plots";
+  bool plotted = true;
+  try {
+    const PlotOutcome outcome = WriteStudyPlots(study, jobs, results, cells, plots);
+    if (outcome.drawn) {
+      context.out << "Plots (PNG, SVG and their gnuplot scripts): " << plots.string() << "/\n";
+    } else {
+      context.out << "Plot scripts and data (not drawn): " << plots.string() << "/\n";
+      context.err << "qorvlab: " << outcome.message << "\n";
+    }
+  } catch (const std::exception& failed) {
+    context.err << "qorvlab: " << failed.what() << "\n";
+    plotted = false;
   }
   if (results.absent) {
-    context.err << "qorvlab: " << results.absent << " of " << jobs.encodes.size() + jobs.trials.size()
-                << " jobs have no result made by their command line, the first:\n    " << results.first_absent << "\n";
+    ReportAbsent(study, jobs, results, context.err);
     return 1;
   }
-  return pictures.unread ? 1 : 0;
+  std::error_code ignored;
+  fs::remove(study.output / "missing.txt", ignored);  // nothing is missing any more
+  return plotted && !pictures.unread ? 0 : 1;
 }
 
-int Run(const Study& study, const JobList& jobs, int parallel, LabContext& context) {
+std::vector<JobLine> EncodeLines(const Study& study, const JobList& jobs, const fs::path& programs, int time_limit) {
+  std::vector<JobLine> lines;
+  for (const EncodeJob& encode : jobs.encodes) {
+    const int limit = time_limit ? time_limit : JobTimeLimit(study, study.sequences[encode.sequence]);
+    lines.push_back({JobShellLine(encode.command, study.output, programs), encode.command, encode.result, limit});
+  }
+  return lines;
+}
+
+int Run(const Study& study, const JobList& jobs, int parallel, int time_limit, LabContext& context) {
+  if (!PlaceSequences(study, false, context.err)) return 1;
   RunSettings settings;
   settings.parallel = parallel;
   settings.progress = context.progress;
-  settings.scratch = study.output / "logs";
   settings.what = "encodes";
-  const RunTally encodes = RunJobLines(EncodeLines(jobs), settings, context.err);
+  const std::vector<JobLine> encode_lines = EncodeLines(study, jobs, context.programs, time_limit);
+  const RunTally encodes = RunJobLines(encode_lines, settings, context.err);
   std::vector<JobLine> lines;
+  std::vector<bool> encoded(jobs.encodes.size(), true);
+  for (std::size_t failed : encodes.failed) encoded[failed] = false;
   std::size_t not_run = 0;
   for (const TrialJob& trial : jobs.trials) {
-    bool encoded = true;
-    for (std::size_t failed : encodes.failed) encoded = encoded && failed != trial.encode;
-    if (encoded) {
-      lines.push_back({trial.command, trial.result});
-    } else {
+    if (!encoded[trial.encode]) {
       ++not_run;
+      continue;
     }
+    lines.push_back({JobShellLine(trial.command, study.output, context.programs), trial.command, trial.result,
+                     encode_lines[trial.encode].time_limit});
   }
-  settings.what = "trials";
-  const RunTally trials = RunJobLines(lines, settings, context.err);
+  RunTally trials;
+  if (!encodes.stopped_by) {
+    settings.what = "trials";
+    trials = RunJobLines(lines, settings, context.err);
+  }
+  if (const int stop = encodes.stopped_by ? encodes.stopped_by : trials.stopped_by) {
+    context.err << "qorvlab: stopped by signal " << stop << "; its running jobs were ended, the finished ones are kept\n";
+    return 128 + stop;
+  }
   const int collected = Collect(study, jobs, context);
   if (!encodes.failed.empty() || !trials.failed.empty()) {
     context.err << "qorvlab: " << encodes.failed.size() << " of " << encodes.total << " encodes and "
@@ -160,40 +230,9 @@ int Run(const Study& study, const JobList& jobs, int parallel, LabContext& conte
   return collected;
 }
 
-constexpr const char* kSlurmScript =
-    "#!/bin/sh\n"
-    "# Runs line $SLURM_ARRAY_TASK_ID of a job list. The encodes go first, the trials after them:\n"
-    "#   first=$(sbatch --parsable --array=1-ENCODES slurm.sh encodes.txt)\n"
-    "#   sbatch --dependency=afterok:$first --array=1-TRIALS slurm.sh trials.txt\n"
-    "#SBATCH --job-name=qorvlab\n"
-    "#SBATCH --ntasks=1\n"
-    "set -eu\n"
-    "line=$(sed -n \"${SLURM_ARRAY_TASK_ID}p\" \"$1\")\n"
-    "[ -n \"$line\" ] || { echo \"no line $SLURM_ARRAY_TASK_ID in $1\" >&2; exit 1; }\n"
-    "exec sh -c \"$line\"\n";
-
-int WriteJobs(const Study& study, const JobList& jobs, LabContext& context) {
-  std::string encodes, trials;
-  for (const EncodeJob& encode : jobs.encodes) encodes += encode.command + "\n";
-  for (const TrialJob& trial : jobs.trials) trials += trial.command + "\n";
-  std::string slurm = kSlurmScript;
-  slurm.replace(slurm.find("ENCODES"), 7, std::to_string(jobs.encodes.size()));
-  slurm.replace(slurm.find("TRIALS"), 6, std::to_string(jobs.trials.size()));
-  std::error_code ignored;
-  fs::create_directories(study.output, ignored);
-  if (!WriteText(study.output / "encodes.txt", encodes, context.err) ||
-      !WriteText(study.output / "trials.txt", trials, context.err) ||
-      !WriteText(study.output / "slurm.sh", slurm, context.err)) {
-    return 1;
-  }
-  const std::string folder = study.output.string();
-  context.out << jobs.encodes.size() << " encodes in " << folder << "/encodes.txt, " << jobs.trials.size()
-              << " trials in " << folder << "/trials.txt. Run the encodes first, then the trials, e.g.\n"
-              << "  parallel --sshloginfile hosts < " << folder << "/encodes.txt && parallel --sshloginfile hosts < "
-              << folder << "/trials.txt\n"
-              << "or with Slurm as " << folder << "/slurm.sh says; then qorvlab collect "
-              << study.file.string() << "\n";
-  return 0;
+std::string CollectCommand(const Study& study, const LabContext& context) {
+  return CommandLine({(context.programs / "qorvlab").string()}) + " collect " + CommandLine({study.file.string()}) +
+         " -o " + CommandLine({study.output.string()});
 }
 
 }  // namespace
@@ -207,8 +246,7 @@ int RunLab(int argc, char* argv[], LabContext& context) {
     context.out << kUsage;
     return 0;
   }
-  if ((command != "run" && command != "jobs" && command != "collect") || !ParseOptions(argc, argv, options, context.err) ||
-      (options.parallel && command != "run")) {
+  if ((command != "run" && command != "jobs" && command != "collect") || !ParseOptions(argc, argv, options, context.err)) {
     context.err << kUsage;
     return 2;
   }
@@ -219,12 +257,30 @@ int RunLab(int argc, char* argv[], LabContext& context) {
     context.err << "qorvlab: " << error.what() << "\n";
     return 2;
   }
-  if (!options.output.empty()) study.output = fs::absolute(options.output).lexically_normal();
-  const JobList jobs = BuildJobList(study, ProgramsIn(context.programs));
-  if (command == "jobs") return WriteJobs(study, jobs, context);
+  if (!options.output.empty()) {
+    // The job lists and result files hold one command a line.
+    const std::string output = options.output.string();
+    if (std::any_of(output.begin(), output.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; })) {
+      context.err << "qorvlab: -o: the folder's name holds a control character\n";
+      return 2;
+    }
+    study.output = fs::absolute(options.output).lexically_normal();
+  }
+  const JobList jobs = BuildJobList(study, ProgramsStamp(context.programs));
+  std::vector<std::string> words(argv, argv + argc);
+  const FolderLock lock(study.output, CommandLine(words), context.err);
+  if (!lock.held()) return 1;
+  if (command == "jobs") {
+    ListSettings settings{context.programs, options.array_limit ? options.array_limit : study.cluster.max_array,
+                          options.transfer};
+    const int written = WriteJobLists(study, jobs, settings, context.out, context.err);
+    if (written == 0) context.out << "  " << CollectCommand(study, context) << "\n";
+    return written;
+  }
   if (command == "collect") return Collect(study, jobs, context);
   const unsigned cores = std::thread::hardware_concurrency();
-  return Run(study, jobs, options.parallel ? options.parallel : static_cast<int>(cores ? cores : 1), context);
+  return Run(study, jobs, options.parallel ? options.parallel : static_cast<int>(cores ? cores : 1),
+             options.time_limit, context);
 }
 
 }  // namespace qorvlab

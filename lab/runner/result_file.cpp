@@ -1,5 +1,6 @@
 #include "lab/runner/result_file.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,8 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+
+#include "lab/runner/text_digest.h"
 
 namespace qorvlab {
 
@@ -34,17 +37,47 @@ double ResultFile::Number(const std::string& key) const {
   return std::strtod(value->c_str(), nullptr);
 }
 
-bool WriteResultFile(const std::filesystem::path& path, const ResultFile& result, std::string& error) {
+namespace {
+
+constexpr const char* kCheckKey = "check";
+
+std::string FieldText(const ResultFile& result) {
+  std::string text;
+  for (const auto& [key, value] : result.fields) text += key + '=' + value + '\n';
+  return text;
+}
+
+// Writes all of `text` and flushes it to the disk, so that the rename that follows never
+// leaves a name on a file whose bytes were lost.
+bool WriteDurably(const std::filesystem::path& path, const std::string& text, std::string& error) {
+  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (file < 0) {
+    error = "cannot write " + path.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t step = write(file, text.data() + written, text.size() - written);
+    if (step < 0 && errno == EINTR) continue;
+    if (step <= 0) break;
+    written += static_cast<std::size_t>(step);
+  }
+  const bool whole = written == text.size() && fdatasync(file) == 0;
+  const int saved = errno;
+  if (close(file) != 0 || !whole) {
+    error = "cannot write " + path.string() + ": " + std::strerror(whole ? errno : saved);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteTextFile(const std::filesystem::path& path, const std::string& text, std::string& error) {
   const std::filesystem::path temporary = path.string() + ".tmp" + std::to_string(getpid());
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    for (const auto& [key, value] : result.fields) file << key << '=' << value << '\n';
-    file.flush();
-    if (!file) {
-      error = "cannot write " + temporary.string() + ": " + std::strerror(errno);
-      std::remove(temporary.c_str());
-      return false;
-    }
+  if (!WriteDurably(temporary, text, error)) {
+    std::remove(temporary.c_str());
+    return false;
   }
   if (std::rename(temporary.c_str(), path.c_str()) != 0) {
     error = "cannot rename " + temporary.string() + " to " + path.string() + ": " + std::strerror(errno);
@@ -52,6 +85,11 @@ bool WriteResultFile(const std::filesystem::path& path, const ResultFile& result
     return false;
   }
   return true;
+}
+
+bool WriteResultFile(const std::filesystem::path& path, const ResultFile& result, std::string& error) {
+  const std::string text = FieldText(result);
+  return WriteTextFile(path, text + kCheckKey + '=' + TextDigest(text) + '\n', error);
 }
 
 std::optional<ResultFile> ReadResultFile(const std::filesystem::path& path) {
@@ -64,6 +102,11 @@ std::optional<ResultFile> ReadResultFile(const std::filesystem::path& path) {
     if (equals == std::string::npos) return std::nullopt;
     result.Set(line.substr(0, equals), line.substr(equals + 1));
   }
+  // The last line is the digest of all before it: a file cut short or damaged is no result.
+  if (result.fields.empty() || result.fields.back().first != kCheckKey) return std::nullopt;
+  const std::string check = result.fields.back().second;
+  result.fields.pop_back();
+  if (TextDigest(FieldText(result)) != check) return std::nullopt;
   return result;
 }
 

@@ -1,5 +1,6 @@
-// A result file: `key=value` lines, the first one `command=` the job line that made it.
-// Written under a temporary name and renamed, so a file that exists is complete.
+// A result file: `key=value` lines, the first one `command=` the job line that made it, the
+// last one `check=` the digest of the lines before it. Written under a temporary name, flushed
+// to the disk and renamed, so a file that exists is complete; one damaged since reads as none.
 #pragma once
 
 #include <filesystem>
@@ -20,8 +21,10 @@ struct ResultFile {
 };
 
 // False, with errno's reason in `error`, when the file could not be written.
+bool WriteTextFile(const std::filesystem::path& path, const std::string& text, std::string& error);
 bool WriteResultFile(const std::filesystem::path& path, const ResultFile& result, std::string& error);
 
+// None when the file is missing, damaged or cut short.
 std::optional<ResultFile> ReadResultFile(const std::filesystem::path& path);
 
 // The file exists and was made by this command line.

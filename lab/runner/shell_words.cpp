@@ -1,6 +1,7 @@
 #include "lab/runner/shell_words.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "base/shell_words.h"
 
@@ -33,6 +34,13 @@ std::string CommandLine(const std::vector<std::string>& words) {
 std::string NumberText(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", value);
+  if (std::strtod(text, nullptr) == value) return text;
+  // More digits than six: as many as it takes to read back exactly, so that two rates never
+  // share a file name or a line of the tables.
+  for (int digits = 7; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (std::strtod(text, nullptr) == value) break;
+  }
   return text;
 }
 

@@ -14,8 +14,8 @@ std::vector<std::string> SplitWords(std::string_view text);
 // Every word quoted (qorv::ShellQuoted), joined by spaces.
 std::string CommandLine(const std::vector<std::string>& words);
 
-// The shortest text of a number that reads back to nearly the same value (%g, six digits):
-// rates in file names, command lines and tables.
+// A number as %g writes it (six digits), or with as many more digits as it takes to read back
+// exactly: rates in file names, command lines and tables.
 std::string NumberText(double value);
 
 }  // namespace qorvlab

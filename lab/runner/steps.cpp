@@ -94,8 +94,8 @@ void SetDecodeFields(ResultFile& result, const DecodeMeasures& measures) {
 }
 
 // qorvdec's per-picture lines kept beside the result (`result` without its extension, then
-// .pictures.csv); the result names them relative to the output folder, whose subfolder holds
-// the result, so the folder can move.
+// .pictures.csv); the result names them as the step was given its result: relative to the
+// output folder, the job's working folder, so the folder can move.
 bool KeepPictureLines(const fs::path& scratch, const fs::path& result_path, ResultFile& result, std::string& error) {
   const fs::path kept = fs::path(result_path).replace_extension(".pictures.csv");
   std::error_code failed;
@@ -104,7 +104,7 @@ bool KeepPictureLines(const fs::path& scratch, const fs::path& result_path, Resu
     error = "cannot keep the picture lines as " + kept.string() + ": " + failed.message();
     return false;
   }
-  result.Set("pictures_csv", (kept.parent_path().filename() / kept.filename()).string());
+  result.Set("pictures_csv", kept.lexically_normal().generic_string());
   return true;
 }
 
@@ -123,18 +123,20 @@ bool RenameBoth(const fs::path& from, const fs::path& to, std::string& error) {
 
 }  // namespace
 
-// qorvlab encode STREAM QORVDEC -- QORV ARGS...
+// qorvlab encode STREAM QORVDEC STAMP -- QORV ARGS... (STAMP: what the encode reads, as the
+// job list saw it; it only goes into the result's command line)
 int RunEncodeStep(int argc, char* argv[], std::ostream& errors) {
-  if (argc < 6 || std::string(argv[4]) != "--") {
-    return Fail(errors, "usage: qorvlab encode STREAM QORVDEC -- QORV ARGUMENTS...");
+  if (argc < 7 || std::string(argv[5]) != "--") {
+    return Fail(errors, "usage: qorvlab encode STREAM QORVDEC STAMP -- QORV ARGUMENTS...");
   }
   const fs::path stream = argv[2], qorvdec = argv[3];
+  if (ResultIsCurrent(stream.string() + ".result", OwnCommand(argc, argv))) return 0;
   std::error_code ignored;
   fs::create_directories(stream.parent_path(), ignored);
   ScratchFolder scratch(stream);
   if (scratch.path().empty()) return Fail(errors, "cannot make a scratch folder beside " + stream.string());
   const fs::path coded = scratch.path() / "clean.263";
-  std::vector<std::string> words(argv + 5, argv + argc);
+  std::vector<std::string> words(argv + 6, argv + argc);
   words.insert(words.end(), {"-B", coded.string()});
   const fs::path report = scratch.path() / "qorv.out", report_errors = scratch.path() / "qorv.err";
   const int status = RunProgram(words, report, report_errors);
@@ -178,6 +180,7 @@ int RunTrialStep(int argc, char* argv[], std::ostream& errors) {
   if (generator != "zekra" && generator != "volmar" && generator != "custom") {
     return Fail(errors, "unknown generator " + generator);
   }
+  if (ResultIsCurrent(result_path, OwnCommand(argc, argv))) return 0;
   std::error_code ignored;
   fs::create_directories(result_path.parent_path(), ignored);
   ScratchFolder scratch(result_path);

@@ -14,6 +14,7 @@ struct SequenceEntry {
   std::filesystem::path file;    // absolute, resolved against the study file's folder
   int format = 2;                // qorv's -x: 1 SQCIF .. 5 16CIF
   int first = 0, last = 0;       // qorv's -a and -b
+  std::string stamp;             // size and modification time: a changed file redoes its jobs
 };
 
 // One rate-distortion point of a mode: nothing extra, a quantizer (-q and -I) or a target
@@ -47,6 +48,16 @@ struct PictureTrialChoice {
   std::optional<int> seed;
 };
 
+// How `qorvlab jobs` writes its lists and slurm.sh for a cluster.
+struct ClusterSettings {
+  std::string bin;          // the programs' folder on the nodes; "": qorvlab's own folder
+                            // (shared form) or the node's PATH (transfer form)
+  std::string time;         // Slurm's --time of an array task; "": its lines x the job time limit
+  std::string memory = "1G";
+  int cpus = 1;
+  int max_array = 1000;     // the highest array index the cluster takes (its MaxArraySize - 1)
+};
+
 struct Study {
   std::filesystem::path file;
   std::vector<SequenceEntry> sequences;
@@ -55,6 +66,9 @@ struct Study {
   std::vector<int> seeds;
   std::filesystem::path output;  // absolute
   PictureTrialChoice picture_trial;
+  int time_limit = 0;            // seconds a job may take; 0: scaled to the job
+  ClusterSettings cluster;
+
 };
 
 const char* GeneratorName(Generator generator);

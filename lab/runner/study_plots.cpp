@@ -121,7 +121,7 @@ PlotOutcome WriteStudyPlots(const Study& study, const JobList& jobs, const Study
       for (std::size_t i = 0; i < clean_series.y.size(); ++i) clean_series.x.push_back(static_cast<double>(i));
       for (std::size_t i = 0; i < damaged_series.y.size(); ++i) damaged_series.x.push_back(static_cast<double>(i));
       figure.series = {clean_series, damaged_series};
-      plots.emplace_back("pictures-" + encode.stream.stem().string() + "-" + channel.name + "-" + rate + "-s" + seed,
+      plots.emplace_back("pictures-" + EncodeName(study, encode) + "-" + channel.name + "-" + rate + "-s" + seed,
                          figure);
     }
   } else {

@@ -1,9 +1,11 @@
 #include "lab/runner/study_reader.h"
 
+#include <sys/stat.h>
 #include <toml++/toml.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -158,6 +160,15 @@ class TableReader {
     return words;
   }
 
+  // An optional table: null when missing.
+  const toml::table* Table(std::string_view key) {
+    const toml::node* node = Find(key, false);
+    if (!node) return nullptr;
+    const toml::table* table = node->as_table();
+    if (!table) FailAt(*node, key, std::string("expected a table, found ") + TypeName(*node));
+    return table;
+  }
+
   const toml::array* Array(std::string_view key, bool required) {
     const toml::node* node = Find(key, required);
     if (!node) return nullptr;
@@ -213,13 +224,33 @@ void ForEachTable(TableReader& top, std::string_view key, ReadOne read_one) {
   }
 }
 
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) ==
+                                                std::tolower(static_cast<unsigned char>(y)); });
+}
+
+// Names become parts of file names: two that differ only in case name one file where the
+// file system does not tell case apart (a shared folder mounted from such a system).
 template <typename Entry>
-void RefuseDuplicateName(const std::vector<Entry>& entries, TableReader& reader) {
+void RefuseDuplicateName(const std::vector<Entry>& entries, TableReader& reader, std::string_view what) {
+  const std::string& name = entries.back().name;
   for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
-    if (entries[i].name == entries.back().name) {
-      reader.Fail(reader.Line(), "name", "`" + entries.back().name + "` is used twice");
+    const std::string other = std::string(what) + " " + std::to_string(i + 1);
+    if (entries[i].name == name) reader.Fail(reader.Line(), "name", "`" + name + "` is used twice (also " + other + ")");
+    if (SameIgnoringCase(entries[i].name, name)) {
+      reader.Fail(reader.Line(), "name", "`" + name + "` and `" + entries[i].name + "` (" + other +
+                                             ") differ only in case and would name one file");
     }
   }
+}
+
+// size:modification time in nanoseconds.
+std::string FileStamp(const std::filesystem::path& file) {
+  struct stat status {};
+  if (stat(file.c_str(), &status) != 0) return "";
+  return std::to_string(status.st_size) + ":" + std::to_string(status.st_mtim.tv_sec) + "." +
+         std::to_string(status.st_mtim.tv_nsec);
 }
 
 SequenceEntry ReadSequence(TableReader& reader, const std::filesystem::path& study_folder) {
@@ -233,6 +264,7 @@ SequenceEntry ReadSequence(TableReader& reader, const std::filesystem::path& stu
   if (!std::filesystem::is_regular_file(sequence.file, error)) {
     reader.FailAt(*reader.Find("file", true), "file", "no such file: " + sequence.file.string());
   }
+  sequence.stamp = FileStamp(sequence.file);
   const std::string format = reader.String("format", false, "qcif");
   sequence.format = 0;
   for (const FormatName& entry : kFormats) {
@@ -306,20 +338,24 @@ std::vector<int> ReadSeeds(TableReader& top) {
   const toml::node* node = top.Find("seeds", true);
   std::vector<int> seeds;
   constexpr std::int64_t kLow = -2147483648LL, kHigh = 2147483647LL;
+  constexpr std::size_t kMostSeeds = 100000;
   if (const toml::table* range = node->as_table()) {
     TableReader reader(*range, top.file(), "seeds");
     const std::int64_t first = reader.Integer("first", true, kLow, kHigh);
     const std::int64_t last = reader.Integer("last", true, kLow, kHigh);
     reader.RefuseUnknown();
     if (last < first) reader.FailAt(*range->get("last"), "last", "comes before first");
-    if (last - first >= 100000) reader.FailAt(*range->get("last"), "last", "more than 100000 seeds");
+    if (last - first >= static_cast<std::int64_t>(kMostSeeds)) {
+      reader.FailAt(*range->get("last"), "last", "more than " + std::to_string(kMostSeeds) + " seeds");
+    }
     for (std::int64_t seed = first; seed <= last; ++seed) seeds.push_back(static_cast<int>(seed));
   } else if (node->is_array()) {
-    for (const toml::node& item : *top.Array("seeds", true)) {
+    const toml::array& list = *top.Array("seeds", true);
+    if (list.size() > kMostSeeds) top.FailAt(*node, "seeds", "more than " + std::to_string(kMostSeeds) + " seeds");
+    std::set<int> seen;
+    for (const toml::node& item : list) {
       const int seed = static_cast<int>(top.IntegerValue(item, "seeds", kLow, kHigh));
-      for (int earlier : seeds) {
-        if (earlier == seed) top.FailAt(item, "seeds", "the seed " + std::to_string(seed) + " is given twice");
-      }
+      if (!seen.insert(seed).second) top.FailAt(item, "seeds", "the seed " + std::to_string(seed) + " is given twice");
       seeds.push_back(seed);
     }
   } else {
@@ -329,14 +365,10 @@ std::vector<int> ReadSeeds(TableReader& top) {
 }
 
 void ReadPlotChoice(TableReader& top, PictureTrialChoice& choice) {
-  const toml::node* node = top.Find("plot", false);
-  if (!node) return;
-  const toml::table* plot = node->as_table();
-  if (!plot) top.FailAt(*node, "plot", std::string("expected a table, found ") + TypeName(*node));
+  const toml::table* plot = top.Table("plot");
+  if (!plot) return;
   TableReader plot_reader(*plot, top.file(), "plot");
-  if (const toml::node* trial_node = plot_reader.Find("trial", false)) {
-    const toml::table* trial = trial_node->as_table();
-    if (!trial) plot_reader.FailAt(*trial_node, "trial", std::string("expected a table, found ") + TypeName(*trial_node));
+  if (const toml::table* trial = plot_reader.Table("trial")) {
     TableReader reader(*trial, top.file(), "plot.trial");
     if (reader.Find("sequence", false)) choice.sequence = reader.String("sequence", true);
     if (reader.Find("mode", false)) choice.mode = reader.String("mode", true);
@@ -346,6 +378,26 @@ void ReadPlotChoice(TableReader& top, PictureTrialChoice& choice) {
     reader.RefuseUnknown();
   }
   plot_reader.RefuseUnknown();
+}
+
+// Values that go into slurm.sh's #SBATCH lines: letters, digits and : - only.
+void ReadCluster(TableReader& top, ClusterSettings& cluster) {
+  const toml::table* table = top.Table("cluster");
+  if (!table) return;
+  TableReader reader(*table, top.file(), "cluster");
+  cluster.bin = reader.String("bin", false);
+  if (HasControlCharacter(cluster.bin)) reader.FailAt(*reader.Find("bin", false), "bin", "holds a control character");
+  for (auto [key, value] : {std::pair<const char*, std::string*>{"time", &cluster.time}, {"memory", &cluster.memory}}) {
+    *value = reader.String(key, false, *value);
+    for (char c : *value) {
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != ':' && c != '-') {
+        reader.FailAt(*reader.Find(key, false), key, "`" + *value + "` may hold only letters, digits, : and -");
+      }
+    }
+  }
+  cluster.cpus = static_cast<int>(reader.Integer("cpus", false, 1, 4096, cluster.cpus));
+  cluster.max_array = static_cast<int>(reader.Integer("max_array", false, 1, 100000000, cluster.max_array));
+  reader.RefuseUnknown();
 }
 
 // A chosen trial must name what the study has.
@@ -365,6 +417,19 @@ void CheckPlotChoice(const Study& study, TableReader& top) {
   if (choice.channel && !has_name(study.channels, *choice.channel)) refuse("channel", *choice.channel);
 }
 
+// Every job is held in memory as its command line: a bound on the count bounds the memory.
+void RefuseTooManyTrials(const Study& study, TableReader& top) {
+  constexpr std::size_t kMostTrials = 200000;
+  std::size_t encodes = 0, conditions = 0;
+  for (const ModeEntry& mode : study.modes) encodes += mode.points.size() * study.sequences.size();
+  for (const ChannelEntry& channel : study.channels) conditions += channel.rates.size();
+  const double trials = static_cast<double>(encodes) * static_cast<double>(conditions) * static_cast<double>(study.seeds.size());
+  if (trials > kMostTrials) {
+    top.FailAt(*top.Find("seeds", true), "seeds", "the study makes " + std::to_string(static_cast<unsigned long long>(trials)) + " trials, more than " +
+                                      std::to_string(kMostTrials) + ": split it into several studies");
+  }
+}
+
 }  // namespace
 
 Study ReadStudyText(const std::string& text, const std::filesystem::path& file) {
@@ -381,15 +446,15 @@ Study ReadStudyText(const std::string& text, const std::filesystem::path& file) 
   TableReader top(root, name, "");
   ForEachTable(top, "sequence", [&](TableReader& reader) {
     study.sequences.push_back(ReadSequence(reader, folder));
-    RefuseDuplicateName(study.sequences, reader);
+    RefuseDuplicateName(study.sequences, reader, "sequence");
   });
   ForEachTable(top, "mode", [&](TableReader& reader) {
     study.modes.push_back(ReadMode(reader));
-    RefuseDuplicateName(study.modes, reader);
+    RefuseDuplicateName(study.modes, reader, "mode");
   });
   ForEachTable(top, "channel", [&](TableReader& reader) {
     study.channels.push_back(ReadChannel(reader));
-    RefuseDuplicateName(study.channels, reader);
+    RefuseDuplicateName(study.channels, reader, "channel");
   });
   study.seeds = ReadSeeds(top);
   const std::string output = top.String("output", false, file.stem().string() + "-results");
@@ -397,9 +462,12 @@ Study ReadStudyText(const std::string& text, const std::filesystem::path& file) 
     top.FailAt(*top.Find("output", false), "output", "empty or holding a control character");
   }
   study.output = std::filesystem::absolute(output).lexically_normal();
+  study.time_limit = static_cast<int>(top.Integer("time_limit", false, 1, 1000000, 0));
   ReadPlotChoice(top, study.picture_trial);
+  ReadCluster(top, study.cluster);
   top.RefuseUnknown();
   CheckPlotChoice(study, top);
+  RefuseTooManyTrials(study, top);
   return study;
 }
 

@@ -56,7 +56,8 @@ StudyResults ReadStudyResults(const JobList& jobs) {
   }
   for (const TrialJob& trial : jobs.trials) {
     std::optional<ResultFile> file = CurrentResult(trial.result, trial.command, results);
-    if (!file) {
+    // A trial counts only with its encode, so that every table holds the same trials.
+    if (!file || !results.encodes[trial.encode]) {
       results.trials.emplace_back();
       continue;
     }

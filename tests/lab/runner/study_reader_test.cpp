@@ -54,6 +54,7 @@ TEST_F(StudyReaderTest, ReadsEveryPart) {
   EXPECT_EQ(study.sequences[0].format, 1);
   EXPECT_EQ(study.sequences[0].first, 0);
   EXPECT_EQ(study.sequences[0].last, 8);
+  EXPECT_EQ(study.sequences[0].stamp.substr(0, 2), "1:");  // the size, then the time
   ASSERT_EQ(study.modes.size(), 1u);
   EXPECT_EQ(study.modes[0].arguments, (std::vector<std::string>{"-g", "1"}));
   ASSERT_EQ(study.modes[0].points.size(), 2u);
@@ -95,7 +96,10 @@ TEST_F(StudyReaderTest, RefusesWithLineAndKey) {
       {"generator = \"zekra\"", "generator = \"zekra\"\noptions = \"-x\"", "14: key `options` (channel 1): zekra takes no"},
       {"rates = [1e-4, 0.001]", "rates = [1e-4, \"a\"]", "14: key `rates` (channel 1): expected a number, found a string"},
       {"rates = [1e-4, 0.001]", "rates = [1e-4, -1.0]", "14: key `rates` (channel 1): a rate below 0"},
-      {"name = \"loss\"", "name = \"ber\"", "15: key `name` (channel 2): `ber` is used twice"},
+      {"name = \"loss\"", "name = \"ber\"", "15: key `name` (channel 2): `ber` is used twice (also channel 1)"},
+      {"name = \"loss\"", "name = \"BER\"",
+       "15: key `name` (channel 2): `BER` and `ber` (channel 1) differ only in case and would name one file"},
+      {"seeds = [3, 5]", "seeds = [3, 5]\ntime_limit = 0", "2: key `time_limit`: 0 is outside 1..1000000"},
       {"name = \"loss\"", "name = \"clean\"", "16: key `name` (channel 2): `clean` names the undamaged runs"},
       {"seeds = [3, 5]", "seeds = [3, 3]", "1: key `seeds`: the seed 3 is given twice"},
       {"seeds = [3, 5]", "seeds = 3", "1: key `seeds`: expected an array or a table"},
@@ -115,6 +119,26 @@ TEST_F(StudyReaderTest, RefusesWithLineAndKey) {
       ADD_FAILURE() << "read without a refusal";
     } catch (const qorvlab::StudyError& error) {
       const std::string expected = (scratch_.path() / "s.toml").string() + ":" + refusal.message;
+      EXPECT_EQ(std::string(error.what()).substr(0, expected.size()), expected) << error.what();
+    }
+  }
+}
+
+// Each job is held as its command line: the counts are bounded, in the list form of the seeds
+// as in the range form, and over the whole study.
+TEST_F(StudyReaderTest, RefusesStudiesTooLargeToHold) {
+  std::string seeds = "seeds = [0";
+  for (int seed = 1; seed <= 100000; ++seed) seeds += "," + std::to_string(seed);
+  const std::pair<std::string, std::string> cases[] = {
+      {seeds + "]", "1: key `seeds`: more than 100000 seeds"},
+      {"seeds = { first = 1, last = 100000 }", "1: key `seeds`: the study makes 600000 trials, more than 200000"},
+  };
+  for (const auto& [to, message] : cases) {
+    try {
+      Read(Replaced(GoodStudy(), "seeds = [3, 5]", to));
+      ADD_FAILURE() << "read without a refusal: " << message;
+    } catch (const qorvlab::StudyError& error) {
+      const std::string expected = (scratch_.path() / "s.toml").string() + ":" + message;
       EXPECT_EQ(std::string(error.what()).substr(0, expected.size()), expected) << error.what();
     }
   }

@@ -12,14 +12,18 @@
 #include "lab/runner/job_list.h"
 #include "lab/runner/job_runner.h"
 #include "lab/runner/lab_command.h"
+#include "lab/runner/result_file.h"
 #include "lab/runner/study_reader.h"
 #include "support/program_run.h"
+#include "support/lab_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using qorv_test::ReadWholeFile;
 using qorv_test::ScratchDir;
+using lab_test::Lab;
+using lab_test::LabRun;
 
 // Two modes, two channels, three seeds on three coded SQCIF pictures: 2 encodes and
 // 2 x 2 x 3 = 12 trials.
@@ -33,22 +37,6 @@ std::string TinyStudy(const std::string& volmar_options = "-m loss -k 1") {
          "[[channel]]\nname = \"loss\"\ngenerator = \"volmar\"\noptions = \"" + volmar_options + "\"\nrates = [0.2]\n";
 }
 
-struct LabRun {
-  int status;
-  std::string out, err;
-};
-
-LabRun Lab(const std::vector<std::string>& words) {
-  std::vector<std::string> all = {"qorvlab"};
-  all.insert(all.end(), words.begin(), words.end());
-  std::vector<char*> argv;
-  for (std::string& word : all) argv.push_back(word.data());
-  std::ostringstream out, err;
-  qorvlab::LabContext context{out, err, QORV_BIN_DIR, false};
-  const int status = qorvlab::RunLab(static_cast<int>(argv.size()), argv.data(), context);
-  return {status, out.str(), err.str()};
-}
-
 class StudyRunTest : public ::testing::Test {
  protected:
   fs::path WriteStudy(const std::string& text) {
@@ -59,10 +47,18 @@ class StudyRunTest : public ::testing::Test {
   ScratchDir scratch_;
 };
 
-std::vector<qorvlab::JobLine> TrialLines(const qorvlab::JobList& jobs) {
+std::vector<qorvlab::JobLine> TrialLines(const qorvlab::Study& study, const qorvlab::JobList& jobs) {
   std::vector<qorvlab::JobLine> lines;
-  for (const qorvlab::TrialJob& trial : jobs.trials) lines.push_back({trial.command, trial.result});
+  for (const qorvlab::TrialJob& trial : jobs.trials) {
+    lines.push_back({qorvlab::JobShellLine(trial.command, study.output, QORV_BIN_DIR), trial.command, trial.result, 60});
+  }
   return lines;
+}
+
+qorvlab::JobList StudyJobs(const fs::path& study_file, const fs::path& output, qorvlab::Study& study) {
+  study = qorvlab::ReadStudy(study_file);
+  study.output = output;
+  return qorvlab::BuildJobList(study, qorvlab::ProgramsStamp(QORV_BIN_DIR));
 }
 
 TEST_F(StudyRunTest, SecondRunStartsNothingAndADeletedResultIsRedone) {
@@ -75,21 +71,19 @@ TEST_F(StudyRunTest, SecondRunStartsNothingAndADeletedResultIsRedone) {
   const std::string trials_csv = ReadWholeFile(output / "trials.csv");
   EXPECT_EQ(std::count(trials_csv.begin(), trials_csv.end(), '\n'), 13);
 
-  qorvlab::Study study = qorvlab::ReadStudy(study_file);
-  study.output = output;
-  const qorvlab::JobList jobs = qorvlab::BuildJobList(study, qorvlab::ProgramsIn(QORV_BIN_DIR));
+  qorvlab::Study study;
+  const qorvlab::JobList jobs = StudyJobs(study_file, output, study);
   qorvlab::RunSettings settings;
   settings.parallel = 2;
-  settings.scratch = output / "logs";
   std::ostringstream errors;
-  qorvlab::RunTally again = qorvlab::RunJobLines(TrialLines(jobs), settings, errors);
+  qorvlab::RunTally again = qorvlab::RunJobLines(TrialLines(study, jobs), settings, errors);
   EXPECT_EQ(again.run, 0u);
   EXPECT_EQ(again.skipped, 12u);
 
   fs::remove(jobs.trials[4].result);
   // A result made by another command line counts as missing too.
   std::ofstream(jobs.trials[7].result) << "command=" << jobs.trials[8].command << "\n";
-  again = qorvlab::RunJobLines(TrialLines(jobs), settings, errors);
+  again = qorvlab::RunJobLines(TrialLines(study, jobs), settings, errors);
   EXPECT_EQ(again.run, 2u);
   EXPECT_TRUE(again.failed.empty()) << errors.str();
   EXPECT_TRUE(fs::exists(jobs.trials[4].result));
@@ -105,7 +99,9 @@ TEST_F(StudyRunTest, AFailedTrialIsReportedAndTheRestRun) {
   const fs::path output = scratch_ / "out";
   const LabRun run = Lab({"run", study_file.string(), "-j", "4", "-o", output.string()});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("qorvlab: failed (exit status 1): '" QORV_BIN_DIR "/qorvlab' 'trial'"), std::string::npos)
+  EXPECT_NE(run.err.find("qorvlab: failed (exit status 1): cd '" + output.string() + "' && PATH='" QORV_BIN_DIR
+                         "':\"$PATH\" && export PATH && 'qorvlab' 'trial'"),
+            std::string::npos)
       << run.err;
   EXPECT_NE(run.err.find("volmar ended with status 255"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("0 of 2 encodes and 6 of 12 trials failed"), std::string::npos) << run.err;
@@ -125,17 +121,123 @@ TEST_F(StudyRunTest, GnuParallelOnTheJobListsGivesTheSameTables) {
   const fs::path spread = scratch_ / "spread";
   const LabRun jobs = Lab({"jobs", study_file.string(), "-o", spread.string()});
   ASSERT_EQ(jobs.status, 0) << jobs.err;
-  EXPECT_NE(ReadWholeFile(spread / "slurm.sh").find("--array=1-12 slurm.sh trials.txt"), std::string::npos);
   const std::string parallel = "parallel --will-cite -j 3 < " + (spread / "encodes.txt").string() +
                                " && parallel --will-cite -j 3 < " + (spread / "trials.txt").string();
   ASSERT_EQ(std::system(parallel.c_str()), 0);
-  const LabRun collected = Lab({"collect", study_file.string(), "-o", spread.string()});
-  ASSERT_EQ(collected.status, 0) << collected.err;
+  // The collect command that `jobs` prints, run as it is.
+  const std::size_t at = jobs.out.find("then\n  ");
+  ASSERT_NE(at, std::string::npos) << jobs.out;
+  const std::string collect = jobs.out.substr(at + 7, jobs.out.find('\n', at + 7) - at - 7) + " > /dev/null";
+  EXPECT_NE(collect.find(" -o '" + spread.string() + "'"), std::string::npos) << collect;
+  ASSERT_EQ(std::system(collect.c_str()), 0) << collect;
   for (const char* table : {"trials.csv", "summary.csv", "pictures.csv"}) {
     SCOPED_TRACE(table);
     const std::string local = ReadWholeFile(scratch_ / "local" / table);
     EXPECT_FALSE(local.empty());
     EXPECT_EQ(ReadWholeFile(spread / table), local);
+  }
+}
+
+// Names that held the old file names' separator (`v.x` + `y` against `v` + `x.y`) and rates
+// that print alike at six digits: each job keeps a file of its own, so every cell has its
+// result and no cell shows another's.
+TEST_F(StudyRunTest, NamesAndRatesThatReadAlikeKeepTheirOwnResults) {
+  const std::string file = "file = \"" QORV_SOURCE_DIR "/samples/vtest.sqcif\"\nformat = \"sqcif\"\n";
+  const fs::path study_file = WriteStudy("seeds = [1]\n"
+                                         "[[sequence]]\nname = \"v.x\"\n" + file + "last = 4\n"
+                                         "[[sequence]]\nname = \"v\"\n" + file + "first = 20\nlast = 24\n"
+                                         "[[mode]]\nname = \"y\"\n"
+                                         "[[mode]]\nname = \"x.y\"\nqorv = \"-9 5\"\n"
+                                         "[[channel]]\nname = \"loss\"\ngenerator = \"volmar\"\n"
+                                         "options = \"-m loss\"\nrates = [0.5, 0.5000001]\n");
+  const fs::path output = scratch_ / "out";
+  const LabRun run = Lab({"run", study_file.string(), "-o", output.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string summary = ReadWholeFile(output / "summary.csv");
+  for (const char* row : {"\nv.x,y,,,clean,,1,", "\nv.x,x.y,,,clean,,1,", "\nv,y,,,clean,,1,", "\nv,x.y,,,clean,,1,",
+                          "\nv.x,y,,,loss,0.5,1,", "\nv.x,y,,,loss,0.5000001,1,", "\nv,x.y,,,loss,0.5000001,1,"}) {
+    EXPECT_NE(summary.find(row), std::string::npos) << row << "\n" << summary;
+  }
+  // The two sequences' clean runs are of other pictures: no cell took the other's stream.
+  qorvlab::Study study;
+  const qorvlab::JobList jobs = StudyJobs(study_file, output, study);
+  EXPECT_NE(ReadWholeFile(jobs.encodes[0].stream), ReadWholeFile(jobs.encodes[3].stream));
+}
+
+// A folder copied elsewhere, or moved, collects to the same tables: its result files name
+// their files relative to it.
+TEST_F(StudyRunTest, ACopiedOrMovedFolderCollectsTheSameTables) {
+  const fs::path study_file = WriteStudy(TinyStudy());
+  const fs::path output = scratch_ / "out";
+  ASSERT_EQ(Lab({"run", study_file.string(), "-o", output.string()}).status, 0);
+  const std::string trials_csv = ReadWholeFile(output / "trials.csv"), summary_csv = ReadWholeFile(output / "summary.csv");
+  const std::string pictures_csv = ReadWholeFile(output / "pictures.csv");
+  EXPECT_EQ(std::count(trials_csv.begin(), trials_csv.end(), '\n'), 13);
+  fs::create_directories(scratch_ / "copy");
+  fs::copy(output, scratch_ / "copy" / "deeper", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  fs::rename(output, scratch_ / "moved");
+  for (const fs::path& folder : {scratch_ / "copy" / "deeper", scratch_ / "moved"}) {
+    SCOPED_TRACE(folder);
+    fs::remove(folder / "trials.csv");
+    fs::remove(folder / "summary.csv");
+    fs::remove(folder / "pictures.csv");
+    const LabRun collected = Lab({"collect", study_file.string(), "-o", folder.string()});
+    EXPECT_EQ(collected.status, 0) << collected.err;
+    EXPECT_EQ(ReadWholeFile(folder / "trials.csv"), trials_csv);
+    EXPECT_EQ(ReadWholeFile(folder / "summary.csv"), summary_csv);
+    EXPECT_EQ(ReadWholeFile(folder / "pictures.csv"), pictures_csv);
+  }
+}
+
+// A sequence replaced under its name redoes its encodes and their trials: the tables are those
+// of a fresh run on the new pictures, not the old ones.
+TEST_F(StudyRunTest, AChangedSequenceRedoesWhatReadsIt) {
+  const std::string pictures = ReadWholeFile(QORV_SOURCE_DIR "/samples/vtest.sqcif");
+  const std::size_t picture = 128 * 96 * 3 / 2, nine = 9 * picture;
+  const fs::path sequence = scratch_ / "seq.sqcif";
+  std::ofstream(sequence, std::ios::binary) << pictures.substr(0, nine);
+  std::string text = TinyStudy();
+  text.replace(text.find(QORV_SOURCE_DIR "/samples/vtest.sqcif"), std::string(QORV_SOURCE_DIR "/samples/vtest.sqcif").size(),
+               sequence.string());
+  const fs::path study_file = WriteStudy(text);
+  const fs::path output = scratch_ / "out";
+  ASSERT_EQ(Lab({"run", study_file.string(), "-o", output.string()}).status, 0);
+  const std::string before = ReadWholeFile(output / "trials.csv");
+  // Other pictures, the same size and (to the second) the same time.
+  const fs::file_time_type time = fs::last_write_time(sequence);
+  std::ofstream(sequence, std::ios::binary) << pictures.substr(100 * picture, nine);
+  fs::last_write_time(sequence, time + std::chrono::milliseconds(1));
+  const LabRun again = Lab({"run", study_file.string(), "-o", output.string()});
+  ASSERT_EQ(again.status, 0) << again.err;
+  ASSERT_EQ(Lab({"run", study_file.string(), "-o", (scratch_ / "fresh").string()}).status, 0);
+  EXPECT_NE(ReadWholeFile(output / "trials.csv"), before);
+  EXPECT_EQ(ReadWholeFile(output / "trials.csv"), ReadWholeFile(scratch_ / "fresh" / "trials.csv"));
+}
+
+// A result file damaged after it was written (a line lost, a value changed, cut short) is no
+// result: the run makes it again, and the table is the undamaged one.
+TEST_F(StudyRunTest, ADamagedResultIsRedone) {
+  const fs::path study_file = WriteStudy(TinyStudy());
+  const fs::path output = scratch_ / "out";
+  ASSERT_EQ(Lab({"run", study_file.string(), "-o", output.string()}).status, 0);
+  const std::string trials_csv = ReadWholeFile(output / "trials.csv");
+  qorvlab::Study study;
+  const qorvlab::JobList jobs = StudyJobs(study_file, output, study);
+  const std::string whole = ReadWholeFile(jobs.trials[0].result);
+  auto without_line = [&](const std::string& key) {
+    const std::size_t at = whole.find("\n" + key + "=") + 1;
+    return whole.substr(0, at) + whole.substr(whole.find('\n', at) + 1);
+  };
+  std::string changed = whole;
+  changed[changed.find("psnr_y=") + 8] ^= 1;
+  const std::string damages[] = {without_line("ssim_y"), without_line("check"), changed, whole.substr(0, whole.size() / 2)};
+  for (const std::string& damaged : damages) {
+    std::ofstream(jobs.trials[0].result, std::ios::binary | std::ios::trunc) << damaged;
+    EXPECT_FALSE(qorvlab::ResultIsCurrent(jobs.trials[0].result, jobs.trials[0].command)) << damaged;
+    const LabRun again = Lab({"run", study_file.string(), "-o", output.string()});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(ReadWholeFile(output / "trials.csv"), trials_csv);
+    EXPECT_EQ(ReadWholeFile(jobs.trials[0].result), whole);
   }
 }
 
@@ -221,12 +323,8 @@ TEST_F(StudyRunTest, PicturesTableHoldsEveryTrialsPictures) {
   }
 
   const std::string whole = ReadWholeFile(output / "pictures.csv");
-  const qorvlab::Study study = [&] {
-    qorvlab::Study read = qorvlab::ReadStudy(study_file);
-    read.output = output;
-    return read;
-  }();
-  const qorvlab::JobList jobs = qorvlab::BuildJobList(study, qorvlab::ProgramsIn(QORV_BIN_DIR));
+  qorvlab::Study study;
+  const qorvlab::JobList jobs = StudyJobs(study_file, output, study);
   const fs::path lines = fs::path(jobs.trials[5].result).replace_extension(".pictures.csv");
   ASSERT_TRUE(fs::remove(lines));
   const LabRun collected = Lab({"collect", study_file.string(), "-o", output.string()});
