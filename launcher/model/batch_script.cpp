@@ -2,6 +2,7 @@
 
 #include "base/shell_words.h"
 #include "launcher/model/command_words.h"
+#include "launcher/model/pass_table.h"
 
 namespace qorv::launcher {
 
@@ -12,6 +13,16 @@ std::string BatchScript::Path(const std::string& path) const {
 std::string BatchScript::CopyLine(const std::string& from, const std::string& to) const {
   if (style_.windows) return "copy \"" + from + "\"  \"" + to + "\"";
   return "cp " + ShellQuoted(from) + "  " + ShellQuoted(to);
+}
+
+std::string BatchScript::PassDoneLine(int pass, const std::string& summary,
+                                      const std::string& record) const {
+  const std::string mark = std::to_string(pass) + " " + std::string(kPassDoneWord) + " ";
+  // cmd reads "2>>" as a redirection of the error channel, so the redirection comes first.
+  if (style_.windows)
+    return "for /f %%n in ('type \"" + summary + "\" ^| find /c /v \"\"') do >>\"" + record + "\" echo " + mark +
+           "%%n";
+  return "echo " + mark + "$(wc -l < " + ShellQuoted(summary) + ") >> " + ShellQuoted(record);
 }
 
 std::string BatchScript::Text() const {

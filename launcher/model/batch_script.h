@@ -19,6 +19,10 @@ class BatchScript {
   // The trace copy: copy "FROM"  "TO", or cp 'FROM'  'TO'.
   std::string CopyLine(const std::string& from, const std::string& to) const;
 
+  // Appends "PASS done LINES" to the record: LINES is the number of lines the
+  // summary file holds once the pass's decoder has run.
+  std::string PassDoneLine(int pass, const std::string& summary, const std::string& record) const;
+
   void AddLine(const std::string& line) { lines_.push_back(line); }
   std::string Text() const;
 

@@ -60,7 +60,6 @@ const std::array kRules = {
     Rule{"QPFF_Spin", [](const S& s) { return Spin(s.encoder.I_But); }},
     Rule{"BitRate_Spin", [](const S& s) { return Spin(s.encoder.R_But); }},
     Rule{"Skip_Spin", [](const S& s) { return Spin(s.encoder.SS_But); }},
-    Rule{"F_key_Spin", [](const S& s) { return Spin(s.encoder.F_But); }},
     Rule{"U_But", [](const S& s) { return Enabled(Ref(s)); }},
     Rule{"U_Label", [](const S& s) { return Enabled(Ref(s)); }},
     Rule{"U_key_Spin", [](const S& s) { return Spin(Ref(s) && s.encoder.U_But); }},
@@ -187,6 +186,7 @@ ControlView Launcher::View(std::string_view control) const {
   for (const Rule& rule : kRules) {
     if (rule.control == control) return rule.view(state);
   }
+  if (std::optional<ControlView> encoder = EncoderPageView(control)) return *encoder;
   if (std::optional<ControlView> rs = RsView(state, control)) return *rs;
   return {};  // a control without rules: always enabled and visible
 }

@@ -53,14 +53,15 @@ bool Launcher::EmptySummary() {
   return true;
 }
 
-void Launcher::WriteAndStartBatch(const BatchScript& batch, const std::vector<int>& seeds) {
+void Launcher::WriteAndStartBatch(const BatchScript& batch, const std::vector<int>& seeds,
+                                  const std::string& stream) {
   std::string batch_file = BatchFile();
   auto written = [this](const std::string& path, const std::string& text) {
     std::optional<std::string> error = ports_.files.WriteText(path, text);
     if (error) ports_.messages.Show(*error);
     return !error;
   };
-  if (!written(SeedRecord(), SeedRecordText(seeds)) || !written(batch_file, batch.Text())) return;
+  if (!written(SeedRecord(), SeedRecordText(seeds, stream)) || !written(batch_file, batch.Text())) return;
   ShowState show = state.packet.PE_Win_Show ? ShowState::kNormal : ShowState::kMinimised;
   ports_.programs.StartBatch(batch_file, state.paths.TEMP_Folder, show, state.paths.TEMP_Folder);
 }
@@ -89,15 +90,16 @@ void Launcher::WriteErrorBatch(int tag) {
     batch.AddLine(batch.CopyLine(clean + ".psnr", damaged + ".psnr"));
     batch.AddLine(batch.Path(decoder) + "  -v1 -o6 -I " + batch.Path(damaged) + "   -PA " +
                   batch.Path(summary));
+    batch.AddLine(batch.PassDoneLine(pass + 1, summary, SeedRecord()));
     batch.AddLine("");
   }
-  WriteAndStartBatch(batch, seeds);
+  WriteAndStartBatch(batch, seeds, damaged);
 }
 
 void Launcher::WriteCustomErrorBatch() {
   if (!AskPacketOptions()) return;
   ports_.random.SeedFromClock();
-  std::string encoder = ReferenceMode() ? state.paths.RENCODER_NAME : state.paths.ENCODER_NAME;
+  std::string encoder = CurrentEncoder();
   std::optional<std::string> parameters = BuildEncoderParams();
   if (!parameters) return;
   std::string decoder = ReferenceMode() ? state.paths.RDECODER_NAME : state.paths.DECODER_NAME;
@@ -124,9 +126,10 @@ void Launcher::WriteCustomErrorBatch() {
     batch.AddLine(batch.Path(encoder) + pass_parameters + "   " + seed + " ");
     batch.AddLine(batch.Path(decoder) + "  -v1 -o6 -I " + batch.Path(stream) + "   -PA " +
                   batch.Path(summary));
+    batch.AddLine(batch.PassDoneLine(pass + 1, summary, SeedRecord()));
     batch.AddLine("");
   }
-  WriteAndStartBatch(batch, seeds);
+  WriteAndStartBatch(batch, seeds, stream);
 }
 
 void Launcher::PSNR_UpdateClick() {

@@ -78,6 +78,15 @@ class Launcher {
   void BitStream_FNAMEChange();
 
   // --- encoder and decoder ---
+  // The encoder "&Encoder" starts in the current mode, and whether it is the
+  // kit's qorv (by its name, or by the usage line its program file holds, as
+  // FormCreate and the encoder dialog learn it), which refuses a few options
+  // of the Encoder page.
+  std::string CurrentEncoder() const;
+  bool KitEncoder() const;
+  // Whole pictures in the source file at the chosen coding format; nothing
+  // when the source is no sequence the encoder takes or cannot be sized.
+  std::optional<long long> SourcePictures() const;
   // The parameter text, or nothing after a message.
   std::optional<std::string> BuildEncoderParams();
   void StartEncoderClick();
@@ -153,6 +162,8 @@ class Launcher {
   std::string SeedRecord() const;
 
  private:
+  void LearnEncoder(const std::string& program);
+  std::optional<ControlView> EncoderPageView(std::string_view control) const;
   void StorePath(std::string ProgramPaths::*setting, const char* write_key,
                  const std::string& name, bool confirmed);
   void MoveBrowser(const std::string& folder);
@@ -162,15 +173,17 @@ class Launcher {
   void RunPacketLoss();
   // Empties the summary file P; false after showing a write failure.
   bool EmptySummary();
-  // Writes the seed record and the batch file B and runs B in the TEMP folder;
-  // a write failure is shown and nothing runs.
-  void WriteAndStartBatch(const BatchScript& batch, const std::vector<int>& seeds);
+  // Writes the seed record (the passes decode `stream`) and the batch file B
+  // and runs B in the TEMP folder; a write failure is shown and nothing runs.
+  void WriteAndStartBatch(const BatchScript& batch, const std::vector<int>& seeds,
+                          const std::string& stream);
   std::string Arg(const std::string& path) const { return ParameterPath(style_, path); }
   std::string ProgramFolder(const std::string& program) const;
 
   LauncherPorts ports_;
   PlatformStyle style_;
   ProgramPaths first_start_;  // the defaults FormCreate filled in
+  std::string settings_file_;
 };
 
 }  // namespace qorv::launcher

@@ -13,7 +13,8 @@ void Launcher::FormCreate(const std::string& working_folder, const HostFacts& ho
   state.encoder.CodingForm_Box = 1;
   state.codec.Browser_Folder = working_folder;
   ++state.codec.Browser_Revision;
-  ports_.settings.Open(ComposePath(style_, working_folder, kSettingsFileName));
+  settings_file_ = ComposePath(style_, working_folder, kSettingsFileName);
+  ports_.settings.Open(settings_file_);
   ProgramPaths defaults = FirstStartPaths(style_, host, ports_.files);
   first_start_ = {};
   for (const PathKey& key : kPathKeys) {
@@ -22,17 +23,29 @@ void Launcher::FormCreate(const std::string& working_folder, const HostFacts& ho
     if (path.empty()) first_start_.*key.setting = path = defaults.*key.setting;
   }
   state.codec.SK_FNAME_InitialDir = state.paths.TEMP_Folder;
+  LearnEncoder(state.paths.RENCODER_NAME);
+  LearnEncoder(state.paths.ENCODER_NAME);
   for (int layout_case : {0, 1, 3, 5, 7, 9}) SetDP4Layout(state.resilience.DP_4_Panel, layout_case);
 }
 
+// A name the settings file would give back otherwise (another folder at the
+// next start) is refused; a failed write keeps the name for this run and says so.
 void Launcher::StorePath(std::string ProgramPaths::*setting, const char* write_key,
                          const std::string& name, bool confirmed) {
   if (!confirmed) return;
+  if (std::optional<std::string> reason = UnstorableReason(name)) {
+    ports_.messages.Show("\"" + name + "\" is not taken: " + *reason + ".");
+    return;
+  }
   state.paths.*setting = name;
-  ports_.settings.Write(KeyOf(setting).section, write_key, name);  // failures go unreported
+  if (!ports_.settings.Write(KeyOf(setting).section, write_key, name)) {
+    ports_.messages.Show("Cannot write the settings file " + settings_file_ + ": " + name +
+                         " holds until the launcher closes.");
+  }
 }
 
 void Launcher::ENCODER_NAMEAfterDialog(const std::string& name, bool confirmed) {
+  if (confirmed) LearnEncoder(name);
   if (ReferenceMode()) {
     StorePath(&ProgramPaths::RENCODER_NAME, "RENCODER", name, confirmed);
   } else {

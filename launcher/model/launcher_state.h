@@ -41,6 +41,8 @@ struct CodecPage {
   std::string FileMask = kSourceMask;
   std::string SourceLine = kSourceMask;
   std::string SK_FNAME_InitialDir;  // start folder of the slice structure file dialog
+  // Encoder programs whose -h text showed them to be the kit's qorv.
+  std::vector<std::string> Kit_Encoders;
 };
 
 enum class FrameRateRadio { RFR_25, RFR_30 };

@@ -46,6 +46,11 @@ class FileSystem {
   // A file (not a folder) of that name.
   virtual bool Exists(const std::string& path) = 0;
   virtual bool FolderExists(const std::string& path) = 0;
+  // The size of a regular file; nothing for anything else.
+  virtual std::optional<long long> Size(const std::string& path) = 0;
+  // Whether a regular file holds these bytes somewhere (a program file its
+  // own help text, for instance).
+  virtual bool Holds(const std::string& path, const std::string& bytes) = 0;
   // Creates the folder and any missing folders above it; true when it exists.
   virtual bool MakeFolders(const std::string& path) = 0;
   // Copies, replacing an existing target.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "launcher/model/launcher_state.h"
@@ -32,5 +33,9 @@ inline const std::array<PathKey, 8> kPathKeys = {{
 }};
 
 const PathKey& KeyOf(std::string ProgramPaths::*setting);
+
+// Why the settings file would not give the value back as written (it trims
+// blanks and stores no line breaks), or nothing when it would.
+std::optional<std::string> UnstorableReason(const std::string& value);
 
 }  // namespace qorv::launcher

@@ -1,6 +1,7 @@
 #include "launcher/platform/ini_text.h"
 
 #include <cctype>
+#include <string_view>
 #include <vector>
 
 namespace qorv::platform {
@@ -89,6 +90,13 @@ std::optional<size_t> FindKey(const std::vector<Line>& lines, const Span& span,
   return std::nullopt;
 }
 
+// A UTF-8 byte order mark some editors put first; it is no part of the first line.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view MarkOf(const std::string& text) {
+  return text.starts_with(kByteOrderMark) ? kByteOrderMark : std::string_view();
+}
+
 std::string Join(const std::vector<Line>& lines) {
   std::string text;
   for (const Line& line : lines) text += line.body + line.end;
@@ -99,7 +107,7 @@ std::string Join(const std::vector<Line>& lines) {
 
 std::optional<std::string> IniLookup(const std::string& text, const std::string& section,
                                      const std::string& key) {
-  std::vector<Line> lines = SplitLines(text);
+  std::vector<Line> lines = SplitLines(text.substr(MarkOf(text).size()));
   std::optional<Span> span = FindSection(lines, section);
   if (!span) return std::nullopt;
   std::optional<size_t> at = FindKey(lines, *span, key);
@@ -110,7 +118,8 @@ std::optional<std::string> IniLookup(const std::string& text, const std::string&
 
 std::string IniAssign(const std::string& text, const std::string& section, const std::string& key,
                       const std::string& value, const std::string& default_line_end) {
-  std::vector<Line> lines = SplitLines(text);
+  const std::string mark(MarkOf(text));
+  std::vector<Line> lines = SplitLines(text.substr(mark.size()));
   std::string line_end = text.find("\r\n") != std::string::npos ? "\r\n"
                          : text.find('\n') != std::string::npos ? "\n"
                                                                 : default_line_end;
@@ -121,17 +130,17 @@ std::string IniAssign(const std::string& text, const std::string& section, const
   if (!span) {
     lines.push_back({"[" + section + "]", line_end});
     lines.push_back({key + "=" + value, line_end});
-    return Join(lines);
+    return mark + Join(lines);
   }
   if (std::optional<size_t> at = FindKey(lines, *span, key)) {
     // The key keeps the spelling it has in the file.
     lines[*at].body = *KeyOf(lines[*at].body) + "=" + value;
-    return Join(lines);
+    return mark + Join(lines);
   }
   size_t insert = span->last;
   while (insert > span->first && Trim(lines[insert - 1].body).empty()) --insert;
   lines.insert(lines.begin() + static_cast<long>(insert), {key + "=" + value, line_end});
-  return Join(lines);
+  return mark + Join(lines);
 }
 
 }  // namespace qorv::platform

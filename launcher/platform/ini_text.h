@@ -6,7 +6,8 @@
 namespace qorv::platform {
 
 // The text of an INI file: "[section]" lines and "key=value" lines. Sections
-// and keys match without regard to case; the first match counts.
+// and keys match without regard to case; the first match counts. A UTF-8 byte
+// order mark at the start is passed over, and kept by IniAssign.
 
 // The value, trimmed of blanks, or nothing when the section or key is missing.
 std::optional<std::string> IniLookup(const std::string& text, const std::string& section,

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "launcher/platform/bounded_read.h"
+
 namespace qorv::platform {
 
 namespace {
@@ -16,6 +18,29 @@ QString Q(const std::string& path) { return QString::fromStdString(path); }
 bool LocalFiles::Exists(const std::string& path) { return QFileInfo(Q(path)).isFile(); }
 
 bool LocalFiles::FolderExists(const std::string& path) { return QFileInfo(Q(path)).isDir(); }
+
+std::optional<long long> LocalFiles::Size(const std::string& path) {
+  const QFileInfo info(Q(path));
+  if (!info.isFile()) return std::nullopt;
+  return info.size();
+}
+
+bool LocalFiles::Holds(const std::string& path, const std::string& bytes) {
+  constexpr qint64 kPiece = 1 << 20;
+  constexpr qint64 kMostRead = qint64(512) << 20;
+  if (bytes.empty() || !Exists(path)) return false;
+  QFile file(Q(path));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray wanted = QByteArray::fromStdString(bytes);
+  QByteArray window;
+  for (qint64 read = 0; read < kMostRead && !file.atEnd(); read += kPiece) {
+    // Each piece keeps the end of the one before, so a match across them is seen.
+    window = window.right(wanted.size() - 1) + file.read(kPiece);
+    if (window.contains(wanted)) return true;
+    if (file.error() != QFileDevice::NoError) return false;
+  }
+  return false;
+}
 
 bool LocalFiles::MakeFolders(const std::string& path) { return QDir().mkpath(Q(path)); }
 
@@ -45,9 +70,9 @@ std::optional<std::string> LocalFiles::WriteText(const std::string& path,
 }
 
 std::optional<std::vector<std::string>> LocalFiles::ReadLines(const std::string& path) {
-  QFile file(Q(path));
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  std::string text = file.readAll().toStdString();
+  const BoundedRead read = ReadBounded(Q(path), kMostTextBytes);
+  if (!read.bytes) return std::nullopt;
+  std::string text = read.bytes->toStdString();
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {

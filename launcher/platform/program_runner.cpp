@@ -54,9 +54,17 @@ QStringList ProgramRunner::Arguments(const std::string& parameters) {
 }
 
 QString ProgramRunner::OutputFile(const std::string& temp_folder) {
-  return QDir(OutputFolder(temp_folder)).filePath(QString("Qorv_Ovanti-%1-%2.out")
-                                   .arg(QCoreApplication::applicationPid())
-                                   .arg(++output_files_));
+  // A name no file has yet, made here: another runner of this process, or an
+  // earlier process of the same id, may have used the next number already.
+  const QDir folder(OutputFolder(temp_folder));
+  for (int tries = 0; tries < 1000; ++tries) {
+    const QString name = folder.filePath(QString("Qorv_Ovanti-%1-%2.out")
+                                             .arg(QCoreApplication::applicationPid())
+                                             .arg(++output_files_));
+    if (QFile file(name); file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return name;
+    if (!QFileInfo::exists(name)) break;  // not a name taken: the folder refuses files
+  }
+  return {};
 }
 
 void ProgramRunner::Follow(QFile& file, ProgramOutput& output) {
@@ -111,8 +119,11 @@ bool ProgramRunner::Launch(const QString& program, const QStringList& arguments,
   if (show == launcher::ShowState::kNormal) {
     // The program writes to a file of its own that the window follows, not to a pipe: a pipe
     // would end the program (SIGPIPE) at its next write once the launcher has closed.
-    const QString file = OutputFile(temp_folder);
-    QFile::remove(file);  // both channels append, in the order they are written
+    const QString file = OutputFile(temp_folder);  // empty; both channels append to it
+    if (file.isEmpty()) {
+      delete process;
+      return false;
+    }
     process->setStandardOutputFile(file, QIODevice::Append);
     process->setStandardErrorFile(file, QIODevice::Append);
     followed = std::make_shared<QFile>(file);

@@ -50,6 +50,7 @@ class ProgramRunner : public launcher::ProgramStarter {
               const std::string& temp_folder, std::function<void()> on_finished);
 
   // A new file for the output of one program with a normal window.
+  // "" when the folder takes no file.
   QString OutputFile(const std::string& temp_folder);
   // Hands what the program wrote since the last look to its output.
   static void Follow(QFile& file, ProgramOutput& output);

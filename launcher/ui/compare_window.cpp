@@ -1,17 +1,15 @@
 #include "launcher/ui/compare_window.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTextStream>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "base/csv_table.h"
 #include "launcher/model/picture_results.h"
+#include "launcher/platform/bounded_read.h"
 #include "launcher/ui/line_chart.h"
 #include "launcher/ui/passes_page.h"
 #include "launcher/ui/picture_view.h"
@@ -22,15 +20,6 @@ namespace {
 
 constexpr int kFollowMs = 1000;
 
-QByteArray Contents(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.read(64 << 20) : QByteArray();
-}
-
-QString Stamp(const QString& path) {
-  const QFileInfo info(path);
-  return info.exists() ? QString("%1@%2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch()) : "-";
-}
 
 QString SeedRecordOf(const QString& summary) {
   return QString::fromStdString(launcher::SeedRecordName(summary.toStdString()));
@@ -94,33 +83,45 @@ void CompareWindow::setSources(const ResultsSources& sources) {
   if (otherSummary) reload();
 }
 
-void CompareWindow::reload() {
-  const QString seeds = SeedRecordOf(sources_.summary);
-  seen_ = Stamp(sources_.summary) + " " + Stamp(seeds);
-  const QByteArray summary = Contents(sources_.summary);
-  passes_ = launcher::ReadPassTable(summary.toStdString(), Contents(seeds).toStdString());
-  passesPage_->display(sources_.summary, passes_);
-  text_->setPlainText(QString::fromLocal8Bit(summary));
-  panels_[0]->setText(sources_.summary);
+void CompareWindow::reload() { display(readFiles()); }
+
+CompareWindow::Files CompareWindow::readFiles() const {
+  return {platform::ReadBounded(sources_.summary, platform::kMostTextBytes),
+          platform::ReadBounded(SeedRecordOf(sources_.summary), platform::kMostTextBytes)};
+}
+
+void CompareWindow::display(const Files& files) {
+  seen_ = files;
+  const QByteArray text = files.summary.bytes.value_or(QByteArray());
+  passes_ = launcher::ReadPassTable(text.toStdString(), files.seeds.bytes.value_or(QByteArray()).toStdString());
+  QString problem = !files.summary.problem.isEmpty() ? files.summary.problem : files.seeds.problem;
+  for (const launcher::PassRow& row : passes_.rows)
+    if (problem.isEmpty() && !row.problem.empty()) problem = QString::fromStdString(row.problem);
+  passesPage_->display(sources_.summary, passes_, problem);
+  text_->setPlainText(files.summary.bytes ? QString::fromLocal8Bit(text) : files.summary.problem);
+  panels_[0]->setText(problem.isEmpty() ? sources_.summary : problem);
   panels_[2]->setText(QString("%1 passes").arg(passes_.rows.size()));
   panels_[3]->setText(passes_.readable() > 0 ? QString("mean %1 dB").arg(passes_.y.mean, 0, 'f', 4) : QString("mean -"));
 }
 
+// Read again every second and compared by content, so an edit that keeps the
+// size and the time is seen as well; the files are small.
 void CompareWindow::follow() {
   if (!isVisible()) return;
-  const QString seeds = SeedRecordOf(sources_.summary);
-  if (Stamp(sources_.summary) + " " + Stamp(seeds) != seen_) reload();
+  const Files files = readFiles();
+  const auto same = [](const platform::BoundedRead& a, const platform::BoundedRead& b) {
+    return a.bytes == b.bytes && a.problem == b.problem;
+  };
+  if (!same(files.summary, seen_.summary) || !same(files.seeds, seen_.seeds)) display(files);
 }
 
 void CompareWindow::showPage(Page page) { pages_->setCurrentIndex(page); }
 
 void CompareWindow::showPictureResults(const QString& stream, const QString& csvFile) {
-  QFile file(csvFile);
   std::vector<std::string> lines;
-  if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-    QTextStream in(&file);
-    while (!in.atEnd()) lines.push_back(in.readLine().toStdString());
-  }
+  const platform::BoundedRead csv = platform::ReadBounded(csvFile, platform::kMostTextBytes);
+  for (const QByteArray& line : csv.bytes.value_or(QByteArray()).split('\n'))
+    if (!line.isEmpty()) lines.push_back(line.endsWith('\r') ? line.chopped(1).toStdString() : line.toStdString());
   const auto results = launcher::ReadPictureResults(ParseCsv(lines));
   QVector<QPointF> points;
   if (results)

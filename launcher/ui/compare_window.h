@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QDateTime>
 #include <QMainWindow>
 #include <QTimer>
 
 #include "launcher/model/pass_table.h"
+#include "launcher/platform/bounded_read.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -53,6 +53,12 @@ class CompareWindow : public QMainWindow {
   void showPictureResults(const QString& stream, const QString& csvFile);
 
  private:
+  // The summary file and its seed record as read last.
+  struct Files {
+    platform::BoundedRead summary, seeds;
+  };
+  Files readFiles() const;
+  void display(const Files& files);
   void follow();
 
   ResultsSources sources_;
@@ -66,7 +72,7 @@ class CompareWindow : public QMainWindow {
   QPlainTextEdit* text_;
   QLabel* panels_[4];
   QTimer follower_;
-  QString seen_;  // size and time of the files as read last
+  Files seen_;
 };
 
 }  // namespace qorv::ui

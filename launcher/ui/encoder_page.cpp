@@ -30,7 +30,7 @@ const OptionRow kRowsBeforeRate[] = {
     {"SS_But", "S", "Skip_Spin", 0, 100, 2, false, "Frames to skip between each encoded frame", ""},
 };
 const OptionRow kRowsAfterRate[] = {
-    {"F_But", "F", "F_key_Spin", 1, 100, 10, false, "[-F] Target frame rate (fps)", ""},
+    {"F_But", "F", "F_key_Spin", 1, 100, 10, false, "[-F] Target frame rate (fps)", "F_Label"},
     {"U_But", "U", "U_key_Spin", 0, 1000, 0, true, "[-U] Frames between INTRA update", "U_Label"},
     {"G_But", "g", "G_Key_Spin", 0, 100, 0, true, "[-g] Insert sync after each n GOB (slice)", ""},
 };
@@ -70,8 +70,15 @@ EncoderPage::EncoderPage(QWidget* parent) : QWidget(parent) {
   format->addItems({"SQCIF - 128x96", "QCIF   - 176x144 ", "CIF      - 352x288", "4CIF    - 704x576",
                     "16CIF  - 1408x1152"});
   format->setCurrentIndex(1);
-  top->addWidget(MakeLabel(this, "[-x] Coding Format "), 0, 2, Qt::AlignRight);
-  top->addWidget(format, 1, 2);
+  // Between the range and the format: the pictures the chosen source holds,
+  // and a stop picture past them.
+  QLabel* count = MakeLabel(this, "", "IM_Count_Label");
+  count->setWordWrap(true);
+  count->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  top->addWidget(count, 0, 2, 2, 1);
+  top->setColumnStretch(2, 1);
+  top->addWidget(MakeLabel(this, "[-x] Coding Format "), 0, 3, Qt::AlignRight);
+  top->addWidget(format, 1, 3);
   page->addLayout(top);
 
   auto* files = new QGridLayout;

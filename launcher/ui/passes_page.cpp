@@ -41,7 +41,7 @@ PassesPage::PassesPage(QWidget* parent) : QWidget(parent) {
   layout->addWidget(split, 1);
 }
 
-void PassesPage::display(const QString& summaryFile, const launcher::PassTable& passes) {
+void PassesPage::display(const QString& summaryFile, const launcher::PassTable& passes, const QString& problem) {
   const int statistics = passes.readable() > 0 ? 4 : 0;
   table_->setRowCount(static_cast<int>(passes.rows.size()) + statistics);
   const auto put = [this](int row, int column, const QString& text) {
@@ -54,6 +54,7 @@ void PassesPage::display(const QString& summaryFile, const launcher::PassTable& 
   for (const launcher::PassRow& pass : passes.rows) {
     put(row, 0, QString::number(pass.pass));
     put(row, 1, Count(pass.seed));
+    if (!pass.stream.empty()) table_->item(row, 1)->setToolTip(QString::fromStdString(pass.stream));
     if (pass.figures) {
       const launcher::PassFigures& f = *pass.figures;
       put(row, 2, Figure(f.y));
@@ -63,7 +64,10 @@ void PassesPage::display(const QString& summaryFile, const launcher::PassTable& 
       put(row, 6, Count(f.missing));
       points.append({static_cast<double>(pass.pass), f.y});
     } else {
-      put(row, 2, "no PSNR: " + QString::fromStdString(pass.line).left(40));
+      const QString why = pass.line_number == 0 ? QString("no summary line: its decoder wrote none")
+                          : !pass.problem.empty() ? QString::fromStdString(pass.problem)
+                                                  : "no PSNR: " + QString::fromStdString(pass.line).left(40);
+      put(row, 2, why);
       for (int c = 3; c < 7; ++c) put(row, c, {});
     }
     ++row;
@@ -95,9 +99,11 @@ void PassesPage::display(const QString& summaryFile, const launcher::PassTable& 
     }
   }
   const QString name = summaryFile.isEmpty() ? QString("no summary file") : summaryFile;
-  title_->setText(passes.rows.empty()
+  QString title = passes.rows.empty()
                       ? name + ": no passes yet"
-                      : QString("%1: %2 passes, mean PSNR Y %3 dB").arg(name).arg(passes.rows.size()).arg(Figure(passes.y.mean, 2)));
+                      : QString("%1: %2 passes, mean PSNR Y %3 dB").arg(name).arg(passes.rows.size()).arg(Figure(passes.y.mean, 2));
+  if (!problem.isEmpty()) title += " (" + problem + ")";
+  title_->setText(title);
   LineChart::Band band{passes.y.mean, passes.y.ci95_low, passes.y.ci95_high};
   const bool banded = passes.readable() > 1;
   chart_->plot("Average PSNR Y per pass", points, banded ? &band : nullptr);

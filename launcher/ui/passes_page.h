@@ -12,13 +12,14 @@ namespace qorv::ui {
 class LineChart;
 
 // The passes of an error batch: one row per line of the PSNR summary file
-// with its seed, the mean, standard deviation and 95 % interval over the
-// passes, and a chart of the pass averages.
+// with its pass and seed, a row for a pass that wrote no line, the mean,
+// standard deviation and 95 % interval over the passes, and a chart of the
+// pass averages. A problem reading the files shows in the title.
 class PassesPage : public QWidget {
   Q_OBJECT
  public:
   explicit PassesPage(QWidget* parent = nullptr);
-  void display(const QString& summaryFile, const launcher::PassTable& table);
+  void display(const QString& summaryFile, const launcher::PassTable& table, const QString& problem = {});
 
  private:
   QLabel* title_;

@@ -65,6 +65,15 @@ struct FakeFiles : FileSystem {
 
   bool Exists(const std::string& path) override { return files.count(path) != 0; }
   bool FolderExists(const std::string& path) override { return folders.count(path) != 0; }
+  // Only files a test gave a size have one, so an empty stand-in stays unsized.
+  std::map<std::string, long long> sizes;
+  std::optional<long long> Size(const std::string& path) override {
+    auto at = sizes.find(path);
+    return at != sizes.end() && Exists(path) ? std::optional<long long>(at->second) : std::nullopt;
+  }
+  bool Holds(const std::string& path, const std::string& bytes) override {
+    return Exists(path) && files[path].find(bytes) != std::string::npos;
+  }
   bool MakeFolders(const std::string& path) override {
     log.push_back("mkdir " + path);
     folders.insert(path);
@@ -107,6 +116,7 @@ struct FakeFiles : FileSystem {
 struct FakeSettings : SettingsStore {
   std::map<std::pair<std::string, std::string>, std::string> values;
   std::vector<std::string> writes;  // "section/key=value" as written
+  bool write_fails = false;
   std::string opened;
 
   static std::string Lower(std::string text) {
@@ -121,6 +131,7 @@ struct FakeSettings : SettingsStore {
   bool Write(const std::string& section, const std::string& key,
              const std::string& value) override {
     writes.push_back(section + "/" + key + "=" + value);
+    if (write_fails) return false;
     values[{Lower(section), Lower(key)}] = value;
     return true;
   }

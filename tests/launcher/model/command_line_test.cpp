@@ -164,6 +164,108 @@ TEST_F(EncoderParamsTest, ReviewLineDecidesTheParameters) {
   }
 }
 
+// -o, -F, -w and -t make the kit's encoder stop with "Illegal option": with
+// qorv as the encoder of the mode their controls are disabled, with a hint
+// saying why, and never emitted; with another encoder they work as before.
+TEST_F(EncoderParamsTest, OptionsTheKitEncoderRefusesAreOffForItAlone) {
+  const std::string usage = "\n H.263 coder\nUsage:\tqorv [options] -i <filename> [more options]\n";
+  struct Case {
+    const char* encoder;
+    std::string program_file;  // what the program file holds
+    bool reference_mode;
+    bool kit;
+  };
+  const Case cases[] = {
+      {"/kit/bin/qorv", "", true, true},
+      {"/kit/bin/QORV.EXE", "", true, true},
+      {"/opt/renamed-encoder", "\x7f" "ELF..." + usage, true, true},  // known by its usage line
+      {"/bin/renc", "\x7f" "ELF another encoder", true, false},
+      {"/kit/bin/qorvdec", "", true, false},
+      {"/kit/bin/qorv.sh", "", true, false},
+      {"/kit/bin/qorv", "", false, false},  // Dax mode starts its own encoder, /bin/enc
+  };
+  const char* refused[] = {"O_Key_Check", "Rec_FNAME", "W_Key_Check", "Diff_FNAME", "T_Key_Check",
+                           "TRACE_FNAME", "F_But",     "F_Label",     "F_key_Spin"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.encoder);
+    launcher.R_Dax_SwitchOn();
+    files.files[c.encoder] = c.program_file;
+    launcher.ENCODER_NAMEAfterDialog(c.encoder, true);
+    if (!c.reference_mode) launcher.R_Dax_SwitchOff();
+    EncoderPage& e = launcher.state.encoder;
+    e.O_Key_Check = e.W_Key_Check = e.T_Key_Check = e.F_But = true;
+    EXPECT_EQ(launcher.KitEncoder(), c.kit);
+    for (const char* control : refused) {
+      const ControlView view = launcher.View(control);
+      EXPECT_EQ(view.enabled, !c.kit) << control;
+      EXPECT_EQ(view.hint.value_or("").find("qorv") != std::string::npos, c.kit) << control;
+    }
+    const std::string text = Encoder();
+    for (const char* option : {" -o ", " -F ", " -w ", " -t "})
+      EXPECT_EQ(text.find(option) == std::string::npos, c.kit) << option << " in" << text;
+  }
+  EXPECT_EQ(launcher.View("Rec_FNAME").hint, "Reconstructed frames FileNAME") << "the layout's hint back";
+}
+
+TEST_F(EncoderParamsTest, KitEncoderFoundAtStartByItsProgramFile) {
+  settings.Put("Programs", "RENCODER", "/opt/h263/encoder");
+  files.files["/opt/h263/encoder"] = "...Usage:\tqorv [options] -i <filename> [more options]...";
+  launcher.FormCreate("/work");
+  launcher.state.paths.Stream_Folder = "/out";
+  EXPECT_TRUE(launcher.KitEncoder());
+  EXPECT_FALSE(launcher.View("T_Key_Check").enabled);
+}
+
+// The source's pictures, from its size and the coding format: a stop picture
+// past them is lowered to the last one for the run, and the page says so; the
+// setting itself stays.
+TEST_F(EncoderParamsTest, StopPicturePastTheEndOfTheSource) {
+  constexpr long long kQcif = 176 * 144 * 3 / 2;
+  struct Case {
+    long long size;
+    int format;  // coding format index
+    double start, end;
+    const char* stop;     // the -b emitted, nullptr: refused with a message
+    const char* caption;  // of the picture count beside the range
+  };
+  const Case cases[] = {
+      {300 * kQcif, 1, 0, 1000, "299", "news.qcif: 300 pictures, 0 to 299; the encoder stops at 299"},
+      {300 * kQcif, 1, 0, 299, "299", "news.qcif: 300 pictures, 0 to 299"},
+      {300 * kQcif, 1, 10, 200, "200", "news.qcif: 300 pictures, 0 to 299"},
+      {3 * kQcif + kQcif / 2, 1, 0, 1000, "2", "news.qcif: 3 pictures, 0 to 2; the encoder stops at 2"},
+      {kQcif, 1, 0, 0, "0", "news.qcif: 1 picture, 0 to 0"},
+      {300 * kQcif, 0, 0, 1000, "617", "news.qcif: 618 pictures, 0 to 617; the encoder stops at 617"},
+      {300 * kQcif, 2, 0, 1000, "74", "news.qcif: 75 pictures, 0 to 74; the encoder stops at 74"},
+      {3 * kQcif, 1, 5, 1000, nullptr, "news.qcif: 3 pictures, 0 to 2; the encoder stops at 2"},
+      {kQcif - 1, 1, 0, 1000, nullptr, "news.qcif holds no whole picture of this format"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    messages.shown.clear();
+    files.sizes["/seq/news.qcif"] = c.size;
+    EncoderPage& e = launcher.state.encoder;
+    e.CodingForm_Box = c.format;
+    e.IM_Start.Set(c.start);
+    e.IM_End.Set(c.end);
+    EXPECT_EQ(launcher.View("IM_Count_Label").caption, c.caption);
+    const std::string text = Encoder();
+    if (c.stop) {
+      EXPECT_NE(text.find(" -b " + std::string(c.stop) + " "), std::string::npos) << text;
+      EXPECT_TRUE(messages.shown.empty());
+    } else {
+      EXPECT_EQ(text, "<failed>");
+      ASSERT_EQ(messages.shown.size(), 1u);
+      EXPECT_NE(messages.shown[0].find("news.qcif"), std::string::npos) << messages.shown[0];
+    }
+    EXPECT_EQ(e.IM_End.value, c.end) << "the setting is left as it was";
+  }
+  // No count for a stream picked for the decoder, nor for a source it cannot size.
+  files.files["/out/STREAM.263"] = "";
+  files.sizes["/out/STREAM.263"] = 300 * kQcif;
+  PickSource("/out", "STREAM.263");
+  EXPECT_EQ(launcher.View("IM_Count_Label").caption, "");
+}
+
 class DecoderParamsTest : public LauncherTest {
  protected:
   DecoderParamsTest() {

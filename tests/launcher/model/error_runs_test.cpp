@@ -102,18 +102,21 @@ class BatchTest : public LauncherTest {
 
 const std::regex kZekraLine(R"('/err/zekra' (\d+) 24000 1e-4 '/out/STREAM.263' '/out/STREAMx.263')");
 
-TEST_F(BatchTest, BitErrorBatchHasTenPassesOfFourLines) {
+TEST_F(BatchTest, BitErrorBatchHasTenPassesOfFiveLines) {
   files.files["/tmp/q/PSNR.TXT"] = "old results";
   launcher.ER_MOREClick(0);
   std::vector<std::string> lines = BatchLines();
-  ASSERT_EQ(lines.size(), 1u + 10 * 4);
+  ASSERT_EQ(lines.size(), 1u + 10 * 5);
   EXPECT_EQ(lines[0], "#!/bin/sh");
   for (int pass = 0; pass < 10; ++pass) {
-    EXPECT_TRUE(std::regex_match(lines[1 + 4 * pass], kZekraLine)) << lines[1 + 4 * pass];
-    EXPECT_EQ(lines[2 + 4 * pass], "cp '/out/STREAM.263.psnr'  '/out/STREAMx.263.psnr'");
-    EXPECT_EQ(lines[3 + 4 * pass],
+    EXPECT_TRUE(std::regex_match(lines[1 + 5 * pass], kZekraLine)) << lines[1 + 5 * pass];
+    EXPECT_EQ(lines[2 + 5 * pass], "cp '/out/STREAM.263.psnr'  '/out/STREAMx.263.psnr'");
+    EXPECT_EQ(lines[3 + 5 * pass],
               "'/bin/rdec'  -v1 -o6 -I '/out/STREAMx.263'   -PA '/tmp/q/PSNR.TXT'");
-    EXPECT_EQ(lines[4 + 4 * pass], "");
+    // The pass's mark in the seed record: the summary's line count after its decoder.
+    EXPECT_EQ(lines[4 + 5 * pass], "echo " + std::to_string(pass + 1) +
+                                       " done $(wc -l < '/tmp/q/PSNR.TXT') >> '/tmp/q/PSNR.TXT.seeds'");
+    EXPECT_EQ(lines[5 + 5 * pass], "");
   }
   std::vector<int> seeds = Seeds(kZekraLine);
   ASSERT_EQ(seeds.size(), 10u);
@@ -142,11 +145,11 @@ TEST_F(BatchTest, PacketLossBatchInDaxModeUsesVolmarAndTheDaxDecoder) {
   launcher.state.errors.P_BER_Spin.Set(2.5);
   launcher.ER_MOREClick(1);
   std::vector<std::string> lines = BatchLines();
-  ASSERT_EQ(lines.size(), 1u + 3 * 4);
+  ASSERT_EQ(lines.size(), 1u + 3 * 5);
   for (int pass = 0; pass < 3; ++pass) {
-    EXPECT_EQ(lines[1 + 4 * pass],
+    EXPECT_EQ(lines[1 + 5 * pass],
               "'/err/volmar' 40 24000 2.5e-4 '/out/STREAM.263' '/out/STREAMx.263'");
-    EXPECT_EQ(lines[3 + 4 * pass],
+    EXPECT_EQ(lines[3 + 5 * pass],
               "'/bin/dec'  -v1 -o6 -I '/out/STREAMx.263'   -PA '/tmp/q/PSNR.TXT'");
   }
   EXPECT_TRUE(random.bounds.empty());  // From = to needs no draw
@@ -201,21 +204,22 @@ TEST_F(BatchTest, CustomErrorBatchPutsEachSeedIntoTheCustomErrorArguments) {
   launcher.state.encoder.BitStream_FNAME = "RUN.263";
   launcher.CE_MOREClick();
   std::vector<std::string> lines = BatchLines();
-  ASSERT_EQ(lines.size(), 1u + 10 * 4);
+  ASSERT_EQ(lines.size(), 1u + 10 * 5);
   const std::regex encoder_line(
       R"('/bin/renc' -i /seq/news.qcif -a 0 -b 1000 -B /out/RUN.263 -x 2 -Z 30 -g 1 -9 0 1)"
       R"( -1 000010 0 0 (\d+) 1   (\d+) )");
   for (int pass = 0; pass < 10; ++pass) {
-    EXPECT_EQ(lines[1 + 4 * pass], "echo " + std::to_string(pass) + "  pass");
+    EXPECT_EQ(lines[1 + 5 * pass], "echo " + std::to_string(pass) + "  pass");
     std::smatch match;
-    ASSERT_TRUE(std::regex_match(lines[2 + 4 * pass], match, encoder_line)) << lines[2 + 4 * pass];
+    ASSERT_TRUE(std::regex_match(lines[2 + 5 * pass], match, encoder_line)) << lines[2 + 5 * pass];
     EXPECT_EQ(match[1], match[2]);  // the drawn seed, in the " -1" seed position
     int seed = std::stoi(match[1]);
     EXPECT_GE(seed, 1);
     EXPECT_LE(seed, 99);
-    EXPECT_EQ(lines[3 + 4 * pass],
+    EXPECT_EQ(lines[3 + 5 * pass],
               "'/bin/rdec'  -v1 -o6 -I '/out/RUN.263'   -PA '/tmp/q/PSNR.TXT'");
-    EXPECT_EQ(lines[4 + 4 * pass], "");
+    EXPECT_TRUE(lines[4 + 5 * pass].starts_with("echo " + std::to_string(pass + 1) + " done ")) << lines[4 + 5 * pass];
+    EXPECT_EQ(lines[5 + 5 * pass], "");
   }
   EXPECT_EQ(random.bounds.size(), 10u);
 }
@@ -238,10 +242,10 @@ TEST_F(BatchTest, CustomErrorBatchKeepsTheComposedTextAndChangesOnlyTheSeedWord)
   launcher.CE_MOREClick();
 
   std::vector<std::string> lines = BatchLines();
-  ASSERT_EQ(lines.size(), 1u + 3 * 4);
+  ASSERT_EQ(lines.size(), 1u + 3 * 5);
   std::string head = "'/bin/renc'" + composed.substr(0, composed.size() - 4);  // up to the seed
   for (int pass = 0; pass < 3; ++pass) {
-    const std::string& line = lines[2 + 4 * pass];
+    const std::string& line = lines[2 + 5 * pass];
     ASSERT_TRUE(line.starts_with(head)) << line;
     std::smatch match;
     const std::string tail = line.substr(head.size());
@@ -256,7 +260,8 @@ TEST_F(BatchTest, SeedRecordHoldsEachPassSeedInPassOrder) {
   std::vector<int> seeds = Seeds(std::regex(R"('/err/volmar' (\d+) .*)"));
   ASSERT_EQ(seeds.size(), 4u);
   std::string record;
-  for (int seed : seeds) record += std::to_string(seed) + "\n";
+  for (int pass = 0; pass < 4; ++pass)
+    record += std::to_string(pass + 1) + " " + std::to_string(seeds[pass]) + " /out/STREAMx.263\n";
   EXPECT_EQ(files.files.at("/tmp/q/PSNR.TXT.seeds"), record);
   EXPECT_EQ(launcher.SeedRecord(), "/tmp/q/PSNR.TXT.seeds");
 
@@ -267,7 +272,7 @@ TEST_F(BatchTest, SeedRecordHoldsEachPassSeedInPassOrder) {
   launcher.state.resilience.DP_check = true;
   launcher.state.custom.XXX_Check = true;
   launcher.CE_MOREClick();
-  EXPECT_EQ(files.files.at("/tmp/q/PSNR.TXT.seeds"), "7\n7\n");
+  EXPECT_EQ(files.files.at("/tmp/q/PSNR.TXT.seeds"), "1 7 /out/STREAM.263\n2 7 /out/STREAM.263\n");
 }
 
 TEST_F(BatchTest, CustomErrorBatchStopsWhenTheEncoderParametersFail) {
@@ -319,6 +324,8 @@ TEST_F(WindowsBatchTest, BatchKeepsTheCommandInterpreterForm) {
             "C:\\err\\ZEKRA.EXE 7 24000 1e-4 C:\\out\\STREAM.263 C:\\out\\STREAMx.263\r\n"
             "copy \"C:\\out\\STREAM.263.psnr\"  \"C:\\out\\STREAMx.263.psnr\"\r\n"
             "C:\\bin\\rdec.exe  -v1 -o6 -I C:\\out\\STREAMx.263   -PA C:\\tmp\\PSNR.TXT\r\n"
+            // "2>>" would redirect the error channel, so the redirection comes first.
+            "for /f %%n in ('type \"C:\\tmp\\PSNR.TXT\" ^| find /c /v \"\"') do >>\"C:\\tmp\\PSNR.TXT.seeds\" echo 1 done %%n\r\n"
             "\r\n");
   EXPECT_EQ(Encoder(), " -i C:\\seq\\news.qcif -a 0 -b 1000 -B C:\\out\\STREAM.263 -x 2 -Z 30");
 }

@@ -56,6 +56,66 @@ TEST(PassTableTest, MissingSeedRecordAndEmptySummary) {
   EXPECT_EQ(SeedRecordName("/tmp/PSNR.TXT"), "/tmp/PSNR.TXT.seeds");
 }
 
+// The marks a batch leaves in the seed record tie each summary line to its
+// pass: a pass that wrote none shows as such, one that wrote two keeps both,
+// and lines after the last mark (a batch still running) go to the next passes.
+TEST(PassTableTest, MarksTieLinesToTheirPasses) {
+  const char* plan = "1 11 /s/E x.263\n2 12 /s/E x.263\n3 13 /s/E x.263\n4 14 /s/E x.263\n5 15 /s/E x.263\n";
+  struct Case {
+    const char* summary;
+    const char* marks;
+    std::vector<int> passes;       // of the rows
+    std::vector<int> line_numbers;  // 0: the pass wrote no line
+  };
+  const Case cases[] = {
+      {"21\n22\n24\n25\n", "1 done 1\n2 done 2\n3 done 2\n4 done 3\n5 done 4\n", {1, 2, 3, 4, 5}, {1, 2, 0, 3, 4}},
+      {"21\n22\n24\n", "1 done 1\n2 done 2\n3 done 2\n", {1, 2, 3, 4}, {1, 2, 0, 3}},
+      {"21\n22\n22.5\n\n24\n", "1 done 1\n2 done 3\n3 done 5\n", {1, 2, 2, 3}, {1, 2, 3, 5}},
+      {"21\n22\n", "", {1, 2}, {1, 2}},  // no marks: by position
+      {"", "1 done 0\n", {1}, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.marks);
+    const PassTable table = ReadPassTable(c.summary, std::string(plan) + c.marks);
+    std::vector<int> passes, line_numbers;
+    for (const PassRow& row : table.rows) {
+      passes.push_back(row.pass);
+      line_numbers.push_back(row.line_number);
+      EXPECT_EQ(row.seed, 10 + row.pass);
+      EXPECT_EQ(row.stream, "/s/E x.263");
+      EXPECT_EQ(row.figures.has_value(), row.line_number > 0);
+    }
+    EXPECT_EQ(passes, c.passes);
+    EXPECT_EQ(line_numbers, c.line_numbers);
+  }
+}
+
+// A figure no PSNR can be is refused with its line, and left out of the mean.
+TEST(PassTableTest, FiguresOutsideWhatAPsnrCanBeAreRefusedWithTheirLine) {
+  struct Case {
+    const char* line;
+    const char* problem;  // "" when read
+  };
+  const Case cases[] = {
+      {"1e308 34 36 21 0", "line 2: Y 1e+308 dB is no PSNR (0 to 200 dB)"},
+      {"-0.5", "line 2: Y -0.5 dB is no PSNR (0 to 200 dB)"},
+      {"25 250 36", "line 2: Cb 250 dB is no PSNR (0 to 200 dB)"},
+      {"25 34 -1e-9", "line 2: Cr -1e-09 dB is no PSNR (0 to 200 dB)"},
+      {"25 34 36 -21 0", "line 2: a negative picture count"},
+      {"99.99 99.99 99.99 21 0", ""},  // a lossless decode
+      {"0 0 0 21 21", ""},
+  };
+  for (const Case& c : cases) {
+    const PassTable table = ReadPassTable(std::string("30 34 36 21 0\n") + c.line + "\n32 34 36 21 0\n", "");
+    ASSERT_EQ(table.rows.size(), 3u);
+    EXPECT_EQ(table.rows[1].problem, c.problem) << c.line;
+    EXPECT_EQ(table.rows[1].figures.has_value(), *c.problem == '\0') << c.line;
+    EXPECT_EQ(table.readable(), *c.problem == '\0' ? 3 : 2) << c.line;
+    if (*c.problem != '\0') EXPECT_DOUBLE_EQ(table.y.mean, 31.0) << c.line;
+    EXPECT_TRUE(std::isfinite(table.y.sd)) << c.line;
+  }
+}
+
 TEST(PassTableTest, PassLineForms) {
   struct Case {
     const char* line;

@@ -71,6 +71,38 @@ TEST_F(SettingsTest, DaxModeEncoderDialogLeavesTheReferenceEncoderAlone) {
   EXPECT_EQ(settings.Read("Programs", "RENCODER"), "");
 }
 
+// The settings file trims what it reads and holds one line per value: a name
+// it would give back otherwise is refused with the reason, and nothing changes.
+TEST_F(SettingsTest, NameTheFileWouldNotGiveBackIsRefused) {
+  const std::string refused[] = {" /data/streams", "/data/streams ", "/data/streams\t", "/data\n[Programs]"};
+  for (const std::string& name : refused) {
+    messages.shown.clear();
+    launcher.Stream_FolderAfterDialog(name, true);
+    launcher.ENCODER_NAMEAfterDialog(name, true);
+    EXPECT_EQ(launcher.state.paths.Stream_Folder, "/out") << name;
+    EXPECT_EQ(launcher.state.paths.RENCODER_NAME, "/bin/renc") << name;
+    ASSERT_EQ(messages.shown.size(), 2u) << name;
+    EXPECT_NE(messages.shown[0].find(name.find('\n') != std::string::npos ? "line break" : "blank"),
+              std::string::npos)
+        << messages.shown[0];
+  }
+  EXPECT_TRUE(settings.writes.empty());
+  // Blanks inside a name read back as they are.
+  messages.shown.clear();
+  launcher.Stream_FolderAfterDialog("/my streams/a b", true);
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(settings.writes, std::vector<std::string>{"Folders/Str_Folder=/my streams/a b"});
+}
+
+TEST_F(SettingsTest, FailedWriteIsShownAndTheNameHoldsForTheRun) {
+  settings.write_fails = true;
+  launcher.TEMP_FolderAfterDialog("/scratch", true);
+  EXPECT_EQ(launcher.state.paths.TEMP_Folder, "/scratch");
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0],
+            "Cannot write the settings file /work/DUZIVEV.INI: /scratch holds until the launcher closes.");
+}
+
 TEST_F(SettingsTest, StreamFolderWrittenAsStr_FolderIsReadBackAsSTR_Folder) {
   launcher.Stream_FolderAfterDialog("/streams", true);
   Launcher next({messages, programs, files, settings, random, dialogs}, PlatformStyle::Posix());

@@ -47,6 +47,19 @@ TEST(IniTextTest, AssignChangesOneLineOrAddsWhatIsMissing) {
   }
 }
 
+// Some editors start the file with a UTF-8 byte order mark: the first
+// section is still found, and a write keeps the mark where it was.
+TEST(IniTextTest, ByteOrderMarkIsPassedOverAndKept) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string text = mark + "[Programs]\r\nRENCODER=/r/enc\r\n";
+  EXPECT_EQ(IniLookup(text, "Programs", "RENCODER"), "/r/enc");
+  EXPECT_EQ(IniAssign(text, "Programs", "RENCODER", "/new", "\n"), mark + "[Programs]\r\nRENCODER=/new\r\n");
+  EXPECT_EQ(IniAssign(text, "Folders", "TEMP_Folder", "/t", "\n"),
+            text + "[Folders]\r\nTEMP_Folder=/t\r\n");
+  // A mark anywhere else is text like any other.
+  EXPECT_EQ(IniLookup("[Programs]\n" + mark + "RENCODER=/r\n", "Programs", "RENCODER"), std::nullopt);
+}
+
 class IniFileTest : public ::testing::Test {
  protected:
   std::string Path() const { return (dir / "DUZIVEV.INI").string(); }

@@ -50,6 +50,32 @@ TEST_F(LocalFilesTest, WriteReplacesOrReportsAndReadSplitsLines) {
   EXPECT_EQ(files.ReadLines(P("missing")), std::nullopt);
 }
 
+// How the launcher knows the kit's encoder by its program file, and sizes a source.
+TEST_F(LocalFilesTest, HoldsFindsBytesAnywhereAndSizeIsForFilesOnly) {
+  const std::string usage = "Usage:\tqorv [options]";
+  const std::string megabyte(1 << 20, 'x');
+  struct Case {
+    const char* name;
+    std::string content;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"start", usage + megabyte, true},
+      {"across", megabyte.substr(5) + usage + "tail", true},  // over the first piece's end
+      {"end", megabyte + megabyte + usage, true},
+      {"cut", megabyte + usage.substr(0, 8), false},
+      {"empty", "", false},
+  };
+  for (const Case& c : cases) {
+    Put(c.name, c.content);
+    EXPECT_EQ(files.Holds(P(c.name), usage), c.holds) << c.name;
+    EXPECT_EQ(files.Size(P(c.name)), static_cast<long long>(c.content.size())) << c.name;
+  }
+  EXPECT_FALSE(files.Holds(P("missing"), usage));
+  EXPECT_EQ(files.Size(P("missing")), std::nullopt);
+  EXPECT_EQ(files.Size(dir.path().string()), std::nullopt);
+}
+
 TEST(ClockRandomTest, DrawsStayBelowTheBound) {
   ClockRandom random;
   random.SeedFromClock();

@@ -3,9 +3,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <QDir>
 
+#include "launcher/model/pass_table.h"
 #include "launcher/platform/clock_random.h"
 #include "launcher/platform/host_style.h"
 #include "launcher/platform/ini_file.h"
@@ -140,6 +142,22 @@ class LauncherRunTest : public ProgramRunnerTest {
   fs::path Clean() const { return streams / "STREAM.263"; }
   fs::path Damaged() const { return streams / "STREAMx.263"; }
 
+  // A bit error generator script, and a decoder script that runs `on_summary`
+  // with the summary file in $1 and its own call count in $n; minimised passes.
+  void UseBatchScripts(const std::string& generator, const std::string& on_summary, int passes) {
+    WriteScript(errors / "zekra", generator);
+    fs::path decoder = Folder("dec") / "decoder";
+    WriteScript(decoder,
+                "n=$(( $(cat \"$0.calls\" 2>/dev/null || echo 0) + 1 )); echo $n > \"$0.calls\"\n"
+                "while [ $# -gt 0 ]; do\n"
+                "  if [ \"$1\" = -PA ]; then shift; " + on_summary + "; fi\n"
+                "  shift\n"
+                "done\n");
+    launcher.state.paths.RDECODER_NAME = decoder.string();
+    launcher.state.packet.PE_REP.Set(passes);
+    launcher.state.packet.PE_Win_Show = false;
+  }
+
   FakeMessages messages;
   FakeDialogs dialogs;
   qorv::platform::LocalFiles files;
@@ -183,16 +201,8 @@ TEST_F(LauncherRunTest, MissingOrUnrunnableGeneratorsAreReported) {
 }
 
 TEST_F(LauncherRunTest, BatchRunsEveryPassAndFillsTheSummary) {
-  WriteScript(errors / "zekra", std::string(kRecordArguments) + "cat \"$4\" > \"$5\"\n");
-  fs::path decoder = Folder("dec") / "decoder";
-  WriteScript(decoder,
-              "while [ $# -gt 0 ]; do\n"
-              "  if [ \"$1\" = -PA ]; then shift; echo '31.41592653 average' >> \"$1\"; fi\n"
-              "  shift\n"
-              "done\n");
-  launcher.state.paths.RDECODER_NAME = decoder.string();
-  launcher.state.packet.PE_REP.Set(3);
-  launcher.state.packet.PE_Win_Show = false;
+  UseBatchScripts(std::string(kRecordArguments) + "cat \"$4\" > \"$5\"\n",
+                  "echo '31.41592653 average' >> \"$1\"", 3);
   std::ofstream(temp / "PSNR.TXT") << "old\n";
   launcher.ER_MOREClick(0);
   ASSERT_TRUE(messages.shown.empty()) << messages.shown.front();
@@ -210,6 +220,37 @@ TEST_F(LauncherRunTest, BatchRunsEveryPassAndFillsTheSummary) {
   EXPECT_FALSE(fs::exists(fs::current_path() / "x"));
 }
 
+
+// A decoder that writes no summary line on one pass must not shift the later
+// passes' seeds: each pass's mark in the seed record ties the lines to it.
+TEST_F(LauncherRunTest, PassWithoutASummaryLineKeepsTheLaterSeedsOnTheirPasses) {
+  // Decoder call n writes "n.5 ..."; the third writes nothing.
+  UseBatchScripts("echo \"$1\" >> given.seeds\ncat \"$4\" > \"$5\"\n",
+                  "[ $n -eq 3 ] || echo \"$n.5 34 36 21 0\" >> \"$1\"", 5);
+  launcher.ER_MOREClick(0);
+  ASSERT_TRUE(messages.shown.empty()) << messages.shown.front();
+  const fs::path record = temp / "PSNR.TXT.seeds";
+  ASSERT_TRUE(WaitUntil([&] { return Lines(record).size() == 10; }, 30000)) << ReadWholeFile(record);
+
+  const PassTable table = ReadPassTable(ReadWholeFile(temp / "PSNR.TXT"), ReadWholeFile(record));
+  const std::vector<std::string> given = Lines(temp / "given.seeds");
+  ASSERT_EQ(given.size(), 5u);
+  ASSERT_EQ(table.rows.size(), 5u);
+  for (int pass = 1; pass <= 5; ++pass) {
+    const PassRow& row = table.rows[pass - 1];
+    EXPECT_EQ(row.pass, pass);
+    EXPECT_EQ(row.seed, std::stoll(given[pass - 1])) << "pass " << pass;
+    EXPECT_EQ(row.stream, Damaged().string());
+    if (pass == 3) {
+      EXPECT_EQ(row.line_number, 0) << "a pass without a line";
+      EXPECT_FALSE(row.figures);
+    } else {
+      ASSERT_TRUE(row.figures) << row.line;
+      EXPECT_DOUBLE_EQ(row.figures->y, pass + 0.5);
+    }
+  }
+  EXPECT_EQ(table.readable(), 4);
+}
 
 // The launcher with the kit's own generators and decoder in place of the scripts: a real
 // stream damaged by zekra and then volmar, decoded with its PSNR in the summary file.
@@ -286,13 +327,23 @@ TEST_F(RealGeneratorsTest, PacketLossBatchFillsTheSummaryWithOnePsnrPerPass) {
   launcher.PSNR_UpdateClick();
   EXPECT_EQ(launcher.state.errors.PSNR_L, Lines(temp / "PSNR.TXT").back().substr(0, 8));
   EXPECT_TRUE(fs::exists(Damaged().string() + ".loss"));
-  // One seed a pass beside the summary, the seeds volmar was given.
-  const std::vector<std::string> seeds = Lines(temp / "PSNR.TXT.seeds");
-  ASSERT_EQ(seeds.size(), 3u);
-  for (const std::string& seed : seeds) {
-    EXPECT_GE(std::stoi(seed), 1);
-    EXPECT_LE(std::stoi(seed), 99);
-    EXPECT_NE(ReadWholeFile(temp / "PSNR.TXT.sh").find("/volmar' " + seed + " 24000 10e-4 "), std::string::npos);
+  // Beside the summary, a line per pass with the seed volmar was given and the
+  // stream decoded, then the mark each pass left after its decoder.
+  ASSERT_TRUE(WaitUntil([&] { return Lines(temp / "PSNR.TXT.seeds").size() == 6; }));
+  const std::vector<std::string> record = Lines(temp / "PSNR.TXT.seeds");
+  for (int pass = 1; pass <= 3; ++pass) {
+    std::istringstream words(record[pass - 1]);
+    int number = 0, seed = 0;
+    std::string stream;
+    words >> number >> seed;
+    std::getline(words >> std::ws, stream);  // the rest of the line, blanks and all
+    EXPECT_EQ(number, pass);
+    EXPECT_GE(seed, 1);
+    EXPECT_LE(seed, 99);
+    EXPECT_EQ(stream, Damaged().string());
+    EXPECT_NE(ReadWholeFile(temp / "PSNR.TXT.sh").find("/volmar' " + std::to_string(seed) + " 24000 10e-4 "),
+              std::string::npos);
+    EXPECT_EQ(record[2 + pass], std::to_string(pass) + " done " + std::to_string(pass));
   }
 }
 
@@ -314,7 +365,8 @@ TEST_F(RealGeneratorsTest, CustomErrorBatchRunsTheRealEncoderOncePerSeed) {
   ASSERT_TRUE(messages.shown.empty()) << messages.shown.front();
   // The stream folder's name holds shell syntax, so the encoder line must quote it.
   ASSERT_NO_FATAL_FAILURE(ExpectPlausibleSummary(2));
-  EXPECT_EQ(Lines(temp / "PSNR.TXT.seeds").size(), 2u);
+  ASSERT_TRUE(WaitUntil([&] { return Lines(temp / "PSNR.TXT.seeds").size() == 4; }));
+  EXPECT_EQ(Lines(temp / "PSNR.TXT.seeds")[3], "2 done 2");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -88,7 +89,9 @@ inline void WriteFile(const QString& path, const QString& text, bool executable 
 class BoundWindows : public ::testing::Test {
  protected:
   BoundWindows() {
-    programs_.SetOutputHook([](std::shared_ptr<platform::ProgramOutput> output) { OpenOutputWindow(output); });
+    programs_.SetOutputHook([this](std::shared_ptr<platform::ProgramOutput> output) {
+      opened_.push_back(OpenOutputWindow(output));
+    });
   }
 
   QString Path(const QString& name) const { return root_.filePath(name); }
@@ -104,9 +107,11 @@ class BoundWindows : public ::testing::Test {
 
   void UseRealDialogs() { dialogs_.real = &realDialogs_; }
 
+  // The output windows close and are gone before the next test looks for its own.
   void TearDown() override {
     for (QWidget* window : QApplication::topLevelWidgets())
       if (qobject_cast<OutputWindow*>(window)) window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   // Picks the source in the browser as the user does: to the source folder,
@@ -120,10 +125,10 @@ class BoundWindows : public ::testing::Test {
     ASSERT_EQ(Control<QLineEdit>("SourceLine")->text(), name);
   }
 
+  // An output window of a program this test started, showing that text.
   OutputWindow* OutputWindowOf(const QString& text) {
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (auto* output = qobject_cast<OutputWindow*>(window); output && output->contents().contains(text))
-        return output;
+    for (const QPointer<OutputWindow>& output : opened_)
+      if (output && output->contents().contains(text)) return output;
     return nullptr;
   }
 
@@ -144,6 +149,7 @@ class BoundWindows : public ::testing::Test {
   }
   void Click(const char* name) { Click(Control<QWidget>(name)); }
 
+  std::vector<QPointer<OutputWindow>> opened_;  // by the programs this test started
   // A folder name with a space, as paths in parameter texts must survive it.
   QTemporaryDir root_{QDir::tempPath() + "/qorv launcher-XXXXXX"};
   platform::IniFile settings_;

@@ -76,6 +76,35 @@ TEST_F(PathDialogs, FirstStartWithoutASettingsFileWritesNone) {
   EXPECT_FALSE(QFileInfo::exists(Path("DUZIVEV.INI")));
 }
 
+// A file an editor saved with a byte order mark reads as it is; a folder the
+// file would give back trimmed is refused in the dialog, and the file stays.
+TEST_F(PathDialogs, MarkedFileReadsAndAFolderWithBlanksAtItsEndsIsRefused) {
+  const QString stored = QString(QChar(0xFEFF)) + "[Programs]\nRENCODER=/marked/enc\n[Folders]\nSTR_Folder=/s\n";
+  Start(stored);
+  EXPECT_EQ(Control<PathEdit>("RENCODER_NAME")->text(), "/marked/enc");
+  auto* streams = Control<PathEdit>("Stream_Folder");
+  Answer(streams, Path("streams") + " ");
+  streams->openDialog();
+  EXPECT_EQ(streams->text(), "/s");
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_NE(messages_.shown[0].find("blank"), std::string::npos) << messages_.shown[0];
+  QFile file(Path("DUZIVEV.INI"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), stored.toUtf8());
+}
+
+TEST_F(PathDialogs, SettingsFileThatCannotBeWrittenIsShown) {
+  ASSERT_TRUE(QDir(root_.path()).mkpath("DUZIVEV.INI"));  // a folder in its place
+  Start();
+  auto* temp = Control<PathEdit>("TEMP_Folder");
+  Answer(temp, Path("temp"));
+  temp->openDialog();
+  EXPECT_EQ(temp->text(), Path("temp")) << "kept for this run";
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_TRUE(messages_.shown[0].starts_with("Cannot write the settings file " + Path("DUZIVEV.INI").toStdString()))
+      << messages_.shown[0];
+}
+
 TEST_F(PathDialogs, SliceStructureFileKeepsOnlyItsName) {
   Start(QString("[Folders]\nTEMP_Folder=%1\n").arg(Path("temp")));
   Click("K_Key_Check");

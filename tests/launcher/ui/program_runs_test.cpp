@@ -49,7 +49,8 @@ class ProgramRuns : public BoundWindows {
     WriteFile(Path("bin/encoder"), kRecordingScript, true);
     WriteFile(Path("bin/decoder"), kDecoderScript, true);
     WriteFile(Path("errors/zekra"), kGeneratorScript, true);
-    WriteFile(Path("seq/news.qcif"), "pictures");
+    // Twelve QCIF pictures: the default stop picture 1000 is lowered to the last one, 11.
+    WriteFile(Path("seq/news.qcif"), QString(12 * 176 * 144 * 3 / 2, 'p'));
     WriteFile(Path("streams/STREAM.263"), "stream");
     Start(QString("[Programs]\nRENCODER=%1\nRDECODER=%2\n[Folders]\nSTR_Folder=%3\nTEMP_Folder=%4\n"
                   "ERROR_Folder=%5\nSOURCE_Folder=%6\n")
@@ -71,7 +72,7 @@ TEST_F(ProgramRuns, EncoderStartsWithTheParametersOfTheWindows) {
   Click("StrEncoder");
   ASSERT_TRUE(WaitUntil([&] { return QFile::exists(Path("bin/encoder.ended")); }));
   EXPECT_EQ(Arguments(Path("bin/encoder")),
-            QStringList({"-i", Path("seq/news.qcif"), "-a", "0", "-b", "1000", "-B", Path("streams/STREAM.263"),
+            QStringList({"-i", Path("seq/news.qcif"), "-a", "0", "-b", "11", "-B", Path("streams/STREAM.263"),
                          "-x", "2", "-q", "12", "-Z", "25"}));
   EXPECT_TRUE(messages_.shown.empty());
 }
@@ -115,7 +116,7 @@ TEST_F(ProgramRuns, CommandLineWindowShowsTheLineAndItsEditCounts) {
   Click("StrEncoder");
   // The folder's name holds a space, so its paths are quoted in the parameters.
   ASSERT_TRUE(root_.path().contains(' '));
-  EXPECT_EQ(shown, Path("bin/encoder") + " >>  -i '" + Path("seq/news.qcif") + "' -a 0 -b 1000 -B '" +
+  EXPECT_EQ(shown, Path("bin/encoder") + " >>  -i '" + Path("seq/news.qcif") + "' -a 0 -b 11 -B '" +
                        Path("streams/STREAM.263") + "' -x 2 -Z 30");
   ASSERT_TRUE(WaitUntil([&] { return QFile::exists(Path("bin/encoder.ended")); }));
   EXPECT_EQ(Arguments(Path("bin/encoder")), QStringList({"-i", "a.qcif"}));

@@ -56,7 +56,10 @@ class RealPrograms : public BoundWindows {
     CompareWindow& results = windows_.compare;
     ASSERT_TRUE(results.isVisible());
     const QStringList lines = ReadAll(Summary()).split('\n', Qt::SkipEmptyParts);
-    const QStringList seeds = ReadAll(Summary() + ".seeds").split('\n', Qt::SkipEmptyParts);
+    // The record's first lines: pass, seed, stream; then each pass's mark.
+    QStringList seeds;
+    for (const QString& line : ReadAll(Summary() + ".seeds").split('\n', Qt::SkipEmptyParts))
+      if (line.section(' ', 1, 1) != "done") seeds << line.section(' ', 1, 1);
     ASSERT_EQ(lines.size(), passes);
     ASSERT_EQ(seeds.size(), passes);
     double sum = 0;
@@ -85,8 +88,15 @@ TEST_F(RealPrograms, FirstStartEncodeThreeBatchesAndTheirResults) {
   ASSERT_TRUE(launcher_.ReferenceMode());
   ASSERT_EQ(launcher_.state.paths.RENCODER_NAME, QORV_BIN_DIR "/qorv") << "the default beside the launcher";
 
+  // The kit's encoder refuses -o, -w, -t and -F: the page offers none of them.
+  for (const char* refused : {"O_Key_Check", "W_Key_Check", "T_Key_Check", "F_But"}) {
+    EXPECT_FALSE(Control<QWidget>(refused)->isEnabled()) << refused;
+    EXPECT_TRUE(Control<QWidget>(refused)->toolTip().contains("qorv")) << refused;
+  }
+
   // The encode: vtest.qcif from the samples folder, 31 pictures, -9 5 -C.
   PickSource("vtest.qcif");
+  EXPECT_EQ(Control<QLabel>("IM_Count_Label")->text(), "vtest.qcif: 300 pictures, 0 to 299; the encoder stops at 299");
   Control<SpinEdit>("IM_End")->setValue(30);
   Click("C_key_Check");
   Click("DP_check");
