@@ -20,7 +20,8 @@ endfunction()
 
 # qorv_program(NAME LIB DIR...): a console program. The library LIB holds the code of the folders
 # (qorv_library), the executable NAME is the one main.cpp among them linked to LIB; NAME is
-# installed to bin/ and joins the target `programs` (what `make run` builds).
+# installed to bin/ and joins the target `programs` (what `make run` builds); it is linked
+# statically with QORV_STATIC_PROGRAMS.
 function(qorv_program name lib)
   set(mains)
   foreach(dir ${ARGN})
@@ -35,6 +36,9 @@ function(qorv_program name lib)
   qorv_library(${lib} ${ARGN})
   add_executable(${name} ${mains})
   target_link_libraries(${name} PRIVATE ${lib})
+  if(QORV_STATIC_PROGRAMS)
+    target_link_options(${name} PRIVATE -static-pie)
+  endif()
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   set_property(GLOBAL APPEND PROPERTY QORV_PROGRAMS ${name})
 endfunction()

@@ -33,9 +33,12 @@ constexpr const SquaredErrorKernels* SQUARED_ERROR[] = {&SQUARED_ERROR_PLAIN, &S
 const SquaredErrorKernels& SquaredErrorKernelsFor(CpuLevel level) { return *SQUARED_ERROR[static_cast<int>(level)]; }
 
 double PlanePsnr(const std::uint8_t* a, const std::uint8_t* b, std::size_t count) {
+  return PsnrOfSquaredError(ActiveSquaredErrorKernels().squared_error(a, b, count), count);
+}
+
+double PsnrOfSquaredError(std::int64_t sum, std::size_t count) {
   constexpr double PEAK_SQUARED = 65025.0;  // 255 x 255
   constexpr double LOSSLESS_PSNR = 99.99;
-  const std::int64_t sum = ActiveSquaredErrorKernels().squared_error(a, b, count);
   if (count == 0 || sum == 0) return LOSSLESS_PSNR;
   return 10.0 * std::log10(PEAK_SQUARED / (static_cast<double>(sum) / static_cast<double>(count)));
 }

@@ -22,6 +22,8 @@ inline const SquaredErrorKernels& ActiveSquaredErrorKernels() {
 // 10 log10(255^2 / mean squared error) over the first `count` samples of both planes; 99.99 when
 // they are equal (or empty). The sum is 64-bit: large pictures with large errors pass 32 bits.
 double PlanePsnr(const std::uint8_t* a, const std::uint8_t* b, std::size_t count);
+// The same from the squared-error sum of `count` samples.
+double PsnrOfSquaredError(std::int64_t sum, std::size_t count);
 
 std::int64_t SquaredErrorPlain(const std::uint8_t* a, const std::uint8_t* b, std::size_t count);
 std::int64_t SquaredErrorSse2(const std::uint8_t* a, const std::uint8_t* b, std::size_t count);

@@ -76,6 +76,8 @@ struct ShowState {
   int measured = 0;
   int shown = 0;
   bool with_ssim = false;            // for -csv and -json
+  qorv::Image source = {};           // the original of the picture shown, its planes kept for the next
+  SsimBuffers ssim = {};
   CsvReport csv = {};
   RunTally tally = {};
   bool display = false;              // -display: the encoder's skipped pictures scored too
@@ -146,11 +148,20 @@ void Show(ShowState& s, const PlacedPicture& placed) {
   PlanePsnr& psnr = quality.psnr;
   bool have_psnr = false;
   if (s.original != nullptr && placed.slot >= 0) {
-    qorv::Image source;
-    if (s.original->Read(s.trace->frames[static_cast<std::size_t>(placed.slot)], &source)) {
-      psnr = PicturePsnr(source, *p.image);
-      if (s.with_ssim)
-        quality.ssim_y = PlaneSsim(source.lum.data(), p.image->lum.data(), p.geometry.pels, p.geometry.lines);
+    if (s.original->Read(s.trace->frames[static_cast<std::size_t>(placed.slot)], &s.source)) {
+      const std::size_t luma = static_cast<std::size_t>(p.geometry.pels) * p.geometry.lines;
+      if (s.with_ssim && s.source.lum.size() == luma && p.image->lum.size() == luma) {
+        // The SSIM's block sums give the luminance's squared error too.
+        std::int64_t luma_error = 0;
+        quality.ssim_y = PlaneSsim(s.source.lum.data(), p.image->lum.data(), p.geometry.pels, p.geometry.lines,
+                                   s.ssim, &luma_error);
+        psnr = PicturePsnr(s.source, *p.image, luma_error);
+      } else {
+        psnr = PicturePsnr(s.source, *p.image);
+        if (s.with_ssim)
+          quality.ssim_y =
+              PlaneSsim(s.source.lum.data(), p.image->lum.data(), p.geometry.pels, p.geometry.lines, s.ssim);
+      }
       s.sum.y += psnr.y;
       s.sum.cb += psnr.cb;
       s.sum.cr += psnr.cr;

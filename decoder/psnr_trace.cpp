@@ -174,4 +174,9 @@ PlanePsnr PicturePsnr(const qorv::Image& original, const qorv::Image& decoded) {
                    PlanePsnrOf(original.cr, decoded.cr)};
 }
 
+PlanePsnr PicturePsnr(const qorv::Image& original, const qorv::Image& decoded, std::int64_t luma_squared_error) {
+  return PlanePsnr{qorv::PsnrOfSquaredError(luma_squared_error, std::min(original.lum.size(), decoded.lum.size())),
+                   PlanePsnrOf(original.cb, decoded.cb), PlanePsnrOf(original.cr, decoded.cr)};
+}
+
 }  // namespace qorvdec

@@ -2,6 +2,7 @@
 // numbers of the coded pictures and the picture size; and the original pictures it names.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -62,5 +63,7 @@ struct PlanePsnr {
   double cr = 0;
 };
 PlanePsnr PicturePsnr(const qorv::Image& original, const qorv::Image& decoded);
+// The same with the luminance's squared-error sum already counted (PlaneSsim gives it).
+PlanePsnr PicturePsnr(const qorv::Image& original, const qorv::Image& decoded, std::int64_t luma_squared_error);
 
 }  // namespace qorvdec

@@ -199,6 +199,9 @@ dec-raw-v1              enc $SQCIF -B s.263; dec -I s.263 -o1 d.yuv -v1 -PA psnr
 dec-tga                 enc $SQCIF -b 6 -B s.263; dec -I s.263 -o2 pic -v2
 dec-none-v0             enc $QCIF -B s.263; dec -I s.263 -o6 -v0 -PA psnr.txt; dec -I s.263 -PA psnr.txt
 dec-trace-quiet         enc $QCIF -9 5 -C -B s.263; dec -I s.263 -t -q -r -l -f25 -o1 d.yuv
+# the per-picture tables and summaries (PSNR, SSIM), clean and damaged, every size
+dec-reports-sizes       ed $SQCIF; dec -I s.263 -o6 -q -csv s.csv -json s.json; ed $CIF; dec -I s.263 -o6 -csv c.csv -json c.json; ed $CIF4; dec -I s.263 -o6 -csv f.csv
+dec-reports-damaged     ed $QCIF -9 5 -C; damage 29 2e-3; dec -I d.263 -q -csv d.csv -json d.json; damage 30 1e-2; dec -I d.263 -q -csv e.csv -json e.json
 dec-double-size         enc $SQCIF -b 9 -B s.263; dec -I s.263 -x -o1 d.yuv; dec -I s.263 -x -o2 big -f99
 dec-without-trace       enc $QCIF -B s.263; mv s.263 bare.263; dec -I bare.263 -o1 d.yuv -v1
 dec-psnr-without-trace  enc $QCIF -B s.263; mv s.263 bare.263; dec -I bare.263 -PA psnr.txt

@@ -1,20 +1,22 @@
-// The forward transform and quantizer tables, one per CPU level. Neither has an AVX2 path, so
-// the AVX2 level runs the SSE2 tables; a build without the x86 kernels has the plain ones alone.
+// The forward transform and quantizer tables, one per CPU level. The AVX2 level has its own
+// zero-block test and runs the SSE2 entries otherwise; a build without the x86 kernels has the
+// plain ones alone.
 #include "encoder/transform/transform_kernels.h"
 
 namespace qorv {
 
 namespace {
 
-constexpr TransformKernels TRANSFORM_PLAIN{ForwardDctPlain, InterForwardDctPlain};
+constexpr TransformKernels TRANSFORM_PLAIN{ForwardDctPlain, InterForwardDctPlain, InterBlockQuantizesToZeroPlain};
 constexpr QuantizerKernels QUANTIZER_PLAIN{QuantizePlain};
 
 // Indexed by CpuLevel.
 #if QORV_X86_KERNELS
-constexpr TransformKernels TRANSFORM_SSE2{ForwardDctSse2, InterForwardDctSse2};
+constexpr TransformKernels TRANSFORM_SSE2{ForwardDctSse2, InterForwardDctSse2, InterBlockQuantizesToZeroSse2};
+constexpr TransformKernels TRANSFORM_AVX2{ForwardDctSse2, InterForwardDctSse2, InterBlockQuantizesToZeroAvx2};
 constexpr QuantizerKernels QUANTIZER_SSE2{QuantizeSse2};
 
-constexpr const TransformKernels* TRANSFORM[] = {&TRANSFORM_PLAIN, &TRANSFORM_SSE2, &TRANSFORM_SSE2};
+constexpr const TransformKernels* TRANSFORM[] = {&TRANSFORM_PLAIN, &TRANSFORM_SSE2, &TRANSFORM_AVX2};
 constexpr const QuantizerKernels* QUANTIZER[] = {&QUANTIZER_PLAIN, &QUANTIZER_SSE2, &QUANTIZER_SSE2};
 #else
 constexpr const TransformKernels* TRANSFORM[] = {&TRANSFORM_PLAIN, &TRANSFORM_PLAIN, &TRANSFORM_PLAIN};

@@ -15,6 +15,8 @@ struct TransformKernels {
   // The forward DCT of an inter block, stopped after the row pass when ColumnsQuantizeToZero
   // holds: returns false then and leaves `coefficients` alone.
   bool (*inter_forward_dct)(const std::int32_t block[64], int qp, std::int32_t coefficients[64]);
+  // InterBlockQuantizesToZero.
+  bool (*inter_block_zero)(const std::int32_t block[64], int qp);
 };
 
 struct QuantizerKernels {
@@ -50,8 +52,12 @@ void QuantizePlain(const std::int32_t coefficients[64], int qp, int type, std::i
 void QuantizeSse2(const std::int32_t coefficients[64], int qp, int type, std::int32_t levels[64]);
 
 // True when the block's inter levels (types other than INTRA and INTRA_Q) at quantizer qp are
-// all 0 for certain, judged from its absolute sum alone; then the transform can be left out.
+// all 0 for certain, judged from its absolute sum and its energy; then the transform can be
+// left out.
 bool InterBlockQuantizesToZero(const std::int32_t block[64], int qp);
+bool InterBlockQuantizesToZeroPlain(const std::int32_t block[64], int qp);
+bool InterBlockQuantizesToZeroSse2(const std::int32_t block[64], int qp);
+bool InterBlockQuantizesToZeroAvx2(const std::int32_t block[64], int qp);
 // ForwardDct of an inter block unless its row pass proves every level at qp 0 (returns false
 // then, without coefficients).
 bool InterForwardDct(const std::int32_t block[64], int qp, std::int32_t coefficients[64]);

@@ -216,7 +216,10 @@ int RunTrialStep(int argc, char* argv[], std::ostream& errors) {
     achieved = bytes ? NumberAfter(err_text, "in all ") / (8.0 * static_cast<double>(bytes)) : 0;
   }
   if (generator != "custom") {
-    fs::copy_file(stream.string() + ".psnr", damaged.string() + ".psnr", fs::copy_options::overwrite_existing, ignored);
+    // qorvdec only reads the trace: a link serves where the file system has one, else a copy.
+    const fs::path trace = stream.string() + ".psnr", trace_copy = damaged.string() + ".psnr";
+    fs::create_hard_link(trace, trace_copy, ignored);
+    if (ignored) fs::copy_file(trace, trace_copy, fs::copy_options::overwrite_existing, ignored);
     if (ignored) return Fail(errors, "cannot copy the trace " + stream.string() + ".psnr: " + ignored.message());
   }
   DecodeMeasures measures;

@@ -1,8 +1,9 @@
 // The encoder's block kernel tables (forward DCT, the inter forward DCT with its row-pass zero
-// test, quantizer, coded block pattern, squared error) of every SIMD level against the plain
-// table, on random and extreme inputs.
+// test, the zero-block test, quantizer, coded block pattern, squared error) of every SIMD level
+// against the plain table, on random and extreme inputs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <random>
@@ -59,6 +60,39 @@ TEST_P(BlockKernelsEqual, InterForwardDct) {
     }
   }
   EXPECT_GT(stopped, 1000);  // the stop after the row pass is exercised, not only the transform
+}
+
+// The zero-block test around each quantizer's limits: sums near 4 L and 8 L spread over random
+// positions and signs, flat noise near the energy limit, large values (whose 16-bit packing
+// would saturate), and the edge blocks.
+TEST_P(BlockKernelsEqual, InterBlockZero) {
+  const auto plain = TransformKernelsFor(CpuLevel::PLAIN).inter_block_zero;
+  const auto fast = TransformKernelsFor(Level()).inter_block_zero;
+  std::mt19937 random(29);
+  std::vector<Block> blocks = EdgeBlocks();
+  for (int n = 0; n < 6000; ++n) {
+    Block b{};
+    const int qp = 1 + n % 31;
+    const int limit = 2 * qp + qp / 2;
+    const int target = (n % 2 ? 8 : 4) * limit - 3 + n % 7;
+    const int largest = 1 + n % 9;
+    for (int left = target; left > 0;) {
+      const int v = std::min(left, 1 + static_cast<int>(random() % largest));
+      b[random() % 64] += random() % 2 ? v : -v;
+      left -= v;
+    }
+    blocks.push_back(b);
+  }
+  for (const int big : {32767, 32768, 65535, 1 << 20}) {
+    Block b{};
+    b[5] = big;
+    b[9] = -big;
+    blocks.push_back(b);
+  }
+  for (int qp : {-1, 0, 1, 2, 3, 5, 8, 10, 13, 16, 20, 25, 31}) {
+    for (const Block& b : blocks)
+      ASSERT_EQ(fast(b.data(), qp), plain(b.data(), qp)) << "qp " << qp << " block starting " << b[0];
+  }
 }
 
 TEST_P(BlockKernelsEqual, Quantize) {

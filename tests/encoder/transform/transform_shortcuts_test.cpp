@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -46,8 +48,10 @@ std::vector<Block> SampleBlocks() {
 }
 
 // The transform is left out of inter blocks only when the plain transform and quantizer give
-// 64 zero levels: checked over real prediction errors and over blocks that put an absolute sum
-// just under the limit where the basis functions are largest, for every quantizer.
+// 64 zero levels: checked over real prediction errors, over blocks that put an absolute sum
+// just under the limit where the basis functions are largest, and over blocks that pass by
+// their energy alone (flat noise, and each basis function scaled to just under the energy
+// limit, where one coefficient takes all of it), for every quantizer.
 TEST(TransformKernels, ZeroBlockTestOnlyAcceptsBlocksOfZeroLevels) {
   std::vector<Block> blocks = SampleBlocks();
   ASSERT_FALSE(blocks.empty()) << "samples/vtest.cif missing";
@@ -69,11 +73,38 @@ TEST(TransformKernels, ZeroBlockTestOnlyAcceptsBlocksOfZeroLevels) {
       blocks.push_back(b);
     }
   }
-  int accepted = 0;
+  // Flat noise: every value +-1 .. +-m, signs at random.
+  for (int m = 1; m <= 12; ++m) {
+    for (int n = 0; n < 50; ++n) {
+      Block b{};
+      for (auto& v : b) v = static_cast<int>(1 + random() % m) * ((random() & 1) ? 1 : -1);
+      blocks.push_back(b);
+    }
+  }
+  // Basis function (u, v) rounded at 1.0 to 6.0 times its unit energy's scale: for each quantizer
+  // some of them land just under the energy limit.
+  for (int u = 0; u < 8; ++u) {
+    for (int v = 0; v < 8; ++v) {
+      for (double scale = 1.0; scale <= 80.0; scale *= 1.02) {
+        Block b{};
+        for (int r = 0; r < 8; ++r)
+          for (int k = 0; k < 8; ++k) {
+            const double cu = (u == 0 ? std::sqrt(0.125) : 0.5) * std::cos((2 * r + 1) * u * M_PI / 16);
+            const double cv = (v == 0 ? std::sqrt(0.125) : 0.5) * std::cos((2 * k + 1) * v * M_PI / 16);
+            b[r * 8 + k] = static_cast<int>(std::lround(scale * 8 * cu * cv));
+          }
+        blocks.push_back(b);
+      }
+    }
+  }
+  int accepted = 0, by_energy = 0;
   for (int qp = 1; qp <= 31; ++qp) {
     for (const Block& b : blocks) {
       if (!InterBlockQuantizesToZero(b.data(), qp)) continue;
       ++accepted;
+      int sum = 0;
+      for (const int v : b) sum += std::abs(v);
+      by_energy += sum >= 4 * (2 * qp + qp / 2) ? 1 : 0;
       std::int32_t coefficients[64];
       std::int32_t levels[64];
       ForwardDctPlain(b.data(), coefficients);
@@ -82,6 +113,7 @@ TEST(TransformKernels, ZeroBlockTestOnlyAcceptsBlocksOfZeroLevels) {
     }
   }
   EXPECT_GT(accepted, 10000);
+  EXPECT_GT(by_energy, 1000);  // the energy bound is exercised, not only the sum
   // Blocks of zero levels are also refused: the test may only be cautious, and QP 0 sends the
   // coefficients themselves.
   Block one{};
