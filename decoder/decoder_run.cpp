@@ -86,6 +86,24 @@ struct ShowState {
   bool original_ok = true;
 };
 
+// The PSNR (and for -csv and -json the SSIM) of `p` against the original picture in s.source.
+PictureQuality Score(ShowState& s, const DecodedPicture& p) {
+  PictureQuality quality;
+  const std::size_t luma = static_cast<std::size_t>(p.geometry.pels) * p.geometry.lines;
+  if (s.with_ssim && s.source.lum.size() == luma && p.image->lum.size() == luma) {
+    // The SSIM's block sums give the luminance's squared error too.
+    std::int64_t luma_error = 0;
+    quality.ssim_y =
+        PlaneSsim(s.source.lum.data(), p.image->lum.data(), p.geometry.pels, p.geometry.lines, s.ssim, &luma_error);
+    quality.psnr = PicturePsnr(s.source, *p.image, luma_error);
+  } else {
+    quality.psnr = PicturePsnr(s.source, *p.image);
+    if (s.with_ssim)
+      quality.ssim_y = PlaneSsim(s.source.lum.data(), p.image->lum.data(), p.geometry.pels, p.geometry.lines, s.ssim);
+  }
+  return quality;
+}
+
 // The input pictures after slot `slot` up to the next coded one are on screen as `shown`:
 // each one scored against it.
 void ScoreSkipped(ShowState& s, int slot, const DecodedPicture& shown) {
@@ -93,15 +111,11 @@ void ScoreSkipped(ShowState& s, int slot, const DecodedPicture& shown) {
   const std::size_t next = static_cast<std::size_t>(slot) + 1;
   if (next >= frames.size()) return;
   for (int n = frames[next - 1] + 1; n < frames[next]; ++n) {
-    qorv::Image source;
-    if (!s.original->Read(n, &source)) {
+    if (!s.original->Read(n, &s.source)) {
       s.original_ok = false;
       return;
     }
-    PictureQuality quality;
-    quality.psnr = PicturePsnr(source, *shown.image);
-    if (s.with_ssim)
-      quality.ssim_y = PlaneSsim(source.lum.data(), shown.image->lum.data(), shown.geometry.pels, shown.geometry.lines);
+    const PictureQuality quality = Score(s, shown);
     s.csv.WriteSkipped(n, quality);
     s.display_tally.Add(quality, true);
   }
@@ -149,19 +163,7 @@ void Show(ShowState& s, const PlacedPicture& placed) {
   bool have_psnr = false;
   if (s.original != nullptr && placed.slot >= 0) {
     if (s.original->Read(s.trace->frames[static_cast<std::size_t>(placed.slot)], &s.source)) {
-      const std::size_t luma = static_cast<std::size_t>(p.geometry.pels) * p.geometry.lines;
-      if (s.with_ssim && s.source.lum.size() == luma && p.image->lum.size() == luma) {
-        // The SSIM's block sums give the luminance's squared error too.
-        std::int64_t luma_error = 0;
-        quality.ssim_y = PlaneSsim(s.source.lum.data(), p.image->lum.data(), p.geometry.pels, p.geometry.lines,
-                                   s.ssim, &luma_error);
-        psnr = PicturePsnr(s.source, *p.image, luma_error);
-      } else {
-        psnr = PicturePsnr(s.source, *p.image);
-        if (s.with_ssim)
-          quality.ssim_y =
-              PlaneSsim(s.source.lum.data(), p.image->lum.data(), p.geometry.pels, p.geometry.lines, s.ssim);
-      }
+      quality = Score(s, p);
       s.sum.y += psnr.y;
       s.sum.cb += psnr.cb;
       s.sum.cr += psnr.cr;
