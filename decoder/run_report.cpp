@@ -58,6 +58,10 @@ void RunTally::Add(const PlacedPicture& placed, const PictureQuality* quality) {
   bits += BitsOf(placed);
   if (placed.picture != nullptr) AddDamage(damage, *placed.picture);
   if (state == SlotState::UNUSABLE) ++damage.unusable_pictures;
+  if (placed.picture != nullptr && placed.picture->fill.fill != FillKind::NONE) {
+    ++fills[static_cast<int>(placed.picture->fill.fill)];
+    ++fill_reasons[static_cast<int>(placed.picture->fill.reason)];
+  }
   if (quality == nullptr) return;
   sum.psnr.y += quality->psnr.y;
   sum.psnr.cb += quality->psnr.cb;
@@ -89,6 +93,7 @@ bool CsvReport::Open(const std::string& name, bool with_quality) {
   // Added after the first columns, so readers of those keep working.
   std::fputs(",concealed_copy,concealed_motion,concealed_spatial", file_);
   for (const char* check : CHECK_NAMES) std::fprintf(file_, ",found_%s", check);
+  std::fputs(",fill,fill_reason", file_);
   std::fputc('\n', file_);
   return true;
 }
@@ -104,6 +109,16 @@ void CsvReport::Write(int index, int source, const PlacedPicture& placed, const 
   } else {
     std::fprintf(file_, ",,-,%zu,%s,0,0", placed.unusable_bits, SlotStateName(StateOf(placed)));
   }
+  WriteRest(p, quality);
+}
+
+void CsvReport::WriteSkipped(int source, const PictureQuality& quality) {
+  if (file_ == nullptr || failed_) return;
+  std::fprintf(file_, ",%d,,-,0,skipped,0,0", source);
+  WriteRest(nullptr, &quality);
+}
+
+void CsvReport::WriteRest(const DecodedPicture* p, const PictureQuality* quality) {
   if (with_quality_) {
     if (quality != nullptr) {
       std::fprintf(file_, ",%.4f,%.4f,%.4f,%.6f", quality->psnr.y, quality->psnr.cb, quality->psnr.cr,
@@ -117,20 +132,8 @@ void CsvReport::Write(int index, int source, const PlacedPicture& placed, const 
   const ConcealCounts& c = p != nullptr ? p->concealing : none_concealed;
   std::fprintf(file_, ",%d,%d,%d", c.copied, c.motion, c.spatial);
   for (const int found : (p != nullptr ? p->detected : none_found).found) std::fprintf(file_, ",%d", found);
-  errno = 0;
-  if (std::fputc('\n', file_) == EOF && !failed_) {
-    failed_ = true;
-    write_errno_ = errno;
-  }
-}
-
-void CsvReport::WriteSkipped(int source, const PictureQuality& quality) {
-  if (file_ == nullptr || failed_) return;
-  std::fprintf(file_, ",%d,,-,0,skipped,0,0", source);
-  if (with_quality_)
-    std::fprintf(file_, ",%.4f,%.4f,%.4f,%.6f", quality.psnr.y, quality.psnr.cb, quality.psnr.cr, quality.ssim_y);
-  std::fputs(",0,0,0", file_);
-  for (std::size_t k = 0; k < CHECK_KINDS; ++k) std::fputs(",0", file_);
+  const FillDecision fill = p != nullptr ? p->fill : FillDecision{};
+  std::fprintf(file_, ",%s,%s", FillKindName(fill.fill), FillReasonName(fill.reason));
   errno = 0;
   if (std::fputc('\n', file_) == EOF && !failed_) {
     failed_ = true;
@@ -199,6 +202,11 @@ std::string JsonSummaryText(const JsonFacts& facts, bool* replaced) {
   json found = json::object();
   for (std::size_t k = 0; k < CHECK_KINDS; ++k) found[CHECK_NAMES[k]] = d.found.found[k];
   options["conceal"] = ConcealMethodName(o.conceal);
+  json fills = {{FillKindName(FillKind::TEMPORAL), t.fills[static_cast<int>(FillKind::TEMPORAL)]},
+                {FillKindName(FillKind::SPATIAL), t.fills[static_cast<int>(FillKind::SPATIAL)]}};
+  json reasons = json::object();
+  for (int k = static_cast<int>(FillReason::METHOD); k < FILL_REASONS; ++k)
+    reasons[FillReasonName(static_cast<FillReason>(k))] = t.fill_reasons[k];
   json summary = {{"stream", o.stream},
                   {"pictures", pictures},
                   {"macroblocks_concealed", d.concealed_macroblocks},
@@ -210,7 +218,9 @@ std::string JsonSummaryText(const JsonFacts& facts, bool* replaced) {
                   {"concealed_by", {{"copy", d.concealing.copied},
                                     {"motion", d.concealing.motion},
                                     {"spatial", d.concealing.spatial}}},
-                  {"damage_found_by", found}};
+                  {"damage_found_by", found},
+                  {"pictures_filled", fills},
+                  {"fill_reasons", reasons}};
   // Only when asked, so the summary of other runs keeps its keys.
   if (facts.display != nullptr) summary["display"] = display;
   // Names are bytes: one that is not UTF-8 cannot be a JSON string as it is.

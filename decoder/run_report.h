@@ -36,6 +36,8 @@ struct RunTally {
   DamageSummary damage;   // of the pictures shown; `pictures` counts the decoded and damaged ones
   PictureQuality sum;
   int measured = 0;
+  int fills[3] = {};                   // shown pictures with lost macroblocks, by FillKind
+  int fill_reasons[FILL_REASONS] = {};  // and by FillReason
   void Add(const PlacedPicture& placed, const PictureQuality* quality);
   int count(SlotState state) const { return states[static_cast<int>(state)]; }
 };
@@ -66,6 +68,9 @@ class CsvReport {
   const std::string& error() const { return error_; }
 
  private:
+  // The columns after the state's: quality (with_quality_), counts and fill of `p` (none: zero).
+  void WriteRest(const DecodedPicture* p, const PictureQuality* quality);
+
   qorv::ReplacingFile output_;
   std::FILE* file_ = nullptr;  // output_'s while open
   std::string name_;
