@@ -52,39 +52,65 @@ double NumberAfter(const std::string& text, const std::string& label) {
   return std::strtod(text.c_str() + at + label.size(), nullptr);
 }
 
-// The bits in which two files differ, over the bits of the first.
-double DifferingBitShare(const fs::path& clean, const fs::path& damaged) {
+// The channel's events (bits inverted, packets lost) among its chances (bits, packets).
+struct ChannelEvents {
+  double events = std::nan(""), units = std::nan("");
+};
+
+// The bits in which two files differ, among the bits of the first.
+ChannelEvents DifferingBits(const fs::path& clean, const fs::path& damaged) {
   const std::string a = FileText(clean), b = FileText(damaged);
-  if (a.empty()) return 0;
+  if (a.empty()) return {0, 0};
   std::uint64_t differing = 0;
   for (std::size_t i = 0; i < a.size(); ++i) {
     const unsigned char other = i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
     differing += std::popcount(static_cast<unsigned>(static_cast<unsigned char>(a[i]) ^ other));
   }
-  return static_cast<double>(differing) / (8.0 * static_cast<double>(a.size()));
+  return {static_cast<double>(differing), 8.0 * static_cast<double>(a.size())};
 }
 
 // volmar: "volmar: 900 packets, 84 lost, ...".
-double LostPacketShare(const std::string& report) {
+ChannelEvents LostPackets(const std::string& report) {
   const std::size_t at = report.rfind("volmar: ");
-  if (at == std::string::npos) return std::nan("");
+  if (at == std::string::npos) return {};
   long packets = 0, lost = 0;
   if (std::sscanf(report.c_str() + at, "volmar: %ld packets, %ld lost", &packets, &lost) != 2 || packets <= 0) {
-    return std::nan("");
+    return {};
   }
-  return static_cast<double>(lost) / static_cast<double>(packets);
+  return {static_cast<double>(lost), static_cast<double>(packets)};
 }
 
+// The scores at display time under the names a study reads first; the coded pictures'
+// scores beside them.
 void SetDecodeFields(ResultFile& result, const DecodeMeasures& measures) {
   result.SetNumber("psnr_y", measures.psnr_y);
   result.SetNumber("psnr_cb", measures.psnr_cb);
   result.SetNumber("psnr_cr", measures.psnr_cr);
   result.SetNumber("ssim_y", measures.ssim_y);
+  result.SetNumber("coded_psnr_y", measures.coded_psnr_y);
+  result.SetNumber("coded_ssim_y", measures.coded_ssim_y);
+  result.Set("coded_pictures", std::to_string(measures.coded_pictures));
+  result.Set("displayed_pictures", std::to_string(measures.displayed_pictures));
   result.Set("pictures", std::to_string(measures.timeline));
   result.Set("pictures_missing", std::to_string(measures.missing));
   result.Set("pictures_unusable", std::to_string(measures.unusable));
   result.Set("macroblocks_concealed", std::to_string(measures.concealed));
   result.Set("picture_psnr_y", JoinNumbers(measures.picture_psnr_y));
+}
+
+// qorvdec's per-picture lines kept beside the result (`result` without its extension, then
+// .pictures.csv); the result names them as the step was given its result: relative to the
+// output folder, the job's working folder, so the folder can move.
+bool KeepPictureLines(const fs::path& scratch, const fs::path& result_path, ResultFile& result, std::string& error) {
+  const fs::path kept = fs::path(result_path).replace_extension(".pictures.csv");
+  std::error_code failed;
+  fs::rename(scratch / PICTURES_CSV, kept, failed);
+  if (failed) {
+    error = "cannot keep the picture lines as " + kept.string() + ": " + failed.message();
+    return false;
+  }
+  result.Set("pictures_csv", kept.lexically_normal().generic_string());
+  return true;
 }
 
 int Fail(std::ostream& errors, const std::string& what) {
@@ -133,10 +159,19 @@ int RunEncodeStep(int argc, char* argv[], std::ostream& errors) {
   result.Set("command", OwnCommand(argc, argv));
   result.SetNumber("bitrate_kbps", NumberAfter(report_text, "Obtained bit rate:"));
   result.Set("stream_bytes", std::to_string(fs::file_size(coded, ignored)));
+  // Coded pictures per second of the input's time, over the pictures shown from the first
+  // coded to the last.
+  const double input_rate = NumberAfter(report_text, "Orig. seq. frame rate:");
+  result.SetNumber("coded_frame_rate", measures.displayed_pictures > 0
+                                           ? static_cast<double>(measures.coded_pictures) * input_rate /
+                                                 static_cast<double>(measures.displayed_pictures)
+                                           : std::nan(""));
   SetDecodeFields(result, measures);
+  const fs::path result_path = stream.string() + ".result";
+  if (!KeepPictureLines(scratch.path(), result_path, result, error)) return Fail(errors, error);
   if (!RenameBoth(coded, stream, error)) return Fail(errors, error);
   fs::rename(report, stream.string() + ".report", ignored);
-  if (!WriteResultFile(stream.string() + ".result", result, error)) return Fail(errors, error);
+  if (!WriteResultFile(result_path, result, error)) return Fail(errors, error);
   return 0;
 }
 
@@ -176,15 +211,16 @@ int RunTrialStep(int argc, char* argv[], std::ostream& errors) {
     return Fail(errors, generator + " ended with status " + std::to_string(status) + ":\n" +
                             (generator == "custom" ? FileText(out) : "") + err_text);
   }
-  double achieved = 0;
+  ChannelEvents channel;
   if (generator == "zekra") {
-    achieved = DifferingBitShare(stream, damaged);
+    channel = DifferingBits(stream, damaged);
   } else if (generator == "volmar") {
-    achieved = LostPacketShare(err_text);
+    channel = LostPackets(err_text);
   } else {
     const std::uintmax_t bytes = fs::file_size(damaged, ignored);
-    achieved = bytes ? NumberAfter(err_text, "in all ") / (8.0 * static_cast<double>(bytes)) : 0;
+    channel = {bytes ? NumberAfter(err_text, "in all ") : 0, 8.0 * static_cast<double>(bytes)};
   }
+  const double achieved = channel.units > 0 ? channel.events / channel.units : channel.units == 0 ? 0 : std::nan("");
   if (generator != "custom") {
     // qorvdec only reads the trace: a link serves where the file system has one, else a copy.
     const fs::path trace = stream.string() + ".psnr", trace_copy = damaged.string() + ".psnr";
@@ -198,7 +234,10 @@ int RunTrialStep(int argc, char* argv[], std::ostream& errors) {
   ResultFile result;
   result.Set("command", OwnCommand(argc, argv));
   result.SetNumber("achieved_rate", achieved);
+  result.SetNumber("channel_events", channel.events);
+  result.SetNumber("channel_units", channel.units);
   SetDecodeFields(result, measures);
+  if (!KeepPictureLines(scratch.path(), result_path, result, error)) return Fail(errors, error);
   if (!WriteResultFile(result_path, result, error)) return Fail(errors, error);
   return 0;
 }
