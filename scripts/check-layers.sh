@@ -26,6 +26,7 @@ encoder/resilience    encoder/macroblock encoder/syntax encoder/transform encode
 encoder/picture       encoder/resilience encoder/macroblock encoder/syntax encoder/transform encoder/motion encoder/common codec base
 encoder/driver        encoder/* codec base
 decoder               codec base
+decoder/driver        decoder codec base
 errgen                base
 lossgen               errgen base
 launcher/model        base

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "decoder/decoder_context.h"
-#include "decoder/psnr_trace.h"
+#include "decoder/driver/psnr_trace.h"
 #include "decoder/stream_decoder.h"
 #include "support/encoder_reconstructions.h"
 #include "support/program_run.h"

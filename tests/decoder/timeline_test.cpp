@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "decoder/decoder_context.h"
+#include "decoder/driver/psnr_trace.h"
 #include "decoder/picture_placement.h"
-#include "decoder/psnr_trace.h"
 #include "decoder/stream_decoder.h"
 #include "support/qorv_run.h"
 

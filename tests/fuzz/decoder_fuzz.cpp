@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "decoder/decoder_context.h"
-#include "decoder/decoder_options.h"
-#include "decoder/file_clash.h"
-#include "decoder/picture_output.h"
+#include "decoder/driver/decoder_options.h"
+#include "decoder/driver/file_clash.h"
+#include "decoder/driver/picture_output.h"
 #include "decoder/picture_placement.h"
 #include "decoder/stream_decoder.h"
 

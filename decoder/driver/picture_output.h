@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/replacing_file.h"
-#include "decoder/decoder_options.h"
-#include "decoder/file_clash.h"
+#include "decoder/driver/decoder_options.h"
+#include "decoder/driver/file_clash.h"
 #include "decoder/picture_decoder.h"
 #include "codec/types.h"
 

@@ -1,4 +1,4 @@
-#include "decoder/psnr_trace.h"
+#include "decoder/driver/psnr_trace.h"
 
 #include <sys/types.h>
 

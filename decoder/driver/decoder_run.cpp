@@ -1,4 +1,4 @@
-#include "decoder/decoder_run.h"
+#include "decoder/driver/decoder_run.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,14 +10,14 @@
 
 #include "base/replacing_file.h"
 #include "base/same_file.h"
-#include "decoder/decoder_log.h"
-#include "decoder/decoder_options.h"
-#include "decoder/file_clash.h"
-#include "decoder/picture_output.h"
+#include "decoder/driver/decoder_log.h"
+#include "decoder/driver/decoder_options.h"
+#include "decoder/driver/file_clash.h"
+#include "decoder/driver/picture_output.h"
+#include "decoder/driver/psnr_trace.h"
+#include "decoder/driver/run_report.h"
+#include "decoder/driver/ssim.h"
 #include "decoder/picture_placement.h"
-#include "decoder/psnr_trace.h"
-#include "decoder/run_report.h"
-#include "decoder/ssim.h"
 #include "decoder/stream_decoder.h"
 #include "decoder/stream_reader.h"
 

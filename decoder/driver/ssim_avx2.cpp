@@ -3,7 +3,7 @@
 // added one by one, so the sum is the plain one to the last bit.
 #include <immintrin.h>
 
-#include "decoder/ssim.h"
+#include "decoder/driver/ssim.h"
 
 namespace qorvdec {
 

@@ -1,4 +1,4 @@
-#include "decoder/decoder_options.h"
+#include "decoder/driver/decoder_options.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // The plain SSIM entries, the kernel table of each level and a plane's mean over its windows.
-#include "decoder/ssim.h"
+#include "decoder/driver/ssim.h"
 
 #include "codec/squared_error.h"
 

@@ -1,4 +1,4 @@
-#include "decoder/file_clash.h"
+#include "decoder/driver/file_clash.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "decoder/picture_output.h"
+#include "decoder/driver/picture_output.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
+#include "decoder/driver/psnr_trace.h"
 #include "decoder/picture_decoder.h"
 #include "decoder/picture_placement.h"
-#include "decoder/psnr_trace.h"
 
 namespace qorvdec {
 

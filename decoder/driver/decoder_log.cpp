@@ -1,4 +1,4 @@
-#include "decoder/decoder_log.h"
+#include "decoder/driver/decoder_log.h"
 
 #include "decoder/lost_segments.h"
 

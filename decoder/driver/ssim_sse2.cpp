@@ -3,7 +3,7 @@
 // totals are added one by one, so the sum is the plain one to the last bit.
 #include <emmintrin.h>
 
-#include "decoder/ssim.h"
+#include "decoder/driver/ssim.h"
 
 namespace qorvdec {
 

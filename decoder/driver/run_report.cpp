@@ -1,4 +1,4 @@
-#include "decoder/run_report.h"
+#include "decoder/driver/run_report.h"
 
 #include <cerrno>
 #include <cstring>

@@ -8,9 +8,9 @@
 
 #include "base/replacing_file.h"
 #include "decoder/decoder_context.h"
-#include "decoder/decoder_options.h"
+#include "decoder/driver/decoder_options.h"
+#include "decoder/driver/psnr_trace.h"
 #include "decoder/picture_placement.h"
-#include "decoder/psnr_trace.h"
 
 namespace qorvdec {
 
