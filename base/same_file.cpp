@@ -35,4 +35,16 @@ bool SameOutputFile(const std::filesystem::path& a, const std::filesystem::path&
   return !error && first == second;
 }
 
+const NamedFile* SameFileAmong(const std::filesystem::path& path, const std::vector<NamedFile>& files) {
+  for (const NamedFile& file : files)
+    if (SameRegularFile(path, file.path)) return &file;
+  return nullptr;
+}
+
+const NamedFile* SameOutputAmong(const std::filesystem::path& path, const std::vector<NamedFile>& files) {
+  for (const NamedFile& file : files)
+    if (SameOutputFile(path, file.path)) return &file;
+  return nullptr;
+}
+
 }  // namespace qorv

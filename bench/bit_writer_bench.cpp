@@ -33,11 +33,11 @@ void BM_WriteBits(benchmark::State& state) {
   }
   qorv::EncoderContext e;
   NullSink sink;
-  qorv::SetStreamSink(e, &sink);
+  e.bit_writer.SetSink(&sink);
   for (auto _ : state) {
-    for (const Call& c : calls) qorv::WriteBits(e, c.count, c.value, -1, -1);
+    for (const Call& c : calls) e.bit_writer.Put(c.count, c.value, -1, -1);
   }
-  qorv::FlushStream(e);
+  e.bit_writer.Flush();
   benchmark::DoNotOptimize(sink.bytes);
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(calls.size()));
   state.SetBytesProcessed(state.iterations() * bits / 8);

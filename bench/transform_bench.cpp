@@ -47,7 +47,7 @@ BENCHMARK(BM_InverseBlock);
 void BM_IntraPictureCif(benchmark::State& bench) {
   qorv::EncoderContext e;
   qorv::SetPictureSize(e.settings, qorv::CIF);
-  e.pict.source_format = qorv::CIF;
+  e.settings.source_format = qorv::CIF;
   qorv::Image source;
   source.lum.resize(352 * 288);
   source.cr.resize(176 * 144);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/exit_status.h"
 #include "errgen/arguments.h"
 #include "errgen/streams.h"
 #include "errgen/transfer.h"
@@ -12,6 +13,8 @@
 namespace zekra {
 namespace {
 
+using qorv::EXIT_DONE;
+using qorv::EXIT_FAILED;
 constexpr const char* DEFAULT_PROGRAM_NAME = "zekra";
 
 }  // namespace
@@ -39,12 +42,12 @@ int RunZekra(int argc, const char* const* argv) {
   if (copying && !OpenInput(arguments, input)) return EXIT_FAILED;
   if (OutputIsInput(arguments)) {
     std::fprintf(stderr, "%s: output is the input file\n", OutputName(arguments).c_str());
-    CloseInput(input);
+    qorv::CloseInput(input);
     return EXIT_FAILED;
   }
   Stream output;
   if (!OpenOutput(arguments, output)) {
-    CloseInput(input);
+    qorv::CloseInput(input);
     return EXIT_FAILED;
   }
 
@@ -52,15 +55,15 @@ int RunZekra(int argc, const char* const* argv) {
   const TransferOutcome outcome =
       copying ? CopyWithErrors(input.file, output.file, state, arguments.ber)
               : WriteErrorPattern(output.file, arguments.pattern_bytes, state, arguments.ber);
-  CloseInput(input);
+  qorv::CloseInput(input);
 
   if (outcome.status != TransferStatus::DONE) {
     // A copy cut short is no result: the file output is dropped, what was there stays.
-    ReportStreamError(outcome.status == TransferStatus::WRITE_FAILED ? output.name : input.name, outcome.error_number);
-    AbandonOutput(output);
+    qorv::ReportStreamError(outcome.status == TransferStatus::WRITE_FAILED ? output.name : input.name, outcome.error_number);
+    qorv::AbandonOutput(output);
     return EXIT_FAILED;
   }
-  return FinishOutput(output) ? EXIT_DONE : EXIT_FAILED;
+  return qorv::FinishOutput(output) ? EXIT_DONE : EXIT_FAILED;
 }
 
 }  // namespace zekra

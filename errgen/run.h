@@ -3,9 +3,6 @@
 
 namespace zekra {
 
-constexpr int EXIT_FAILED = -1;  // seen as 255 by a shell
-constexpr int EXIT_DONE = 0;
-
 int RunZekra(int argc, const char* const* argv);
 
 }  // namespace zekra

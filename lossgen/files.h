@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "errgen/streams.h"
+#include "base/file_stream.h"
 #include "lossgen/options.h"
 
 namespace volmar {
 
-using zekra::Stream;
+using qorv::Stream;
 
 // The names shown in messages.
 std::string InputName(const Options& options);

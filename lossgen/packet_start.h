@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "codec/picture_format.h"
+
 namespace volmar {
 
 enum class PacketStart { HEADER, PICTURE, GOB, SLICE, PIECE };
@@ -16,10 +18,7 @@ const char* PacketStartName(PacketStart start);
 constexpr int PACKET_START_BITS = 64;
 
 // Picture header state that persists over the pictures that do not repeat it (UFEP 0).
-struct StreamSyntax {
-  bool slice_mode = false;
-  int source_format = 0;  // 1 SQCIF .. 5 16CIF; 0 unknown
-};
+using StreamSyntax = qorv::PictureFormat;
 
 struct StartFields {
   PacketStart start = PacketStart::GOB;

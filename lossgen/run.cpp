@@ -26,9 +26,9 @@ struct RunFiles {
   Stream output;
   Stream trace;
   ~RunFiles() {
-    zekra::CloseInput(input);
-    zekra::AbandonOutput(output);
-    zekra::AbandonOutput(trace);
+    qorv::CloseInput(input);
+    qorv::AbandonOutput(output);
+    qorv::AbandonOutput(trace);
   }
 };
 
@@ -72,26 +72,26 @@ int RunVolmar(int argc, const char* const* argv) {
   Channel channel(options.channel, options.iseed);
   const TransferOutcome outcome =
       TransferPackets(files.input.file, files.output.file, files.trace.file, channel, options.packets);
-  zekra::CloseInput(files.input);
+  qorv::CloseInput(files.input);
 
   // A run cut short leaves no output: the files written aside are dropped with `files`.
   switch (outcome.status) {
     case TransferStatus::WRITE_FAILED:
-      zekra::ReportStreamError(files.output.name, outcome.error_number);
+      qorv::ReportStreamError(files.output.name, outcome.error_number);
       return EXIT_FAILED;
     case TransferStatus::TRACE_FAILED:
-      zekra::ReportStreamError(files.trace.name, outcome.error_number);
+      qorv::ReportStreamError(files.trace.name, outcome.error_number);
       return EXIT_FAILED;
     case TransferStatus::READ_FAILED:
-      zekra::ReportStreamError(files.input.name, outcome.error_number);
+      qorv::ReportStreamError(files.input.name, outcome.error_number);
       return EXIT_FAILED;
     case TransferStatus::DONE:
       break;
   }
-  if (!zekra::CloseOutput(files.output)) return EXIT_FAILED;
-  if (files.trace.file != nullptr && !zekra::CloseOutput(files.trace)) return EXIT_FAILED;
+  if (!qorv::CloseOutput(files.output)) return EXIT_FAILED;
+  if (files.trace.file != nullptr && !qorv::CloseOutput(files.trace)) return EXIT_FAILED;
   // Both are whole: now they replace what was there.
-  if (!zekra::PlaceOutput(files.output) || !zekra::PlaceOutput(files.trace)) return EXIT_FAILED;
+  if (!qorv::PlaceOutput(files.output) || !qorv::PlaceOutput(files.trace)) return EXIT_FAILED;
   if (!outcome.start_codes && outcome.counts.packets > 0) {
     std::fprintf(stderr, "volmar: no start code in %s: all of it is stream header, never lost\n",
                  InputName(options).c_str());

@@ -1,12 +1,12 @@
-// The whole program: options, files, the transfer, messages and the exit status (zekra's).
+// The whole program: options, files, the transfer, messages and the exit status.
 #pragma once
 
-#include "errgen/run.h"
+#include "base/exit_status.h"
 
 namespace volmar {
 
-using zekra::EXIT_DONE;
-using zekra::EXIT_FAILED;
+using qorv::EXIT_DONE;
+using qorv::EXIT_FAILED;
 
 int RunVolmar(int argc, const char* const* argv);
 

@@ -11,7 +11,9 @@ set -euo pipefail
 
 # One line per source folder: the folder, then the folders it may include ("-": none). A
 # folder may name only folders on the lines above it, so the order cannot hold a cycle; a
-# pattern such as encoder/* stands for every listed folder it matches. A folder that does
+# pattern such as encoder/* stands for every listed folder it matches. No folder includes a
+# program's folder (encoder/driver, decoder, errgen, lossgen, lab): qorvlab starts the
+# programs rather than linking them. A folder that does
 # not exist yet is skipped; a source folder without a line is an error. A file belongs to
 # the longest folder on the list that contains it.
 LAYERS='
@@ -22,17 +24,18 @@ encoder/syntax        encoder/common codec base
 encoder/transform     encoder/common codec base
 encoder/motion        encoder/common codec base
 encoder/macroblock    encoder/syntax encoder/transform encoder/motion encoder/common codec base
-encoder/resilience    encoder/macroblock encoder/syntax encoder/transform encoder/motion encoder/common codec base
-encoder/picture       encoder/resilience encoder/macroblock encoder/syntax encoder/transform encoder/motion encoder/common codec base
+encoder/rate          encoder/macroblock encoder/common codec base
+encoder/resilience    encoder/rate encoder/macroblock encoder/syntax encoder/transform encoder/motion encoder/common codec base
+encoder/picture       encoder/resilience encoder/rate encoder/macroblock encoder/syntax encoder/transform encoder/motion encoder/common codec base
 encoder/driver        encoder/* codec base
 decoder               codec base
 decoder/driver        decoder codec base
 errgen                base
-lossgen               errgen base
+lossgen               codec base
 launcher/model        base
 launcher/platform     launcher/model base
 launcher/ui           launcher/model launcher/platform base
-lab                   encoder/* decoder errgen lossgen codec base
+lab                   base
 '
 
 # Folders whose files may include anything (and are not checked themselves).

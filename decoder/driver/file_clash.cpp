@@ -2,8 +2,6 @@
 
 #include <filesystem>
 
-#include "base/same_file.h"
-
 namespace qorvdec {
 
 void FileClash::AddInput(const std::string& path, const std::string& role) {
@@ -14,13 +12,9 @@ void FileClash::AddInput(const std::string& path, const std::string& role) {
 std::string FileClash::Check(const NamedFile& output) const {
   std::error_code error;
   if (!std::filesystem::exists(output.path, error)) return {};
-  for (const NamedFile& input : inputs_) {
-    if (qorv::SameRegularFile(input.path, output.path)) {
-      return output.role + " " + output.path + " is " + input.role + " " + input.path +
-             " (the same file): nothing written";
-    }
-  }
-  return {};
+  const NamedFile* input = qorv::SameFileAmong(output.path, inputs_);
+  if (input == nullptr) return {};
+  return output.role + " " + output.path + " is " + input->role + " " + input->path + " (the same file): nothing written";
 }
 
 }  // namespace qorvdec

@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/same_file.h"
+
 namespace qorvdec {
 
-struct NamedFile {
-  std::string path;
-  std::string role;  // as a refusal names it: "the stream", "the original", ...
-};
+using qorv::NamedFile;  // role as a refusal names it: "the stream", "the original", ...
 
 class FileClash {
  public:

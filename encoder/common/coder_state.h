@@ -1,5 +1,6 @@
-// The encoder's settings, set once from the command line, the picture record that the
-// picture coders read and update, and the scan state of the macroblock being coded.
+// The three records of a run: its settings (set once from the command line, read after),
+// the sequence state the sequence loop carries from picture to picture, and the picture
+// state of the picture being coded; with the scan state of the macroblock being coded.
 #pragma once
 
 #include <cstdint>
@@ -17,10 +18,8 @@ constexpr int RECTANGULAR = 1;
 constexpr int SEQUENTIAL = 0;
 constexpr int ARBITRARY = 1;
 
-// The one picture-level record of the run.
-struct Pict {
-  // Fixed by the command line.
-  int temporal_reference = 0;
+// The run's settings: what the command line asks for and what follows from it.
+struct CoderSettings {
   int bit_rate = 0;
   int source_rate = 0;
   float target_rate = 10.0f;
@@ -33,16 +32,6 @@ struct Pict {
   int reference_selection = 0;
   int rtype = 0;
   int pei = 0;
-  // Per picture.
-  int coding_type = PICTURE_INTRA;
-  int quant = 10;
-  int dquant = 0;
-  int mb_number = 0;
-  float mean_quant = 0.0f;
-};
-
-// Settings outside Pict.
-struct CoderSettings {
   std::string input_file;
   std::string stream_file = "./stream.263";
   std::string trace_file;
@@ -88,13 +77,37 @@ struct CoderSettings {
   int chroma_lines = 72;
   int mb_columns = 11;
   int mb_rows = 9;
-  // Sequence position (owned by the sequence loop).
-  int frame_number = 0;
-  int coded_count = 0;
 
   PictureGeometry geometry() const {
     return PictureGeometry{0, pels, lines, chroma_pels, chroma_lines, mb_columns, mb_rows};
   }
+};
+
+// Recomputed at the start of each P picture and read by every row of it; last_bits is the
+// total of the last coded picture after the first.
+struct RateControlState {
+  float last_bits = 0;
+  float target_bits = 0;
+  float global_adj = 0;
+};
+
+// What the sequence loop carries from one picture to the next.
+struct SequenceState {
+  int frame_number = 0;        // of the input picture being coded
+  int coded_count = 0;         // pictures coded after the first
+  int temporal_reference = 0;  // as the picture header sends it (0..255)
+  RateControlState rate_control;
+};
+
+// The picture being coded: its type, quantizers and vectors; mean_quant, set when it is
+// done, is where the next picture's rate control starts.
+struct PictureState {
+  int coding_type = PICTURE_INTRA;
+  int quant = 10;
+  int dquant = 0;
+  int mb_number = 0;
+  float mean_quant = 0.0f;
+  VectorField vectors;  // of a P picture, from motion estimation; freed after the picture
 };
 
 // Quantizer state and neighbour flags shared by the picture scans, the slice walks and the

@@ -1,6 +1,7 @@
 // The encoder's context: everything one run of the encoder reads and changes, created per run
-// and passed by reference to the stages. Two contexts never share anything, so two runs in one
-// process (on two threads) give what two processes give.
+// and passed by reference to the stages that use several of its parts; a stage that uses one
+// or two takes those. Two contexts never share anything, so two runs in one process (on two
+// threads) give what two processes give.
 #pragma once
 
 #include <cstdio>
@@ -9,55 +10,28 @@
 
 #include "codec/types.h"
 #include "codec/vector_field.h"
+#include "encoder/common/bit_writer.h"
 #include "encoder/common/coder_state.h"
 #include "encoder/common/error_injection_state.h"
 #include "encoder/common/input_state.h"
 #include "encoder/common/motion_search_state.h"
 #include "encoder/common/picture_alloc.h"
 #include "encoder/common/slice_state.h"
-#include "encoder/common/stream_state.h"
 #include "encoder/common/worker_pool.h"
 
 namespace qorv {
 
-// Recomputed at the start of each P picture and read by every row of it; last_bits is the
-// total of the last coded picture after the first.
-struct RateControlState {
-  float last_bits = 0;
-  float target_bits = 0;
-  float global_adj = 0;
-};
-
-// Rate control as the picture coders see it: the sequence loop installs it, so the coders
-// ask their caller for quantizers instead of reaching up to rate control.
-struct RateControlHooks {
-  int (*picture_quantizer)(EncoderContext& e) = nullptr;
-  int (*row_quantizer)(EncoderContext& e, int coded_macroblocks, Bits& bits) = nullptr;
-};
-
-// What the P-picture coder holds while it codes one picture: the reference (the previous
-// reconstruction, set by the sequence loop) and its interpolated luminance.
-struct InterPictureState {
-  const Image* reference = nullptr;
-  std::vector<std::uint8_t> interpolated;
-};
-
 struct EncoderContext {
-  CoderSettings settings;
+  CoderSettings settings;  // set at start-up (command line, QORV_THREADS), read after
+  SequenceState sequence;  // from picture to picture
+  PictureState picture;    // the picture being coded
+  ScanState scan;          // the macroblock being coded
   InputState input;
-  Pict pict;
-  ScanState scan;
   RunFiles run_files;
-  StreamOutput stream_output;
-  BitWriterState bit_writer;
-  std::unique_ptr<BitSink> partition_sink;  // the packet assembler, with data partitioning
+  BitWriter bit_writer;  // with data partitioning, the packet assembler behind it
   ErrorInjectionState error_injection;
-  SliceState slice_state;
+  SliceState slice_state;  // the slice scheme and order, and the walk through them
   MotionSearchState motion_search;
-  VectorField vector_field;
-  InterPictureState inter_picture;
-  RateControlState rate_control;
-  RateControlHooks rate_hooks;
   ImagePool pictures;  // the run's pictures no longer in use
   std::unique_ptr<WorkerPool> search_workers;  // the motion search's threads, made when first used
   // Reports and warnings of the run.

@@ -7,13 +7,12 @@
 
 namespace qorv {
 
-// Resets data partitioning, error injection and every setting to its default, seeds the
-// error generator with the time and builds the bit writer's, motion search's and inverse
-// transform's tables.
+// Seeds the error generator with the time and builds the motion search's tables.
 void InitializeCoder(EncoderContext& e);
 
 // Applies the options, derives sizes and rates, checks the mode combination and reads the
-// slice files. Fatal errors end the process through ReportError; -h and -H exit with 0.
+// slice files; with data partitioning, makes the packet assembler the bit writer's partition
+// sink. Fatal errors end the process through ReportError; -h and -H exit with 0.
 void ParseCommandLine(EncoderContext& e, int argc, const char* const* argv);
 
 // True when the name's text from its last "." is exactly ".sds" (".ord").

@@ -22,16 +22,16 @@ std::int64_t NowMilliseconds() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::FILE* OpenStreamFile(EncoderContext& e) {
-  std::FILE* stream = std::fopen(e.settings.stream_file.c_str(), "wb");
-  if (!stream) ReportError("Unable to open streamfile: %s\n", e.settings.stream_file.c_str());
+std::FILE* OpenStreamFile(const CoderSettings& settings) {
+  std::FILE* stream = std::fopen(settings.stream_file.c_str(), "wb");
+  if (!stream) ReportError("Unable to open streamfile: %s\n", settings.stream_file.c_str());
   return stream;
 }
 
-std::FILE* OpenTraceFile(EncoderContext& e) {
-  std::FILE* trace = std::fopen(e.settings.trace_file.c_str(), "w");
-  if (!trace) ReportError("Unable to open psnr_file: %s\n", e.settings.trace_file.c_str());
-  std::fprintf(trace, "%s\n", e.settings.input_file.c_str());
+std::FILE* OpenTraceFile(const CoderSettings& settings) {
+  std::FILE* trace = std::fopen(settings.trace_file.c_str(), "w");
+  if (!trace) ReportError("Unable to open psnr_file: %s\n", settings.trace_file.c_str());
+  std::fprintf(trace, "%s\n", settings.input_file.c_str());
   return trace;
 }
 
@@ -48,8 +48,8 @@ struct OpenFiles {
 
 // Both closes are checked: a full disk shows up only here, and a lost tail must not pass.
 void CloseRunFiles(EncoderContext& e, std::FILE* stream) {
-  FlushStream(e);
-  SetStreamSink(e, nullptr);
+  e.bit_writer.Flush();
+  e.bit_writer.SetSink(nullptr);
   const bool stream_ok = std::fclose(stream) == 0;
   const bool trace_ok = std::fclose(e.run_files.trace) == 0;
   e.run_files = RunFiles{};
@@ -69,22 +69,22 @@ void EncodeSequence(EncoderContext& e, int argc, const char* const* argv) {
   std::string threads_message;
   e.settings.search_threads = ChooseSearchThreads(std::getenv("QORV_THREADS"), threads_message);
   if (!threads_message.empty()) std::fprintf(e.err, "%s\n", threads_message.c_str());
-  RefuseOutputsThatAreInputs(e);
+  RefuseOutputsThatAreInputs(e.settings);
 
-  std::FILE* stream = OpenStreamFile(e);
+  std::FILE* stream = OpenStreamFile(e.settings);
   OpenFiles files{stream};
   FileSink sink(stream);
-  SetStreamSink(e, &sink);
+  e.bit_writer.SetSink(&sink);
   e.run_files.stream_open = true;
-  RefuseTraceThatIsTheStream(e);
-  e.run_files.trace = files.trace = OpenTraceFile(e);
+  RefuseTraceThatIsTheStream(e.settings);
+  e.run_files.trace = files.trace = OpenTraceFile(e.settings);
   std::fprintf(e.out, "Coding...\n");
 
   CodeSequence(e, totals);
   files.Release();
   CloseRunFiles(e, stream);
   PrintFinalReport(e, totals);
-  if (e.error_injection.requested) PrintInjectedBits(e);
+  if (e.error_injection.requested) PrintInjectedBits(e.error_injection, e.err);
   std::fprintf(e.out, "Time:\t%f sec\n", static_cast<double>(NowMilliseconds() - start) * 0.001);
 }
 
@@ -101,7 +101,7 @@ int RunEncoder(int argc, const char* const* argv, std::FILE* out, std::FILE* err
     std::fflush(e.out);
     return end.status;
   }
-  return 0;
+  return EXIT_DONE;
 }
 
 }  // namespace qorv

@@ -2,19 +2,15 @@
 
 #include "encoder/common/encoder_context.h"
 #include "encoder/driver/command_line.h"
-#include "encoder/driver/rate_control.h"
 #include "encoder/motion/motion_estimation.h"
 #include "encoder/resilience/error_injection.h"
-#include "encoder/resilience/packet_assembler.h"
 #include "encoder/syntax/bit_writer.h"
 
 namespace qorv {
 
 void InitializeCoder(EncoderContext& e) {
-  e.partition_sink = MakePacketAssembler();
-  SeedErrorRandom(e, static_cast<std::uint32_t>(std::time(nullptr)));
+  SeedErrorRandom(e.error_injection, static_cast<std::uint32_t>(std::time(nullptr)));
   InitMotionEstimation(e.motion_search);
-  InstallRateControl(e);
 }
 
 }  // namespace qorv

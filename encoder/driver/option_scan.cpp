@@ -112,7 +112,7 @@ void ScanErrorInjection(EncoderContext& e, ArgumentCursor& args) {
   e.error_injection.first_damaged_gob = first_gob;
   e.error_injection.error_seed = seed;
   e.error_injection.error_probability = probability;
-  SeedErrorRandom(e, static_cast<std::uint32_t>(seed));
+  SeedErrorRandom(e.error_injection, static_cast<std::uint32_t>(seed));
   e.settings.custom_error_mode = true;
   e.error_injection.requested = true;
 }
@@ -129,20 +129,20 @@ void ScanOption(EncoderContext& e, char letter, ArgumentCursor& args) {
     case 'a': e.settings.start_frame = ReadInteger(args.TakeNext(letter)); break;
     case 'b': e.settings.stop_frame = ReadInteger(args.TakeNext(letter)); break;
     case 'x':
-      e.pict.source_format = ReadInteger(args.TakeNext(letter));
+      e.settings.source_format = ReadInteger(args.TakeNext(letter));
       e.settings.format_given = true;
       break;
-    case 's': e.pict.search_window = ReadInteger(args.TakeNext(letter)); break;
+    case 's': e.settings.search_window = ReadInteger(args.TakeNext(letter)); break;
     case 'q': e.settings.inter_quant = ReadQuant(e, args.TakeNext(letter)); break;
     case 'I': e.settings.intra_quant = ReadQuant(e, args.TakeNext(letter)); break;
-    case 'r': e.pict.bit_rate = ReadInteger(args.TakeNext(letter)); break;
-    case 'R': e.pict.target_rate = ReadFloat(args.TakeNext(letter)); break;
+    case 'r': e.settings.bit_rate = ReadInteger(args.TakeNext(letter)); break;
+    case 'R': e.settings.target_rate = ReadFloat(args.TakeNext(letter)); break;
     // Kept as given; negative skips are refused once the scan is over.
     case 'S': e.settings.frame_step = ReadStep(args.TakeNext(letter)); break;
     case 'Z': e.settings.reference_rate = static_cast<float>(ReadInteger(args.TakeNext(letter))); break;
     case 'O': e.settings.source_step = ReadStep(args.TakeNext(letter)); break;
     case 'e': e.settings.header_bytes = ReadInteger(args.TakeNext(letter)); break;
-    case 'g': e.pict.sync_interval = ReadInteger(args.TakeNext(letter)); break;
+    case 'g': e.settings.sync_interval = ReadInteger(args.TakeNext(letter)); break;
     case 'U': e.settings.intra_refresh = ReadInteger(args.TakeNext(letter)); break;
     case 'Y': e.settings.isd_mode = true; break;
     case 'C': e.settings.hec_mode = true; break;
@@ -151,7 +151,7 @@ void ScanOption(EncoderContext& e, char letter, ArgumentCursor& args) {
       e.settings.dp_submode = ReadInteger(args.TakeNext(letter));
       e.settings.dp_mode = true;
       e.settings.rvlc_mode = e.settings.dp_submode == 5;
-      e.pict.sync_interval = 1;
+      e.settings.sync_interval = 1;
       break;
     case '1': ScanErrorInjection(e, args); break;
     case 'h': ExitAfterHelp(e, PrintUsage); break;

@@ -33,16 +33,16 @@ bool FitsWholePictures(std::int64_t data_bytes, int format) {
   return data_bytes > 0 && data_bytes % PictureBytesOf(format) == 0;
 }
 
-void WarnAboutFileSize(EncoderContext& e, std::int64_t data_bytes) {
-  const int chosen = e.pict.source_format;
+void WarnAboutFileSize(const CoderSettings& settings, std::FILE* err, std::int64_t data_bytes) {
+  const int chosen = settings.source_format;
   if (FitsWholePictures(data_bytes, chosen)) return;
   std::string fitting;
   for (int format = SQCIF; format <= CIF16; ++format) {
     if (!FitsWholePictures(data_bytes, format)) continue;
     fitting += (fitting.empty() ? "" : ", ") + std::string(FORMAT_NAMES[format]) + " (-x " + std::to_string(format) + ")";
   }
-  std::fprintf(e.err, "Warning: %s: %lld bytes of pictures are not a whole number of %s pictures (%lld bytes each); %s\n",
-               e.settings.input_file.c_str(), static_cast<long long>(data_bytes), FORMAT_NAMES[chosen],
+  std::fprintf(err, "Warning: %s: %lld bytes of pictures are not a whole number of %s pictures (%lld bytes each); %s\n",
+               settings.input_file.c_str(), static_cast<long long>(data_bytes), FORMAT_NAMES[chosen],
                static_cast<long long>(PictureBytesOf(chosen)),
                fitting.empty() ? "no format fits" : ("whole pictures of " + fitting).c_str());
 }
@@ -63,8 +63,8 @@ double LineDifference(const std::vector<std::uint8_t>& start, int format) {
   return static_cast<double>(sum) / (static_cast<double>(g.pels) * (g.lines - 1));
 }
 
-void WarnAboutLineWidth(EncoderContext& e, std::FILE* file, std::int64_t data_bytes) {
-  const int chosen = e.pict.source_format;
+void WarnAboutLineWidth(const CoderSettings& settings, std::FILE* err, std::FILE* file, std::int64_t data_bytes) {
+  const int chosen = settings.source_format;
   if (data_bytes < PictureBytesOf(chosen)) return;
   std::vector<std::uint8_t> start(static_cast<std::size_t>(GeometryOf(CIF16).pels) * GeometryOf(CIF16).lines);
   const std::size_t read = std::fread(start.data(), 1, start.size(), file);
@@ -80,24 +80,24 @@ void WarnAboutLineWidth(EncoderContext& e, std::FILE* file, std::int64_t data_by
     }
   }
   if (best == chosen || best_difference * CLEAR_MARGIN > chosen_difference) return;
-  std::fprintf(e.err,
+  std::fprintf(err,
                "Warning: %s: the first picture looks like %s (-x %d), not %s: its lines read at %s width differ "
                "from their neighbours by %.1f on average, at %s width by %.1f\n",
-               e.settings.input_file.c_str(), FORMAT_NAMES[best], best, FORMAT_NAMES[chosen], FORMAT_NAMES[best],
+               settings.input_file.c_str(), FORMAT_NAMES[best], best, FORMAT_NAMES[chosen], FORMAT_NAMES[best],
                best_difference, FORMAT_NAMES[chosen], chosen_difference);
 }
 
 }  // namespace
 
-void WarnAboutRawInput(EncoderContext& e) {
+void WarnAboutRawInput(const CoderSettings& settings, std::FILE* err) {
   struct stat status;
-  if (stat(e.settings.input_file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
-  const OwnedFile file(std::fopen(e.settings.input_file.c_str(), "rb"));
+  if (stat(settings.input_file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+  const OwnedFile file(std::fopen(settings.input_file.c_str(), "rb"));
   if (!file) return;
-  const std::int64_t data_bytes = static_cast<std::int64_t>(status.st_size) - e.settings.header_bytes;
-  WarnAboutFileSize(e, data_bytes);
-  if (e.settings.header_bytes >= 0 && std::fseek(file.get(), e.settings.header_bytes, SEEK_SET) == 0)
-    WarnAboutLineWidth(e, file.get(), data_bytes);
+  const std::int64_t data_bytes = static_cast<std::int64_t>(status.st_size) - settings.header_bytes;
+  WarnAboutFileSize(settings, err, data_bytes);
+  if (settings.header_bytes >= 0 && std::fseek(file.get(), settings.header_bytes, SEEK_SET) == 0)
+    WarnAboutLineWidth(settings, err, file.get(), data_bytes);
 }
 
 }  // namespace qorv

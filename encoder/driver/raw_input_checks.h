@@ -1,13 +1,15 @@
 // Warnings about a raw input that does not look like pictures of the chosen format.
 #pragma once
 
-#include "encoder/common/encoder_context.h"
+#include <cstdio>
+
+#include "encoder/common/coder_state.h"
 
 namespace qorv {
 
-// On standard error, and the run goes on: a file size that is no whole number of pictures
+// On `err`, and the run goes on: a file size that is no whole number of pictures
 // (naming the formats it would fit), and a first picture whose lines match at another
 // format's width.
-void WarnAboutRawInput(EncoderContext& e);
+void WarnAboutRawInput(const CoderSettings& settings, std::FILE* err);
 
 }  // namespace qorv

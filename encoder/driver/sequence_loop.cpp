@@ -6,10 +6,10 @@
 
 #include "encoder/common/encoder_context.h"
 #include "encoder/driver/picture_store.h"
-#include "encoder/driver/rate_control.h"
 #include "encoder/driver/reports.h"
 #include "encoder/macroblock/macroblock_syntax.h"
 #include "encoder/picture/picture_coders.h"
+#include "encoder/rate/rate_control.h"
 #include "encoder/resilience/packet_assembler.h"
 #include "encoder/syntax/bit_writer.h"
 
@@ -17,54 +17,53 @@ namespace qorv {
 
 namespace {
 
-ImagePtr ReadSource(EncoderContext& e) { return ReadImage(e, e.settings.input_file, e.settings.frame_number, e.settings.header_bytes); }
+ImagePtr ReadSource(EncoderContext& e) { return ReadImage(e, e.settings.input_file, e.sequence.frame_number, e.settings.header_bytes); }
 
 // Stuffs the picture to a whole byte and hands it to the file, which keeps it there should a
 // later picture fail; then totals the picture's bits.
 void FinishPictureBits(EncoderContext& e, Bits& bits) {
   bits.header += FlushBits(e);
-  FlushStream(e);
+  e.bit_writer.Flush();
   ComputeTotal(bits);
 }
 
-int NextStep(EncoderContext& e, SequenceTotals& totals) {
-  if (e.pict.bit_rate == 0) return e.settings.frame_step;
-  return ComputeFrameSkip(e, totals.buffer_bits, totals.picture_bits.total);
+int NextStep(const CoderSettings& settings, std::FILE* err, SequenceTotals& totals) {
+  if (settings.bit_rate == 0) return settings.frame_step;
+  return ComputeFrameSkip(settings, totals.buffer_bits, totals.picture_bits.total, err);
 }
 
 ImagePtr CodeFirstPicture(EncoderContext& e, SequenceTotals& totals) {
-  e.settings.frame_number = e.settings.start_frame;
+  e.sequence.frame_number = e.settings.start_frame;
   ImagePtr source = ReadSource(e);
-  e.pict.coding_type = PICTURE_INTRA;
-  e.pict.quant = e.settings.intra_quant;
-  ImagePtr reconstruction = CodeIntraPicture(e, *source, e.pict.quant, totals.picture_bits);
-  if (e.settings.dp_mode) EndPicturePacket(e);
-  ComputeSnr(e, *source, *reconstruction, totals.picture_results);
+  e.picture.coding_type = PICTURE_INTRA;
+  e.picture.quant = e.settings.intra_quant;
+  ImagePtr reconstruction = CodeIntraPicture(e, *source, e.picture.quant, totals.picture_bits);
+  if (e.settings.dp_mode) EndPicturePacket(e.bit_writer);
+  ComputeSnr(e.out, *source, *reconstruction, totals.picture_results);
   FreeImage(e.pictures, source);
   FinishPictureBits(e, totals.picture_bits);
-  PrintBits(e, "Finished INTRA\n", totals.picture_bits, 1, 1);
+  PrintBits(e.out, "Finished INTRA\n", totals.picture_bits, 1, 1);
   totals.first_bits = totals.picture_bits;
   ClearBits(totals.running_bits);
   ClearResults(totals.running_results);
-  totals.step = NextStep(e, totals);
+  totals.step = NextStep(e.settings, e.err, totals);
   totals.first_skip = totals.step;
-  e.pict.coding_type = PICTURE_INTER;
-  e.pict.quant = e.settings.inter_quant;
+  e.picture.coding_type = PICTURE_INTER;
+  e.picture.quant = e.settings.inter_quant;
   totals.next_frame = static_cast<std::int64_t>(e.settings.start_frame) + totals.step;
   return reconstruction;
 }
 
 ImagePtr CodeNextPicture(EncoderContext& e, SequenceTotals& totals, const Image& source, const Image& reference) {
-  const int qp = e.pict.quant;
-  const bool refresh = e.settings.intra_refresh != 0 && e.settings.coded_count % e.settings.intra_refresh == 0;
+  const int qp = e.picture.quant;
+  const bool refresh = e.settings.intra_refresh != 0 && e.sequence.coded_count % e.settings.intra_refresh == 0;
   if (refresh) {
-    e.pict.coding_type = PICTURE_INTRA;
+    e.picture.coding_type = PICTURE_INTRA;
     return CodeIntraPicture(e, source, qp, totals.picture_bits);
   }
   ImagePtr reconstruction = TakeImage(e.pictures, e.settings.pels * e.settings.lines);
-  e.pict.coding_type = PICTURE_INTER;
-  SetReferencePicture(e, &reference);
-  CodeInterPicture(e, source, qp, totals.picture_bits, *reconstruction);
+  e.picture.coding_type = PICTURE_INTER;
+  CodeInterPicture(e, source, reference, qp, totals.picture_bits, *reconstruction);
   return reconstruction;
 }
 
@@ -74,30 +73,29 @@ void CodeSequence(EncoderContext& e, SequenceTotals& totals) {
   ImagePtr reconstruction = CodeFirstPicture(e, totals);
   if (totals.reconstruction_tap) totals.reconstruction_tap(*reconstruction);
   while (totals.next_frame <= e.settings.stop_frame) {
-    e.settings.frame_number = static_cast<int>(totals.next_frame);
-    ++e.settings.coded_count;
+    e.sequence.frame_number = static_cast<int>(totals.next_frame);
+    ++e.sequence.coded_count;
     ImagePtr reference = std::move(reconstruction);
     ImagePtr source = ReadSource(e);
     // The header sends TR in 8 bits; kept below 256 so that no run length can overflow it.
-    e.pict.temporal_reference =
-        static_cast<int>((e.pict.temporal_reference + static_cast<long long>(totals.step) * e.settings.source_step) % 256);
+    e.sequence.temporal_reference =
+        static_cast<int>((e.sequence.temporal_reference + static_cast<long long>(totals.step) * e.settings.source_step) % 256);
     reconstruction = CodeNextPicture(e, totals, *source, *reference);
     if (totals.reconstruction_tap) totals.reconstruction_tap(*reconstruction);
-    SetReferencePicture(e, nullptr);
-    if (e.settings.dp_mode) EndPicturePacket(e);
-    if (e.pict.bit_rate != 0) std::fprintf(e.out, "Inter QP: %d\n", e.pict.quant);
+    if (e.settings.dp_mode) EndPicturePacket(e.bit_writer);
+    if (e.settings.bit_rate != 0) std::fprintf(e.out, "Inter QP: %d\n", e.picture.quant);
     FinishPictureBits(e, totals.picture_bits);
     AddBits(totals.running_bits, totals.picture_bits);
-    if (e.pict.bit_rate != 0) SetLastPictureBits(e, totals.picture_bits.total);
-    totals.step = NextStep(e, totals);
-    ComputeSnr(e, *source, *reconstruction, totals.picture_results);
-    AddResults(e, totals.running_results, totals.picture_results);
-    PrintBits(e, "Results for P-frame:\n", totals.picture_bits, 1, 1);
+    if (e.settings.bit_rate != 0) SetLastPictureBits(e.sequence.rate_control, totals.picture_bits.total);
+    totals.step = NextStep(e.settings, e.err, totals);
+    ComputeSnr(e.out, *source, *reconstruction, totals.picture_results);
+    AddResults(totals.running_results, totals.picture_results, e.picture.mean_quant);
+    PrintBits(e.out, "Results for P-frame:\n", totals.picture_bits, 1, 1);
     FreeImage(e.pictures, reference);
     FreeImage(e.pictures, source);
-    totals.next_frame = static_cast<std::int64_t>(e.settings.frame_number) + totals.step;
+    totals.next_frame = static_cast<std::int64_t>(e.sequence.frame_number) + totals.step;
   }
-  if (totals.next_frame <= INT_MAX) e.settings.frame_number = static_cast<int>(totals.next_frame);
+  if (totals.next_frame <= INT_MAX) e.sequence.frame_number = static_cast<int>(totals.next_frame);
   FreeImage(e.pictures, reconstruction);
 }
 

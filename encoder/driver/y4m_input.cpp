@@ -19,8 +19,8 @@ int FormatOfSize(int width, int height) {
   return 0;
 }
 
-int PictureBytes(const EncoderContext& e) {
-  const int size = e.settings.pels * e.settings.lines;
+int PictureBytes(const CoderSettings& settings) {
+  const int size = settings.pels * settings.lines;
   return size + 2 * (size / 4);
 }
 
@@ -42,8 +42,8 @@ void ReadY4mHeader(EncoderContext& e) {
     ReportError("%s: y4m picture size %dx%d is none of the five formats (SQCIF 128x96, QCIF 176x144, CIF 352x288, "
                 "4CIF 704x576, 16CIF 1408x1152)\n",
                 name, header.width, header.height);
-  if (e.settings.format_given && e.pict.source_format != format)
-    ReportError("%s: -x %d disagrees with the y4m picture size %dx%d (%s, -x %d)\n", name, e.pict.source_format,
+  if (e.settings.format_given && e.settings.source_format != format)
+    ReportError("%s: -x %d disagrees with the y4m picture size %dx%d (%s, -x %d)\n", name, e.settings.source_format,
                 header.width, header.height, FORMAT_NAMES[format], format);
   if (e.settings.header_bytes != 0)
     ReportError("%s: -e %d counts header bytes of a raw input; a y4m file's header is read from the file\n", name,
@@ -55,7 +55,7 @@ void ReadY4mHeader(EncoderContext& e) {
   if (header.rate_given && !header.rate_valid)
     std::fprintf(e.err, "Warning: %s: y4m header's frame rate is no rate (two whole numbers above 0): the "
                  "reference rate -Z times the skips gives the timing\n", name);
-  e.pict.source_format = format;
+  e.settings.source_format = format;
   e.input = InputState{};
   e.input.y4m = true;
   e.input.header_end = header.header_end;
@@ -63,7 +63,7 @@ void ReadY4mHeader(EncoderContext& e) {
 
 std::int64_t Y4mSampleStart(EncoderContext& e, std::FILE* file, int number) {
   Y4mFrames& frames = e.input.frames;
-  if (frames.known() == 0) frames.Reset(e.input.header_end, PictureBytes(e));
+  if (frames.known() == 0) frames.Reset(e.input.header_end, PictureBytes(e.settings));
   std::int64_t bad_line = 0;
   const std::int64_t start = frames.SampleStart(file, number, &bad_line);
   if (start == -1) ReportError("Error in reading image no: %d\nFrom file: %s\n", number, e.settings.input_file.c_str());

@@ -1,7 +1,6 @@
 // Block data: INTRADC and the run-length coded TCOEF events of each block.
 #include <cstdlib>
 
-#include "encoder/common/encoder_context.h"
 #include "encoder/macroblock/macroblock_syntax.h"
 #include "encoder/syntax/bit_writer.h"
 #include "encoder/syntax/symbol_writers.h"
@@ -18,31 +17,31 @@ constexpr int INTRA_DC_OF128 = 255;
 
 bool IsIntra(int type) { return type == INTRA || type == INTRA_Q; }
 
-int WriteEvent(EncoderContext& e, int last, int run, int level) {
+int WriteEvent(BitWriter& out, bool reversible, int last, int run, int level) {
   const int magnitude = std::abs(level);
   const bool negative = level < 0;
-  if (e.settings.rvlc_mode) {
-    const int length = WriteTcoefRvlc(e, run, magnitude, last, negative);
-    return length > 0 ? length : WriteTcoefRvlcEscape(e, run, magnitude, negative, last);
+  if (reversible) {
+    const int length = WriteTcoefRvlc(out, run, magnitude, last, negative);
+    return length > 0 ? length : WriteTcoefRvlcEscape(out, run, magnitude, negative, last);
   }
   if (magnitude <= MAX_TABLE_LEVEL && run < 64) {
-    const int length = WriteTcoef(e, run, magnitude, last);
+    const int length = WriteTcoef(out, run, magnitude, last);
     if (length > 0) {
-      WriteBits(e, 1, negative ? 1u : 0u, -1, SE_TCOEF);
+      out.Put(1, negative ? 1u : 0u, -1, SE_TCOEF);
       return length + 1;
     }
   }
-  return WriteTcoefEscape(e, run, magnitude, negative, last);
+  return WriteTcoefEscape(out, run, magnitude, negative, last);
 }
 
 }  // namespace
 
-int WriteBlock(EncoderContext& e, int type, const std::int32_t levels[64], int /*block*/) {
+int WriteBlock(BitWriter& out, bool reversible, int type, const std::int32_t levels[64]) {
   int length = 0;
   int first = 0;
   if (IsIntra(type)) {
     const int dc = levels[0] == 128 ? INTRA_DC_OF128 : levels[0];
-    WriteBits(e, 8, static_cast<std::uint32_t>(dc), -1, SE_INTRADC);
+    out.Put(8, static_cast<std::uint32_t>(dc), -1, SE_INTRADC);
     length += 8;
     first = 1;
   }
@@ -56,22 +55,22 @@ int WriteBlock(EncoderContext& e, int type, const std::int32_t levels[64], int /
       ++run;
       continue;
     }
-    if (pending) length += WriteEvent(e, 0, pending_run, pending_level);
+    if (pending) length += WriteEvent(out, reversible, 0, pending_run, pending_level);
     pending = true;
     pending_run = run;
     pending_level = levels[i];
     run = 0;
   }
-  if (pending) length += WriteEvent(e, 1, pending_run, pending_level);
+  if (pending) length += WriteEvent(out, reversible, 1, pending_run, pending_level);
   return length;
 }
 
-void WriteBlocks(EncoderContext& e, const MacroblockCoefficients& levels, int type, int cbp, Bits& bits) {
+void WriteBlocks(BitWriter& out, bool reversible, const MacroblockCoefficients& levels, int type, int cbp, Bits& bits) {
   for (int b = 0; b < 6; ++b) {
     const bool coded = (cbp >> (5 - b)) & 1;
     if (!IsIntra(type) && !coded) continue;
     // An intra block with no AC levels is sent as its INTRADC alone.
-    const int length = WriteBlock(e, type, levels.data() + 64 * b, b);
+    const int length = WriteBlock(out, reversible, type, levels.data() + 64 * b);
     if (b < 4)
       bits.coeff_y += length;
     else

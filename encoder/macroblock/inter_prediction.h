@@ -1,24 +1,35 @@
-// The encoder's motion-compensated prediction of a macroblock of a P picture, from the
-// vector field of the picture: the prediction, the prediction error, and the reconstruction.
+// The encoder's motion-compensated prediction of a macroblock of a P picture: the prediction,
+// the prediction error, and the reconstruction.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
+#include "codec/picture_geometry.h"
 #include "codec/types.h"
-#include "encoder/common/encoder_context.h"
+#include "codec/vector_field.h"
 
 namespace qorv {
 
-// Luminance from the interpolated plane, chrominance from the reference, with the vector of
-// the macroblock at luminance position (x, y).
-void PredictInterMacroblock(EncoderContext& e, const Image& reference, const std::uint8_t* interpolated, int x, int y,
-                            MacroblockSamples& prediction);
+// What the macroblocks of a P picture are predicted from: the previous reconstruction and
+// its interpolated luminance.
+struct InterReference {
+  const Image* picture = nullptr;
+  const std::uint8_t* interpolated = nullptr;
+};
 
-// The prediction error, and the reconstruction from a residual: the same values as the two
-// routines above, formed separately.
-void Predict_MB(EncoderContext& e, const Image& source, const Image& reference, const std::uint8_t* interpolated,
-                int x, int y, MacroblockSamples& error);
-void ReconstructInterMacroblock(EncoderContext& e, const Image& reference, const std::uint8_t* interpolated,
-                                const MacroblockSamples& residual, int x, int y, MacroblockSamples& out);
+// Luminance from the interpolated plane, chrominance from the reference picture, with the
+// vector `v` of the macroblock at luminance position (x, y). A vector of an intra type has no
+// chrominance vector: a warning on `err`, and the chrominance is predicted with zero.
+void PredictInterMacroblock(const PictureGeometry& geometry, const MotionVector& v, const InterReference& reference,
+                            int x, int y, MacroblockSamples& prediction, std::FILE* err);
+
+// The prediction error, and the reconstruction from a residual: the same values as the
+// routine above, formed separately.
+void Predict_MB(const PictureGeometry& geometry, const MotionVector& v, const Image& source,
+                const InterReference& reference, int x, int y, MacroblockSamples& error, std::FILE* err);
+void ReconstructInterMacroblock(const PictureGeometry& geometry, const MotionVector& v,
+                                const InterReference& reference, const MacroblockSamples& residual, int x, int y,
+                                MacroblockSamples& out, std::FILE* err);
 
 }  // namespace qorv

@@ -19,22 +19,21 @@ bool IsZeroVector(const MotionVector& v) {
   return v.dx == 0 && v.dy == 0 && v.half_dx == 0 && v.half_dy == 0;
 }
 
-void CodeInterMacroblock(EncoderContext& e, int column, int row, int type, const Image& source, Bits& bits,
-                         Image& reconstruction, int* cbp) {
+void CodeInterMacroblock(EncoderContext& e, int column, int row, int type, const Image& source,
+                         const InterReference& reference, Bits& bits, Image& reconstruction, int* cbp) {
   const int x = 16 * column;
   const int y = 16 * row;
-  const Image& reference = *e.inter_picture.reference;
-  const std::uint8_t* interpolated = e.inter_picture.interpolated.data();
-  MotionVector& v = e.vector_field.At(row + 1, column + 1);
-  e.pict.mb_number = column + row * e.settings.mb_columns;
+  MotionVector& v = e.picture.vectors.At(row + 1, column + 1);
+  e.picture.mb_number = column + row * e.settings.mb_columns;
+  const PictureGeometry geometry = e.settings.geometry();
 
   // One prediction serves the error and the reconstruction; without coded blocks the
   // reconstruction is the prediction itself, already inside 0..255.
   MacroblockSamples prediction;
   MacroblockSamples samples;
   MacroblockCoefficients levels;
-  PredictInterMacroblock(e, reference, interpolated, x, y, prediction);
-  SubtractPrediction(e.settings.geometry(), source, x, y, prediction, samples);
+  PredictInterMacroblock(geometry, v, reference, x, y, prediction, e.err);
+  SubtractPrediction(geometry, source, x, y, prediction, samples);
   EncodeMacroblock(samples, e.scan.current_quant, type, levels);
   *cbp = ComputeCbp(levels, type);
   MacroblockSamples& reconstructed = prediction;
@@ -48,25 +47,25 @@ void CodeInterMacroblock(EncoderContext& e, int column, int row, int type, const
     WriteMacroblockHeader(e, type, 0, *cbp, bits);
     bits.no_inter += 1;
     WriteVectorDifference(e, bits, column, row);
-    if (*cbp != 0) WriteBlocks(e, levels, type, *cbp, bits);
+    if (*cbp != 0) WriteBlocks(e.bit_writer, e.settings.rvlc_mode, levels, type, *cbp, bits);
     e.scan.previous_quant = e.scan.current_quant;
   } else {
     // A skipped macroblock cannot carry DQUANT: the change waits for the next coded one.
     if (type == INTER_Q) {
       e.scan.current_quant = e.scan.previous_quant;
-      e.pict.dquant = 0;
+      e.picture.dquant = 0;
       v.type = INTER;
     }
     WriteMacroblockHeader(e, INTER, 1, 0, bits);
   }
-  StoreMacroblock(e.settings.geometry(), column, row, reconstructed, reconstruction);
+  StoreMacroblock(geometry, column, row, reconstructed, reconstruction);
 }
 
 }  // namespace
 
 void CodeIntraMacroblock(EncoderContext& e, int column, int row, int type, const Image& source, int qp, Bits& bits,
                          Image& reconstruction) {
-  e.pict.mb_number = column + row * e.settings.mb_columns;
+  e.picture.mb_number = column + row * e.settings.mb_columns;
   bits.no_intra += 1;
   MacroblockSamples samples;
   MacroblockCoefficients levels;
@@ -74,19 +73,19 @@ void CodeIntraMacroblock(EncoderContext& e, int column, int row, int type, const
   EncodeMacroblock(samples, qp, type, levels);
   const int cbp = ComputeCbp(levels, type);
   WriteMacroblockHeader(e, type, 0, cbp, bits);
-  WriteBlocks(e, levels, type, cbp, bits);
+  WriteBlocks(e.bit_writer, e.settings.rvlc_mode, levels, type, cbp, bits);
   // The source copy is overwritten by the reconstruction.
   DecodeMacroblock(levels, qp, type, samples);
   ClipMacroblock(samples);
   StoreMacroblock(e.settings.geometry(), column, row, samples, reconstruction);
 }
 
-void CodeMacroblock(EncoderContext& e, int column, int row, int type, const Image& source, Bits& bits,
-                    Image& reconstruction, int* cbp) {
+void CodeMacroblock(EncoderContext& e, int column, int row, int type, const Image& source,
+                    const InterReference& reference, Bits& bits, Image& reconstruction, int* cbp) {
   switch (type) {
     case INTER:
     case INTER_Q:
-      CodeInterMacroblock(e, column, row, type, source, bits, reconstruction, cbp);
+      CodeInterMacroblock(e, column, row, type, source, reference, bits, reconstruction, cbp);
       break;
     case INTRA:
     case INTRA_Q:
@@ -99,22 +98,22 @@ void CodeMacroblock(EncoderContext& e, int column, int row, int type, const Imag
   }
 }
 
-int ComputeDquant(EncoderContext& e, int /*column*/, int /*type*/) {
-  e.scan.current_quant = e.scan.requested_quant;
-  int d = e.scan.requested_quant - e.scan.previous_quant;
+int ComputeDquant(ScanState& scan) {
+  scan.current_quant = scan.requested_quant;
+  int d = scan.requested_quant - scan.previous_quant;
   if (d > 2) {
     d = 2;
-    e.scan.current_quant = e.scan.previous_quant + 2;
+    scan.current_quant = scan.previous_quant + 2;
   }
   if (d < -2) {
     d = -2;
-    e.scan.current_quant = e.scan.previous_quant - 2;
+    scan.current_quant = scan.previous_quant - 2;
   }
   return d;
 }
 
-int ApplyQuantChange(EncoderContext& e, int type) {
-  if (e.pict.dquant == 0) return type;
+int ApplyQuantChange(int dquant, int type) {
+  if (dquant == 0) return type;
   if (type == INTRA) return INTRA_Q;
   if (type == INTER) return INTER_Q;
   return type;

@@ -1,8 +1,11 @@
 // The macroblock coders of INTRA and P pictures, shared by the GOB scans and the slice walks.
 #pragma once
 
+#include <cstdint>
+
 #include "codec/types.h"
 #include "encoder/common/encoder_context.h"
+#include "encoder/macroblock/inter_prediction.h"
 
 namespace qorv {
 
@@ -10,11 +13,11 @@ void CodeIntraMacroblock(EncoderContext& e, int column, int row, int type, const
                          Image& reconstruction);
 // A macroblock of a P picture as its type says: INTER (coded or skipped) or INTRA, at the
 // current quantizer; *cbp is the coded block pattern sent.
-void CodeMacroblock(EncoderContext& e, int column, int row, int type, const Image& source, Bits& bits,
-                    Image& reconstruction, int* cbp);
+void CodeMacroblock(EncoderContext& e, int column, int row, int type, const Image& source,
+                    const InterReference& reference, Bits& bits, Image& reconstruction, int* cbp);
 // The DQUANT towards the requested quantizer (at most 2 steps), with the current quantizer.
-int ComputeDquant(EncoderContext& e, int column, int type);
+int ComputeDquant(ScanState& scan);
 // The type with a quantizer change: INTRA becomes INTRA_Q, INTER becomes INTER_Q.
-int ApplyQuantChange(EncoderContext& e, int type);
+int ApplyQuantChange(int dquant, int type);
 
 }  // namespace qorv

@@ -16,36 +16,35 @@ constexpr int DQUANT_CODE[5] = {1, 0, -1, 2, 3};
 
 // Writes COD and MCBPC, or their merged reversible code; false when the macroblock is skipped.
 bool WriteModeAndChroma(EncoderContext& e, int type, int cod, int cbp, Bits& bits) {
-  const bool p_picture = e.pict.coding_type == PICTURE_INTER;
+  const bool p_picture = e.picture.coding_type == PICTURE_INTER;
   if (e.settings.rvlc_mode) {
-    const int code = JointModeCode(e.pict.coding_type, type, cbp & 3, cod);
+    const int code = JointModeCode(e.picture.coding_type, type, cbp & 3, cod);
     if (code < 0) ReportError("Illegal macroblock type %d for the joint mode code\n", type);
-    bits.mcbpc += WriteUniversal(e, code, -1, SE_COD);
+    bits.mcbpc += WriteUniversal(e.bit_writer, code, -1, SE_COD);
     return !(p_picture && cod == 1);
   }
   if (p_picture) {
-    WriteBits(e, 1, static_cast<std::uint32_t>(cod), -1, SE_COD);
+    e.bit_writer.Put(1, static_cast<std::uint32_t>(cod), -1, SE_COD);
     bits.cod += 1;
     if (cod == 1) return false;
   }
-  bits.mcbpc += p_picture ? WriteMcbpcInter(e, cbp, type) : WriteMcbpcIntra(e, cbp, type);
+  bits.mcbpc += p_picture ? WriteMcbpcInter(e.bit_writer, cbp, type) : WriteMcbpcIntra(e.bit_writer, cbp, type);
   return true;
 }
 
-void WriteDquant(EncoderContext& e, Bits& bits) {
-  const int dquant = e.pict.dquant;
+void WriteDquant(BitWriter& out, int dquant, Bits& bits) {
   if (dquant < -2 || dquant > 2 || dquant == 0) ReportError("Invalid DQUANT\n");
-  WriteBits(e, 2, static_cast<std::uint32_t>(DQUANT_CODE[dquant + 2]), -1, SE_DQUANT);
+  out.Put(2, static_cast<std::uint32_t>(DQUANT_CODE[dquant + 2]), -1, SE_DQUANT);
   bits.dquant_bits += 2;
 }
 
 }  // namespace
 
 void WriteMacroblockHeader(EncoderContext& e, int type, int cod, int cbp, Bits& bits) {
-  if (e.settings.dp_mode && e.partition_sink) e.partition_sink->MacroblockStarts();
+  if (BitSink* partitions = e.bit_writer.partition_sink()) partitions->MacroblockStarts();
   if (!WriteModeAndChroma(e, type, cod, cbp, bits)) return;
-  bits.cbpy += WriteCbpy(e, cbp, type);
-  if (type == INTER_Q || type == INTRA_Q) WriteDquant(e, bits);
+  bits.cbpy += WriteCbpy(e.bit_writer, cbp, type);
+  if (type == INTER_Q || type == INTRA_Q) WriteDquant(e.bit_writer, e.picture.dquant, bits);
 }
 
 }  // namespace qorv

@@ -16,7 +16,9 @@ void ComputeTotal(Bits& bits);
 int ComputeCbp(const MacroblockCoefficients& levels, int type);
 void WriteMacroblockHeader(EncoderContext& e, int type, int cod, int cbp, Bits& bits);
 void WriteVectorDifference(EncoderContext& e, Bits& bits, int column, int row);
-void WriteBlocks(EncoderContext& e, const MacroblockCoefficients& levels, int type, int cbp, Bits& bits);
-int WriteBlock(EncoderContext& e, int type, const std::int32_t levels[64], int block);
+void WriteBlocks(BitWriter& out, bool reversible, const MacroblockCoefficients& levels, int type, int cbp, Bits& bits);
+// One block's INTRADC (intra types) and coefficient events, in the reversible codes when
+// `reversible`; returns the bits written.
+int WriteBlock(BitWriter& out, bool reversible, int type, const std::int32_t levels[64]);
 
 }  // namespace qorv

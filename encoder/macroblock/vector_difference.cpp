@@ -20,9 +20,9 @@ int Fold(int d) {
   return d;
 }
 
-int WriteComponent(EncoderContext& e, int d) {
-  if (e.settings.rvlc_mode) return WriteSignedUniversal(e, d, -1, SE_MVD);
-  return WriteMvd(e, d < 0 ? d + 64 : d);
+int WriteComponent(BitWriter& out, bool reversible, int d) {
+  if (reversible) return WriteSignedUniversal(out, d, -1, SE_MVD);
+  return WriteMvd(out, d < 0 ? d + 64 : d);
 }
 
 }  // namespace
@@ -30,10 +30,10 @@ int WriteComponent(EncoderContext& e, int d) {
 void WriteVectorDifference(EncoderContext& e, Bits& bits, int column, int row) {
   int px = 0;
   int py = 0;
-  if (!e.settings.rvlc_mode) PredictVector(e.vector_field, e.scan.neighbours, column + 1, row + 1, &px, &py);
-  const MotionVector& v = e.vector_field.At(row + 1, column + 1);
-  bits.vectors += WriteComponent(e, Fold(HalfPelX(v) - px));
-  bits.vectors += WriteComponent(e, Fold(HalfPelY(v) - py));
+  if (!e.settings.rvlc_mode) PredictVector(e.picture.vectors, e.scan.neighbours, column + 1, row + 1, &px, &py);
+  const MotionVector& v = e.picture.vectors.At(row + 1, column + 1);
+  bits.vectors += WriteComponent(e.bit_writer, e.settings.rvlc_mode, Fold(HalfPelX(v) - px));
+  bits.vectors += WriteComponent(e.bit_writer, e.settings.rvlc_mode, Fold(HalfPelY(v) - py));
 }
 
 }  // namespace qorv

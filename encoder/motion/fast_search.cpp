@@ -18,7 +18,7 @@ namespace qorv {
 void FastFullSearch(EncoderContext& e, const std::uint8_t* source, const std::uint8_t* reference, int x, int y,
                     std::int32_t* biased_zero_sad) {
   SetSearchWindow(e, x, y);
-  const SearchHints hints{&e.vector_field.At(y / 16 + 1, x / 16), &e.vector_field.At(y / 16, x / 16 + 1)};
+  const SearchHints hints{&e.picture.vectors.At(y / 16 + 1, x / 16), &e.picture.vectors.At(y / 16, x / 16 + 1)};
   FastIntegerSearch(e, hints, e.motion_search.window, *e.motion_search.current, source, reference, x, y,
                     biased_zero_sad);
 }

@@ -34,7 +34,7 @@ void FullSearch(EncoderContext& e, const std::uint8_t* source, const std::uint8_
   v.dx = v.dy = 0;
   *biased_zero_sad = v.sad;
 
-  const int s = e.pict.search_window < MAX_SEARCH_WINDOW ? e.pict.search_window : MAX_SEARCH_WINDOW;
+  const int s = e.settings.search_window < MAX_SEARCH_WINDOW ? e.settings.search_window : MAX_SEARCH_WINDOW;
   // Rings 1..s of the spiral are ranks 1 .. (2s + 1)^2 - 1 of the visiting order.
   const int rings = s > 0 ? s : 0;
   const int positions = (2 * rings + 1) * (2 * rings + 1);

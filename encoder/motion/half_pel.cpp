@@ -17,7 +17,7 @@ HalfPelDirections AllowedDirections(const EncoderContext& e, int i, int j) {
       d.up = d.up && j > e.scan.segment_top;
       d.right = d.right && i < e.scan.segment_right - 16;
       d.down = d.down && j < e.scan.segment_bottom - 16;
-    } else if (e.pict.sync_interval != 0) {
+    } else if (e.settings.sync_interval != 0) {
       d.up = d.up && j > e.scan.segment_top;
       d.down = d.down && j < e.scan.segment_bottom - 16;
     }

@@ -51,7 +51,7 @@ void MotionEstimateMacroblock(EncoderContext& e, int row, int column, const std:
                               const std::uint8_t* reference, const std::uint8_t* interpolated) {
   const int x = 16 * column;
   const int y = 16 * row;
-  MotionVector& v = e.vector_field.At(row + 1, column + 1);
+  MotionVector& v = e.picture.vectors.At(row + 1, column + 1);
   e.motion_search.current = &v;
   std::int32_t biased_zero_sad = 0;
   if (e.motion_search.kernel == SearchKernel::FAST) {
@@ -75,7 +75,7 @@ void MotionEstimateMacroblock(EncoderContext& e, int row, int column, const std:
 
 void PrepareMV(EncoderContext& e) {
   try {
-    PrepareVectorField(e.vector_field, e.settings.mb_columns, e.settings.mb_rows);
+    PrepareVectorField(e.picture.vectors, e.settings.mb_columns, e.settings.mb_rows);
   } catch (const std::bad_alloc&) {
     ReportError("MV allocation is failed: PrepareMV()\n");
   }

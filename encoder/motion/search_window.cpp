@@ -14,7 +14,7 @@ namespace {
 // The window clipped to the picture alone.
 SearchWindow PictureWindow(const EncoderContext& e, int x, int y) {
   // A negative window searches what a zero one does: the zero vector only.
-  const int s = std::clamp(e.pict.search_window, 0, MAX_SEARCH_WINDOW);
+  const int s = std::clamp(e.settings.search_window, 0, MAX_SEARCH_WINDOW);
   SearchWindow w;
   w.x_low = std::max(x - s, 0);
   w.x_high = std::min(x + s, e.settings.pels - 16);
@@ -50,10 +50,10 @@ void SetSearchWindow(EncoderContext& e, int x, int y) {
     if (e.settings.slice_mode) {
       w.x_low = std::max(w.x_low, e.scan.segment_left);
       w.x_high = std::min(w.x_high, e.scan.segment_right - 16);
-    } else if (e.pict.sync_interval > 0) {
+    } else if (e.settings.sync_interval > 0) {
       // A group of more GOB rows than the picture has is the whole picture; the bound keeps
       // 16 * g in range for any -g.
-      const int g = std::min(e.pict.sync_interval, e.settings.mb_rows);
+      const int g = std::min(e.settings.sync_interval, e.settings.mb_rows);
       e.scan.segment_top = 16 * ((y / 16) / g * g);
       e.scan.segment_bottom = e.scan.segment_top + 16 * g;
     }

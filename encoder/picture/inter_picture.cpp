@@ -2,7 +2,9 @@
 // picture header, GOB headers, quantizer changes spread by DQUANT, and every macroblock
 // coded INTER, INTRA (with or without a quantizer change) or skipped.
 #include <cstdio>
+#include <cstdint>
 #include <new>
+#include <vector>
 
 #include "encoder/common/encoder_context.h"
 #include "encoder/common/report_error.h"
@@ -10,6 +12,7 @@
 #include "encoder/macroblock/macroblock_syntax.h"
 #include "encoder/motion/motion_estimation.h"
 #include "encoder/picture/picture_coders.h"
+#include "encoder/rate/rate_control.h"
 #include "codec/prediction.h"
 #include "encoder/transform/transform.h"
 #include "codec/vector_field.h"
@@ -20,63 +23,61 @@ namespace qorv {
 
 namespace {
 
-bool StartsSegment(EncoderContext& e, int row) { return e.pict.sync_interval != 0 && row % e.pict.sync_interval == 0; }
+bool StartsSegment(const CoderSettings& settings, int row) { return settings.sync_interval != 0 && row % settings.sync_interval == 0; }
 
 }  // namespace
 
-void SetReferencePicture(EncoderContext& e, const Image* reference) { e.inter_picture.reference = reference; }
-
-void CodeInterPicture(EncoderContext& e, const Image& source, int qp, Bits& bits, Image& reconstruction) {
-  if (e.inter_picture.reference == nullptr) ReportError("No reference picture: CodeInterPicture()\n");
-  std::fprintf(e.out, "Coding P frame %d... ", e.settings.frame_number);
+void CodeInterPicture(EncoderContext& e, const Image& source, const Image& reference, int qp, Bits& bits,
+                      Image& reconstruction) {
+  std::fprintf(e.out, "Coding P frame %d... ", e.sequence.frame_number);
   ClearBits(bits);
-  const Image& reference = *e.inter_picture.reference;
+  std::vector<std::uint8_t> interpolated;
   try {
-    e.inter_picture.interpolated = InterpolateImage(reference.lum.data(), e.settings.pels, e.settings.lines);
+    interpolated = InterpolateImage(reference.lum.data(), e.settings.pels, e.settings.lines);
   } catch (const std::bad_alloc&) {
     ReportError("Memory allocation is failed: InterpolateImage()\n");
   }
-  MotionEstimatePicture(e, source.lum.data(), reference.lum.data(), e.inter_picture.interpolated.data());
-  if (e.pict.bit_rate != 0) qp = e.rate_hooks.picture_quantizer(e);
+  MotionEstimatePicture(e, source.lum.data(), reference.lum.data(), interpolated.data());
+  const InterReference predicted_from{&reference, interpolated.data()};
+  if (e.settings.bit_rate != 0) qp = PictureQuantizer(e.sequence.rate_control, e.settings, e.picture.mean_quant, e.out);
   e.scan.requested_quant = e.scan.previous_quant = e.scan.current_quant = qp;
-  e.pict.dquant = 0;
+  e.picture.dquant = 0;
   if (e.settings.slice_mode)
-    ScanSlices(e, source, bits, reconstruction);
+    ScanSlices(e, source, predicted_from, bits, reconstruction);
   else
-    ScanPicture(e, source, bits, reconstruction);
-  e.inter_picture.interpolated.clear();
-  e.inter_picture.interpolated.shrink_to_fit();
-  FreeVectorField(e.vector_field);
+    ScanPicture(e, source, predicted_from, bits, reconstruction);
+  FreeVectorField(e.picture.vectors);
   std::fprintf(e.out, "done\n");
 }
 
-void ScanPicture(EncoderContext& e, const Image& source, Bits& bits, Image& reconstruction) {
+void ScanPicture(EncoderContext& e, const Image& source, const InterReference& reference, Bits& bits,
+                 Image& reconstruction) {
   int coded = 0;
   float quant_sum = 0.0f;
   for (int row = 0; row < e.settings.mb_rows; ++row) {
-    if (e.pict.bit_rate != 0) e.scan.requested_quant = e.rate_hooks.row_quantizer(e, coded, bits);
+    if (e.settings.bit_rate != 0) e.scan.requested_quant = MacroblockQuantizer(e.sequence.rate_control, e.settings, e.picture.mean_quant, coded, bits);
     if (row == 0) {
-      e.pict.quant = e.scan.requested_quant;
+      e.picture.quant = e.scan.requested_quant;
       bits.header += WritePictureHeader(e);
       e.scan.previous_quant = e.scan.current_quant = e.scan.requested_quant;
-    } else if (StartsSegment(e, row)) {
+    } else if (StartsSegment(e.settings, row)) {
       bits.header += WriteGobHeader(e, row, e.scan.requested_quant);
       e.scan.previous_quant = e.scan.current_quant = e.scan.requested_quant;
     }
-    e.scan.neighbours.new_segment = StartsSegment(e, row);
+    e.scan.neighbours.new_segment = StartsSegment(e.settings, row);
     for (int column = 0; column < e.settings.mb_columns; ++column) {
       e.scan.neighbours.first_in_row = column == 0;
       e.scan.neighbours.last_in_row = column == e.settings.mb_columns - 1;
-      MotionVector& v = e.vector_field.At(row + 1, column + 1);
-      e.pict.dquant = ComputeDquant(e, column, v.type);
-      v.type = ApplyQuantChange(e, v.type);
+      MotionVector& v = e.picture.vectors.At(row + 1, column + 1);
+      e.picture.dquant = ComputeDquant(e.scan);
+      v.type = ApplyQuantChange(e.picture.dquant, v.type);
       int cbp = 0;
-      CodeMacroblock(e, column, row, v.type, source, bits, reconstruction, &cbp);
+      CodeMacroblock(e, column, row, v.type, source, reference, bits, reconstruction, &cbp);
       quant_sum += static_cast<float>(e.scan.current_quant);
       coded += 1;
     }
   }
-  e.pict.mean_quant = quant_sum / static_cast<float>(coded);
+  e.picture.mean_quant = quant_sum / static_cast<float>(coded);
 }
 
 }  // namespace qorv

@@ -14,19 +14,19 @@ namespace qorv {
 ImagePtr CodeIntraPicture(EncoderContext& e, const Image& source, int qp, Bits& bits) {
   ImagePtr reconstruction = TakeImage(e.pictures, e.settings.pels * e.settings.lines);
   ClearBits(bits);
-  e.pict.quant = qp;
+  e.picture.quant = qp;
   bits.header += WritePictureHeader(e);
   if (e.settings.slice_mode) {
     CodeIntraSlices(e, source, qp, bits, *reconstruction);
   } else {
     for (int row = 0; row < e.settings.mb_rows; ++row) {
       // Unlike P pictures, every GOB after the first gets a header whatever the interval.
-      if (e.pict.sync_interval != 0 && row > 0) bits.header += WriteGobHeader(e, row, qp);
+      if (e.settings.sync_interval != 0 && row > 0) bits.header += WriteGobHeader(e, row, qp);
       for (int column = 0; column < e.settings.mb_columns; ++column)
         CodeIntraMacroblock(e, column, row, INTRA, source, qp, bits, *reconstruction);
     }
   }
-  e.pict.mean_quant = static_cast<float>(qp);
+  e.picture.mean_quant = static_cast<float>(qp);
   return reconstruction;
 }
 

@@ -6,6 +6,7 @@
 
 #include "codec/types.h"
 #include "encoder/common/encoder_context.h"
+#include "encoder/macroblock/macroblock_coders.h"
 
 namespace qorv {
 
@@ -15,9 +16,10 @@ void MotionEstimatePicture(EncoderContext& e, const std::uint8_t* source, const 
 
 ImagePtr CodeIntraPicture(EncoderContext& e, const Image& source, int qp, Bits& bits);
 
-// The reference of the next P picture, set by the sequence loop before CodeInterPicture.
-void SetReferencePicture(EncoderContext& e, const Image* reference);
-void CodeInterPicture(EncoderContext& e, const Image& source, int qp, Bits& bits, Image& reconstruction);
-void ScanPicture(EncoderContext& e, const Image& source, Bits& bits, Image& reconstruction);
+// A P picture of `source` predicted from `reference`, the previous reconstruction.
+void CodeInterPicture(EncoderContext& e, const Image& source, const Image& reference, int qp, Bits& bits,
+                      Image& reconstruction);
+void ScanPicture(EncoderContext& e, const Image& source, const InterReference& reference, Bits& bits,
+                 Image& reconstruction);
 
 }  // namespace qorv

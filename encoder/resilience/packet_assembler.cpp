@@ -1,14 +1,13 @@
-// Sorts the elements handed over by WriteBits into the packet store and writes each packet
+// Sorts the elements handed over by the bit writer into the packet store and writes each packet
 // out when the next one begins or the picture ends.
 #include "encoder/resilience/packet_assembler.h"
 
 #include <cstdio>
+#include <memory>
+#include <utility>
 
-#include "encoder/common/encoder_context.h"
-#include "encoder/common/report_error.h"
 #include "encoder/resilience/error_injection.h"
 #include "encoder/resilience/packet_layout.h"
-#include "encoder/syntax/bit_writer.h"
 #include "encoder/syntax/syntax_element.h"
 
 namespace qorv {
@@ -25,100 +24,101 @@ int StoredCode(int element, int open_code) {
   return element;
 }
 
+}  // namespace
+
 // The picture header's last incomplete byte goes ahead of the packet's first bits.
-void TakeDirectTail(EncoderContext& e) {
-  PendingTail& tail = Packets(e).store.pending_tail;
-  tail.count = TakePendingBits(e, &tail.bits);
+void PacketAssembler::TakeDirectTail() {
+  PendingTail& tail = state.store.pending_tail;
+  tail.count = stream_.TakePending(&tail.bits);
 }
 
-void FlushPacket(EncoderContext& e) {
-  PacketAssemblerState& a = Packets(e);
+void PacketAssembler::FlushPacket() {
+  PacketAssemblerState& a = state;
   if (a.assembler_stage != STAGE_START) {
-    EmitPacket(e, a.emitter, a.store, e.settings.dp_submode);
+    PacketOutput out{stream_, a.emitter, errors_, a.packet_count};
+    EmitPacket(out, a.store, submode_);
     a.store.pending_tail = PendingTail{};
   }
-  std::fputc('*', e.out);
+  std::fputc('*', marks_);
   ++a.packet_count;
   ClearPacketStore(a.store);
 }
 
-void CloseSegment(EncoderContext& e) {
-  PacketAssemblerState& a = Packets(e);
+void PacketAssembler::CloseSegment() {
+  PacketAssemblerState& a = state;
   const int code = a.segment.code;
   StoredSegment closed = TakeSegment(a.segment);
   if (code == SE_START_CODE) {
-    FlushPacket(e);
+    FlushPacket();
     if (a.assembler_stage == STAGE_START) a.assembler_stage = STAGE_RUNNING;
     a.store.start_code = std::move(closed);
   } else {
-    StoreSegment(e, a.store, code, std::move(closed));
+    StoreSegment(marks_, a.store, code, std::move(closed));
   }
   if (a.assembler_stage == STAGE_MACROBLOCK) {
-    NewMacroblockRecord(e, a.store);
+    NewMacroblockRecord(marks_, a.store);
     a.assembler_stage = STAGE_RUNNING;
   }
 }
 
 // A picture start code (or the end-of-picture element) ends the picture's last packet.
-void FinalFlush(EncoderContext& e) {
-  PacketAssemblerState& a = Packets(e);
-  CloseSegment(e);
+void PacketAssembler::FinalFlush() {
+  PacketAssemblerState& a = state;
+  CloseSegment();
   a.segment.code = NO_SEGMENT;
   if (a.assembler_stage == STAGE_START) return;
   a.assembler_stage = STAGE_FINAL_FLUSH;
-  FlushPacket(e);
-  AlignEmitter(e, a.emitter);
+  FlushPacket();
+  PacketOutput out{stream_, a.emitter, errors_, a.packet_count};
+  AlignEmitter(out);
   a.assembler_stage = STAGE_RUNNING;
 }
 
-}  // namespace
-
-void PacketAssembler::Put(EncoderContext& e, int count, std::uint32_t value, int error_flag, int element) {
-  WriteBitsPartitioned(e, count, value, error_flag, element);
-}
-
-std::unique_ptr<BitSink> MakePacketAssembler() { return std::make_unique<PacketAssembler>(); }
-
-PacketAssemblerState& Packets(EncoderContext& e) {
-  if (!e.partition_sink) ReportError("No packet assembler for data partitioning\n");
-  return static_cast<PacketAssembler&>(*e.partition_sink).state;
-}
-
-void ResetPacketAssembler(EncoderContext& e) { Packets(e) = PacketAssemblerState{}; }
-
-void WriteBitsPartitioned(EncoderContext& e, int count, std::uint32_t value, int error_flag, int element) {
-  PacketAssemblerState& a = Packets(e);
+void PacketAssembler::Put(int count, std::uint32_t value, int error_flag, int element) {
+  PacketAssemblerState& a = state;
   if (a.tap) a.tap(count, value, error_flag, element);
   // The picture-header flag is read afresh here as well, so a single error that switched the
   // classes off stops the damage even within a header whose writer took the flag earlier.
-  if (error_flag > 0) value = InjectClassErrors(e, ErrorClass::PICT_HEAD, value, count);
+  if (error_flag > 0) value = InjectClassErrors(errors_, a.packet_count, ErrorClass::PICT_HEAD, value, count);
   if (element == SE_NONE) {
-    WriteBitsPlain(e, count, value);
+    stream_.Write(count, value);
     a.after_direct_write = true;
     return;
   }
   const int code = StoredCode(element, a.segment.code);
   if (a.after_direct_write) {
-    TakeDirectTail(e);
+    TakeDirectTail();
     a.after_direct_write = false;
   }
   if (code == SE_PSC) {
-    FinalFlush(e);
-    WriteBitsPlain(e, count, value);
+    FinalFlush();
+    stream_.Write(count, value);
     a.after_direct_write = true;
     return;
   }
   if (code != a.segment.code) {
-    CloseSegment(e);
+    CloseSegment();
     a.segment.code = code;
   }
   CollectBits(a.segment, count, value);
 }
 
-void EndPicturePacket(EncoderContext& e) { WriteBitsPartitioned(e, 0, 0, -1, SE_PSC); }
+void PacketAssembler::EndPicture() { Put(0, 0, -1, SE_PSC); }
 
-void SetAssemblerStage(EncoderContext& e, int stage) { Packets(e).assembler_stage = stage; }
+PacketAssembler& InstallPacketAssembler(EncoderContext& e) {
+  auto assembler = std::make_unique<PacketAssembler>(e.bit_writer, e.error_injection, e.settings.dp_submode, e.out);
+  PacketAssembler& installed = *assembler;
+  e.bit_writer.SetPartitionSink(std::move(assembler));
+  return installed;
+}
 
-int PacketCount(const EncoderContext& e) { return e.partition_sink ? e.partition_sink->PacketCount() : 0; }
+void EndPicturePacket(BitWriter& writer) {
+  if (BitSink* sink = writer.partition_sink()) sink->EndPicture();
+}
+
+int PacketCount(const BitWriter& writer) {
+  const BitSink* sink = writer.partition_sink();
+  return sink != nullptr ? sink->PacketCount() : 0;
+}
 
 }  // namespace qorv

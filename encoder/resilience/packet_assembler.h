@@ -3,17 +3,19 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
-#include <memory>
 
+#include "encoder/common/bit_writer.h"
+#include "encoder/common/encoder_context.h"
+#include "encoder/common/error_injection_state.h"
 #include "encoder/resilience/packet_emitter.h"
 #include "encoder/resilience/packet_segment.h"
 #include "encoder/resilience/packet_store.h"
-#include "encoder/common/encoder_context.h"
 
 namespace qorv {
 
-// Sees every call handed to the assembler, before it is handled (tests record pictures).
+// Sees every element handed to the assembler, before it is handled (tests record pictures).
 using WriteBitsTap = std::function<void(int count, std::uint32_t value, int error_flag, int element)>;
 
 // assembler_stage values.
@@ -26,31 +28,45 @@ struct PacketAssemblerState {
   int assembler_stage = STAGE_START;
   int packet_count = 0;               // flushes since the start of the run
   SegmentBuffer segment;              // the open segment
-  bool after_direct_write = false;    // the previous call went straight to the stream
+  bool after_direct_write = false;    // the previous element went straight to the stream
   PacketStore store;
   EmitterState emitter;
   WriteBitsTap tap;
 };
 
-// The partition sink of a run with data partitioning: WriteBits hands it every element.
+// The partition sink of a run with data partitioning: the bit writer hands it every
+// element; it writes the packets back through the writer's accumulator and bytes.
 class PacketAssembler final : public BitSink {
  public:
-  void Put(EncoderContext& e, int count, std::uint32_t value, int error_flag, int element) override;
+  // `errors` damages the elements as they are written; the progress marks go to `marks`.
+  PacketAssembler(BitWriter& stream, ErrorInjectionState& errors, int submode, std::FILE* marks)
+      : stream_(stream), errors_(errors), submode_(submode), marks_(marks) {}
+
+  void Put(int count, std::uint32_t value, int error_flag, int element) override;
   void MacroblockStarts() override { state.assembler_stage = STAGE_MACROBLOCK; }
+  void EndPicture() override;
   int PacketCount() const override { return state.packet_count; }
 
   PacketAssemblerState state;
+
+ private:
+  void TakeDirectTail();
+  void FlushPacket();
+  void CloseSegment();
+  void FinalFlush();
+
+  BitWriter& stream_;
+  ErrorInjectionState& errors_;
+  int submode_;
+  std::FILE* marks_;
 };
 
-std::unique_ptr<BitSink> MakePacketAssembler();
+// Turns data partitioning on for the run: a fresh assembler (in the settings' submode,
+// marks on the run's output) becomes the bit writer's partition sink. Returned for tests.
+PacketAssembler& InstallPacketAssembler(EncoderContext& e);
 
-// The assembler of a run: the partition sink, which InitializeCoder makes a PacketAssembler.
-PacketAssemblerState& Packets(EncoderContext& e);
-
-void ResetPacketAssembler(EncoderContext& e);
-void WriteBitsPartitioned(EncoderContext& e, int count, std::uint32_t value, int error_flag, int element);
-void EndPicturePacket(EncoderContext& e);
-void SetAssemblerStage(EncoderContext& e, int stage);
-int PacketCount(const EncoderContext& e);  // 0 without an assembler
+// Writes the picture's last packet.
+void EndPicturePacket(BitWriter& writer);
+int PacketCount(const BitWriter& writer);  // 0 without an assembler
 
 }  // namespace qorv

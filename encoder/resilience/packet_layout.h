@@ -4,10 +4,9 @@
 
 #include "encoder/resilience/packet_emitter.h"
 #include "encoder/resilience/packet_store.h"
-#include "encoder/common/encoder_context.h"
 
 namespace qorv {
 
-void EmitPacket(EncoderContext& e, EmitterState& emitter, const PacketStore& store, int submode);
+void EmitPacket(PacketOutput& out, const PacketStore& store, int submode);
 
 }  // namespace qorv

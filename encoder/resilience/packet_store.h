@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "encoder/resilience/packet_segment.h"
@@ -36,11 +37,12 @@ struct PacketStore {
 };
 
 // Files a closed segment of any code but the start codes (1, 2): header slot, slot of the
-// current macroblock record, or block buffer; codes without a place are dropped.
-void StoreSegment(EncoderContext& e, PacketStore& store, int code, StoredSegment segment);
+// current macroblock record, or block buffer; codes without a place are dropped. A new
+// block buffer prints "." on `marks`.
+void StoreSegment(std::FILE* marks, PacketStore& store, int code, StoredSegment segment);
 
 // Opens the record of the next macroblock; prints ":" as a progress mark.
-void NewMacroblockRecord(EncoderContext& e, PacketStore& store);
+void NewMacroblockRecord(std::FILE* marks, PacketStore& store);
 
 // Frees the records and empties the start code and header slots; the pending tail stays.
 void ClearPacketStore(PacketStore& store);

@@ -1,4 +1,3 @@
-#include "encoder/common/encoder_context.h"
 #include "encoder/macroblock/macroblock_syntax.h"
 #include "encoder/resilience/slice_scheme.h"
 
@@ -6,10 +5,10 @@ namespace qorv {
 
 // Asked before a macroblock is coded, so a slice may overrun its budget by the macroblock
 // during which the budget ran out; the picture header counts towards the first slice.
-bool SliceBudgetReached(EncoderContext& e, Bits& bits) {
+bool SliceBudgetReached(const CoderSettings& settings, SliceState& slice_state, Bits& bits) {
   ComputeTotal(bits);
-  if (bits.total - e.slice_state.slice_start_bits >= e.settings.slice_bit_limit) {
-    e.slice_state.slice_start_bits = bits.total;
+  if (bits.total - slice_state.slice_start_bits >= settings.slice_bit_limit) {
+    slice_state.slice_start_bits = bits.total;
     return true;
   }
   return false;

@@ -4,15 +4,15 @@
 
 namespace qorv {
 
-void SetSliceSegmentWindow(EncoderContext& e, const SliceRect& slice) {
-  e.scan.segment_left = 16 * slice.first_column;
-  e.scan.segment_right = 16 * (slice.first_column + slice.width);
-  e.scan.segment_top = 16 * slice.first_row;
-  e.scan.segment_bottom = 16 * (slice.first_row + slice.height);
+void SetSliceSegmentWindow(ScanState& scan, const SliceRect& slice) {
+  scan.segment_left = 16 * slice.first_column;
+  scan.segment_right = 16 * (slice.first_column + slice.width);
+  scan.segment_top = 16 * slice.first_row;
+  scan.segment_bottom = 16 * (slice.first_row + slice.height);
 }
 
-void SetRectangularNeighbourFlags(EncoderContext& e, const SliceRect& slice, int column, int row) {
-  e.scan.neighbours = RectangleNeighbours(slice.first_column, slice.first_row, slice.width, column, row);
+void SetRectangularNeighbourFlags(ScanState& scan, const SliceRect& slice, int column, int row) {
+  scan.neighbours = RectangleNeighbours(slice.first_column, slice.first_row, slice.width, column, row);
 }
 
 void SetFreeRunningNeighbourFlags(EncoderContext& e, int index) {

@@ -35,7 +35,7 @@ void CodeIntraFreeRunningSlices(EncoderContext& e, const Image& source, int qp, 
     for (int column = 0; column < e.settings.mb_columns; ++column) {
       if (index == 0) {
         bits.header += WriteFirstSliceHeader(e, 0);
-      } else if (SliceBudgetReached(e, bits)) {
+      } else if (SliceBudgetReached(e.settings, e.slice_state, bits)) {
         e.slice_state.current_slice += 1;
         e.slice_state.slice_first_mb = index;
         bits.header += WriteSliceHeader(e, index, qp);

@@ -6,13 +6,13 @@
 
 namespace qorv {
 
-int CodeSliceMacroblock(EncoderContext& e, int column, int row, const Image& source, Bits& bits,
-                        Image& reconstruction) {
-  MotionVector& vector = e.vector_field.At(row + 1, column + 1);
-  e.pict.dquant = ComputeDquant(e, column, vector.type);
-  vector.type = ApplyQuantChange(e, vector.type);
+int CodeSliceMacroblock(EncoderContext& e, int column, int row, const Image& source,
+                        const InterReference& reference, Bits& bits, Image& reconstruction) {
+  MotionVector& vector = e.picture.vectors.At(row + 1, column + 1);
+  e.picture.dquant = ComputeDquant(e.scan);
+  vector.type = ApplyQuantChange(e.picture.dquant, vector.type);
   int cbp = 0;
-  CodeMacroblock(e, column, row, vector.type, source, bits, reconstruction, &cbp);
+  CodeMacroblock(e, column, row, vector.type, source, reference, bits, reconstruction, &cbp);
   return e.scan.current_quant;
 }
 

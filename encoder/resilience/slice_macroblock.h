@@ -3,12 +3,13 @@
 
 #include "codec/types.h"
 #include "encoder/common/encoder_context.h"
+#include "encoder/macroblock/macroblock_coders.h"
 
 namespace qorv {
 
 // Quantizer change, type with quantizer and macroblock coding of (column, row) from the
 // type motion estimation chose; returns the quantizer the macroblock was coded with.
-int CodeSliceMacroblock(EncoderContext& e, int column, int row, const Image& source, Bits& bits,
-                        Image& reconstruction);
+int CodeSliceMacroblock(EncoderContext& e, int column, int row, const Image& source,
+                        const InterReference& reference, Bits& bits, Image& reconstruction);
 
 }  // namespace qorv

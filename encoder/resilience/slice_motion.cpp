@@ -13,10 +13,10 @@ void MotionEstimateSlices(EncoderContext& e, const std::uint8_t* source, const s
   // own slice window.
   for (int i = 0; i < e.slice_state.number_of_slices; ++i) {
     const SliceRect& slice = e.slice_state.slices[i];
-    SetSliceSegmentWindow(e, slice);
+    SetSliceSegmentWindow(e.scan, slice);
     for (int row = slice.first_row; row < slice.first_row + slice.height; ++row) {
       for (int column = slice.first_column; column < slice.first_column + slice.width; ++column) {
-        SetRectangularNeighbourFlags(e, slice, column, row);
+        SetRectangularNeighbourFlags(e.scan, slice, column, row);
         MotionEstimateMacroblock(e, row, column, source, reference, interpolated);
       }
     }

@@ -8,13 +8,14 @@
 
 #include "codec/types.h"
 #include "encoder/common/encoder_context.h"
+#include "encoder/macroblock/macroblock_coders.h"
 
 namespace qorv {
 
 // Read once after the options are parsed; a bad file ends the run through ReportError.
-void ReadSliceDivisionScheme(EncoderContext& e, const std::string& file_name);
-void ReadSliceOrder(EncoderContext& e, const std::string& file_name);
-void SetSequentialSliceOrder(EncoderContext& e);
+void ReadSliceDivisionScheme(const CoderSettings& settings, SliceState& slice_state, const std::string& file_name);
+void ReadSliceOrder(SliceState& slice_state, const std::string& file_name);
+void SetSequentialSliceOrder(SliceState& slice_state);
 
 // Motion search of a P picture in slice mode, run by MotionEstimatePicture after PrepareMV
 // in place of its raster pass: rectangular slices are searched here slice by slice inside
@@ -23,20 +24,23 @@ void MotionEstimateSlices(EncoderContext& e, const std::uint8_t* source, const s
                           const std::uint8_t* interpolated);
 
 // Slice walks, in place of the GOB scans.
-void ScanSlices(EncoderContext& e, const Image& source, Bits& bits, Image& reconstruction);
+void ScanSlices(EncoderContext& e, const Image& source, const InterReference& reference, Bits& bits,
+                Image& reconstruction);
 void CodeIntraSlices(EncoderContext& e, const Image& source, int qp, Bits& bits, Image& reconstruction);
 
 // The two P-picture walks behind ScanSlices.
-void ScanFreeRunningSlices(EncoderContext& e, const Image& source, Bits& bits, Image& reconstruction);
-void ScanRectangularSlices(EncoderContext& e, const Image& source, Bits& bits, Image& reconstruction);
+void ScanFreeRunningSlices(EncoderContext& e, const Image& source, const InterReference& reference, Bits& bits,
+                           Image& reconstruction);
+void ScanRectangularSlices(EncoderContext& e, const Image& source, const InterReference& reference, Bits& bits,
+                           Image& reconstruction);
 
 // True, and a new slice begins, when the current free-running slice has used its budget.
-bool SliceBudgetReached(EncoderContext& e, Bits& bits);
+bool SliceBudgetReached(const CoderSettings& settings, SliceState& slice_state, Bits& bits);
 
 // Segment window of a rectangular slice (luminance samples) and the neighbour flags of its
 // macroblock at (column, row).
-void SetSliceSegmentWindow(EncoderContext& e, const SliceRect& slice);
-void SetRectangularNeighbourFlags(EncoderContext& e, const SliceRect& slice, int column, int row);
+void SetSliceSegmentWindow(ScanState& scan, const SliceRect& slice);
+void SetRectangularNeighbourFlags(ScanState& scan, const SliceRect& slice, int column, int row);
 // Neighbour flags of the free-running macroblock with raster address `index`,
 // in the slice that began at slice_state.slice_first_mb.
 void SetFreeRunningNeighbourFlags(EncoderContext& e, int index);

@@ -3,6 +3,7 @@
 #include "encoder/common/encoder_context.h"
 #include "encoder/macroblock/macroblock_syntax.h"
 #include "encoder/motion/motion_estimation.h"
+#include "encoder/rate/rate_control.h"
 #include "encoder/resilience/slice_macroblock.h"
 #include "encoder/resilience/slice_scheme.h"
 #include "encoder/syntax/headers.h"
@@ -10,13 +11,13 @@
 namespace qorv {
 namespace {
 
-bool RateControlOn(EncoderContext& e) { return e.pict.bit_rate != 0; }
+bool RateControlOn(const CoderSettings& settings) { return settings.bit_rate != 0; }
 
 // A slice header after the first one carries the quantizer, which rate control may change.
 void StartNextSlice(EncoderContext& e, int coded_macroblocks, Bits& bits) {
-  if (RateControlOn(e)) {
+  if (RateControlOn(e.settings)) {
     ComputeTotal(bits);
-    e.scan.requested_quant = e.rate_hooks.row_quantizer(e, coded_macroblocks, bits);
+    e.scan.requested_quant = MacroblockQuantizer(e.sequence.rate_control, e.settings, e.picture.mean_quant, coded_macroblocks, bits);
   }
   bits.header += WriteSliceHeader(e, e.slice_state.slice_first_mb, e.scan.requested_quant);
   e.scan.previous_quant = e.scan.current_quant = e.scan.requested_quant;
@@ -24,22 +25,24 @@ void StartNextSlice(EncoderContext& e, int coded_macroblocks, Bits& bits) {
 
 }  // namespace
 
-void ScanSlices(EncoderContext& e, const Image& source, Bits& bits, Image& reconstruction) {
-  if (RateControlOn(e)) {
+void ScanSlices(EncoderContext& e, const Image& source, const InterReference& reference, Bits& bits,
+                Image& reconstruction) {
+  if (RateControlOn(e.settings)) {
     ComputeTotal(bits);
-    e.scan.requested_quant = e.rate_hooks.row_quantizer(e, 0, bits);
+    e.scan.requested_quant = MacroblockQuantizer(e.sequence.rate_control, e.settings, e.picture.mean_quant, 0, bits);
   }
-  e.pict.quant = e.scan.requested_quant;
+  e.picture.quant = e.scan.requested_quant;
   bits.header += WritePictureHeader(e);
   e.scan.previous_quant = e.scan.current_quant = e.scan.requested_quant;
   if (e.settings.slice_shape == FREE_RUNNING) {
-    ScanFreeRunningSlices(e, source, bits, reconstruction);
+    ScanFreeRunningSlices(e, source, reference, bits, reconstruction);
   } else {
-    ScanRectangularSlices(e, source, bits, reconstruction);
+    ScanRectangularSlices(e, source, reference, bits, reconstruction);
   }
 }
 
-void ScanFreeRunningSlices(EncoderContext& e, const Image& source, Bits& bits, Image& reconstruction) {
+void ScanFreeRunningSlices(EncoderContext& e, const Image& source, const InterReference& reference, Bits& bits,
+                           Image& reconstruction) {
   e.slice_state.current_slice = 0;
   e.slice_state.slice_first_mb = 0;
   e.slice_state.slice_start_bits = 0;
@@ -50,21 +53,22 @@ void ScanFreeRunningSlices(EncoderContext& e, const Image& source, Bits& bits, I
     for (int column = 0; column < e.settings.mb_columns; ++column) {
       if (index == 0) {
         bits.header += WriteFirstSliceHeader(e, 0);
-      } else if (SliceBudgetReached(e, bits)) {
+      } else if (SliceBudgetReached(e.settings, e.slice_state, bits)) {
         e.slice_state.slice_first_mb = index;
         e.slice_state.current_slice += 1;
         StartNextSlice(e, index, bits);
       }
       SetFreeRunningNeighbourFlags(e, index);
       MotionEstimateMacroblock(e, row, column, planes.source, planes.reference, planes.interpolated);
-      quant_sum += static_cast<float>(CodeSliceMacroblock(e, column, row, source, bits, reconstruction));
+      quant_sum += static_cast<float>(CodeSliceMacroblock(e, column, row, source, reference, bits, reconstruction));
       index += 1;
     }
   }
-  e.pict.mean_quant = quant_sum / static_cast<float>(index);
+  e.picture.mean_quant = quant_sum / static_cast<float>(index);
 }
 
-void ScanRectangularSlices(EncoderContext& e, const Image& source, Bits& bits, Image& reconstruction) {
+void ScanRectangularSlices(EncoderContext& e, const Image& source, const InterReference& reference, Bits& bits,
+                           Image& reconstruction) {
   int coded = 0;
   float quant_sum = 0.0f;
   for (int position = 0; position < e.slice_state.number_of_slices; ++position) {
@@ -76,16 +80,16 @@ void ScanRectangularSlices(EncoderContext& e, const Image& source, Bits& bits, I
     } else {
       StartNextSlice(e, coded, bits);
     }
-    SetSliceSegmentWindow(e, slice);
+    SetSliceSegmentWindow(e.scan, slice);
     for (int row = slice.first_row; row < slice.first_row + slice.height; ++row) {
       for (int column = slice.first_column; column < slice.first_column + slice.width; ++column) {
-        SetRectangularNeighbourFlags(e, slice, column, row);
-        quant_sum += static_cast<float>(CodeSliceMacroblock(e, column, row, source, bits, reconstruction));
+        SetRectangularNeighbourFlags(e.scan, slice, column, row);
+        quant_sum += static_cast<float>(CodeSliceMacroblock(e, column, row, source, reference, bits, reconstruction));
         coded += 1;
       }
     }
   }
-  e.pict.mean_quant = quant_sum / static_cast<float>(coded);
+  e.picture.mean_quant = quant_sum / static_cast<float>(coded);
 }
 
 }  // namespace qorv

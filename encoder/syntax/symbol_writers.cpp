@@ -6,17 +6,15 @@
 
 #include "encoder/common/report_error.h"
 #include "codec/types.h"
-#include "encoder/syntax/bit_writer.h"
 #include "encoder/syntax/syntax_element.h"
 #include "codec/code_tables.h"
-#include "encoder/common/encoder_context.h"
 
 namespace qorv {
 
 namespace {
 
-int Put(EncoderContext& e, VlcCode code, int element) {
-  WriteBits(e, code.length, code.bits, -1, element);
+int Put(BitWriter& out, VlcCode code, int element) {
+  out.Put(code.length, code.bits, -1, element);
   return code.length;
 }
 
@@ -27,52 +25,52 @@ std::uint32_t EscapeLevel(int level, bool negative) {
 
 }  // namespace
 
-int WriteMcbpcIntra(EncoderContext& e, int cbp, int type) {
+int WriteMcbpcIntra(BitWriter& out, int cbp, int type) {
   if (type != INTRA && type != INTRA_Q) ReportError("Illegal macroblock type %d in an INTRA picture\n", type);
-  return Put(e, MCBPC_INTRA_CODES[(type - INTRA) * 4 + (cbp & 3)].code, SE_MCBPC);
+  return Put(out, MCBPC_INTRA_CODES[(type - INTRA) * 4 + (cbp & 3)].code, SE_MCBPC);
 }
 
-int WriteMcbpcInter(EncoderContext& e, int cbp, int type) {
+int WriteMcbpcInter(BitWriter& out, int cbp, int type) {
   if (type < INTER || type > INTRA_Q) ReportError("Illegal macroblock type %d in a P picture\n", type);
-  return Put(e, MCBPC_INTER_CODES[type * 4 + (cbp & 3)].code, SE_MCBPC);
+  return Put(out, MCBPC_INTER_CODES[type * 4 + (cbp & 3)].code, SE_MCBPC);
 }
 
-int WriteCbpy(EncoderContext& e, int cbp, int type) {
+int WriteCbpy(BitWriter& out, int cbp, int type) {
   const int cbpy = (cbp >> 2) & 15;
   const bool intra = type == INTRA || type == INTRA_Q;
-  return Put(e, CBPY_CODES[intra ? cbpy : 15 - cbpy].code, SE_CBPY);
+  return Put(out, CBPY_CODES[intra ? cbpy : 15 - cbpy].code, SE_CBPY);
 }
 
-int WriteMvd(EncoderContext& e, int d) {
+int WriteMvd(BitWriter& out, int d) {
   if (d < 0 || d > 63) ReportError("Illegal motion vector difference %d\n", d);
   const int magnitude = d < 32 ? d : 64 - d;
-  int bits = Put(e, MVD_CODES[magnitude].code, SE_MVD);
+  int bits = Put(out, MVD_CODES[magnitude].code, SE_MVD);
   if (d != 0) {
-    WriteBits(e, 1, d >= 32 ? 1 : 0, -1, SE_MVD);
+    out.Put(1, d >= 32 ? 1 : 0, -1, SE_MVD);
     ++bits;
   }
   return bits;
 }
 
-int WriteTcoef(EncoderContext& e, int run, int level, int last) {
+int WriteTcoef(BitWriter& out, int run, int level, int last) {
   const TcoefEntry* entry = FindTcoef(last, run, level);
-  return entry == nullptr ? 0 : Put(e, entry->code, SE_TCOEF);
+  return entry == nullptr ? 0 : Put(out, entry->code, SE_TCOEF);
 }
 
 // ESCAPE, LAST (1), RUN (6), LEVEL (8): 22 bits.
-int WriteTcoefEscape(EncoderContext& e, int run, int level, bool negative, int last) {
+int WriteTcoefEscape(BitWriter& out, int run, int level, bool negative, int last) {
   const std::uint32_t value = (std::uint32_t{TCOEF_ESCAPE.bits} << 15) | (std::uint32_t(last & 1) << 14) |
                               (std::uint32_t(run & 63) << 8) | EscapeLevel(level, negative);
-  WriteBits(e, 22, value, -1, SE_TCOEF);
+  out.Put(22, value, -1, SE_TCOEF);
   return 22;
 }
 
 // U(n) for n > 0: a 0, then for j = K-1 .. 0 bit j of r and a marker (1, or 0 at j = 0),
 // where 2^K <= n + 2 < 2^(K+1) and r = n + 2 - 2^K.
-int WriteUniversal(EncoderContext& e, int n, int error_flag, int element) {
+int WriteUniversal(BitWriter& out, int n, int error_flag, int element) {
   if (n < 0) ReportError("Illegal universal code number %d\n", n);
   if (n == 0) {
-    WriteBits(e, 1, 1, error_flag, element);
+    out.Put(1, 1, error_flag, element);
     return 1;
   }
   const std::uint64_t m = static_cast<std::uint64_t>(n) + 2;
@@ -82,28 +80,28 @@ int WriteUniversal(EncoderContext& e, int n, int error_flag, int element) {
   std::uint64_t code = 0;
   for (int j = k - 1; j >= 0; --j) code = (code << 2) | (((r >> j) & 1) << 1) | (j != 0 ? 1 : 0);
   const int length = 2 * k + 1;  // the leading 0 is already in place
-  if (length > 32) WriteBits(e, length - 32, static_cast<std::uint32_t>(code >> 32), error_flag, element);
-  WriteBits(e, length > 32 ? 32 : length, static_cast<std::uint32_t>(code), error_flag, element);
+  if (length > 32) out.Put(length - 32, static_cast<std::uint32_t>(code >> 32), error_flag, element);
+  out.Put(length > 32 ? 32 : length, static_cast<std::uint32_t>(code), error_flag, element);
   return length;
 }
 
-int WriteSignedUniversal(EncoderContext& e, int v, int error_flag, int element) {
+int WriteSignedUniversal(BitWriter& out, int v, int error_flag, int element) {
   const std::int64_t n = v > 0 ? 2 * std::int64_t{v} : v < 0 ? -2 * std::int64_t{v} - 1 : 0;
   if (n > 0x7FFFFFFF) ReportError("Illegal universal code value %d\n", v);
-  return WriteUniversal(e, static_cast<int>(n), error_flag, element);
+  return WriteUniversal(out, static_cast<int>(n), error_flag, element);
 }
 
-int WriteTcoefRvlc(EncoderContext& e, int run, int level, int last, bool negative) {
+int WriteTcoefRvlc(BitWriter& out, int run, int level, int last, bool negative) {
   const int rank = TcoefRank(last, run, level);
   if (rank == 0) return 0;
-  return WriteSignedUniversal(e, negative ? -rank : rank, -1, SE_TCOEF);
+  return WriteSignedUniversal(out, negative ? -rank : rank, -1, SE_TCOEF);
 }
 
 // 1, LAST (1), RUN (6), LEVEL (8), 1: 17 bits.
-int WriteTcoefRvlcEscape(EncoderContext& e, int run, int level, bool negative, int last) {
+int WriteTcoefRvlcEscape(BitWriter& out, int run, int level, bool negative, int last) {
   const std::uint32_t value = (1u << 16) | (std::uint32_t(last & 1) << 15) | (std::uint32_t(run & 63) << 9) |
                               (EscapeLevel(level, negative) << 1) | 1u;
-  WriteBits(e, 17, value, -1, SE_TCOEF);
+  out.Put(17, value, -1, SE_TCOEF);
   return 17;
 }
 

@@ -1,4 +1,4 @@
-// Class codes of the syntax elements handed to WriteBits; the packet assembler sorts and
+// Class codes of the syntax elements handed to the bit writer; the packet assembler sorts and
 // damages by them.
 #pragma once
 

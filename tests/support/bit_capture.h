@@ -13,6 +13,32 @@
 
 namespace qorv_test {
 
+// A bit writer on its own, its bytes kept in memory: all a code writer needs.
+class WriterCapture {
+ public:
+  WriterCapture() { writer.SetSink(&sink_); }
+  WriterCapture(const WriterCapture&) = delete;
+  WriterCapture& operator=(const WriterCapture&) = delete;
+
+  // Every bit written, in order, pending bits included.
+  std::string Bits() {
+    writer.Flush();
+    std::uint8_t pending = 0;
+    const int count = writer.PeekPending(&pending);
+    return BitString(sink_.bytes) + BitString(pending, count);
+  }
+  // The whole bytes written, the writer's buffer included.
+  const std::vector<std::uint8_t>& Bytes() {
+    writer.Flush();
+    return sink_.bytes;
+  }
+
+  qorv::BitWriter writer;
+
+ private:
+  qorv::MemorySink sink_;
+};
+
 // A fresh context of the given picture size whose writer's bytes go to memory.
 class BitCapture {
  public:
@@ -24,7 +50,7 @@ class BitCapture {
   std::string Bits() {
     const std::string text = BitString(stream_.Bytes());
     std::uint8_t pending = 0;
-    const int count = qorv::PeekPendingBits(e, &pending);
+    const int count = e.bit_writer.PeekPending(&pending);
     return text + BitString(pending, count);
   }
 
@@ -33,7 +59,7 @@ class BitCapture {
   // Forgets what was written so far, pending bits included.
   void Clear() {
     stream_.Clear();
-    qorv::InitBitWriter(e);
+    e.bit_writer.ClearPending();
   }
 
   qorv::EncoderContext e;

@@ -5,17 +5,15 @@
 
 #include "encoder/common/coder_state.h"
 #include "encoder/common/encoder_context.h"
-#include "encoder/resilience/packet_assembler.h"
 
 namespace qorv_test {
 
-// A context as a run starts it, with the picture size of `source_format` and a packet
-// assembler ready for data partitioning.
+// A context as a run starts it, with the picture size of `source_format` (writing plainly:
+// data partitioning is InstallPacketAssembler's).
 inline qorv::EncoderContext ContextFor(int source_format) {
   qorv::EncoderContext e;
-  e.pict.source_format = source_format;
+  e.settings.source_format = source_format;
   qorv::SetPictureSize(e.settings, source_format);
-  e.partition_sink = qorv::MakePacketAssembler();
   return e;
 }
 

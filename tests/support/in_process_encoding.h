@@ -33,16 +33,19 @@ inline EncodedRun EncodeInProcess(const std::vector<std::string>& options) {
   EncodedRun run;
   CapturedStream stream(e);
   int previous = 0;
-  qorv::Packets(e).tap = [&run, &previous, &e](int count, std::uint32_t value, int flag, int element) {
-    // The element after a start code closes it, and with it the packet before is complete.
-    if (previous == qorv::SE_START_CODE && element != qorv::SE_START_CODE) run.packets.push_back(qorv::Packets(e).store);
-    previous = element;
-    run.calls.push_back({count, value, flag, element});
-    run.open_codes.push_back(qorv::Packets(e).segment.code);
-  };
+  qorv::PacketAssemblerState* packets = e.settings.dp_mode ? &AssemblerOf(e).state : nullptr;
+  if (packets != nullptr) {
+    packets->tap = [&run, &previous, packets](int count, std::uint32_t value, int flag, int element) {
+      // The element after a start code closes it, and with it the packet before is complete.
+      if (previous == qorv::SE_START_CODE && element != qorv::SE_START_CODE) run.packets.push_back(packets->store);
+      previous = element;
+      run.calls.push_back({count, value, flag, element});
+      run.open_codes.push_back(packets->segment.code);
+    };
+  }
   qorv::SequenceTotals totals;
   qorv::CodeSequence(e, totals);
-  qorv::Packets(e).tap = nullptr;
+  if (packets != nullptr) packets->tap = nullptr;
   run.bytes = stream.Bytes();
   run.geometry = e.settings.geometry();
   return run;

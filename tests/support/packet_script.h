@@ -1,4 +1,4 @@
-// Synthetic element sequences for the packet assembler: a script of WriteBits calls and
+// Synthetic element sequences for the packet assembler: a script of bit writer elements and
 // macroblock starts, fed either to the assembler or to the plain writer.
 #pragma once
 
@@ -44,22 +44,24 @@ class PacketScript {
   PacketScript& Macroblock() { return Add(0, 0, MACROBLOCK_START); }
   PacketScript& EndPicture() { return Add(0, 0, qorv::SE_PSC); }
 
-  // The stream of the script through the packet assembler (dp_mode on).
+  // The stream of the script through the context's packet assembler.
   std::vector<std::uint8_t> Assemble(qorv::EncoderContext& e) const {
     CapturedStream stream(e);
+    qorv::PacketAssembler& assembler = AssemblerOf(e);
     for (const ScriptStep& step : steps) {
       if (step.element == MACROBLOCK_START) {
-        qorv::SetAssemblerStage(e, 2);
+        assembler.MacroblockStarts();
       } else if (step.element == qorv::SE_PSC && step.count == 0) {
-        qorv::EndPicturePacket(e);
+        assembler.EndPicture();
       } else {
-        qorv::WriteBitsPartitioned(e, step.count, step.value, step.error_flag, step.element);
+        assembler.Put(step.count, step.value, step.error_flag, step.element);
       }
     }
     return stream.Bytes();
   }
 
-  // The stream of the same elements through the plain writer, each picture padded.
+  // The stream of the same elements through the plain writer of a context without an
+  // assembler, each picture padded.
   std::vector<std::uint8_t> WritePlain(qorv::EncoderContext& e) const {
     CapturedStream stream(e);
     for (const ScriptStep& step : steps) {
@@ -67,7 +69,7 @@ class PacketScript {
       if (step.element == qorv::SE_PSC && step.count == 0) {
         qorv::FlushBits(e);
       } else {
-        qorv::WriteBitsPlain(e, step.count, step.value);
+        e.bit_writer.Write(step.count, step.value);
       }
     }
     return stream.Bytes();
@@ -79,11 +81,15 @@ class PacketScript {
 inline std::string Bits(std::uint32_t value, int count) { return BitString(value, count); }
 
 // A fresh context of the same picture size with data partitioning in the given submode.
-inline void ResetForPartitioning(qorv::EncoderContext& e, int submode) {
-  e = ContextFor(e.pict.source_format);
+inline qorv::PacketAssembler& ResetForPartitioning(qorv::EncoderContext& e, int submode) {
+  e = ContextFor(e.settings.source_format);
   e.settings.dp_mode = true;
   e.settings.dp_submode = submode;
   e.settings.rvlc_mode = submode == 5;
+  return qorv::InstallPacketAssembler(e);
 }
+
+// A fresh context of the same picture size that writes plainly.
+inline void ResetForPlainWriting(qorv::EncoderContext& e) { e = ContextFor(e.settings.source_format); }
 
 }  // namespace qorv_test

@@ -1,8 +1,11 @@
-// Captures stream bytes in memory, records the calls handed to the packet assembler, and
-// shows streams as bit strings for comparison.
+// Captures stream bytes in memory, reaches the packet assembler behind a context's writer,
+// and shows streams as bit strings for comparison.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,17 +18,17 @@ namespace qorv_test {
 // Points the context's stream at a memory sink for the life of the object.
 class CapturedStream {
  public:
-  explicit CapturedStream(qorv::EncoderContext& e) : e_(e) { qorv::SetStreamSink(e_, &sink_); }
-  ~CapturedStream() { qorv::SetStreamSink(e_, nullptr); }
+  explicit CapturedStream(qorv::EncoderContext& e) : e_(e) { e_.bit_writer.SetSink(&sink_); }
+  ~CapturedStream() { e_.bit_writer.SetSink(nullptr); }
   CapturedStream(const CapturedStream&) = delete;
   CapturedStream& operator=(const CapturedStream&) = delete;
   // Everything written so far, the writer's buffer included.
   const std::vector<std::uint8_t>& Bytes() {
-    qorv::FlushStream(e_);
+    e_.bit_writer.Flush();
     return sink_.bytes;
   }
   void Clear() {
-    qorv::FlushStream(e_);
+    e_.bit_writer.Flush();
     sink_.bytes.clear();
   }
 
@@ -54,28 +57,14 @@ struct WriteCall {
   int element;
 };
 
-// Records every call handed to the context's packet assembler while it lives.
-class CallRecorder {
- public:
-  explicit CallRecorder(qorv::EncoderContext& e) : e_(e) {
-    qorv::Packets(e_).tap = [this](int count, std::uint32_t value, int flag, int element) {
-      calls.push_back({count, value, flag, element});
-    };
+// The packet assembler of a context with data partitioning on (a test failure without one).
+inline qorv::PacketAssembler& AssemblerOf(qorv::EncoderContext& e) {
+  auto* assembler = dynamic_cast<qorv::PacketAssembler*>(e.bit_writer.partition_sink());
+  if (assembler == nullptr) {
+    ADD_FAILURE() << "no packet assembler behind the bit writer";
+    std::abort();
   }
-  ~CallRecorder() { qorv::Packets(e_).tap = nullptr; }
-  CallRecorder(const CallRecorder&) = delete;
-  CallRecorder& operator=(const CallRecorder&) = delete;
-  std::vector<WriteCall> calls;
-
- private:
-  qorv::EncoderContext& e_;
-};
-
-// The bits of the calls in the order written (the stream the plain writer gives them).
-inline std::string CallBits(const std::vector<WriteCall>& calls) {
-  std::string bits;
-  for (const WriteCall& call : calls) bits += BitString(call.value, call.count);
-  return bits;
+  return *assembler;
 }
 
 }  // namespace qorv_test

@@ -9,7 +9,7 @@
 #include "encoder/common/encoder_context.h"
 #include "encoder/common/report_error.h"
 #include "encoder/driver/option_scan.h"
-#include "encoder/driver/rate_control.h"
+#include "encoder/rate/rate_control.h"
 #include "encoder/resilience/error_injection.h"
 #include "support/encoder_context.h"
 
@@ -81,11 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(e.settings.start_frame, 12);
                    EXPECT_EQ(e.settings.stop_frame, 0);
                    EXPECT_EQ(e.settings.reference_rate, 29.0f);
-                   EXPECT_EQ(e.pict.target_rate, 7.5f);
+                   EXPECT_EQ(e.settings.target_rate, 7.5f);
                  }},
         ScanCase{"OnlyLetterAfterDashCounts", {"-iinput", "in.yuv", "word", "-xyz", "3"}, [](const EncoderContext& e) {
                    EXPECT_EQ(e.settings.input_file, "in.yuv");
-                   EXPECT_EQ(e.pict.source_format, 3);
+                   EXPECT_EQ(e.settings.source_format, 3);
                  }},
         ScanCase{"FreeRunningBitLimit", {"-K", "fs", "800"}, [](const EncoderContext& e) {
                    EXPECT_TRUE(e.settings.slice_mode);
@@ -124,12 +124,12 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"PartitioningSetsSyncBeforeLaterG", {"-9", "5", "-g", "3"}, [](const EncoderContext& e) {
                    EXPECT_TRUE(e.settings.dp_mode);
                    EXPECT_TRUE(e.settings.rvlc_mode);
-                   EXPECT_EQ(e.pict.sync_interval, 3);
+                   EXPECT_EQ(e.settings.sync_interval, 3);
                  }},
         ScanCase{"PartitioningOverridesEarlierG", {"-g", "3", "-9", "4"}, [](const EncoderContext& e) {
                    EXPECT_FALSE(e.settings.rvlc_mode);
                    EXPECT_EQ(e.settings.dp_submode, 4);
-                   EXPECT_EQ(e.pict.sync_interval, 1);
+                   EXPECT_EQ(e.settings.sync_interval, 1);
                  }},
         ScanCase{"ErrorInjection", {"-1", "1010011", "2", "7", "1234", "2.5"}, [](const EncoderContext& e) {
                    EXPECT_TRUE(e.settings.custom_error_mode);
@@ -155,18 +155,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OptionScan, ErrorSeedReseedsGeneratorAtOnce) {
   EncoderContext e;
-  SeedErrorRandom(e, 99);
-  const int expected_first = ErrorRandom(e);
-  SeedErrorRandom(e, 1);
+  SeedErrorRandom(e.error_injection, 99);
+  const int expected_first = ErrorRandom(e.error_injection);
+  SeedErrorRandom(e.error_injection, 1);
   const std::vector<std::string> args{"-1", "000000", "0", "0", "99", "0"};
   const std::vector<const char*> argv = Argv(args);
   ScanOptions(e, static_cast<int>(argv.size()), argv.data());
-  EXPECT_EQ(ErrorRandom(e), expected_first);
+  EXPECT_EQ(ErrorRandom(e.error_injection), expected_first);
 }
 
 class ParseCommandLineTest : public qorv_test::EncoderTest {
  protected:
-  ParseCommandLineTest() : EncoderTest(QCIF) { ResetRateControl(e); }
+  ParseCommandLineTest() : EncoderTest(QCIF) { ResetRateControl(e.sequence.rate_control); }
   void Parse(const std::vector<std::string>& args) {
     const std::vector<const char*> argv = Argv(args);
     ::testing::internal::CaptureStdout();
@@ -186,14 +186,14 @@ class ParseCommandLineTest : public qorv_test::EncoderTest {
 };
 
 TEST_F(ParseCommandLineTest, DerivesSizesRatesAndTraceName) {
-  e.rate_control.last_bits = 500;
+  e.sequence.rate_control.last_bits = 500;
   Parse({"-i", "in.yuv", "-x", "1", "-O", "2", "-B", "out.263"});
   EXPECT_EQ(e.settings.pels, 128);
   EXPECT_EQ(e.settings.mb_rows, 6);
-  EXPECT_EQ(e.pict.source_rate, 10);
+  EXPECT_EQ(e.settings.source_rate, 10);
   EXPECT_FLOAT_EQ(e.settings.source_period, 0.1f);
   EXPECT_FLOAT_EQ(e.settings.encoding_rate, 30.0f / 9.0f);
-  EXPECT_EQ(e.rate_control.last_bits, 0.0f);
+  EXPECT_EQ(e.sequence.rate_control.last_bits, 0.0f);
   EXPECT_FALSE(e.settings.extended_ptype);
   EXPECT_EQ(e.settings.trace_file, "out.263.psnr");
 }
@@ -201,18 +201,18 @@ TEST_F(ParseCommandLineTest, DerivesSizesRatesAndTraceName) {
 TEST_F(ParseCommandLineTest, IsdWithGobSyncNeedsNoKey) {
   Parse({"-i", "in.yuv", "-Y", "-g", "2"});
   EXPECT_TRUE(e.settings.extended_ptype);
-  EXPECT_EQ(e.pict.sync_interval, 2);
+  EXPECT_EQ(e.settings.sync_interval, 2);
 }
 
 TEST_F(ParseCommandLineTest, SourceRateTruncates) {
   Parse({"-i", "in.yuv", "-O", "3"});
-  EXPECT_EQ(e.pict.source_rate, 7);
+  EXPECT_EQ(e.settings.source_rate, 7);
   EXPECT_FLOAT_EQ(e.settings.source_period, 1.0f / 7.0f);
 }
 
 TEST_F(ParseCommandLineTest, OneBitPerInputPeriodIsTheSmallestBitRate) {
   Parse({"-i", "in.yuv", "-r", "30"});
-  EXPECT_EQ(BitsPerSourcePeriod(e), 1);
+  EXPECT_EQ(BitsPerSourcePeriod(e.settings), 1);
   EXPECT_THROW(Parse({"-i", "in.yuv", "-r", "29"}), RunEnd);
   EXPECT_THROW(Parse({"-i", "in.yuv", "-r", "-900"}), RunEnd);
 }

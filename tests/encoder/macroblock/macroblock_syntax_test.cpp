@@ -35,7 +35,7 @@ class MacroblockSyntaxTest : public qorv_test::EncoderTest {
  protected:
   MacroblockSyntaxTest() : EncoderTest(QCIF) {}
   void SetUp() override {
-    InitBitWriter(e);
+    e.bit_writer.ClearPending();
     levels_.fill(0);
   }
   // Every bit written so far, completed to whole bytes with zeros.
@@ -51,11 +51,11 @@ class MacroblockSyntaxTest : public qorv_test::EncoderTest {
   void CheckHeaders(std::span<const HeaderCase> cases) {
     for (const HeaderCase& c : cases) {
       SCOPED_TRACE(c.name);
-      InitBitWriter(e);
+      e.bit_writer.ClearPending();
       stream_.Clear();
       ClearBits(bits_);
-      e.pict.coding_type = c.coding_type;
-      e.pict.dquant = c.dquant;
+      e.picture.coding_type = c.coding_type;
+      e.picture.dquant = c.dquant;
       WriteMacroblockHeader(e, c.type, c.cod, c.cbp, bits_);
       EXPECT_EQ(Written(), Padded(c.bits));
       EXPECT_EQ(bits_.cod, c.cod_bits);
@@ -85,10 +85,10 @@ TEST_F(MacroblockSyntaxTest, CodedBlockPatternIgnoresTheIntraDcOnly) {
 TEST_F(MacroblockSyntaxTest, IntraDcIsEightBitsWith128SentAsAllOnes) {
   for (auto [dc, code] : {std::pair{128, "11111111"}, {1, "00000001"}, {127, "01111111"}, {129, "10000001"},
                           {254, "11111110"}}) {
-    InitBitWriter(e);
+    e.bit_writer.ClearPending();
     stream_.Clear();
     std::int32_t block[64] = {dc};
-    EXPECT_EQ(WriteBlock(e, INTRA, block, 0), 8);
+    EXPECT_EQ(WriteBlock(e.bit_writer, e.settings.rvlc_mode, INTRA, block), 8);
     EXPECT_EQ(Written(), code) << dc;
   }
 }
@@ -116,11 +116,11 @@ TEST_F(MacroblockSyntaxTest, BlockEventsUseTableCodesOrEscapes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    InitBitWriter(e);
+    e.bit_writer.ClearPending();
     stream_.Clear();
     std::int32_t block[64] = {};
     for (auto [index, level] : c.levels) block[index] = level;
-    EXPECT_EQ(WriteBlock(e, c.type, block, 0), static_cast<int>(c.bits.size()));
+    EXPECT_EQ(WriteBlock(e.bit_writer, e.settings.rvlc_mode, c.type, block), static_cast<int>(c.bits.size()));
     EXPECT_EQ(Written(), Padded(c.bits));
   }
 }
@@ -129,7 +129,7 @@ TEST_F(MacroblockSyntaxTest, InterBlocksWithoutPatternBitAreSkippedAndCountsSpli
   levels_[64 * 0 + 0] = 1;  // Y1: "10" + sign, as last: (1,0,1) "0111" + sign
   levels_[64 * 4 + 0] = 1;  // Cb
   levels_[64 * 2 + 0] = 1;  // Y3, left out of the pattern on purpose
-  WriteBlocks(e, levels_, INTER, 32 | 2, bits_);
+  WriteBlocks(e.bit_writer, e.settings.rvlc_mode, levels_, INTER, 32 | 2, bits_);
   EXPECT_EQ(bits_.coeff_y, 5);
   EXPECT_EQ(bits_.coeff_c, 5);
   EXPECT_EQ(Written(), Padded("01110" "01110"));
@@ -137,7 +137,7 @@ TEST_F(MacroblockSyntaxTest, InterBlocksWithoutPatternBitAreSkippedAndCountsSpli
   ClearBits(bits_);
   levels_.fill(0);
   levels_[64 * 5 + 0] = 128;
-  WriteBlocks(e, levels_, INTRA, 0, bits_);  // intra blocks are all sent, each with its INTRADC
+  WriteBlocks(e.bit_writer, e.settings.rvlc_mode, levels_, INTRA, 0, bits_);  // intra blocks are all sent, each with its INTRADC
   EXPECT_EQ(bits_.coeff_y, 32);
   EXPECT_EQ(bits_.coeff_c, 16);
 }
@@ -169,10 +169,10 @@ TEST_F(MacroblockSyntaxTest, ReversibleHeaderMergesCodAndMcbpc) {
 }
 
 TEST_F(MacroblockSyntaxTest, InvalidDquantIsFatal) {
-  e.pict.coding_type = PICTURE_INTER;
+  e.picture.coding_type = PICTURE_INTER;
   for (int dquant : {0, 3, -3}) {
     for (int type : {INTER_Q, INTRA_Q}) {
-      e.pict.dquant = dquant;
+      e.picture.dquant = dquant;
       try {
         WriteMacroblockHeader(e, type, 0, 0, bits_);
         ADD_FAILURE() << "no error for " << dquant;
@@ -181,7 +181,7 @@ TEST_F(MacroblockSyntaxTest, InvalidDquantIsFatal) {
       }
     }
   }
-  e.pict.dquant = 5;  // ignored by types without a quantizer change
+  e.picture.dquant = 5;  // ignored by types without a quantizer change
   EXPECT_NO_THROW(WriteMacroblockHeader(e, INTER, 0, 0, bits_));
 }
 
@@ -189,26 +189,26 @@ TEST_F(MacroblockSyntaxTest, InvalidDquantIsFatal) {
 // header has put the assembler into its macroblock stage.
 TEST_F(MacroblockSyntaxTest, ElementsReachTheAssemblerWithTheirClasses) {
   e.settings.dp_mode = true;
-  ResetPacketAssembler(e);
+  PacketAssembler& assembler = InstallPacketAssembler(e);
   PrepareMV(e);
-  e.pict.coding_type = PICTURE_INTER;
-  e.pict.dquant = 1;
+  e.picture.coding_type = PICTURE_INTER;
+  e.picture.dquant = 1;
   std::vector<int> classes;
   std::vector<int> flags;
   int stage_at_first_element = -1;
-  qorv::Packets(e).tap = [&](int, std::uint32_t, int flag, int element) {
-    if (classes.empty()) stage_at_first_element = qorv::Packets(e).assembler_stage;
+  assembler.state.tap = [&](int, std::uint32_t, int flag, int element) {
+    if (classes.empty()) stage_at_first_element = assembler.state.assembler_stage;
     classes.push_back(element);
     flags.push_back(flag);
   };
-  qorv::Packets(e).assembler_stage = STAGE_RUNNING;
+  assembler.state.assembler_stage = STAGE_RUNNING;
   levels_[0] = 100;
   levels_[1] = 1;
   WriteMacroblockHeader(e, INTRA_Q, 0, 32, bits_);
-  WriteBlocks(e, levels_, INTRA_Q, 32, bits_);
+  WriteBlocks(e.bit_writer, e.settings.rvlc_mode, levels_, INTRA_Q, 32, bits_);
   WriteVectorDifference(e, bits_, 0, 0);
-  qorv::Packets(e).tap = nullptr;
-  ResetPacketAssembler(e);
+  assembler.state.tap = nullptr;
+  e.bit_writer.SetPartitionSink(nullptr);
 
   EXPECT_EQ(stage_at_first_element, STAGE_MACROBLOCK);
   const std::vector<int> expected = {SE_COD, SE_MCBPC, SE_CBPY, SE_DQUANT, SE_INTRADC, SE_TCOEF, SE_TCOEF,
@@ -227,7 +227,7 @@ class VectorPredictionTest : public MacroblockSyntaxTest {
   }
   // Sets the vector of macroblock (column, row) in half-pel units.
   void Set(int column, int row, int x, int y) {
-    MotionVector& v = e.vector_field.At(row + 1, column + 1);
+    MotionVector& v = e.picture.vectors.At(row + 1, column + 1);
     v.dx = x >> 1;
     v.half_dx = x & 1;
     v.dy = y >> 1;
@@ -236,7 +236,7 @@ class VectorPredictionTest : public MacroblockSyntaxTest {
   std::pair<int, int> Predict(int column, int row) {
     int px = -1000;
     int py = -1000;
-    PredictVector(e.vector_field, e.scan.neighbours, column + 1, row + 1, &px, &py);
+    PredictVector(e.picture.vectors, e.scan.neighbours, column + 1, row + 1, &px, &py);
     return {px, py};
   }
 };
@@ -291,10 +291,10 @@ TEST_F(VectorPredictionTest, ReversibleModePredictsZero) {
   Set(3, 2, 2, 2);
   WriteVectorDifference(e, bits_, 3, 2);
   const std::string sent = Written();
-  InitBitWriter(e);
+  e.bit_writer.ClearPending();
   stream_.Clear();
-  WriteSignedUniversal(e, 2, -1, SE_MVD);
-  WriteSignedUniversal(e, 2, -1, SE_MVD);
+  WriteSignedUniversal(e.bit_writer, 2, -1, SE_MVD);
+  WriteSignedUniversal(e.bit_writer, 2, -1, SE_MVD);
   EXPECT_EQ(sent, Written());
 }
 
@@ -309,7 +309,7 @@ TEST_F(VectorPredictionTest, DifferencesFoldIntoTheMvdRange) {
                         Case{31, -32, "000000000011" "0" "000000000010" "1"},
                         Case{1, -1, "01" "0" "01" "1"}, Case{0, 0, "1" "1"}}) {
     SCOPED_TRACE(c.x);
-    InitBitWriter(e);
+    e.bit_writer.ClearPending();
     stream_.Clear();
     ClearBits(bits_);
     Set(0, 0, c.x, c.y);
@@ -326,7 +326,7 @@ TEST_F(VectorPredictionTest, DifferenceAgainstThePredictionInReversibleForm) {
   EXPECT_EQ(bits_.vectors, 11 + 3);
   EXPECT_EQ(Written(), Padded("01101010110" "010"));
   e.settings.rvlc_mode = false;
-  InitBitWriter(e);
+  e.bit_writer.ClearPending();
   stream_.Clear();
   ClearBits(bits_);
   Set(3, 3, 36, 0);  // left; above and above right are 0: prediction (0, 0)

@@ -37,11 +37,11 @@ class PredictionTest : public qorv_test::EncoderTest {
     reference_ = qorv_test::NoiseImage(e.settings.geometry(), 7);
     interpolated_ = InterpolateImage(reference_.lum.data(), e.settings.pels, e.settings.lines);
   }
-  void TearDown() override { FreeVectorField(e.vector_field); }
+  void TearDown() override { FreeVectorField(e.picture.vectors); }
 
   // Sets the vector of the macroblock at (column, row) in half-pel units.
   void SetVector(int column, int row, int hx, int hy, int type = INTER) {
-    MotionVector& v = e.vector_field.At(row + 1, column + 1);
+    MotionVector& v = e.picture.vectors.At(row + 1, column + 1);
     v.dx = hx >> 1;  // floor, so the half offset is 0 or +1
     v.half_dx = hx & 1;
     v.dy = hy >> 1;
@@ -49,7 +49,8 @@ class PredictionTest : public qorv_test::EncoderTest {
     v.type = type;
   }
   // The vector of the macroblock whose top-left luminance sample is (x, y).
-  const MotionVector& VectorAt(int x, int y) const { return e.vector_field.At(y / 16 + 1, x / 16 + 1); }
+  const MotionVector& VectorAt(int x, int y) const { return e.picture.vectors.At(y / 16 + 1, x / 16 + 1); }
+  InterReference Reference() const { return {&reference_, interpolated_.data()}; }
   int Luma(int x, int y) const { return reference_.lum[y * e.settings.pels + x]; }
   int Cr(int x, int y) const { return reference_.cr[y * e.settings.chroma_pels + x]; }
   int Cb(int x, int y) const { return reference_.cb[y * e.settings.chroma_pels + x]; }
@@ -66,7 +67,7 @@ TEST_F(PredictionTest, ChromaVectorRounding) {
     SetVector(2, 3, c[0], c[0]);
     int cvx = 99;
     int cvy = 99;
-    EXPECT_TRUE(ChromaVector(e.vector_field.At(4, 3), &cvx, &cvy));
+    EXPECT_TRUE(ChromaVector(e.picture.vectors.At(4, 3), &cvx, &cvy));
     EXPECT_EQ(cvx, c[1]) << "vx " << c[0];
     EXPECT_EQ(cvy, c[1]) << "vy " << c[0];
   }
@@ -76,17 +77,17 @@ TEST_F(PredictionTest, ChromaVectorOfIntraMacroblockWarnsAndUsesZero) {
   SetVector(0, 0, 5, 3, INTRA);
   int cvx = 7;
   int cvy = 7;
-  EXPECT_FALSE(ChromaVector(e.vector_field.At(1, 1), &cvx, &cvy));
+  EXPECT_FALSE(ChromaVector(e.picture.vectors.At(1, 1), &cvx, &cvy));
   EXPECT_EQ(cvx, 0);
   EXPECT_EQ(cvy, 0);
   // The encoder's prediction warns on its run's error output and predicts with zero.
   MacroblockSamples warned{};
   ::testing::internal::CaptureStderr();
-  PredictInterMacroblock(e, reference_, interpolated_.data(), 0, 0, warned);
+  PredictInterMacroblock(e.settings.geometry(), VectorAt(0, 0), Reference(), 0, 0, warned, e.err);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Illegal Mode in Predict_MB (pred.c)\n");
   SetVector(0, 0, 0, 0);
   MacroblockSamples zero{};
-  PredictInterMacroblock(e, reference_, interpolated_.data(), 0, 0, zero);
+  PredictInterMacroblock(e.settings.geometry(), VectorAt(0, 0), Reference(), 0, 0, zero, e.err);
   EXPECT_TRUE(std::equal(warned.begin() + 256, warned.end(), zero.begin() + 256));
 }
 
@@ -140,9 +141,9 @@ TEST_F(PredictionTest, ErrorPlusPredictionRebuildsTheSource) {
   const Image source = qorv_test::NoiseImage(e.settings.geometry(), 99);
   SetVector(10, 8, -5, -7);  // last column and row, pointing up and left
   MacroblockSamples error{};
-  Predict_MB(e, source, reference_, interpolated_.data(), 160, 128, error);
+  Predict_MB(e.settings.geometry(), VectorAt(160, 128), source, Reference(), 160, 128, error, e.err);
   MacroblockSamples rebuilt{};
-  ReconstructInterMacroblock(e, reference_, interpolated_.data(), error, 160, 128, rebuilt);
+  ReconstructInterMacroblock(e.settings.geometry(), VectorAt(160, 128), Reference(), error, 160, 128, rebuilt, e.err);
   for (int r = 0; r < 16; ++r)
     for (int k = 0; k < 16; ++k) ASSERT_EQ(rebuilt[r * 16 + k], source.lum[(128 + r) * 176 + 160 + k]);
   for (int r = 0; r < 8; ++r) {
@@ -160,6 +161,7 @@ TEST_F(PredictionTest, PredictionOnceEqualsPredictMbAndReconstruction) {
   const Image source = qorv_test::SamplePicture(e.settings.geometry(), "vtest.qcif", 43);
   ASSERT_FALSE(source.lum.empty()) << "samples/vtest.qcif missing";
   const std::vector<std::uint8_t> interpolated = InterpolateImage(reference.lum.data(), 176, 144);
+  const InterReference from{&reference, interpolated.data()};
   const Image residual_source = qorv_test::NoiseImage(e.settings.geometry(), 12);
   int compared = 0;
   for (int row = 0; row < e.settings.mb_rows; ++row) {
@@ -173,16 +175,16 @@ TEST_F(PredictionTest, PredictionOnceEqualsPredictMbAndReconstruction) {
             continue;
           SetVector(column, row, hx, hy, (hx + hy) & 1 ? INTER_Q : INTER);
           MacroblockSamples expected_error{};
-          Predict_MB(e, source, reference, interpolated.data(), x, y, expected_error);
+          Predict_MB(e.settings.geometry(), VectorAt(x, y), source, from, x, y, expected_error, e.err);
           MacroblockSamples prediction{};
           MacroblockSamples error{};
-          PredictInterMacroblock(e, reference, interpolated.data(), x, y, prediction);
+          PredictInterMacroblock(e.settings.geometry(), VectorAt(x, y), from, x, y, prediction, e.err);
           SubtractPrediction(e.settings.geometry(), source, x, y, prediction, error);
           ASSERT_EQ(error, expected_error) << column << "," << row << " " << hx << "," << hy;
           MacroblockSamples residual{};
           for (int i = 0; i < 384; ++i) residual[i] = residual_source.lum[i + 384 * column] - 128;
           MacroblockSamples expected_out{};
-          ReconstructInterMacroblock(e, reference, interpolated.data(), residual, x, y, expected_out);
+          ReconstructInterMacroblock(e.settings.geometry(), VectorAt(x, y), from, residual, x, y, expected_out, e.err);
           for (int i = 0; i < 384; ++i) prediction[i] += residual[i];
           ASSERT_EQ(prediction, expected_out) << column << "," << row << " " << hx << "," << hy;
           ++compared;

@@ -26,7 +26,7 @@ class MotionSearchTest : public ::testing::TestWithParam<SearchKernel> {
     source_ = qorv_test::NoiseImage(e.settings.geometry(), 1);
     reference_ = qorv_test::NoiseImage(e.settings.geometry(), 2);
   }
-  void TearDown() override { FreeVectorField(e.vector_field); }
+  void TearDown() override { FreeVectorField(e.picture.vectors); }
 
   // Runs the whole estimation of one macroblock on the current planes.
   MotionVector Estimate(int column, int row) {
@@ -34,7 +34,7 @@ class MotionSearchTest : public ::testing::TestWithParam<SearchKernel> {
     PrepareMV(e);
     PrepareReferenceViews(e, reference_.lum.data(), interpolated_.data());
     MotionEstimateMacroblock(e, row, column, source_.lum.data(), reference_.lum.data(), interpolated_.data());
-    return e.vector_field.At(row + 1, column + 1);
+    return e.picture.vectors.At(row + 1, column + 1);
   }
   std::uint8_t& Src(int x, int y) { return source_.lum[y * e.settings.pels + x]; }
   std::uint8_t& Ref(int x, int y) { return reference_.lum[y * e.settings.pels + x]; }
@@ -63,10 +63,10 @@ TEST_P(MotionSearchTest, ExactMatchIsFoundAnywhereInTheWindow) {
 
 TEST_P(MotionSearchTest, WindowAboveFifteenSearchesLikeFifteen) {
   PlaceMatch(64, 64, 16, 0);  // just outside a window of 15
-  e.pict.search_window = 20;
+  e.settings.search_window = 20;
   const MotionVector wide = Estimate(4, 4);
   EXPECT_EQ(e.motion_search.window.x_high, 64 + 15);
-  e.pict.search_window = 15;
+  e.settings.search_window = 15;
   const MotionVector fifteen = Estimate(4, 4);
   EXPECT_EQ(wide.dx, fifteen.dx);
   EXPECT_EQ(wide.dy, fifteen.dy);
@@ -79,7 +79,7 @@ TEST_P(MotionSearchTest, WindowZeroSearchesOnlyTheZeroVectorButStillRefines) {
   for (int y = 0; y < e.settings.lines; ++y)
     for (int x = 0; x + 1 < e.settings.pels; ++x) Src(x, y) = static_cast<std::uint8_t>((Ref(x, y) + Ref(x + 1, y) + 1) >> 1);
   PlaceMatch(64, 64, 1, 0);  // an exact integer match one pel away must stay unseen
-  e.pict.search_window = 0;
+  e.settings.search_window = 0;
   const MotionVector v = Estimate(3, 3);
   EXPECT_EQ(e.motion_search.window.x_low, 48);
   EXPECT_EQ(e.motion_search.window.x_high, 48);
@@ -225,7 +225,7 @@ TEST(ChooseMacroblockType, DeviationAgainstErrorMinus500) {
 
 TEST_P(MotionSearchTest, IndependentSegmentsOfTwoRowsConfineRowThree) {
   e.settings.isd_mode = true;
-  e.pict.sync_interval = 2;
+  e.settings.sync_interval = 2;
   PlaceMatch(64, 48, 0, 8);  // a perfect match reaching into row 4, outside the segment
   const MotionVector v = Estimate(4, 3);
   EXPECT_EQ(e.scan.segment_top, 32);
@@ -254,7 +254,7 @@ void ExpectSameFieldOnPlanes(EncoderContext& e, const std::string& what, const I
     e.settings.search_threads = threads;
     e.search_workers.reset();
     MotionEstimatePicture(e, source.lum.data(), reference.lum.data(), interpolated.data());
-    return e.vector_field.entries;
+    return e.picture.vectors.entries;
   };
   const std::vector<MotionVector> plain = estimate(SearchKernel::PLAIN, CpuLevel::PLAIN, 1);
   for (CpuLevel level : CPU_LEVELS) {
@@ -277,7 +277,7 @@ void ExpectSameFieldOnPlanes(EncoderContext& e, const std::string& what, const I
       }
     }
   }
-  FreeVectorField(e.vector_field);
+  FreeVectorField(e.picture.vectors);
 }
 
 void ExpectSameField(EncoderContext& e, const std::string& what, int reference_number, int source_number,
@@ -293,12 +293,12 @@ TEST(FastSearch, EqualsPlainSearchOnSamplePictures) {
   for (const auto& pair : pairs) {
     for (int window : {15, 7, 1, 0}) {
       EncoderContext e = qorv_test::ContextFor(QCIF);
-      e.pict.search_window = window;
+      e.settings.search_window = window;
       ExpectSameField(e, "window " + std::to_string(window), pair[0], pair[1]);
     }
     EncoderContext e = qorv_test::ContextFor(QCIF);
     e.settings.isd_mode = true;
-    e.pict.sync_interval = 2;
+    e.settings.sync_interval = 2;
     ExpectSameField(e, "segments of 2 rows", pair[0], pair[1]);
   }
 }

@@ -2,7 +2,9 @@
 // withdrawal by a skipped macroblock, GOB headers, the unknown-type guard.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "encoder/common/encoder_context.h"
 #include "encoder/macroblock/macroblock_coders.h"
@@ -24,26 +26,23 @@ class InterPictureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitMotionEstimation(e.motion_search);
-    e.pict.coding_type = PICTURE_INTER;
+    e.picture.coding_type = PICTURE_INTER;
     reference_ = qorv_test::NoiseImage(e.settings.geometry(), 3);
     reconstruction_ = qorv_test::FlatImage(e.settings.geometry(), 0);
-    SetReferencePicture(e, &reference_);
   }
-  void TearDown() override {
-    SetReferencePicture(e, nullptr);
-    FreeVectorField(e.vector_field);
-  }
+  void TearDown() override { FreeVectorField(e.picture.vectors); }
 
   void CodePicture(const Image& source, int qp = 10) {
     ::testing::internal::CaptureStdout();
-    CodeInterPicture(e, source, qp, bits_, reconstruction_);
+    CodeInterPicture(e, source, reference_, qp, bits_, reconstruction_);
     printed_ = ::testing::internal::GetCapturedStdout();
   }
   // Motion estimation only, leaving the field and the interpolated reference for macroblock calls.
   void Estimate(const Image& source) {
-    e.inter_picture.interpolated = InterpolateImage(reference_.lum.data(), e.settings.pels, e.settings.lines);
-    MotionEstimatePicture(e, source.lum.data(), reference_.lum.data(), e.inter_picture.interpolated.data());
+    interpolated_ = InterpolateImage(reference_.lum.data(), e.settings.pels, e.settings.lines);
+    MotionEstimatePicture(e, source.lum.data(), reference_.lum.data(), interpolated_.data());
   }
+  InterReference Reference() const { return {&reference_, interpolated_.data()}; }
   // Overwrites the luminance of macroblock (column, row) with noise, so that it must be coded.
   void Disturb(Image& image, int column, int row) {
     const Image noise = qorv_test::NoiseImage(e.settings.geometry(), 100 + column + 20 * row);
@@ -57,6 +56,7 @@ class InterPictureTest : public ::testing::Test {
   qorv_test::BitCapture capture_{QCIF};  // first: the fresh context the picture is coded on
   EncoderContext& e = capture_.e;
   Image reference_;
+  std::vector<std::uint8_t> interpolated_;
   Image reconstruction_;
   Bits bits_;
   std::string printed_;
@@ -73,9 +73,8 @@ TEST_F(InterPictureTest, PictureEqualToItsReferenceSkipsEveryMacroblock) {
   EXPECT_EQ(reconstruction_.lum, reference_.lum);
   EXPECT_EQ(reconstruction_.cr, reference_.cr);
   EXPECT_EQ(reconstruction_.cb, reference_.cb);
-  EXPECT_FLOAT_EQ(e.pict.mean_quant, 10.0f);
-  EXPECT_TRUE(e.vector_field.entries.empty());  // freed after the picture
-  EXPECT_TRUE(e.inter_picture.interpolated.empty());
+  EXPECT_FLOAT_EQ(e.picture.mean_quant, 10.0f);
+  EXPECT_TRUE(e.picture.vectors.entries.empty());  // freed after the picture
 }
 
 TEST_F(InterPictureTest, VectorWithoutLevelsIsCoded) {
@@ -90,14 +89,14 @@ TEST_F(InterPictureTest, VectorWithoutLevelsIsCoded) {
   shift(reference_.cr, source.cr, e.settings.chroma_pels, e.settings.chroma_lines, 1);
   shift(reference_.cb, source.cb, e.settings.chroma_pels, e.settings.chroma_lines, 1);
   Estimate(source);
-  const MotionVector& v = e.vector_field.At(4, 4);
+  const MotionVector& v = e.picture.vectors.At(4, 4);
   ASSERT_EQ(v.dx, 2);
   ASSERT_EQ(v.dy, 2);
   ASSERT_EQ(v.sad, 0);
   e.scan.requested_quant = e.scan.previous_quant = e.scan.current_quant = 10;
   capture_.Clear();
   int cbp = -1;
-  CodeMacroblock(e, 3, 3, INTER, source, bits_, reconstruction_, &cbp);
+  CodeMacroblock(e, 3, 3, INTER, source, Reference(), bits_, reconstruction_, &cbp);
   EXPECT_EQ(cbp, 0);
   EXPECT_EQ(bits_.cod, 1);
   EXPECT_EQ(bits_.no_inter, 1);
@@ -122,13 +121,13 @@ TEST(QuantizerChange, LargeChangeIsSpreadOverCodedMacroblocks) {
     e.scan.requested_quant = c.to;
     int quant = c.from;
     for (int step : c.steps) {
-      e.pict.dquant = ComputeDquant(e, 0, INTER);
+      e.picture.dquant = ComputeDquant(e.scan);
       quant += step;
-      EXPECT_EQ(e.pict.dquant, step) << c.from << " -> " << c.to;
+      EXPECT_EQ(e.picture.dquant, step) << c.from << " -> " << c.to;
       EXPECT_EQ(e.scan.current_quant, quant);
-      EXPECT_EQ(ApplyQuantChange(e, INTER), step != 0 ? INTER_Q : INTER);
-      EXPECT_EQ(ApplyQuantChange(e, INTRA), step != 0 ? INTRA_Q : INTRA);
-      EXPECT_EQ(ApplyQuantChange(e, INTER4V), INTER4V);
+      EXPECT_EQ(ApplyQuantChange(e.picture.dquant, INTER), step != 0 ? INTER_Q : INTER);
+      EXPECT_EQ(ApplyQuantChange(e.picture.dquant, INTRA), step != 0 ? INTRA_Q : INTRA);
+      EXPECT_EQ(ApplyQuantChange(e.picture.dquant, INTER4V), INTER4V);
       e.scan.previous_quant = e.scan.current_quant;  // what coding the macroblock does
     }
   }
@@ -144,13 +143,13 @@ TEST_F(InterPictureTest, SkippedMacroblockWithdrawsItsStep) {
   const int expected_dquant[] = {2, 0, 2, 1};
   const int expected_quant[] = {12, 12, 14, 15};
   for (int column = 0; column < 4; ++column) {
-    MotionVector& v = e.vector_field.At(1, column + 1);
-    e.pict.dquant = ComputeDquant(e, column, v.type);
-    v.type = ApplyQuantChange(e, v.type);
+    MotionVector& v = e.picture.vectors.At(1, column + 1);
+    e.picture.dquant = ComputeDquant(e.scan);
+    v.type = ApplyQuantChange(e.picture.dquant, v.type);
     int cbp = 0;
     const int cod_before = bits_.cod;
-    CodeMacroblock(e, column, 0, v.type, source, bits_, reconstruction_, &cbp);
-    EXPECT_EQ(e.pict.dquant, expected_dquant[column]) << "column " << column;
+    CodeMacroblock(e, column, 0, v.type, source, Reference(), bits_, reconstruction_, &cbp);
+    EXPECT_EQ(e.picture.dquant, expected_dquant[column]) << "column " << column;
     EXPECT_EQ(e.scan.current_quant, expected_quant[column]) << "column " << column;
     EXPECT_EQ(e.scan.previous_quant, expected_quant[column]) << "column " << column;
     EXPECT_EQ(bits_.cod, cod_before + 1);
@@ -171,11 +170,11 @@ std::vector<int> GroupNumbers(const std::string& bits) {
 }
 
 TEST_F(InterPictureTest, GobHeadersEveryThirdRow) {
-  e.pict.sync_interval = 3;
+  e.settings.sync_interval = 3;
   CodePicture(reference_);
   FlushBits(e);
   EXPECT_EQ(GroupNumbers(capture_.Bits()), (std::vector<int>{0, 3, 6}));
-  e.pict.sync_interval = 0;
+  e.settings.sync_interval = 0;
   capture_.Clear();
   CodePicture(reference_);
   FlushBits(e);
@@ -186,7 +185,7 @@ TEST_F(InterPictureTest, UnknownTypeEndsTheRun) {
   Estimate(reference_);
   int cbp = 0;
   try {
-    CodeMacroblock(e, 0, 0, INTER4V, reference_, bits_, reconstruction_, &cbp);
+    CodeMacroblock(e, 0, 0, INTER4V, reference_, Reference(), bits_, reconstruction_, &cbp);
     ADD_FAILURE() << "no error";
   } catch (const RunEnd& end) {
     EXPECT_EQ(end.status, 255);

@@ -32,8 +32,8 @@ class IntraPictureTest : public qorv_test::EncoderTest {
  protected:
   IntraPictureTest() : EncoderTest(QCIF) {}
   void SetUp() override {
-    InitBitWriter(e);
-    e.pict.coding_type = PICTURE_INTRA;
+    e.bit_writer.ClearPending();
+    e.picture.coding_type = PICTURE_INTRA;
   }
   std::string Written() {
     FlushBits(e);
@@ -47,8 +47,8 @@ TEST_F(IntraPictureTest, FlatGreyPictureReconstructsItsSource) {
   for (int format : {SQCIF, QCIF, CIF}) {
     SCOPED_TRACE(format);
     SetPictureSize(e.settings, format);
-    e.pict.source_format = format;
-    InitBitWriter(e);
+    e.settings.source_format = format;
+    e.bit_writer.ClearPending();
     stream_.Clear();
     const Image source = FlatPicture(e, 128);
     bits_.cod = 99;  // cleared by the coder
@@ -66,9 +66,9 @@ TEST_F(IntraPictureTest, FlatGreyPictureReconstructsItsSource) {
     EXPECT_EQ(bits_.cbpy, 4 * macroblocks);
     EXPECT_EQ(bits_.coeff_y, 32 * macroblocks);
     EXPECT_EQ(bits_.coeff_c, 16 * macroblocks);
-    EXPECT_EQ(e.pict.quant, 10);
-    EXPECT_EQ(e.pict.mean_quant, 10.0f);
-    EXPECT_EQ(e.pict.mb_number, macroblocks - 1);
+    EXPECT_EQ(e.picture.quant, 10);
+    EXPECT_EQ(e.picture.mean_quant, 10.0f);
+    EXPECT_EQ(e.picture.mb_number, macroblocks - 1);
 
     std::string expected;
     for (int m = 0; m < macroblocks; ++m) expected += kGreyMacroblock;
@@ -84,13 +84,13 @@ TEST_F(IntraPictureTest, EveryGobAfterTheFirstGetsAHeaderWhateverTheInterval) {
 
   for (int interval : {1, 3}) {
     SCOPED_TRACE(interval);
-    InitBitWriter(e);
+    e.bit_writer.ClearPending();
     stream_.Clear();
-    e.pict.sync_interval = interval;
+    e.settings.sync_interval = interval;
     CodeIntraPicture(e, source, 7, bits_);
     EXPECT_EQ(bits_.header, picture_header + 8 * 30);
     EXPECT_EQ(bits_.no_intra, 99);
-    EXPECT_EQ(e.pict.mean_quant, 7.0f);
+    EXPECT_EQ(e.picture.mean_quant, 7.0f);
     const std::string stream = Written();
     const int row_bits = 11 * static_cast<int>(kGreyMacroblock.size());
     for (int gob = 1; gob < 9; ++gob) {

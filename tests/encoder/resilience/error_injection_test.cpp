@@ -16,18 +16,15 @@ class ErrorInjectionTest : public EncoderTest {
  protected:
   ErrorInjectionTest() : EncoderTest(QCIF) {}
   void SetUp() override { ResetForPartitioning(e, 0); }
-  void TearDown() override {
-    ResetForPartitioning(e, 0);
-    e.settings.dp_mode = false;
-  }
+  void TearDown() override { ResetForPlainWriting(e); }
 };
 
 TEST_F(ErrorInjectionTest, GeneratorFollowsItsRecurrenceFromTheSeed) {
-  SeedErrorRandom(e, 1);
+  SeedErrorRandom(e.error_injection, 1);
   const int kExpected[] = {41, 18467, 6334, 26500, 19169, 15724};
-  for (int expected : kExpected) EXPECT_EQ(ErrorRandom(e), expected);
-  SeedErrorRandom(e, 0xFFFFFFFFu);
-  EXPECT_EQ(ErrorRandom(e), static_cast<int>(((0xFFFFFFFFu * 214013u + 2531011u) >> 16) & 0x7FFF));
+  for (int expected : kExpected) EXPECT_EQ(ErrorRandom(e.error_injection), expected);
+  SeedErrorRandom(e.error_injection, 0xFFFFFFFFu);
+  EXPECT_EQ(ErrorRandom(e.error_injection), static_cast<int>(((0xFFFFFFFFu * 214013u + 2531011u) >> 16) & 0x7FFF));
 }
 
 struct InjectCase {
@@ -50,14 +47,14 @@ TEST_F(ErrorInjectionTest, HitsInvertTheLeadingBitsOfAtMostEightBitElements) {
   for (const InjectCase& c : kCases) {
     SCOPED_TRACE(c.name);
     e.error_injection.error_probability = c.probability;
-    SeedErrorRandom(e, 99);
-    EXPECT_EQ(InjectErrors(e, c.value, c.n), c.expected);
+    SeedErrorRandom(e.error_injection, 99);
+    EXPECT_EQ(InjectErrors(e.error_injection, 0, c.value, c.n), c.expected);
     // One draw per trial, hit or miss.
-    SeedErrorRandom(e, 99);
-    for (int i = 0; i < c.n; ++i) ErrorRandom(e);
+    SeedErrorRandom(e.error_injection, 99);
+    for (int i = 0; i < c.n; ++i) ErrorRandom(e.error_injection);
     const std::uint32_t after_trials = e.error_injection.random_state;
-    SeedErrorRandom(e, 99);
-    InjectErrors(e, c.value, c.n);
+    SeedErrorRandom(e.error_injection, 99);
+    InjectErrors(e.error_injection, 0, c.value, c.n);
     EXPECT_EQ(e.error_injection.random_state, after_trials);
   }
 }
@@ -66,13 +63,13 @@ TEST_F(ErrorInjectionTest, AMissLeavesTheTargetOnTheSameBit) {
   // P = 500 hits about half the trials; whatever the pattern, the damage is a run of
   // leading bits whose length is the number of hits.
   e.error_injection.error_probability = 500;
-  SeedErrorRandom(e, 12345);
+  SeedErrorRandom(e.error_injection, 12345);
   for (int element = 0; element < 200; ++element) {
     std::uint32_t state = e.error_injection.random_state;
     int hits = 0;
-    for (int trial = 0; trial < 8; ++trial) hits += 1000 * ErrorRandom(e) / 32600 <= 500;
+    for (int trial = 0; trial < 8; ++trial) hits += 1000 * ErrorRandom(e.error_injection) / 32600 <= 500;
     e.error_injection.random_state = state;
-    const std::uint32_t damaged = InjectErrors(e, 0, 8);
+    const std::uint32_t damaged = InjectErrors(e.error_injection, 0, 0, 8);
     EXPECT_EQ(damaged, (0xFFu << (8 - hits)) & 0xFFu) << element;
   }
 }
@@ -80,8 +77,8 @@ TEST_F(ErrorInjectionTest, AMissLeavesTheTargetOnTheSameBit) {
 TEST_F(ErrorInjectionTest, NothingBeforeTheFirstDamagedGob) {
   e.error_injection.error_probability = 1005;
   e.error_injection.first_damaged_gob = 1;
-  SeedErrorRandom(e, 5);
-  EXPECT_EQ(InjectErrors(e, 0xA5, 8), 0xA5u);
+  SeedErrorRandom(e.error_injection, 5);
+  EXPECT_EQ(InjectErrors(e.error_injection, 0, 0xA5, 8), 0xA5u);
   EXPECT_EQ(e.error_injection.random_state, 5u);  // no draw either
 }
 
@@ -89,9 +86,9 @@ TEST_F(ErrorInjectionTest, SingleErrorInvertsOneBitAndEndsTheInjection) {
   e.error_injection.error_probability = 1005;
   e.error_injection.single_error = true;
   e.error_injection.err_mvect = e.error_injection.err_dct = e.error_injection.err_pict_head = true;
-  EXPECT_EQ(InjectErrors(e, 0xA5, 8), 0x25u);
-  EXPECT_FALSE(ErrorClassOn(e, ErrorClass::MVECT) || ErrorClassOn(e, ErrorClass::DCT) ||
-               ErrorClassOn(e, ErrorClass::PICT_HEAD));
+  EXPECT_EQ(InjectErrors(e.error_injection, 0, 0xA5, 8), 0x25u);
+  EXPECT_FALSE(ErrorClassOn(e.error_injection, ErrorClass::MVECT) || ErrorClassOn(e.error_injection, ErrorClass::DCT) ||
+               ErrorClassOn(e.error_injection, ErrorClass::PICT_HEAD));
 }
 
 // A P picture of two packets whose vector segments are 8, 11 and 2 bits long.
@@ -191,7 +188,7 @@ TEST_F(ErrorInjectionTest, SingleErrorOnTheStartCodeEndsTheDamageUnseen) {
 
 TEST_F(ErrorInjectionTest, ClassesThatAreOffDrawNothing) {
   e.error_injection.error_probability = 1005;
-  SeedErrorRandom(e, 77);
+  SeedErrorRandom(e.error_injection, 77);
   const std::string damaged = BitString(TwoPacketPicture().Assemble(e));
   EXPECT_EQ(e.error_injection.random_state, 77u);
   ResetForPartitioning(e, 0);

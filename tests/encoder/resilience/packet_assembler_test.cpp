@@ -76,10 +76,7 @@ class PacketAssemblerTest : public EncoderTest {
  protected:
   PacketAssemblerTest() : EncoderTest(QCIF) {}
   void SetUp() override { ResetForPartitioning(e, 0); }
-  void TearDown() override {
-    ResetForPartitioning(e, 0);
-    e.settings.dp_mode = false;
-  }
+  void TearDown() override { ResetForPlainWriting(e); }
 };
 
 TEST_F(PacketAssemblerTest, SubmodeZeroWritesTheElementsInTheOrderWritten) {
@@ -93,8 +90,7 @@ TEST_F(PacketAssemblerTest, SubmodeZeroWritesTheElementsInTheOrderWritten) {
   s.EndPicture();
 
   const std::vector<std::uint8_t> assembled = s.Assemble(e);
-  ResetForPartitioning(e, 0);
-  e.settings.dp_mode = false;
+  ResetForPlainWriting(e);
   EXPECT_EQ(BitString(assembled), BitString(s.WritePlain(e)));
 }
 
@@ -107,7 +103,7 @@ TEST_F(PacketAssemblerTest, PartitionedSubmodesRegroupEveryPacket) {
 }
 
 TEST_F(PacketAssemblerTest, FirstSlicePacketBeginsWithItsHeaderFields) {
-  e.settings.dp_submode = 4;
+  ResetForPartitioning(e, 4);
   PacketScript s;
   s.PictureHeader(42).Add(1, 1, SE_SEPB1).Add(7, 0, SE_MBA).Add(4, 10, SE_SWI).Add(1, 1, SE_SEPB3);
   s.Macroblock().Add(4, 0b0011, SE_MCBPC).Add(2, 0b11, SE_CBPY).Add(8, 0x81, SE_INTRADC);
@@ -126,7 +122,7 @@ TEST_F(PacketAssemblerTest, FirstSlicePacketBeginsWithItsHeaderFields) {
 const PacketStore& StoreBeforeNextStartCode(EncoderContext& e, PacketScript& s) {
   s.Add(17, 1, SE_START_CODE);
   s.Assemble(e);
-  return qorv::Packets(e).store;
+  return AssemblerOf(e).state.store;
 }
 
 TEST_F(PacketAssemblerTest, ElementsAreKeptPerMacroblockAndBlock) {
@@ -165,20 +161,21 @@ TEST_F(PacketAssemblerTest, ConsecutiveCodAndIntraDcElementsAlternateTheirStored
   PacketScript s;
   s.PictureHeader(42);
   s.Assemble(e);
+  PacketAssembler& assembler = AssemblerOf(e);
   const int kCod[] = {SE_COD_A, SE_COD_B, SE_COD_A};
   for (int expected : kCod) {
-    SetAssemblerStage(e, 2);
-    WriteBitsPartitioned(e, 1, 1, -1, SE_COD);
-    EXPECT_EQ(qorv::Packets(e).segment.code, expected);
+    assembler.MacroblockStarts();
+    assembler.Put(1, 1, -1, SE_COD);
+    EXPECT_EQ(assembler.state.segment.code, expected);
   }
   const int DC[] = {SE_INTRADC_A, SE_INTRADC_B, SE_INTRADC_A};
   for (int expected : DC) {
-    WriteBitsPartitioned(e, 8, 0x80, -1, SE_INTRADC);
-    EXPECT_EQ(qorv::Packets(e).segment.code, expected);
+    assembler.Put(8, 0x80, -1, SE_INTRADC);
+    EXPECT_EQ(assembler.state.segment.code, expected);
   }
-  WriteBitsPartitioned(e, 17, 1, -1, SE_START_CODE);
-  EXPECT_EQ(qorv::Packets(e).store.records.size(), 3u);
-  EXPECT_EQ(qorv::Packets(e).store.records[2].blocks.size(), 3u);
+  assembler.Put(17, 1, -1, SE_START_CODE);
+  EXPECT_EQ(assembler.state.store.records.size(), 3u);
+  EXPECT_EQ(assembler.state.store.records[2].blocks.size(), 3u);
 }
 
 TEST_F(PacketAssemblerTest, FlushesAreCountedAndMarked) {
@@ -189,7 +186,7 @@ TEST_F(PacketAssemblerTest, FlushesAreCountedAndMarked) {
   const std::string marks = testing::internal::GetCapturedStdout();
   // Five records in GOB 0 (A one buffer, D six, F one), one in GOB 1 (six).
   EXPECT_EQ(marks, ":.:::......:.*:......**");
-  EXPECT_EQ(PacketCount(e), 3);
+  EXPECT_EQ(PacketCount(e.bit_writer), 3);
 }
 
 // The empty flush at the next picture's start code writes nothing, markers included: the
@@ -225,8 +222,7 @@ TEST_F(PacketAssemblerTest, PacketsOfAnySizeAreKeptWhole) {
   ResetForPartitioning(e, 4);
   PacketScript s = script();
   const std::string partitioned = BitString(s.Assemble(e));
-  ResetForPartitioning(e, 0);
-  e.settings.dp_mode = false;
+  ResetForPlainWriting(e);
   EXPECT_EQ(BitString(submode0), BitString(s.WritePlain(e)));
 
   std::string p1, p3, p4;

@@ -45,7 +45,7 @@ class SliceReaderTest : public qorv_test::EncoderTest {
 
   std::string ReadScheme(const std::string& text) {
     const std::string path = WriteFile("scheme.sds", text);
-    return FatalMessage([&] { ReadSliceDivisionScheme(e, path); });
+    return FatalMessage([&] { ReadSliceDivisionScheme(e.settings, e.slice_state, path); });
   }
 
   // Reads a valid scheme of `slices` rows first, then the order text.
@@ -58,7 +58,7 @@ class SliceReaderTest : public qorv_test::EncoderTest {
     scheme += std::to_string(slices - 1) + " 0 11 " + std::to_string(10 - slices) + "\n";
     EXPECT_EQ(ReadScheme(scheme), "no error");
     const std::string path = WriteFile("order.ord", order);
-    return FatalMessage([&] { ReadSliceOrder(e, path); });
+    return FatalMessage([&] { ReadSliceOrder(e.slice_state, path); });
   }
 
   qorv_test::ScratchDir scratch_;
@@ -105,7 +105,7 @@ TEST_F(SliceReaderTest, RefusesSchemesThatDoNotCoverThePictureExactlyOnce) {
 }
 
 TEST_F(SliceReaderTest, ReportsAMissingSchemeFile) {
-  EXPECT_EQ(FatalMessage([&] { ReadSliceDivisionScheme(e, (scratch_ / "none.sds").string()); }),
+  EXPECT_EQ(FatalMessage([&] { ReadSliceDivisionScheme(e.settings, e.slice_state, (scratch_ / "none.sds").string()); }),
             "Unable to open the SliceDivisionScheme file\n");
 }
 
@@ -116,10 +116,10 @@ TEST_F(SliceReaderTest, RefusesLinesLongerThanTheBound) {
   EXPECT_EQ(ReadScheme("1\n0 0 11 9" + longest + "\n"), "no error");
   const std::string endless(8 * MAX_SLICE_LINE_LENGTH, '1');
   const std::string scheme = WriteFile("endless.sds", endless);
-  EXPECT_EQ(FatalMessage([&] { ReadSliceDivisionScheme(e, scheme); }),
+  EXPECT_EQ(FatalMessage([&] { ReadSliceDivisionScheme(e.settings, e.slice_state, scheme); }),
             scheme + ": line 1 is longer than 4096 characters\n");
   const std::string second = WriteFile("second.sds", "1\n" + endless);
-  EXPECT_EQ(FatalMessage([&] { ReadSliceDivisionScheme(e, second); }),
+  EXPECT_EQ(FatalMessage([&] { ReadSliceDivisionScheme(e.settings, e.slice_state, second); }),
             second + ": line 2 is longer than 4096 characters\n");
   e.slice_state = qorv::SliceState{};
   EXPECT_EQ(ReadOrder(1, "1\n0" + endless), scratch_.path().string() + "/order.ord: line 2 is longer than 4096 characters\n");
@@ -130,12 +130,12 @@ TEST_F(SliceReaderTest, RefusesFilesThatAreNotRegular) {
   std::filesystem::create_symlink("/dev/zero", scratch_ / "zero.sds");
   for (const char* name : {"folder.sds", "zero.sds"}) {
     const std::string path = (scratch_ / name).string();
-    EXPECT_EQ(FatalMessage([&] { ReadSliceDivisionScheme(e, path); }),
+    EXPECT_EQ(FatalMessage([&] { ReadSliceDivisionScheme(e.settings, e.slice_state, path); }),
               "The SliceDivisionScheme file " + path + " is not a regular file\n");
   }
   ASSERT_EQ(ReadScheme("1\n0 0 11 9\n"), "no error");
   const std::string order = (scratch_ / "zero.sds").string();
-  EXPECT_EQ(FatalMessage([&] { ReadSliceOrder(e, order); }), "The SliceOrder file " + order + " is not a regular file\n");
+  EXPECT_EQ(FatalMessage([&] { ReadSliceOrder(e.slice_state, order); }), "The SliceOrder file " + order + " is not a regular file\n");
 }
 
 TEST_F(SliceReaderTest, ReadsRectanglesInFileOrder) {
@@ -162,7 +162,7 @@ TEST_F(SliceReaderTest, ReadsMoreSlicesThanTheOldTableHeld) {
   ASSERT_EQ(ReadScheme(text), "no error");
   ASSERT_EQ(e.slice_state.slices.size(), 396u);
   EXPECT_EQ(e.slice_state.slices[395].first_column, 21);
-  SetSequentialSliceOrder(e);
+  SetSequentialSliceOrder(e.slice_state);
   EXPECT_EQ(e.slice_state.slice_queue.size(), 396u);
   EXPECT_EQ(e.slice_state.slice_queue[300], 300);
 }
@@ -192,7 +192,7 @@ TEST_F(SliceReaderTest, RefusesBadOrders) {
 
 TEST_F(SliceReaderTest, ReportsAMissingOrderFile) {
   ASSERT_EQ(ReadScheme("1\n0 0 11 9\n"), "no error");
-  EXPECT_EQ(FatalMessage([&] { ReadSliceOrder(e, (scratch_ / "none.ord").string()); }),
+  EXPECT_EQ(FatalMessage([&] { ReadSliceOrder(e.slice_state, (scratch_ / "none.ord").string()); }),
             "Unable to open the SliceOrder file\n");
 }
 
@@ -205,7 +205,7 @@ TEST_F(SliceReaderTest, OrderLineSaysWhereEachSliceIsSent) {
 
 TEST_F(SliceReaderTest, SequentialOrderIsTheSchemeOrder) {
   ASSERT_EQ(ReadScheme("3\n0 0 11 3\n3 0 11 3\n6 0 11 3\n"), "no error");
-  SetSequentialSliceOrder(e);
+  SetSequentialSliceOrder(e.slice_state);
   EXPECT_EQ(e.slice_state.slice_queue, (std::vector<int>{0, 1, 2}));
 }
 
@@ -228,13 +228,13 @@ TEST_F(SliceReaderTest, ShippedFilesAreValid) {
     e.slice_state = qorv::SliceState{};
     ASSERT_TRUE(SetPictureSize(e.settings, shipped.format));
     const std::string path = (folder / shipped.file).string();
-    EXPECT_EQ(FatalMessage([&] { ReadSliceDivisionScheme(e, path); }), "no error") << shipped.file;
+    EXPECT_EQ(FatalMessage([&] { ReadSliceDivisionScheme(e.settings, e.slice_state, path); }), "no error") << shipped.file;
     EXPECT_EQ(e.slice_state.number_of_slices, shipped.slices) << shipped.file;
   }
   e.slice_state = qorv::SliceState{};
   ASSERT_TRUE(SetPictureSize(e.settings, QCIF));
-  ReadSliceDivisionScheme(e, (folder / "qcif_rows.sds").string());
-  ReadSliceOrder(e, (folder / "qcif_rows_interleaved.ord").string());
+  ReadSliceDivisionScheme(e.settings, e.slice_state, (folder / "qcif_rows.sds").string());
+  ReadSliceOrder(e.slice_state, (folder / "qcif_rows_interleaved.ord").string());
   EXPECT_EQ(e.slice_state.slice_queue, (std::vector<int>{0, 2, 4, 6, 8, 1, 3, 5, 7}));
 }
 

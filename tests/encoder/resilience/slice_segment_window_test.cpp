@@ -37,8 +37,8 @@ class SliceSegmentWindowTest : public ::testing::TestWithParam<const char*> {
     InitMotionEstimation(e.motion_search);
     e.settings.slice_mode = true;
     e.settings.slice_shape = RECTANGULAR;
-    ReadSliceDivisionScheme(e, (kSlices / GetParam()).string());
-    SetSequentialSliceOrder(e);
+    ReadSliceDivisionScheme(e.settings, e.slice_state, (kSlices / GetParam()).string());
+    SetSequentialSliceOrder(e.slice_state);
     reference_ = SampleLuminance();
     // The whole picture moves by (6, 4): a vector near a slice border wants to cross it.
     source_.resize(reference_.size());
@@ -49,7 +49,7 @@ class SliceSegmentWindowTest : public ::testing::TestWithParam<const char*> {
     }
     interpolated_ = InterpolateImage(reference_.data(), 176, 144);
   }
-  void TearDown() override { FreeVectorField(e.vector_field); }
+  void TearDown() override { FreeVectorField(e.picture.vectors); }
 
   // Counts the macroblocks whose vector reaches outside their slice.
   int VectorsLeavingTheirSlice() {
@@ -59,7 +59,7 @@ class SliceSegmentWindowTest : public ::testing::TestWithParam<const char*> {
     for (const SliceRect& s : e.slice_state.slices) {
       for (int row = s.first_row; row < s.first_row + s.height; ++row) {
         for (int column = s.first_column; column < s.first_column + s.width; ++column) {
-          const MotionVector& v = e.vector_field.At(row + 1, column + 1);
+          const MotionVector& v = e.picture.vectors.At(row + 1, column + 1);
           // Block position in half-pel units against the slice edges.
           const int hx = 2 * (16 * column + v.dx) + v.half_dx;
           const int hy = 2 * (16 * row + v.dy) + v.half_dy;

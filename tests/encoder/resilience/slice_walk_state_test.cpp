@@ -45,7 +45,7 @@ TEST_F(SliceWalkStateTest, FreeRunningSliceStartingInMidRow) {
 
 TEST_F(SliceWalkStateTest, RectangularSliceEdges) {
   const SliceRect slice{2, 3, 5, 4, 0};
-  SetSliceSegmentWindow(e, slice);
+  SetSliceSegmentWindow(e.scan, slice);
   EXPECT_EQ(e.scan.segment_left, 48);
   EXPECT_EQ(e.scan.segment_right, 128);
   EXPECT_EQ(e.scan.segment_top, 32);
@@ -60,7 +60,7 @@ TEST_F(SliceWalkStateTest, RectangularSliceEdges) {
       {3, 3, {true, false, false}}, {5, 4, {false, false, false}}, {7, 5, {false, true, false}},
   };
   for (const Case& c : cases) {
-    SetRectangularNeighbourFlags(e, slice, c.column, c.row);
+    SetRectangularNeighbourFlags(e.scan, slice, c.column, c.row);
     const Flags flags = CurrentFlags();
     EXPECT_EQ(flags.first_in_row, c.expected.first_in_row) << c.column << "," << c.row;
     EXPECT_EQ(flags.last_in_row, c.expected.last_in_row) << c.column << "," << c.row;
@@ -68,7 +68,7 @@ TEST_F(SliceWalkStateTest, RectangularSliceEdges) {
   }
 
   // A one-macroblock-wide slice has both row ends in every macroblock.
-  SetRectangularNeighbourFlags(e, SliceRect{0, 10, 1, 9, 0}, 10, 4);
+  SetRectangularNeighbourFlags(e.scan, SliceRect{0, 10, 1, 9, 0}, 10, 4);
   EXPECT_TRUE(e.scan.neighbours.first_in_row);
   EXPECT_TRUE(e.scan.neighbours.last_in_row);
   EXPECT_FALSE(e.scan.neighbours.new_segment);
@@ -78,17 +78,17 @@ TEST_F(SliceWalkStateTest, BudgetCountsFromTheSliceStart) {
   e.settings.slice_bit_limit = 100;
   Bits bits;
   bits.header = 60;  // the picture header counts towards the first slice
-  EXPECT_FALSE(SliceBudgetReached(e, bits));
+  EXPECT_FALSE(SliceBudgetReached(e.settings, e.slice_state, bits));
   bits.coeff_y = 39;
-  EXPECT_FALSE(SliceBudgetReached(e, bits));
+  EXPECT_FALSE(SliceBudgetReached(e.settings, e.slice_state, bits));
   EXPECT_EQ(bits.total, 99);
   bits.coeff_y = 40;
-  EXPECT_TRUE(SliceBudgetReached(e, bits));
+  EXPECT_TRUE(SliceBudgetReached(e.settings, e.slice_state, bits));
   EXPECT_EQ(e.slice_state.slice_start_bits, 100);
   bits.vectors = 99;
-  EXPECT_FALSE(SliceBudgetReached(e, bits));
+  EXPECT_FALSE(SliceBudgetReached(e.settings, e.slice_state, bits));
   bits.vectors = 130;  // overshoot of the last macroblock does not carry over
-  EXPECT_TRUE(SliceBudgetReached(e, bits));
+  EXPECT_TRUE(SliceBudgetReached(e.settings, e.slice_state, bits));
   EXPECT_EQ(e.slice_state.slice_start_bits, 230);
 }
 
@@ -97,8 +97,8 @@ TEST_F(SliceWalkStateTest, ZeroOrNegativeBudgetEndsEverySlice) {
     e.slice_state = qorv::SliceState{};
     e.settings.slice_bit_limit = limit;
     Bits bits;
-    EXPECT_TRUE(SliceBudgetReached(e, bits)) << limit;
-    EXPECT_TRUE(SliceBudgetReached(e, bits)) << limit;
+    EXPECT_TRUE(SliceBudgetReached(e.settings, e.slice_state, bits)) << limit;
+    EXPECT_TRUE(SliceBudgetReached(e.settings, e.slice_state, bits)) << limit;
   }
 }
 

@@ -12,48 +12,48 @@
 namespace {
 
 using qorv::FlushBits;
-using qorv::WriteBits;
 using qorv_test::BitCapture;
+using qorv_test::WriterCapture;
 
 TEST(BitWriter, SeventeenFiveEightThenFlush) {
-  BitCapture capture;
-  qorv::EncoderContext& e = capture.e;
-  WriteBits(e, 17, 1, -1, 1);
-  WriteBits(e, 5, 0, -1, -1);
-  WriteBits(e, 8, 0x12, -1, -1);
+  WriterCapture capture;
+  qorv::BitWriter& out = capture.writer;
+  out.Put(17, 1, -1, 1);
+  out.Put(5, 0, -1, -1);
+  out.Put(8, 0x12, -1, -1);
   EXPECT_EQ(capture.Bytes(), (std::vector<std::uint8_t>{0x00, 0x00, 0x80}));
-  EXPECT_EQ(qorv::StreamPosition(e), 3);
+  EXPECT_EQ(out.position(), 3);
   std::uint8_t pending = 0;
-  ASSERT_EQ(qorv::PeekPendingBits(e, &pending), 6);
+  ASSERT_EQ(out.PeekPending(&pending), 6);
   EXPECT_EQ(pending, 0b010010);
 
-  EXPECT_EQ(FlushBits(e), 2);
+  EXPECT_EQ(FlushBits(out, 0), 2);
   EXPECT_EQ(capture.Bytes(), (std::vector<std::uint8_t>{0x00, 0x00, 0x80, 0x48}));
-  EXPECT_EQ(qorv::PeekPendingBits(e, &pending), 0);
-  EXPECT_EQ(qorv::StreamPosition(e), 4);
+  EXPECT_EQ(out.PeekPending(&pending), 0);
+  EXPECT_EQ(out.position(), 4);
 }
 
 TEST(BitWriter, FlushOnEmptyByteAndCountZeroWriteNothing) {
-  BitCapture capture;
-  qorv::EncoderContext& e = capture.e;
-  EXPECT_EQ(FlushBits(e), 0);
-  WriteBits(e, 0, 0xFFFFFFFFu, -1, -1);
+  WriterCapture capture;
+  qorv::BitWriter& out = capture.writer;
+  EXPECT_EQ(FlushBits(out, 0), 0);
+  out.Put(0, 0xFFFFFFFFu, -1, -1);
   EXPECT_EQ(capture.Bits(), "");
-  WriteBits(e, 3, 0b101, -1, -1);
-  WriteBits(e, 0, 0xFFFFFFFFu, -1, -1);
+  out.Put(3, 0b101, -1, -1);
+  out.Put(0, 0xFFFFFFFFu, -1, -1);
   EXPECT_EQ(capture.Bits(), "101");
-  EXPECT_EQ(FlushBits(e), 5);
-  EXPECT_EQ(FlushBits(e), 0);
+  EXPECT_EQ(FlushBits(out, 0), 5);
+  EXPECT_EQ(FlushBits(out, 0), 0);
   EXPECT_EQ(capture.Bits(), "10100000");
 }
 
 TEST(BitWriter, OnlyTheLowCountBitsOfAValueAreWritten) {
-  BitCapture capture;
-  qorv::EncoderContext& e = capture.e;
-  WriteBits(e, 8, 300, -1, -1);  // a temporal reference past 255
+  WriterCapture capture;
+  qorv::BitWriter& out = capture.writer;
+  out.Put(8, 300, -1, -1);  // a temporal reference past 255
   EXPECT_EQ(capture.Bytes(), (std::vector<std::uint8_t>{44}));
-  WriteBits(e, 32, 0xDEADBEEFu, -1, -1);
-  WriteBits(e, 1, 0xFFFFFFFEu, -1, -1);
+  out.Put(32, 0xDEADBEEFu, -1, -1);
+  out.Put(1, 0xFFFFFFFEu, -1, -1);
   EXPECT_EQ(capture.Bits(), "00101100" + qorv_test::BitString(0xDEADBEEFu, 32) + "0");
 }
 
@@ -62,15 +62,15 @@ TEST(BitWriter, LabelsHaveNoEffectWithoutDataPartitioning) {
   {
     BitCapture capture;
     qorv::EncoderContext& e = capture.e;
-    WriteBits(e, 13, 0x1234, -1, -1);
-    WriteBits(e, 7, 0x55, -1, 21);
+    e.bit_writer.Put(13, 0x1234, -1, -1);
+    e.bit_writer.Put(7, 0x55, -1, 21);
     plain = capture.Bits();
   }
   BitCapture capture;
   qorv::EncoderContext& e = capture.e;
   e.error_injection.err_pict_head = true;
-  WriteBits(e, 13, 0x1234, 1, 1);
-  WriteBits(e, 7, 0x55, 1, 43);
+  e.bit_writer.Put(13, 0x1234, 1, 1);
+  e.bit_writer.Put(7, 0x55, 1, 43);
   EXPECT_EQ(capture.Bits(), plain);
 }
 
@@ -91,64 +91,64 @@ struct BitByBitWriter {
 };
 
 TEST(BitWriter, PackedPathEqualsBitByBitDefinition) {
-  BitCapture capture;
-  qorv::EncoderContext& e = capture.e;
+  WriterCapture capture;
+  qorv::BitWriter& out = capture.writer;
   BitByBitWriter reference;
   std::mt19937 random(20240611);
   std::uniform_int_distribution<int> counts(0, 32);
   for (int call = 0; call < 100000; ++call) {  // more than the stream buffer holds
     const int count = counts(random);
     const std::uint32_t value = static_cast<std::uint32_t>(random());
-    qorv::WriteBitsPlain(e, count, value);
+    out.Write(count, value);
     reference.Write(count, value);
   }
   EXPECT_EQ(capture.Bytes(), reference.bytes);
-  EXPECT_EQ(qorv::StreamPosition(e), static_cast<std::int64_t>(reference.bytes.size()));
+  EXPECT_EQ(out.position(), static_cast<std::int64_t>(reference.bytes.size()));
   std::uint8_t pending = 0;
-  ASSERT_EQ(qorv::PeekPendingBits(e, &pending), 8 - reference.free_bits);
+  ASSERT_EQ(out.PeekPending(&pending), 8 - reference.free_bits);
   EXPECT_EQ(pending, reference.current & ((1u << (8 - reference.free_bits)) - 1));
 }
 
 TEST(BitWriter, TakePendingBitsEmptiesTheAccumulator) {
-  BitCapture capture;
-  qorv::EncoderContext& e = capture.e;
-  WriteBits(e, 11, 0b10110011101, -1, -1);
+  WriterCapture capture;
+  qorv::BitWriter& out = capture.writer;
+  out.Put(11, 0b10110011101, -1, -1);
   std::uint8_t pending = 0;
-  EXPECT_EQ(qorv::TakePendingBits(e, &pending), 3);
+  EXPECT_EQ(out.TakePending(&pending), 3);
   EXPECT_EQ(pending, 0b101);
-  EXPECT_EQ(FlushBits(e), 0);
+  EXPECT_EQ(FlushBits(out, 0), 0);
   EXPECT_EQ(capture.Bits(), "10110011");
 }
 
 TEST(StreamOutput, PositionCountsBufferedBytesAndNoSinkDropsThem) {
-  qorv::EncoderContext e;
-  qorv::PutStreamByte(e, 1);
-  qorv::PutStreamByte(e, 2);
-  EXPECT_EQ(qorv::StreamPosition(e), 2);
-  qorv::FlushStream(e);
+  qorv::BitWriter out;
+  out.PutByte(1);
+  out.PutByte(2);
+  EXPECT_EQ(out.position(), 2);
+  out.Flush();
 
   qorv::MemorySink first;
   qorv::MemorySink second;
-  qorv::SetStreamSink(e, &first);
-  qorv::PutStreamByte(e, 3);
-  qorv::SetStreamSink(e, &second);  // the buffered byte still reaches the first sink
-  qorv::PutStreamByte(e, 4);
-  qorv::FlushStream(e);
+  out.SetSink(&first);
+  out.PutByte(3);
+  out.SetSink(&second);  // the buffered byte still reaches the first sink
+  out.PutByte(4);
+  out.Flush();
   EXPECT_EQ(first.bytes, std::vector<std::uint8_t>{3});
   EXPECT_EQ(second.bytes, std::vector<std::uint8_t>{4});
-  EXPECT_EQ(qorv::StreamPosition(e), 4);
-  qorv::ResetStreamOutput(e);
+  EXPECT_EQ(out.position(), 4);
+  out.ResetOutput();
 }
 
 TEST(StreamOutput, FileSinkWritesTheBytesInOrder) {
   std::FILE* file = std::tmpfile();
   ASSERT_NE(file, nullptr);
-  qorv::EncoderContext e;
+  qorv::BitWriter out;
   qorv::FileSink sink(file);
-  qorv::SetStreamSink(e, &sink);
-  for (int i = 0; i < 40000; ++i) qorv::PutStreamByte(e, static_cast<std::uint8_t>(i));
-  qorv::FlushStream(e);
-  qorv::ResetStreamOutput(e);
+  out.SetSink(&sink);
+  for (int i = 0; i < 40000; ++i) out.PutByte(static_cast<std::uint8_t>(i));
+  out.Flush();
+  out.ResetOutput();
   std::rewind(file);
   std::vector<std::uint8_t> read(40001);
   ASSERT_EQ(std::fread(read.data(), 1, read.size(), file), 40000u);

@@ -26,9 +26,9 @@ class Headers : public testing::Test {
  protected:
   void SetUp() override {
     e.slice_state = qorv::SliceState{};
-    e.pict.source_format = qorv::QCIF;
-    e.pict.coding_type = qorv::PICTURE_INTRA;
-    e.pict.quant = 10;
+    e.settings.source_format = qorv::QCIF;
+    e.picture.coding_type = qorv::PICTURE_INTRA;
+    e.picture.quant = 10;
   }
   void TearDown() override { e.slice_state = qorv::SliceState{}; }
   // Written bits of a header, checked against the count it returns.
@@ -47,10 +47,10 @@ TEST_F(Headers, BaselineQcifIntraPicture) {
 }
 
 TEST_F(Headers, BaselineTypeAndTemporalReferenceOfAPPicture) {
-  e.pict.coding_type = qorv::PICTURE_INTER;
-  e.pict.temporal_reference = 300;  // only its low 8 bits are sent
-  e.pict.source_format = qorv::CIF16;
-  e.pict.quant = 31;
+  e.picture.coding_type = qorv::PICTURE_INTER;
+  e.sequence.temporal_reference = 300;  // only its low 8 bits are sent
+  e.settings.source_format = qorv::CIF16;
+  e.picture.quant = 31;
   EXPECT_EQ(Header(qorv::WritePictureHeader), PSC + "00101100" + PTYPE_1_5 + "101" "1" "0000" "11111" "0" "0");
 }
 
@@ -87,14 +87,14 @@ TEST_F(Headers, ExtensionBlockAnnouncesSubmodeAndHeaderExtension) {
 }
 
 TEST_F(Headers, DataPartitionedPictureHeaderIsWrittenDirectly) {  // -9 3
-  qorv::ResetPacketAssembler(e);
   e.settings.dp_mode = true;
   e.settings.dp_submode = 3;
+  qorv::InstallPacketAssembler(e);
   testing::internal::CaptureStdout();  // the assembler marks its (empty) flush
   const std::string bits = Header(qorv::WritePictureHeader);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(bits, PSC + TR0 + PTYPE_1_5 + "010" "0" "0000" + QUANT10 + "0" + "1" "011" "0" "0001" "0");
-  qorv::ResetPacketAssembler(e);
+  e.bit_writer.SetPartitionSink(nullptr);
 }
 
 // The trace line names the byte at which the picture's start code begins, in both modes.
@@ -103,14 +103,14 @@ TEST_F(Headers, TraceLineGivesFrameSizeAndStartOfPicture) {
     SCOPED_TRACE(dp_mode);
     BitCapture capture;
     qorv::EncoderContext& e = capture.e;  // this case's own context
-    qorv::ResetPacketAssembler(e);
     std::FILE* trace = std::tmpfile();
     ASSERT_NE(trace, nullptr);
     e.run_files.trace = trace;
     e.run_files.stream_open = true;
     e.settings.dp_mode = dp_mode;
-    e.settings.frame_number = 10;  // -a 10
-    for (int i = 0; i < 5; ++i) qorv::PutStreamByte(e, 0xFF);
+    if (dp_mode) qorv::InstallPacketAssembler(e);
+    e.sequence.frame_number = 10;  // -a 10
+    for (int i = 0; i < 5; ++i) e.bit_writer.PutByte(0xFF);
     testing::internal::CaptureStdout();
     qorv::WritePictureHeader(e);
     testing::internal::GetCapturedStdout();
@@ -121,7 +121,6 @@ TEST_F(Headers, TraceLineGivesFrameSizeAndStartOfPicture) {
     EXPECT_EQ(std::fgets(line, sizeof line, trace), nullptr);
     std::fclose(trace);
     e.run_files = qorv::RunFiles{};
-    qorv::ResetPacketAssembler(e);
   }
 }
 
@@ -140,8 +139,8 @@ TEST_F(Headers, GobHeaderWithAndWithoutHeaderExtension) {
   EXPECT_EQ(capture_.Bits(), START_CODE + "00011" "00" + QUANT10 + "0");
   capture_.Clear();
   e.settings.hec_mode = true;
-  e.pict.temporal_reference = 300;
-  e.pict.coding_type = qorv::PICTURE_INTER;
+  e.sequence.temporal_reference = 300;
+  e.picture.coding_type = qorv::PICTURE_INTER;
   EXPECT_EQ(qorv::WriteGobHeader(e, 17, 12), 44);
   EXPECT_EQ(capture_.Bits(), START_CODE + "10001" "00" "01100" "1" "00101100" "1" "01100");
 }
@@ -163,7 +162,7 @@ TEST_F(Headers, SliceHeaders) {
     SCOPED_TRACE(c.format);
     BitCapture capture;
     qorv::EncoderContext& e = capture.e;  // this case's own context
-    e.pict.source_format = c.format;
+    e.settings.source_format = c.format;
     const std::string expected = START_CODE + c.address + "01100" "1" "00" "0";
     EXPECT_EQ(qorv::WriteSliceHeader(e, c.mba, 12), static_cast<int>(expected.size()));
     EXPECT_EQ(capture.Bits(), expected);
@@ -179,7 +178,7 @@ TEST_F(Headers, RectangularSliceHeadersCarryTheWidth) {
   e.settings.hec_mode = true;
   e.slice_state.slices = {qorv::SliceRect{0, 0, 11, 9, 0}, qorv::SliceRect{0, 0, 4, 2, 1}};
   e.slice_state.current_slice = 1;
-  e.pict.temporal_reference = 7;
+  e.sequence.temporal_reference = 7;
   EXPECT_EQ(qorv::WriteSliceHeader(e, 2, 9), 17 + 1 + 7 + 5 + 4 + 1 + 2 + 15);
   EXPECT_EQ(capture_.Bits(), START_CODE + "1" "0000010" "01001" "0011" "1" "00" "1" "00000111" "0" "01001");
   capture_.Clear();
@@ -208,7 +207,7 @@ TEST_F(Headers, IllegalFormatIsFatal) {
   e.slice_state.slices = {qorv::SliceRect{0, 0, 11, 9, 0}};
   for (int format : {0, 6, -1}) {
     SCOPED_TRACE(format);
-    e.pict.source_format = format;
+    e.settings.source_format = format;
     try {
       qorv::WriteSliceHeader(e, 0, 10);
       ADD_FAILURE() << "no error";

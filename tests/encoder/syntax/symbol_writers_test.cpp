@@ -12,20 +12,20 @@
 
 namespace {
 
-using qorv_test::BitCapture;
+using qorv_test::WriterCapture;
 
 // The bits one writer call produces, and the count it returns.
 struct Written {
   std::string bits;
   int count;
 };
-Written Write(const std::function<int(qorv::EncoderContext&)>& writer) {
-  BitCapture capture;
-  const int count = writer(capture.e);
+Written Write(const std::function<int(qorv::BitWriter&)>& writer) {
+  WriterCapture capture;
+  const int count = writer(capture.writer);
   return {capture.Bits(), count};
 }
 
-void ExpectWrites(const std::function<int(qorv::EncoderContext&)>& writer, const std::string& bits) {
+void ExpectWrites(const std::function<int(qorv::BitWriter&)>& writer, const std::string& bits) {
   const Written w = Write(writer);
   EXPECT_EQ(w.bits, bits);
   EXPECT_EQ(w.count, static_cast<int>(bits.size()));
@@ -42,35 +42,35 @@ TEST(SymbolWriters, Mvd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.d);
-    ExpectWrites([&](qorv::EncoderContext& e) { return qorv::WriteMvd(e, c.d); }, c.bits);
+    ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteMvd(out, c.d); }, c.bits);
   }
 }
 
 TEST(SymbolWriters, CbpyComplementsInterMacroblocks) {
   const int all_luma = 0b111100;
-  ExpectWrites([&](qorv::EncoderContext& e) { return qorv::WriteCbpy(e, all_luma, qorv::INTRA); }, "11");
-  ExpectWrites([&](qorv::EncoderContext& e) { return qorv::WriteCbpy(e, all_luma, qorv::INTRA_Q); }, "11");
-  ExpectWrites([&](qorv::EncoderContext& e) { return qorv::WriteCbpy(e, all_luma | 3, qorv::INTER); }, "0011");
-  ExpectWrites([&](qorv::EncoderContext& e) { return qorv::WriteCbpy(e, all_luma, qorv::INTER_Q); }, "0011");
-  ExpectWrites([&](qorv::EncoderContext& e) { return qorv::WriteCbpy(e, 0b000100, qorv::INTRA); }, "00101");  // CBPY 0001
-  ExpectWrites([&](qorv::EncoderContext& e) { return qorv::WriteCbpy(e, 0b000100, qorv::INTER4V); }, "0110");  // sends 1110
+  ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteCbpy(out, all_luma, qorv::INTRA); }, "11");
+  ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteCbpy(out, all_luma, qorv::INTRA_Q); }, "11");
+  ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteCbpy(out, all_luma | 3, qorv::INTER); }, "0011");
+  ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteCbpy(out, all_luma, qorv::INTER_Q); }, "0011");
+  ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteCbpy(out, 0b000100, qorv::INTRA); }, "00101");  // CBPY 0001
+  ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteCbpy(out, 0b000100, qorv::INTER4V); }, "0110");  // sends 1110
 }
 
 TEST(SymbolWriters, McbpcByTypeAndChromaBits) {
-  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteMcbpcIntra(e, 0b000000, qorv::INTRA); }, "1");
-  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteMcbpcIntra(e, 0b111101, qorv::INTRA); }, "001");  // Cr only
-  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteMcbpcIntra(e, 0b000010, qorv::INTRA); }, "010");  // Cb only
-  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteMcbpcIntra(e, 0b000011, qorv::INTRA); }, "011");
-  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteMcbpcInter(e, 0, qorv::INTER); }, "1");
-  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteMcbpcInter(e, 3, qorv::INTER_Q); }, "000000101");
-  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteMcbpcInter(e, 1, qorv::INTRA); }, "00000100");
-  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteMcbpcInter(e, 2, qorv::INTRA_Q); }, "000000011");
+  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcIntra(out, 0b000000, qorv::INTRA); }, "1");
+  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcIntra(out, 0b111101, qorv::INTRA); }, "001");  // Cr only
+  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcIntra(out, 0b000010, qorv::INTRA); }, "010");  // Cb only
+  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcIntra(out, 0b000011, qorv::INTRA); }, "011");
+  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcInter(out, 0, qorv::INTER); }, "1");
+  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcInter(out, 3, qorv::INTER_Q); }, "000000101");
+  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcInter(out, 1, qorv::INTRA); }, "00000100");
+  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcInter(out, 2, qorv::INTRA_Q); }, "000000011");
 }
 
 TEST(SymbolWriters, TcoefWritesTheCodeWithoutSign) {
-  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteTcoef(e, 0, 1, 0); }, "10");
-  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteTcoef(e, 0, 12, 0); }, "00000100000");
-  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteTcoef(e, 40, 1, 1); }, "000001011111");
+  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteTcoef(out, 0, 1, 0); }, "10");
+  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteTcoef(out, 0, 12, 0); }, "00000100000");
+  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteTcoef(out, 40, 1, 1); }, "000001011111");
 }
 
 TEST(SymbolWriters, TcoefWithoutCodeWritesNothing) {
@@ -80,19 +80,19 @@ TEST(SymbolWriters, TcoefWithoutCodeWritesNothing) {
   const Case cases[] = {{0, 13, 0}, {41, 1, 1}, {1, 7, 0}, {27, 1, 0}, {2, 2, 1}, {0, 0, 0}, {-1, 1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.last << "," << c.run << "," << c.level);
-    ExpectWrites([&](qorv::EncoderContext& e) { return qorv::WriteTcoef(e, c.run, c.level, c.last); }, "");
-    ExpectWrites([&](qorv::EncoderContext& e) { return qorv::WriteTcoefRvlc(e, c.run, c.level, c.last, false); }, "");
+    ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteTcoef(out, c.run, c.level, c.last); }, "");
+    ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteTcoefRvlc(out, c.run, c.level, c.last, false); }, "");
   }
 }
 
 TEST(SymbolWriters, TcoefEscapes) {
   // ESCAPE, LAST, RUN, LEVEL (-5 as 11111011).
-  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteTcoefEscape(e, 0, 13, false, 0); }, "0000011" "0" "000000" "00001101");
-  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteTcoefEscape(e, 41, 5, true, 1); }, "0000011" "1" "101001" "11111011");
-  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteTcoefEscape(e, 63, 127, true, 0); }, "0000011" "0" "111111" "10000001");
+  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteTcoefEscape(out, 0, 13, false, 0); }, "0000011" "0" "000000" "00001101");
+  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteTcoefEscape(out, 41, 5, true, 1); }, "0000011" "1" "101001" "11111011");
+  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteTcoefEscape(out, 63, 127, true, 0); }, "0000011" "0" "111111" "10000001");
   // 1, LAST, RUN, LEVEL, 1.
-  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteTcoefRvlcEscape(e, 41, 5, true, 1); }, "1" "1" "101001" "11111011" "1");
-  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteTcoefRvlcEscape(e, 3, 127, false, 0); }, "1" "0" "000011" "01111111" "1");
+  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteTcoefRvlcEscape(out, 41, 5, true, 1); }, "1" "1" "101001" "11111011" "1");
+  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteTcoefRvlcEscape(out, 3, 127, false, 0); }, "1" "0" "000011" "01111111" "1");
 }
 
 TEST(SymbolWriters, UniversalCodes) {
@@ -102,14 +102,14 @@ TEST(SymbolWriters, UniversalCodes) {
   };
   for (const auto& [n, bits] : unsigned_cases) {
     SCOPED_TRACE(n);
-    ExpectWrites([&](qorv::EncoderContext& e) { return qorv::WriteUniversal(e, n, -1, 25); }, bits);
+    ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteUniversal(out, n, -1, 25); }, bits);
   }
   const std::pair<int, const char*> signed_cases[] = {
       {0, "1"}, {1, "00100"}, {-1, "010"}, {2, "01100"}, {-2, "00110"}, {3, "0010100"},
   };
   for (const auto& [v, bits] : signed_cases) {
     SCOPED_TRACE(v);
-    ExpectWrites([&](qorv::EncoderContext& e) { return qorv::WriteSignedUniversal(e, v, -1, 14); }, bits);
+    ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteSignedUniversal(out, v, -1, 14); }, bits);
   }
 }
 
@@ -117,7 +117,7 @@ TEST(SymbolWriters, UniversalCodes) {
 TEST(SymbolWriters, UniversalCodeDecodesBackOverAWideRange) {
   for (int n : {8, 13, 100, 204, 1000, 65535, 1 << 20, 0x7FFFFFFF}) {
     SCOPED_TRACE(n);
-    const Written w = Write([&](qorv::EncoderContext& e) { return qorv::WriteUniversal(e, n, -1, 25); });
+    const Written w = Write([&](qorv::BitWriter& out) { return qorv::WriteUniversal(out, n, -1, 25); });
     ASSERT_EQ(static_cast<int>(w.bits.size()), w.count);
     ASSERT_EQ(w.bits[0], '0');
     std::uint64_t value = 1;
@@ -132,9 +132,9 @@ TEST(SymbolWriters, UniversalCodeDecodesBackOverAWideRange) {
 }
 
 TEST(SymbolWriters, ReversibleTcoefCarriesTheSignInTheCode) {
-  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteTcoefRvlc(e, 0, 1, 0, false); }, "00100");  // S(1)
-  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteTcoefRvlc(e, 0, 1, 0, true); }, "010");     // S(-1)
-  ExpectWrites([](qorv::EncoderContext& e) { return qorv::WriteTcoefRvlc(e, 0, 2, 0, false); }, "0010100");  // S(3)
+  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteTcoefRvlc(out, 0, 1, 0, false); }, "00100");  // S(1)
+  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteTcoefRvlc(out, 0, 1, 0, true); }, "010");     // S(-1)
+  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteTcoefRvlc(out, 0, 2, 0, false); }, "0010100");  // S(3)
 }
 
 TEST(JointModeCode, TableWithTheIntraQOfPPictures) {
@@ -155,22 +155,22 @@ TEST(JointModeCode, TableWithTheIntraQOfPPictures) {
 // A skipped macroblock: COD 1 in the normal syntax, U(0) of the joint code with reversible codes.
 TEST(SymbolWriters, SkippedMacroblockCostsOneBitInBothForms) {
   {
-    BitCapture capture;
-    qorv::WriteBits(capture.e, 1, 1, -1, 25);
+    WriterCapture capture;
+    capture.writer.Put(1, 1, -1, 25);
     EXPECT_EQ(capture.Bits(), "1");
   }
   const int code = qorv::JointModeCode(qorv::PICTURE_INTER, qorv::INTER, 3, 1);
-  ExpectWrites([&](qorv::EncoderContext& e) { return qorv::WriteUniversal(e, code, -1, 25); }, "1");
+  ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteUniversal(out, code, -1, 25); }, "1");
 }
 
 TEST(SymbolWriters, SymbolsOutsideTheTablesAreFatal) {
-  BitCapture capture;
-  qorv::EncoderContext& e = capture.e;
-  EXPECT_THROW(qorv::WriteMvd(e, 64), qorv::RunEnd);
-  EXPECT_THROW(qorv::WriteMvd(e, -1), qorv::RunEnd);
-  EXPECT_THROW(qorv::WriteMcbpcIntra(e, 0, qorv::INTER), qorv::RunEnd);
-  EXPECT_THROW(qorv::WriteMcbpcInter(e, 0, 5), qorv::RunEnd);
-  EXPECT_THROW(qorv::WriteUniversal(e, -1, -1, 25), qorv::RunEnd);
+  WriterCapture capture;
+  qorv::BitWriter& out = capture.writer;
+  EXPECT_THROW(qorv::WriteMvd(out, 64), qorv::RunEnd);
+  EXPECT_THROW(qorv::WriteMvd(out, -1), qorv::RunEnd);
+  EXPECT_THROW(qorv::WriteMcbpcIntra(out, 0, qorv::INTER), qorv::RunEnd);
+  EXPECT_THROW(qorv::WriteMcbpcInter(out, 0, 5), qorv::RunEnd);
+  EXPECT_THROW(qorv::WriteUniversal(out, -1, -1, 25), qorv::RunEnd);
   EXPECT_EQ(capture.Bits(), "");
 }
 

@@ -1,60 +1,68 @@
-#include "encoder/driver/rate_control.h"
+#include "encoder/rate/rate_control.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "encoder/common/encoder_context.h"
-#include "support/encoder_context.h"
+#include "encoder/common/coder_state.h"
 #include "support/test_name.h"
 
 namespace qorv {
 namespace {
 
-// -r 900 at the defaults: 90 target bits per picture, 30 bits per input picture period.
-class RateControlTest : public qorv_test::EncoderTest {
+// -r 900 at the defaults on QCIF: 90 target bits per picture, 30 bits per input picture period.
+class RateControlTest : public ::testing::Test {
  protected:
-  RateControlTest() : EncoderTest(QCIF) {}
   void SetUp() override {
-    ResetRateControl(e);
-    e.pict.bit_rate = 900;
-    e.pict.target_rate = 10.0f;
-    e.settings.source_period = 1.0f / 30.0f;
+    SetPictureSize(settings, QCIF);
+    settings.bit_rate = 900;
+    settings.target_rate = 10.0f;
+    settings.source_period = 1.0f / 30.0f;
   }
+  int PictureQuantizer() { return qorv::PictureQuantizer(rc, settings, mean_quant, stdout); }
+  int MacroblockQuantizer(int coded_macroblocks, Bits& bits) {
+    return qorv::MacroblockQuantizer(rc, settings, mean_quant, coded_macroblocks, bits);
+  }
+  int ComputeFrameSkip(int& buffer, int picture_bits) {
+    return qorv::ComputeFrameSkip(settings, buffer, picture_bits, stderr);
+  }
+  CoderSettings settings;
+  RateControlState rc;
+  float mean_quant = 0.0f;
 };
 
 TEST_F(RateControlTest, FrameSkipDrainsBufferByPeriodBudget) {
-  EXPECT_EQ(BitsPerSourcePeriod(e), 30);
+  EXPECT_EQ(BitsPerSourcePeriod(settings), 30);
   int buffer = 0;
-  EXPECT_EQ(ComputeFrameSkip(e, buffer, 340), 11);
+  EXPECT_EQ(ComputeFrameSkip(buffer, 340), 11);
   EXPECT_EQ(buffer, 10);
-  EXPECT_EQ(ComputeFrameSkip(e, buffer, 90), 3);
+  EXPECT_EQ(ComputeFrameSkip(buffer, 90), 3);
   EXPECT_EQ(buffer, 10);
   // A cheap picture moves on by one and leaves credit, which is never cut off.
-  EXPECT_EQ(ComputeFrameSkip(e, buffer, 0), 1);
+  EXPECT_EQ(ComputeFrameSkip(buffer, 0), 1);
   EXPECT_EQ(buffer, -20);
-  EXPECT_EQ(ComputeFrameSkip(e, buffer, 0), 1);
+  EXPECT_EQ(ComputeFrameSkip(buffer, 0), 1);
   EXPECT_EQ(buffer, -50);
 }
 
 TEST_F(RateControlTest, FrameSkipBeyond256WarnsAndKeepsStep) {
   int buffer = 0;
   ::testing::internal::CaptureStderr();
-  const int step = ComputeFrameSkip(e, buffer, 30 * 300);
+  const int step = ComputeFrameSkip(buffer, 30 * 300);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Warning: frameskip > 256\n");
   EXPECT_EQ(step, 300);
   EXPECT_EQ(buffer, 0);
 
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(ComputeFrameSkip(e, buffer, 30 * 256), 256);
+  EXPECT_EQ(ComputeFrameSkip(buffer, 30 * 256), 256);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(RateControlTest, PictureQuantizerReportsItsFigures) {
-  SetLastPictureBits(e, 180);
-  e.pict.mean_quant = 10.0f;
+  SetLastPictureBits(rc, 180);
+  mean_quant = 10.0f;
   ::testing::internal::CaptureStdout();
-  PictureQuantizer(e);
+  PictureQuantizer();
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "Global adj = 0.50\nmeanQP = 10.00\tnewQP = 15\nTarget no. of bits: 90.00\n");
 }
@@ -70,19 +78,19 @@ class PictureQuantizerTest : public RateControlTest, public ::testing::WithParam
 
 TEST_P(PictureQuantizerTest, AdjustsAroundMeanQuantizer) {
   const QuantizerCase& c = GetParam();
-  SetLastPictureBits(e, c.last_bits);
-  e.pict.mean_quant = c.mean_quant;
+  SetLastPictureBits(rc, c.last_bits);
+  mean_quant = c.mean_quant;
   ::testing::internal::CaptureStdout();
-  const int quant = PictureQuantizer(e);
+  const int quant = PictureQuantizer();
   const std::string printed = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(quant, c.quant);
-  EXPECT_FLOAT_EQ(e.rate_control.global_adj, c.global_adj);
-  EXPECT_FLOAT_EQ(e.rate_control.target_bits, 90.0f);
+  EXPECT_FLOAT_EQ(rc.global_adj, c.global_adj);
+  EXPECT_FLOAT_EQ(rc.target_bits, 90.0f);
   EXPECT_EQ(printed.substr(0, 13), "Global adj = ");
 
   // The first row of the picture, with nothing coded yet, asks for the same quantizer.
   Bits empty;
-  EXPECT_EQ(MacroblockQuantizer(e, 0, empty), c.quant);
+  EXPECT_EQ(MacroblockQuantizer(0, empty), c.quant);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PictureQuantizerTest,
@@ -108,10 +116,10 @@ class MacroblockQuantizerTest : public RateControlTest, public ::testing::WithPa
 
 TEST_P(MacroblockQuantizerTest, FollowsBitsSpentInPicture) {
   const RowCase& c = GetParam();
-  e.pict.mean_quant = 10.0f;
-  SetLastPictureBits(e, 90);  // global_adj 0
+  mean_quant = 10.0f;
+  SetLastPictureBits(rc, 90);  // global_adj 0
   ::testing::internal::CaptureStdout();
-  PictureQuantizer(e);
+  PictureQuantizer();
   ::testing::internal::GetCapturedStdout();
 
   Bits bits;
@@ -119,7 +127,7 @@ TEST_P(MacroblockQuantizerTest, FollowsBitsSpentInPicture) {
   bits.header = 8;
   bits.total = -1;  // stale: the routine must total the fields itself
   ::testing::internal::CaptureStdout();
-  EXPECT_EQ(MacroblockQuantizer(e, c.coded_macroblocks, bits), c.quant);
+  EXPECT_EQ(MacroblockQuantizer(c.coded_macroblocks, bits), c.quant);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(bits.total, c.spent_bits);
 }

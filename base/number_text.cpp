@@ -1,11 +1,11 @@
-#include "errgen/number_text.h"
+#include "base/number_text.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
-namespace zekra {
+namespace qorv {
 
 std::optional<int32_t> ParseInt32(const char* text) {
   char* end = nullptr;
@@ -28,4 +28,4 @@ std::optional<double> ParseReal(const char* text) {
   return value;
 }
 
-}  // namespace zekra
+}  // namespace qorv

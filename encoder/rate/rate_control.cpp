@@ -1,11 +1,10 @@
 // Proportional quantizer control around the previous picture's mean quantizer, and the
 // frame-skip buffer that drains at the target bit rate. All in single precision.
-#include "encoder/driver/rate_control.h"
+#include "encoder/rate/rate_control.h"
 
 #include <climits>
 #include <cstdio>
 
-#include "encoder/common/encoder_context.h"
 #include "encoder/macroblock/macroblock_syntax.h"
 
 namespace qorv {
@@ -22,45 +21,42 @@ int ClampQuant(float value) {
 
 }  // namespace
 
-void ResetRateControl(EncoderContext& e) { e.rate_control = RateControlState{}; }
+void ResetRateControl(RateControlState& rc) { rc = RateControlState{}; }
 
-void InstallRateControl(EncoderContext& e) { e.rate_hooks = RateControlHooks{PictureQuantizer, MacroblockQuantizer}; }
-
-int PictureQuantizer(EncoderContext& e) {
-  RateControlState& rc = e.rate_control;
-  rc.target_bits = static_cast<float>(e.pict.bit_rate) / e.pict.target_rate;
+int PictureQuantizer(RateControlState& rc, const CoderSettings& settings, float mean_quant, std::FILE* out) {
+  rc.target_bits = static_cast<float>(settings.bit_rate) / settings.target_rate;
   if (rc.last_bits != 0.0f)
     rc.global_adj = (rc.last_bits - rc.target_bits) / (2.0f * rc.target_bits);
   else
     rc.global_adj = 0.0f;
-  const int q = ClampQuant((rc.global_adj + 1.0f) * e.pict.mean_quant + 0.5f);
-  std::fprintf(e.out, "Global adj = %.2f\n", rc.global_adj);
-  std::fprintf(e.out, "meanQP = %.2f\tnewQP = %d\n", e.pict.mean_quant, q);
-  std::fprintf(e.out, "Target no. of bits: %.2f\n", rc.target_bits);
+  const int q = ClampQuant((rc.global_adj + 1.0f) * mean_quant + 0.5f);
+  std::fprintf(out, "Global adj = %.2f\n", rc.global_adj);
+  std::fprintf(out, "meanQP = %.2f\tnewQP = %d\n", mean_quant, q);
+  std::fprintf(out, "Target no. of bits: %.2f\n", rc.target_bits);
   return q;
 }
 
-int MacroblockQuantizer(EncoderContext& e, int coded_macroblocks, Bits& bits) {
-  const RateControlState& rc = e.rate_control;
+int MacroblockQuantizer(const RateControlState& rc, const CoderSettings& settings, float mean_quant,
+                        int coded_macroblocks, Bits& bits) {
   ComputeTotal(bits);
   const float spent = static_cast<float>(bits.total);
-  const float macroblocks = static_cast<float>(e.settings.mb_rows * e.settings.mb_columns);
+  const float macroblocks = static_cast<float>(settings.mb_rows * settings.mb_columns);
   const float local = 12.0f * (spent - static_cast<float>(coded_macroblocks) * (rc.target_bits / macroblocks)) /
-                      static_cast<float>(e.pict.bit_rate);
-  return ClampQuant((1.0f + rc.global_adj + local) * e.pict.mean_quant + 0.5f);
+                      static_cast<float>(settings.bit_rate);
+  return ClampQuant((1.0f + rc.global_adj + local) * mean_quant + 0.5f);
 }
 
-void SetLastPictureBits(EncoderContext& e, int bits) { e.rate_control.last_bits = static_cast<float>(bits); }
+void SetLastPictureBits(RateControlState& rc, int bits) { rc.last_bits = static_cast<float>(bits); }
 
-int BitsPerSourcePeriod(EncoderContext& e) {
-  const float budget = static_cast<float>(e.pict.bit_rate) * e.settings.source_period;
+int BitsPerSourcePeriod(const CoderSettings& settings) {
+  const float budget = static_cast<float>(settings.bit_rate) * settings.source_period;
   if (!(budget > static_cast<float>(INT_MIN))) return INT_MIN;
   if (budget >= static_cast<float>(INT_MAX)) return INT_MAX;
   return static_cast<int>(budget);
 }
 
-int ComputeFrameSkip(EncoderContext& e, int& buffer_bits, int picture_bits) {
-  const int budget = BitsPerSourcePeriod(e);
+int ComputeFrameSkip(const CoderSettings& settings, int& buffer_bits, int picture_bits, std::FILE* err) {
+  const int budget = BitsPerSourcePeriod(settings);
   // The command line refuses rates whose budget is below one bit; stay finite regardless.
   if (budget < 1) return 1;
   long long buffer = static_cast<long long>(buffer_bits) + picture_bits - budget;
@@ -70,7 +66,7 @@ int ComputeFrameSkip(EncoderContext& e, int& buffer_bits, int picture_bits) {
     buffer -= drained * budget;
     step += drained;
   }
-  if (step > 256) std::fprintf(e.err, "Warning: frameskip > 256\n");
+  if (step > 256) std::fprintf(err, "Warning: frameskip > 256\n");
   buffer_bits = buffer < INT_MIN ? INT_MIN : static_cast<int>(buffer);
   return step > INT_MAX ? INT_MAX : static_cast<int>(step);
 }
