@@ -158,64 +158,66 @@ void ReadBlockPartition(BitReader& reader, const CodeTables& tables, const Macro
   }
 }
 
-}  // namespace
-
-void ReadPartitionedPacket(BitReader& reader, const CodeTables& tables, const MacroblockSyntax& syntax,
-                           const PacketLimits& limits, std::vector<PacketMacroblock>& mbs, Check* fault) {
-  *fault = Check::NONE;
-  mbs.clear();
-  const std::size_t begin = reader.position();
-
-  // Modes, up to the first marker, each read into its place: a record holds its levels, so
-  // copies cost. Room for a GOB row of the largest picture up front.
-  bool modes_ok = true;
+// The modes, forwards up to the first marker, each read into its place: a record holds its
+// levels, so copies cost. Room for a GOB row of the largest picture up front. False when the
+// modes do not reach the marker; `mbs` then holds those read before the failure.
+bool ReadModePartition(BitReader& reader, const CodeTables& tables, const MacroblockSyntax& syntax,
+                       const PacketLimits& limits, std::vector<PacketMacroblock>& mbs, Check* fault) {
   mbs.reserve(static_cast<std::size_t>(std::clamp(limits.capacity, 0, MACROBLOCKS_RESERVED)));
   while (!AtMarker(reader, qorv::FIRST_MARKER)) {
     if (static_cast<int>(mbs.size()) == limits.capacity || reader.position() >= limits.end) {
       Flag(fault, Check::PARTITION);  // no first marker where the modes can end
-      modes_ok = false;
-      break;
+      return false;
     }
     PacketMacroblock& m = mbs.emplace_back();
     m.recovery = Recovery::COMPLETE;
     if (!ReadModeSymbol(reader, tables, syntax, &m.data)) {
       Flag(fault, m.data.fault);
       mbs.pop_back();
-      modes_ok = false;
-      break;
+      return false;
     }
   }
-  KnownFlags mode_known(mbs.size(), true);
-  if (!modes_ok) {
-    const std::size_t marker = FindMarker(reader, reader.position(), limits.end, qorv::FIRST_MARKER);
-    const int count = limits.expected_count;
-    if (!syntax.reversible || marker == limits.end || count == 0 || count > limits.capacity) {
-      mbs.clear();
-      return;
-    }
-    // Forward modes before the failure stand; the backward ones fill in from the end.
-    const int front = static_cast<int>(mbs.size());
-    mbs.resize(static_cast<std::size_t>(count));
-    mode_known.assign(static_cast<std::size_t>(count), false);
-    for (int k = 0; k < front && k < count; ++k) mode_known[k] = true;
-    std::vector<PacketMacroblock> back_modes = mbs;
-    const int found = ReadModesBackwards(reader, tables, syntax, begin, marker, count, back_modes);
-    for (int k = count - found; k < count; ++k) {
-      if (k < front && mode_known[k]) {
-        mode_known[k] = back_modes[k].data.skipped == mbs[k].data.skipped && back_modes[k].data.type == mbs[k].data.type &&
-                        back_modes[k].data.cbp == mbs[k].data.cbp;
-      } else {
-        mbs[k] = back_modes[k];
-        mode_known[k] = true;
-      }
-    }
-    reader.Seek(marker);
-  }
-  reader.Skip(qorv::MARKER_BITS);
+  return true;
+}
 
-  // Vector differences, up to the second marker.
+// After a failed mode partition: with reversible codes and a count the next header tells, the
+// forward modes before the failure stand and the backward ones fill in from the first marker,
+// where the reader is left. False when nothing can be recovered (`mbs` is then emptied).
+bool RecoverModes(BitReader& reader, const CodeTables& tables, const MacroblockSyntax& syntax,
+                  const PacketLimits& limits, std::size_t begin, std::vector<PacketMacroblock>& mbs,
+                  KnownFlags& mode_known) {
+  const std::size_t marker = FindMarker(reader, reader.position(), limits.end, qorv::FIRST_MARKER);
+  const int count = limits.expected_count;
+  if (!syntax.reversible || marker == limits.end || count == 0 || count > limits.capacity) {
+    mbs.clear();
+    return false;
+  }
+  const int front = static_cast<int>(mbs.size());
+  mbs.resize(static_cast<std::size_t>(count));
+  mode_known.assign(static_cast<std::size_t>(count), false);
+  for (int k = 0; k < front && k < count; ++k) mode_known[k] = true;
+  std::vector<PacketMacroblock> back_modes = mbs;
+  const int found = ReadModesBackwards(reader, tables, syntax, begin, marker, count, back_modes);
+  for (int k = count - found; k < count; ++k) {
+    if (k < front && mode_known[k]) {
+      mode_known[k] = back_modes[k].data.skipped == mbs[k].data.skipped && back_modes[k].data.type == mbs[k].data.type &&
+                      back_modes[k].data.cbp == mbs[k].data.cbp;
+    } else {
+      mbs[k] = back_modes[k];
+      mode_known[k] = true;
+    }
+  }
+  reader.Seek(marker);
+  return true;
+}
+
+// The vector differences, forwards up to the second marker; when that fails, with reversible
+// codes also backwards from the marker. The reader is left at the second marker (or the packet
+// end when there is none).
+void ReadVectorPartition(BitReader& reader, const CodeTables& tables, const MacroblockSyntax& syntax,
+                         const PacketLimits& limits, bool modes_ok, const KnownFlags& mode_known,
+                         std::vector<PacketMacroblock>& mbs, KnownFlags& vector_known, Check* fault) {
   const int count = static_cast<int>(mbs.size());
-  KnownFlags vector_known(mbs.size(), false);
   const std::size_t vectors_begin = reader.position();
   int front_vectors = 0;
   bool vectors_ok = modes_ok;
@@ -237,22 +239,25 @@ void ReadPartitionedPacket(BitReader& reader, const CodeTables& tables, const Ma
     Flag(fault, Check::PARTITION);  // the vector partition does not end at its marker
     vectors_ok = false;
   }
-  if (!vectors_ok) {
-    Flag(fault, Check::PARTITION);
-    const std::size_t marker = FindMarker(reader, vectors_begin, limits.end, qorv::SECOND_MARKER);
-    if (syntax.reversible && marker != limits.end) {
-      bool tail_modes_known = true;
-      for (int k = front_vectors; k < count; ++k) tail_modes_known = tail_modes_known && mode_known[k];
-      if (tail_modes_known) ReadVectorsBackwards(reader, vectors_begin, marker, front_vectors, mbs, vector_known);
-    }
-    if (marker == limits.end) {
-      for (int k = 0; k < count; ++k) vector_known[k] = vector_known[k] && k < front_vectors;
-    }
-    reader.Seek(marker);
+  if (vectors_ok) return;
+  Flag(fault, Check::PARTITION);
+  const std::size_t marker = FindMarker(reader, vectors_begin, limits.end, qorv::SECOND_MARKER);
+  if (syntax.reversible && marker != limits.end) {
+    bool tail_modes_known = true;
+    for (int k = front_vectors; k < count; ++k) tail_modes_known = tail_modes_known && mode_known[k];
+    if (tail_modes_known) ReadVectorsBackwards(reader, vectors_begin, marker, front_vectors, mbs, vector_known);
   }
-  reader.Skip(qorv::MARKER_BITS);
+  if (marker == limits.end) {
+    for (int k = 0; k < count; ++k) vector_known[k] = vector_known[k] && k < front_vectors;
+  }
+  reader.Seek(marker);
+}
 
-  // CBPY and DQUANT of the coded macroblocks (only forwards), then their blocks.
+// CBPY and DQUANT of the coded macroblocks, only forwards: the macroblocks described before the
+// first failure (or the first whose mode is not known).
+int ReadCbpyPartition(BitReader& reader, const CodeTables& tables, const KnownFlags& mode_known,
+                      std::vector<PacketMacroblock>& mbs, Check* fault) {
+  const int count = static_cast<int>(mbs.size());
   int described = 0;
   for (; described < count; ++described) {
     PacketMacroblock& m = mbs[described];
@@ -265,12 +270,13 @@ void ReadPartitionedPacket(BitReader& reader, const CodeTables& tables, const Ma
       break;
     }
   }
-  KnownFlags blocks_known(mbs.size(), false);
-  // The block data begins where the CBPY partition ends, which only a whole one tells.
-  if (described == count) ReadBlockPartition(reader, tables, syntax, limits.end, mbs, blocks_known, fault);
-  else Flag(fault, Check::PARTITION);
+  return described;
+}
 
-  for (int k = 0; k < count; ++k) {
+// What each macroblock keeps from the partitions that gave it.
+void SetRecovery(const KnownFlags& mode_known, const KnownFlags& vector_known, const KnownFlags& blocks_known,
+                 std::vector<PacketMacroblock>& mbs) {
+  for (std::size_t k = 0; k < mbs.size(); ++k) {
     PacketMacroblock& m = mbs[k];
     const bool vector_ok = !HasVector(m.data) || vector_known[k];
     if (!mode_known[k] || !vector_ok) {
@@ -282,6 +288,33 @@ void ReadPartitionedPacket(BitReader& reader, const CodeTables& tables, const Ma
       m.data.blocks_known = false;
     }
   }
+}
+
+}  // namespace
+
+void ReadPartitionedPacket(BitReader& reader, const CodeTables& tables, const MacroblockSyntax& syntax,
+                           const PacketLimits& limits, std::vector<PacketMacroblock>& mbs, Check* fault) {
+  *fault = Check::NONE;
+  mbs.clear();
+  const std::size_t begin = reader.position();
+
+  const bool modes_ok = ReadModePartition(reader, tables, syntax, limits, mbs, fault);
+  KnownFlags mode_known(mbs.size(), true);
+  if (!modes_ok && !RecoverModes(reader, tables, syntax, limits, begin, mbs, mode_known)) return;
+  reader.Skip(qorv::MARKER_BITS);
+
+  KnownFlags vector_known(mbs.size(), false);
+  ReadVectorPartition(reader, tables, syntax, limits, modes_ok, mode_known, mbs, vector_known, fault);
+  reader.Skip(qorv::MARKER_BITS);
+
+  KnownFlags blocks_known(mbs.size(), false);
+  // The block data begins where the CBPY partition ends, which only a whole one tells.
+  if (ReadCbpyPartition(reader, tables, mode_known, mbs, fault) == static_cast<int>(mbs.size())) {
+    ReadBlockPartition(reader, tables, syntax, limits.end, mbs, blocks_known, fault);
+  } else {
+    Flag(fault, Check::PARTITION);
+  }
+  SetRecovery(mode_known, vector_known, blocks_known, mbs);
 }
 
 }  // namespace qorvdec

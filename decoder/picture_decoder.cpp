@@ -347,36 +347,46 @@ bool RecoverHeader(DecoderContext& context, const BitReader& reader, std::size_t
   return false;
 }
 
-void DecodeSegments(PictureRun& run, bool recovered, std::size_t resume, DecodedPicture* picture) {
-  BitReader& reader = run.reader;
-  SegmentHeader segment;
+// The first segment's header: the copy a recovered picture header came from, the first slice
+// header, or none for GOB 0, which follows the picture header. False when it cannot be read.
+bool ReadFirstSegment(PictureRun& run, bool recovered, std::size_t resume, SegmentHeader* segment) {
   bool have_segment = true;
   if (recovered) {
     std::size_t after = 0;
-    have_segment = ReadHeaderAt(run, resume, true, &segment, &after);
-    if (have_segment && !segment.slice) run.last_gob_row = segment.gob_number;
-    reader.Seek(after);
+    have_segment = ReadHeaderAt(run, resume, true, segment, &after);
+    if (have_segment && !segment->slice) run.last_gob_row = segment->gob_number;
+    run.reader.Seek(after);
   } else if (run.header.mode.slice_mode) {
-    have_segment = ReadFirstSliceHeader(reader, run.header.mode, run.geometry, &segment);
+    have_segment = ReadFirstSliceHeader(run.reader, run.header.mode, run.geometry, segment);
   }
-  if (segment.quant == 0) segment.quant = run.header.quant;
+  if (segment->quant == 0) segment->quant = run.header.quant;
+  return have_segment;
+}
+
+// Decodes the segment at the reader and records it; returns where the next start code may lie.
+std::size_t DecodeSegment(PictureRun& run, const SegmentHeader& segment, DecodedPicture* picture) {
+  const std::size_t data_start = run.reader.position();
+  const SegmentWalk walk(run.geometry, FirstMacroblock(run.geometry, segment), segment.width);
+  Check fault = Check::NONE;
+  const int count = run.header.mode.partitioned ? DecodePartitionedSegment(run, walk, segment, &fault)
+                                                : DecodePlainSegment(run, walk, segment, &fault);
+  if (fault == Check::NONE && !AtSegmentEnd(run.reader)) fault = Check::MACROBLOCK_COUNT;
+  const bool damaged = fault != Check::NONE;
+  picture->segments.push_back(
+      {segment.slice, segment.slice ? segment.mba : segment.gob_number, count, damaged, segment.width});
+  picture->detected.Add(fault);
+  if (damaged) ++run.context.damage.damaged_segments;
+  // After damage the next start code may lie anywhere past the header.
+  return damaged ? data_start : run.reader.position();
+}
+
+void DecodeSegments(PictureRun& run, bool recovered, std::size_t resume, DecodedPicture* picture) {
+  BitReader& reader = run.reader;
+  SegmentHeader segment;
+  bool have_segment = ReadFirstSegment(run, recovered, resume, &segment);
   std::size_t search_from = reader.position();
   for (;;) {
-    if (have_segment) {
-      const std::size_t data_start = reader.position();
-      const SegmentWalk walk(run.geometry, FirstMacroblock(run.geometry, segment), segment.width);
-      Check fault = Check::NONE;
-      const int count = run.header.mode.partitioned ? DecodePartitionedSegment(run, walk, segment, &fault)
-                                                    : DecodePlainSegment(run, walk, segment, &fault);
-      if (fault == Check::NONE && !AtSegmentEnd(reader)) fault = Check::MACROBLOCK_COUNT;
-      const bool damaged = fault != Check::NONE;
-      picture->segments.push_back(
-          {segment.slice, segment.slice ? segment.mba : segment.gob_number, count, damaged, segment.width});
-      picture->detected.Add(fault);
-      if (damaged) ++run.context.damage.damaged_segments;
-      // After damage the next start code may lie anywhere past the header.
-      search_from = damaged ? data_start : reader.position();
-    }
+    if (have_segment) search_from = DecodeSegment(run, segment, picture);
     const std::size_t at = FindStartCode(reader, search_from);
     if (at >= reader.size()) return;
     std::size_t after = 0;
@@ -412,6 +422,68 @@ void DecodeSegments(PictureRun& run, bool recovered, std::size_t resume, Decoded
   }
 }
 
+// The picture header, read at the start (from_bit 0) or rebuilt from the copies in the
+// segment headers after `from_bit`; `resume` is where the segments begin. False, and the
+// picture counted unusable, when neither gives one.
+bool ObtainHeader(DecoderContext& context, BitReader& reader, std::size_t bytes, std::size_t from_bit,
+                  PictureHeader* header, std::size_t* resume, DecodedPicture* picture) {
+  const bool rebuild = from_bit > 0;
+  const bool ok = !rebuild && ReadPictureHeader(reader, context.mode, header);
+  *resume = reader.position();
+  // The run has one picture size: a header that gives another is damaged. Its copies stand
+  // in where there are any; else its other fields are taken at the run's size.
+  const bool other_size = ok && context.run_format != 0 && header->mode.source_format != context.run_format;
+  if (ok && !other_size) return true;
+  if (context.reference && RecoverHeader(context, reader, rebuild ? from_bit : PSC_BITS, header, resume)) {
+    picture->header_recovered = true;
+    picture->rebuilt = rebuild;
+  } else if (other_size) {
+    header->mode.source_format = context.run_format;
+    picture->size_corrected = true;
+  } else {
+    // A picture whose start code was lost and that has no copies to rebuild it from is
+    // unusable too: its data arrived.
+    ++context.damage.unusable_pictures;
+    context.unusable_bits.push_back(bytes * 8 - from_bit);
+    if (header->unsupported_mode != nullptr) {
+      if (context.refused_mode == nullptr) context.refused_mode = header->unsupported_mode;
+      ++context.refused_pictures;
+    }
+    return false;
+  }
+  ++(rebuild ? context.damage.rebuilt_pictures : context.damage.recovered_headers);
+  return true;
+}
+
+// The picture's counts into the run's, what the next picture starts from, and the picture as
+// the reference.
+void ClosePicture(DecoderContext& context, const PictureRun& run, const PictureHeader& header, std::size_t bytes,
+                  std::size_t from_bit, DecodedPicture* picture) {
+  context.damage.concealed_macroblocks += picture->concealed;
+  ++context.damage.pictures;
+  if (picture->tr_corrected) ++context.damage.recovered_headers;
+  picture->temporal_reference = run.header.temporal_reference;
+  picture->tr_confirmed = run.agreeing_copies > 0;
+  picture->coding_type = header.coding_type;
+  picture->quant = header.quant;
+  picture->unusable_before = std::move(context.unusable_bits);
+  context.unusable_bits.clear();
+  // A picture's worth of data after the last macroblock (a quarter of the data or more, so
+  // that the rest of a misread picture is not taken for one): the next picture's start code
+  // was damaged and its data arrived inside this one's.
+  const std::size_t trailing = run.after_last_mb > 0 && picture->rest_bit == 0 ? bytes * 8 - run.after_last_mb : 0;
+  if (trailing >= MERGED_PICTURE_BITS && trailing * 4 >= bytes * 8 - from_bit) {
+    ++context.damage.unusable_pictures;
+    context.unusable_bits.push_back(trailing);
+  }
+  context.previous_vectors = context.vectors;
+  picture->bits = (picture->rest_bit > 0 ? picture->rest_bit : bytes * 8) - from_bit;
+  // The picture becomes the reference without a copy; the old one is kept for reuse.
+  if (context.reference) context.retired.push_back(std::move(context.reference));
+  if (context.retired.size() > RETIRED_PICTURES) context.retired.erase(context.retired.begin());
+  context.reference = picture->image;
+}
+
 }  // namespace
 
 bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_t bytes, std::size_t from_bit,
@@ -419,32 +491,8 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
   *picture = DecodedPicture{};
   BitReader reader(data, bytes);
   PictureHeader header;
-  const bool rebuild = from_bit > 0;
-  const bool ok = !rebuild && ReadPictureHeader(reader, context.mode, &header);
-  std::size_t resume = reader.position();
-  // The run has one picture size: a header that gives another is damaged. Its copies stand
-  // in where there are any; else its other fields are taken at the run's size.
-  const bool other_size = ok && context.run_format != 0 && header.mode.source_format != context.run_format;
-  if (!ok || other_size) {
-    if (context.reference && RecoverHeader(context, reader, rebuild ? from_bit : PSC_BITS, &header, &resume)) {
-      picture->header_recovered = true;
-      picture->rebuilt = rebuild;
-    } else if (other_size) {
-      header.mode.source_format = context.run_format;
-      picture->size_corrected = true;
-    } else {
-      // A picture whose start code was lost and that has no copies to rebuild it from is
-      // unusable too: its data arrived.
-      ++context.damage.unusable_pictures;
-      context.unusable_bits.push_back(bytes * 8 - from_bit);
-      if (header.unsupported_mode != nullptr) {
-        if (context.refused_mode == nullptr) context.refused_mode = header.unsupported_mode;
-        ++context.refused_pictures;
-      }
-      return false;
-    }
-    ++(rebuild ? context.damage.rebuilt_pictures : context.damage.recovered_headers);
-  }
+  std::size_t resume = 0;
+  if (!ObtainHeader(context, reader, bytes, from_bit, &header, &resume, picture)) return false;
   if (context.run_format == 0) context.run_format = header.mode.source_format;
   context.mode = header.mode;
 
@@ -475,29 +523,7 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
   context.damage.concealing.motion += picture->concealing.motion;
   context.damage.concealing.spatial += picture->concealing.spatial;
   context.damage.found.Add(picture->detected);
-  context.damage.concealed_macroblocks += picture->concealed;
-  ++context.damage.pictures;
-  if (picture->tr_corrected) ++context.damage.recovered_headers;
-  picture->temporal_reference = run.header.temporal_reference;
-  picture->tr_confirmed = run.agreeing_copies > 0;
-  picture->coding_type = header.coding_type;
-  picture->quant = header.quant;
-  picture->unusable_before = std::move(context.unusable_bits);
-  context.unusable_bits.clear();
-  // A picture's worth of data after the last macroblock (a quarter of the data or more, so
-  // that the rest of a misread picture is not taken for one): the next picture's start code
-  // was damaged and its data arrived inside this one's.
-  const std::size_t trailing = run.after_last_mb > 0 && picture->rest_bit == 0 ? bytes * 8 - run.after_last_mb : 0;
-  if (trailing >= MERGED_PICTURE_BITS && trailing * 4 >= bytes * 8 - from_bit) {
-    ++context.damage.unusable_pictures;
-    context.unusable_bits.push_back(trailing);
-  }
-  context.previous_vectors = context.vectors;
-  picture->bits = (picture->rest_bit > 0 ? picture->rest_bit : bytes * 8) - from_bit;
-  // The picture becomes the reference without a copy; the old one is kept for reuse.
-  if (context.reference) context.retired.push_back(std::move(context.reference));
-  if (context.retired.size() > RETIRED_PICTURES) context.retired.erase(context.retired.begin());
-  context.reference = picture->image;
+  ClosePicture(context, run, header, bytes, from_bit, picture);
   return true;
 }
 

@@ -85,14 +85,12 @@ void ItemStarts(const BitReader& reader, const CodeTables& tables, const ItemSha
   }
 }
 
-}  // namespace
-
-BackwardBlocks FindBlocksBackwards(const BitReader& reader, const CodeTables& tables,
-                                   const std::vector<BlockLayout>& layout, std::size_t begin, std::size_t end,
-                                   int clean_from) {
+// The items of the block data in order; first_item[k] is macroblock k's first item, and
+// first_item[count] the number of items.
+std::vector<ItemShape> LayOutItems(const std::vector<BlockLayout>& layout, std::vector<int>& first_item) {
   const int count = static_cast<int>(layout.size());
   std::vector<ItemShape> items;
-  std::vector<int> first_item(layout.size() + 1, 0);
+  first_item.assign(layout.size() + 1, 0);
   for (int k = 0; k < count; ++k) {
     first_item[k] = static_cast<int>(items.size());
     for (int b = 0; b < 6; ++b) {
@@ -100,22 +98,24 @@ BackwardBlocks FindBlocksBackwards(const BitReader& reader, const CodeTables& ta
       if ((layout[k].cbp >> (5 - b)) & 1) items.push_back({Item::EVENTS, layout[k].intra});
     }
   }
-  const int n = static_cast<int>(items.size());
-  first_item[count] = n;
+  first_item[count] = static_cast<int>(items.size());
+  return items;
+}
 
-  BackwardBlocks result;
-  result.first = count;
-  result.reached = end;
-  if (end < begin || end > reader.size()) return result;
-  std::vector<std::vector<Node>> levels(static_cast<std::size_t>(n) + 1);
+// The split candidates level by level, levels[i] holding where item i may begin (levels[n]:
+// where the data may end). Returns the deepest level reached, or -1 when the data cannot end.
+int ParseBackwards(const BitReader& reader, const CodeTables& tables, const std::vector<ItemShape>& items,
+                   std::size_t begin, std::size_t end, std::vector<std::vector<Node>>& levels) {
+  const int n = static_cast<int>(items.size());
+  levels.assign(static_cast<std::size_t>(n) + 1, {});
   // The data ends at `end` or, at a picture's end, before up to 7 alignment zeros.
   for (int k = 0; k <= MAX_ALIGNMENT && end >= begin + k; ++k) {
     if (k > 0 && reader.BitAt(end - k) != 0) break;
     if (n > 0 || end - k == begin) Add(levels[n], end - k, -1);
   }
   Settle(levels[n]);
+  if (levels[n].empty()) return -1;
   int deepest = n;
-  if (levels[n].empty()) return result;
   for (int i = n; i > 0; --i) {
     const Item before = i >= 2 ? items[i - 2].kind : Item::NONE;
     for (int j = 0; j < static_cast<int>(levels[i].size()); ++j)
@@ -124,20 +124,47 @@ BackwardBlocks FindBlocksBackwards(const BitReader& reader, const CodeTables& ta
     if (levels[i - 1].empty()) break;
     deepest = i - 1;
   }
+  return deepest;
+}
 
-  // Nodes the stream's own parse may pass through: those with a descendant as deep as it
-  // surely reaches. A boundary is certain where only one of them is left.
-  const int sure = std::max(deepest, first_item[std::clamp(clean_from, 0, count)]);
-  std::vector<std::vector<char>> alive(static_cast<std::size_t>(n) + 1);
-  std::vector<int> alive_count(static_cast<std::size_t>(n) + 1, 0);
+// Per level from `sure` on, the nodes the stream's own parse may pass through: those with a
+// descendant at level `sure`, as deep as it surely reaches.
+std::vector<int> AliveCounts(const std::vector<std::vector<Node>>& levels, int sure) {
+  const std::size_t n = levels.size() - 1;
+  std::vector<std::vector<char>> alive(n + 1);
+  std::vector<int> alive_count(n + 1, 0);
   alive[sure].assign(levels[sure].size(), 1);
   alive_count[sure] = static_cast<int>(levels[sure].size());
-  for (int i = sure + 1; i <= n; ++i) {
+  for (std::size_t i = static_cast<std::size_t>(sure) + 1; i <= n; ++i) {
     alive[i].assign(levels[i].size(), 0);
     for (std::size_t j = 0; j < levels[i - 1].size(); ++j)
       if (alive[i - 1][j]) alive[i][levels[i - 1][j].parent] = 1;
     for (const char a : alive[i]) alive_count[i] += a;
   }
+  return alive_count;
+}
+
+}  // namespace
+
+BackwardBlocks FindBlocksBackwards(const BitReader& reader, const CodeTables& tables,
+                                   const std::vector<BlockLayout>& layout, std::size_t begin, std::size_t end,
+                                   int clean_from) {
+  const int count = static_cast<int>(layout.size());
+  std::vector<int> first_item;
+  const std::vector<ItemShape> items = LayOutItems(layout, first_item);
+  const int n = static_cast<int>(items.size());
+
+  BackwardBlocks result;
+  result.first = count;
+  result.reached = end;
+  if (end < begin || end > reader.size()) return result;
+  std::vector<std::vector<Node>> levels;
+  const int deepest = ParseBackwards(reader, tables, items, begin, end, levels);
+  if (deepest < 0) return result;
+
+  // A boundary is certain where only one node the stream's parse may pass through is left.
+  const int sure = std::max(deepest, first_item[std::clamp(clean_from, 0, count)]);
+  const std::vector<int> alive_count = AliveCounts(levels, sure);
 
   // Item boundaries along the first path of the deepest level.
   std::vector<std::size_t> boundary(static_cast<std::size_t>(n) + 1, 0);
