@@ -207,6 +207,138 @@ void PrintDamage(const RunTally& tally, const PlacementCounts& placement) {
   std::fprintf(stderr, "\n");
 }
 
+// What the command line and the trace file make of the run before anything is opened.
+struct RunPlan {
+  std::string trace_name;
+  TraceFile trace;
+  bool have_trace = false;
+  bool with_reports = false;  // -csv or -json
+  bool with_psnr = false;     // pictures measured against the original
+  OriginalLookup lookup;      // the original: lookup.found, empty when not found
+  std::string log_name;       // empty: no log asked for
+  FileClash clash;            // the inputs, which no output may be
+
+  const TraceFile* trace_or_null() const { return have_trace ? &trace : nullptr; }
+};
+
+// The trace, the original's name, the log's and the outputs checked against the inputs.
+// False with the refusal in `error`.
+bool PlanRun(const DecoderOptions& options, RunPlan* plan, std::string* error) {
+  plan->trace_name = options.stream + ".psnr";
+  plan->have_trace = ReadTraceFile(plan->trace_name, &plan->trace);
+  ReportTrace(options, plan->trace_name, plan->trace);
+  if (!options.psnr_summary.empty() && !plan->have_trace) {
+    *error = "cannot read the trace file " + plan->trace_name;
+    return false;
+  }
+  // The CSV and JSON files of a run with a trace hold the PSNR and SSIM too.
+  plan->with_reports = !options.csv.empty() || !options.json.empty();
+  plan->with_psnr = !options.psnr_summary.empty() || (plan->with_reports && plan->have_trace);
+  if (plan->have_trace)
+    plan->lookup = LocateOriginal(options.original.empty() ? plan->trace.original : options.original,
+                                  plan->trace_name, !options.original.empty());
+  const std::string& original_name = plan->lookup.found;
+
+  plan->clash.AddInput(options.stream, "the stream");
+  plan->clash.AddInput(plan->trace_name, "the trace file");
+  if (plan->have_trace && !original_name.empty()) plan->clash.AddInput(original_name, "the original");
+  const bool want_log = options.verbose > 0 || options.trace;
+  plan->log_name = want_log ? options.stream + ".log" : std::string();
+  *error = CheckOutputs(options, plan->clash, plan->log_name, plan->trace_or_null());
+  return error->empty();
+}
+
+// After the stream was read: the warnings of its reading, and the refusal of a run that
+// decoded nothing (empty when the run stands).
+std::string StreamVerdict(const DecoderOptions& options, const PictureChunker& chunker, const DecoderContext& context,
+                          bool decoded_any, bool all_lost) {
+  if (chunker.failed()) return "cannot read the stream " + options.stream;
+  if (chunker.gave_up())
+    Warn(options, "no picture start code in " + std::to_string(MAX_PICTURE_BYTES >> 20) + " MiB of " + options.stream +
+                      ": the rest is not read");
+  if (chunker.cut_pictures() > 0)
+    Warn(options, std::to_string(chunker.cut_pictures()) + " pictures longer than " +
+                      std::to_string(MAX_PICTURE_BYTES >> 20) + " MiB cut");
+  // Without a trace only a stream with no usable picture is refused by the mode: in a damaged
+  // stream of this kit a header can look like one, and such a picture counts as lost like any
+  // damaged one.
+  if (!decoded_any && !all_lost && context.refused_mode != nullptr)
+    return options.stream + ": its pictures use a mode qorvdec does not decode: " + context.refused_mode;
+  if (!decoded_any && !all_lost) return "no picture found in " + options.stream;
+  return {};
+}
+
+// Every result is complete now: each is put in place, the PSNR line last. False with the
+// reason in `error`.
+bool PutResultsInPlace(const DecoderOptions& options, const RunPlan& plan, ShowState& show, PictureSink& sink,
+                       const PlacementCounts& placed, std::string* error) {
+  qorv::ReplacingFile json;
+  if (!options.json.empty()) {
+    bool replaced = false;
+    const std::string text = JsonSummaryText({options, show.tally, plan.have_trace}, &replaced);
+    errno = 0;
+    // Written out now: a failure must come before any other result is put in place.
+    if (!json.Open(options.json, "wb") || std::fwrite(text.data(), 1, text.size(), json.get()) != text.size() ||
+        std::fflush(json.get()) != 0) {
+      *error = "cannot write " + options.json + SystemText();
+      return false;
+    }
+    if (replaced) Warn(options, options.json + ": bytes of names that are not UTF-8 written as U+FFFD");
+  }
+  if (!show.csv.Close()) {
+    *error = show.csv.error();
+    return false;
+  }
+  if (!sink.Close()) {
+    *error = sink.error();
+    return false;
+  }
+  errno = 0;
+  if (show.log != nullptr && !show.log_file.Commit()) {
+    *error = "cannot write the log " + plan.log_name + SystemText();
+    return false;
+  }
+  errno = 0;
+  if (!options.json.empty() && !json.Commit()) {
+    *error = "cannot write " + options.json + SystemText();
+    return false;
+  }
+  if (!options.psnr_summary.empty()) {
+    errno = 0;
+    std::FILE* summary = std::fopen(options.psnr_summary.c_str(), "a");
+    if (summary == nullptr) {
+      *error = "cannot write " + options.psnr_summary + SystemText();
+      return false;
+    }
+    // The launcher shows the first 8 characters: the average luminance PSNR.
+    const int measured = show.measured;
+    const bool written = std::fprintf(summary, "%8.4f %8.4f %8.4f %d %d\n", show.sum.y / measured,
+                                      show.sum.cb / measured, show.sum.cr / measured, measured, placed.unfilled) > 0;
+    if (std::fclose(summary) != 0 || !written) {
+      *error = "cannot write " + options.psnr_summary + SystemText();
+      return false;
+    }
+  }
+  return true;
+}
+
+// The closing lines of a run that stands: the count on standard output, the damage and the
+// trace's problems on standard error.
+void PrintRunSummary(const DecoderOptions& options, const RunPlan& plan, const DecoderContext& context,
+                     const RunTally& tally, const PlacementCounts& placed) {
+  std::printf("qorvdec: %d pictures decoded from %s\n", context.damage.pictures, options.stream.c_str());
+  // The slots no decoded picture fills, as in the PSNR line: unusable when data arrived for
+  // them, else missing (without a trace, the gaps in the TR progression).
+  if (tally.damage.Any() || tally.count(SlotState::MISSING) > 0 || placed.damaged_tr + placed.duplicates > 0)
+    PrintDamage(tally, placed);
+  if (plan.have_trace && !plan.trace.problems.empty())
+    std::fprintf(stderr, "qorvdec: %s: %zu of %d picture lines used\n", plan.trace_name.c_str(),
+                 plan.trace.frames.size(), plan.trace.picture_lines);
+  if (placed.beyond_trace > 0)
+    std::fprintf(stderr, "qorvdec: %d decoded pictures after the last picture of %s not shown\n", placed.beyond_trace,
+                 plan.trace_name.c_str());
+}
+
 }  // namespace
 
 int RunDecoder(int argc, const char* const* argv) {
@@ -216,42 +348,26 @@ int RunDecoder(int argc, const char* const* argv) {
     PrintDecoderUsage();
     return Fail(error);
   }
-  const std::string trace_name = options.stream + ".psnr";
-  TraceFile trace;
-  const bool have_trace = ReadTraceFile(trace_name, &trace);
-  ReportTrace(options, trace_name, trace);
-  if (!options.psnr_summary.empty() && !have_trace) return Fail("cannot read the trace file " + trace_name);
-  // The CSV and JSON files of a run with a trace hold the PSNR and SSIM too.
-  const bool with_reports = !options.csv.empty() || !options.json.empty();
-  const bool with_psnr = !options.psnr_summary.empty() || (with_reports && have_trace);
-  OriginalLookup lookup;
-  if (have_trace) lookup = LocateOriginal(options.original.empty() ? trace.original : options.original, trace_name,
-                                          !options.original.empty());
-  const std::string& original_name = lookup.found;
-
-  FileClash clash;
-  clash.AddInput(options.stream, "the stream");
-  clash.AddInput(trace_name, "the trace file");
-  if (have_trace && !original_name.empty()) clash.AddInput(original_name, "the original");
-  const bool want_log = options.verbose > 0 || options.trace;
-  const std::string log_name = want_log ? options.stream + ".log" : std::string();
-  const std::string refusal = CheckOutputs(options, clash, log_name, have_trace ? &trace : nullptr);
-  if (!refusal.empty()) return Fail(refusal);
+  RunPlan plan;
+  if (!PlanRun(options, &plan, &error)) return Fail(error);
+  const TraceFile& trace = plan.trace;
+  const bool have_trace = plan.have_trace;
+  const std::string& original_name = plan.lookup.found;
 
   FileSource source(options.stream);
   PictureChunker chunker(source);
   if (!source.opened() || !chunker.Prime()) return Fail("cannot read the stream " + options.stream);
   OriginalSequence original;
-  if (with_psnr && original_name.empty()) return Fail(lookup.Refusal());
-  if (with_psnr && !original.Open(original_name, trace.pels, trace.lines, &error)) return Fail(error);
+  if (plan.with_psnr && original_name.empty()) return Fail(plan.lookup.Refusal());
+  if (plan.with_psnr && !original.Open(original_name, trace.pels, trace.lines, &error)) return Fail(error);
 
   DecoderContext context;
   context.conceal_method = options.conceal;
   if (have_trace) context.run_format = FormatOfSize(trace.pels, trace.lines);
-  PictureSink sink(options, clash, have_trace ? FrameRateOfTrace(trace.frames) : FrameRate{});
-  ShowState show{options, context, have_trace ? &trace : nullptr, with_psnr ? &original : nullptr, sink};
-  show.log_name = log_name;
-  show.with_ssim = with_reports;
+  PictureSink sink(options, plan.clash, have_trace ? FrameRateOfTrace(trace.frames) : FrameRate{});
+  ShowState show{options, context, plan.trace_or_null(), plan.with_psnr ? &original : nullptr, sink};
+  show.log_name = plan.log_name;
+  show.with_ssim = plan.with_reports;
   if (!options.csv.empty() && !show.csv.Open(options.csv, have_trace)) return Fail(show.csv.error());
   const std::vector<int> no_slots;
   PicturePlacement placement(have_trace ? trace.frames : no_slots, [&show](const PlacedPicture& p) { Show(show, p); });
@@ -264,65 +380,15 @@ int RunDecoder(int argc, const char* const* argv) {
   const bool all_lost = !decoded_any && have_trace && !chunker.failed();
   if (decoded_any || all_lost) placement.Finish(context.unusable_bits);
 
-  if (chunker.failed()) return Fail("cannot read the stream " + options.stream);
-  if (chunker.gave_up())
-    Warn(options, "no picture start code in " + std::to_string(MAX_PICTURE_BYTES >> 20) + " MiB of " + options.stream +
-                      ": the rest is not read");
-  if (chunker.cut_pictures() > 0)
-    Warn(options, std::to_string(chunker.cut_pictures()) + " pictures longer than " +
-                      std::to_string(MAX_PICTURE_BYTES >> 20) + " MiB cut");
-  // Without a trace only a stream with no usable picture is refused by the mode: in a damaged
-  // stream of this kit a header can look like one, and such a picture counts as lost like any
-  // damaged one.
-  if (!decoded_any && !all_lost && context.refused_mode != nullptr)
-    return Fail(options.stream + ": its pictures use a mode qorvdec does not decode: " + context.refused_mode);
-  if (!decoded_any && !all_lost) return Fail("no picture found in " + options.stream);
-
+  error = StreamVerdict(options, chunker, context, decoded_any, all_lost);
+  if (!error.empty()) return Fail(error);
   if (!show.error.empty()) return Fail(show.error);
   const PlacementCounts& placed = placement.counts();
-  if (with_psnr) {
+  if (plan.with_psnr) {
     if (!show.original_ok || show.measured == 0) return Fail("cannot read the original pictures of " + original_name);
   }
-  // Every result is complete now: each is put in place, the PSNR line last.
-  qorv::ReplacingFile json;
-  if (!options.json.empty()) {
-    bool replaced = false;
-    const std::string text = JsonSummaryText({options, show.tally, have_trace}, &replaced);
-    errno = 0;
-    // Written out now: a failure must come before any other result is put in place.
-    if (!json.Open(options.json, "wb") || std::fwrite(text.data(), 1, text.size(), json.get()) != text.size() ||
-        std::fflush(json.get()) != 0)
-      return Fail("cannot write " + options.json + SystemText());
-    if (replaced) Warn(options, options.json + ": bytes of names that are not UTF-8 written as U+FFFD");
-  }
-  if (!show.csv.Close()) return Fail(show.csv.error());
-  if (!sink.Close()) return Fail(sink.error());
-  errno = 0;
-  if (show.log != nullptr && !show.log_file.Commit()) return Fail("cannot write the log " + log_name + SystemText());
-  errno = 0;
-  if (!options.json.empty() && !json.Commit()) return Fail("cannot write " + options.json + SystemText());
-  if (!options.psnr_summary.empty()) {
-    errno = 0;
-    std::FILE* summary = std::fopen(options.psnr_summary.c_str(), "a");
-    if (summary == nullptr) return Fail("cannot write " + options.psnr_summary + SystemText());
-    // The launcher shows the first 8 characters: the average luminance PSNR.
-    const int measured = show.measured;
-    const bool written = std::fprintf(summary, "%8.4f %8.4f %8.4f %d %d\n", show.sum.y / measured,
-                                      show.sum.cb / measured, show.sum.cr / measured, measured, placed.unfilled) > 0;
-    if (std::fclose(summary) != 0 || !written) return Fail("cannot write " + options.psnr_summary + SystemText());
-  }
-  std::printf("qorvdec: %d pictures decoded from %s\n", context.damage.pictures, options.stream.c_str());
-  // The slots no decoded picture fills, as in the PSNR line: unusable when data arrived for
-  // them, else missing (without a trace, the gaps in the TR progression).
-  const RunTally& tally = show.tally;
-  if (tally.damage.Any() || tally.count(SlotState::MISSING) > 0 || placed.damaged_tr + placed.duplicates > 0)
-    PrintDamage(tally, placed);
-  if (have_trace && !trace.problems.empty())
-    std::fprintf(stderr, "qorvdec: %s: %zu of %d picture lines used\n", trace_name.c_str(), trace.frames.size(),
-                 trace.picture_lines);
-  if (placed.beyond_trace > 0)
-    std::fprintf(stderr, "qorvdec: %d decoded pictures after the last picture of %s not shown\n", placed.beyond_trace,
-                 trace_name.c_str());
+  if (!PutResultsInPlace(options, plan, show, sink, placed, &error)) return Fail(error);
+  PrintRunSummary(options, plan, context, show.tally, placed);
   return 0;
 }
 
