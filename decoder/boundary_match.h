@@ -28,4 +28,12 @@ MacroblockSides SidesOf(const PictureGeometry& g, const std::vector<std::uint8_t
 long SideMismatch(const PictureGeometry& g, const MacroblockSides& sides, int column, int row,
                   const qorv::MacroblockSamples& samples, const qorv::Image& picture);
 
+// Sum of absolute luminance differences between the decoded band just outside the given
+// sides (OUTER_BAND samples deep) and the reference's samples at the same places moved by
+// (vx, vy) half-pels: how well the vector explains the macroblock's surroundings, which a
+// vector that is right for them fits much better than the edge of one prediction.
+constexpr int OUTER_BAND = 4;
+long OuterMismatch(const PictureGeometry& g, const MacroblockSides& sides, int column, int row, int vx, int vy,
+                   const qorv::Image& reference, const qorv::Image& picture);
+
 }  // namespace qorvdec

@@ -6,7 +6,7 @@ namespace qorvdec {
 
 namespace {
 
-constexpr const char* METHOD_NAMES[] = {"copy", "motion", "best"};
+constexpr const char* METHOD_NAMES[] = {"copy", "motion", "best", "spatial"};
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 
 namespace qorvdec {
 
-enum class ConcealMethod { COPY, MOTION, BEST };
+enum class ConcealMethod { COPY, MOTION, BEST, SPATIAL };
 
 // The method of a -conceal argument; false for an unknown name.
 bool ConcealMethodNamed(const std::string& name, ConcealMethod* method);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "decoder/concealed_edges.h"
 #include "decoder/motion_concealment.h"
 #include "decoder/spatial_concealment.h"
 
@@ -9,32 +10,65 @@ namespace qorvdec {
 
 namespace {
 
-// Without a usable reference, `best` interpolates a macroblock with at least this many sides
-// to interpolate from (decoded or concealed); from fewer, mid grey was measured closer.
-// With one, the temporal prediction stands: taking the interpolation where the prediction's
-// edge mismatch was far larger lost on every stream tried, as the neighbours a large
-// mismatch points at are often undetected damage themselves.
-constexpr int SPATIAL_MIN_SIDES = 3;
-
 constexpr const char* FILL_NAMES[] = {"copy", "motion", "spatial", "grey"};
 
-ConcealFill ConcealOne(const ConcealInput& in, const MacroblockSides& around, const MacroblockSides& decoded,
+// What one picture's fills share: the method, the decision and the levels of a spatial fill.
+struct FillPlan {
+  const ConcealInput& input;
+  FillDecision decision;
+  std::vector<PlaneLevels> levels;  // for a spatial fill
+  bool has_median = false;          // `best`'s temporal fill: the decoded vectors' median
+  int median_x = 0, median_y = 0;
+  bool nothing_decoded = false;     // a spatial fill from nothing: the copy (grey without a reference)
+};
+
+ConcealFill ConcealOne(const FillPlan& plan, const MacroblockSides& around, const MacroblockSides& decoded,
                        int column, int row, qorv::Image& picture) {
+  const ConcealInput& in = plan.input;
   const PredictionSource& source = *in.source;
   const PictureGeometry& g = source.geometry;
-  if (in.reference_usable && in.method != ConcealMethod::COPY) {
-    const TemporalChoice choice = BestTemporalPrediction(source, in.previous, decoded, column, row, picture);
+  if (plan.decision.fill == FillKind::TEMPORAL && in.reference_usable && in.method != ConcealMethod::COPY) {
+    WideMatch wide{&around, plan.has_median, plan.median_x, plan.median_y};
+    const TemporalChoice choice = BestTemporalPrediction(source, in.previous, decoded, column, row, picture,
+                                                         in.method == ConcealMethod::BEST ? &wide : nullptr);
     qorv::MacroblockSamples samples = choice.samples;
     StoreSamples(g, column, row, samples, picture);
     return ConcealFill::MOTION;
   }
   ConcealMacroblock(g, *source.vectors, source.reference, column, row, picture);  // leaves a zero vector
-  if (in.method != ConcealMethod::BEST || around.Count() < SPATIAL_MIN_SIDES)
+  if (plan.decision.fill != FillKind::SPATIAL || plan.nothing_decoded)
     return in.reference_usable ? ConcealFill::COPY : ConcealFill::GREY;
   qorv::MacroblockSamples interpolated;
-  InterpolateFromEdges(g, around, column, row, picture, interpolated);
+  InterpolateFromEdges(g, around, plan.levels, column, row, picture, interpolated);
   StoreSamples(g, column, row, interpolated, picture);
   return ConcealFill::SPATIAL;
+}
+
+// The fill of every lost macroblock of the picture: the method's, or for `best` the one the
+// decoded macroblocks point to.
+FillDecision DecideFill(const ConcealInput& in, const std::vector<std::uint8_t>& states, const qorv::Image& picture) {
+  if (std::find(states.begin(), states.end(), MB_LOST) == states.end()) return {};
+  switch (in.method) {
+    case ConcealMethod::COPY:
+    case ConcealMethod::MOTION: return {FillKind::TEMPORAL, FillReason::METHOD};
+    case ConcealMethod::SPATIAL: return {FillKind::SPATIAL, FillReason::METHOD};
+    case ConcealMethod::BEST: break;
+  }
+  const FillEvidence evidence{&in.source->geometry, &states, in.source->vectors, &picture,
+                              in.reference_usable ? in.source->reference : nullptr, in.coding_type};
+  return ChooseFill(evidence);
+}
+
+FillPlan PlanFill(const ConcealInput& in, const std::vector<std::uint8_t>& states, const qorv::Image& picture) {
+  FillPlan plan{in, DecideFill(in, states, picture), {}, false, 0, 0, false};
+  const PictureGeometry& g = in.source->geometry;
+  if (plan.decision.fill == FillKind::TEMPORAL && in.method == ConcealMethod::BEST)
+    plan.has_median = MedianDecodedVector(g, states, *in.source->vectors, &plan.median_x, &plan.median_y);
+  if (plan.decision.fill == FillKind::SPATIAL) {
+    plan.levels = EstimateLostLevels(g, states, picture);
+    plan.nothing_decoded = std::find(states.begin(), states.end(), MB_DECODED) == states.end();
+  }
+  return plan;
 }
 
 void Count(ConcealFill fill, ConcealCounts& counts) {
@@ -51,8 +85,11 @@ void Count(ConcealFill fill, ConcealCounts& counts) {
 const char* ConcealFillName(ConcealFill fill) { return FILL_NAMES[static_cast<int>(fill)]; }
 
 ConcealCounts ConcealLostMacroblocks(const ConcealInput& input, std::vector<std::uint8_t>& states,
-                                     qorv::Image& picture, std::vector<ConcealedMacroblock>& filled) {
+                                     qorv::Image& picture, std::vector<ConcealedMacroblock>& filled,
+                                     FillDecision* decision) {
   const PictureGeometry& g = input.source->geometry;
+  const FillPlan plan = PlanFill(input, states, picture);
+  if (decision != nullptr) *decision = plan.decision;
   std::vector<int> pending;
   for (int mb = 0; mb < g.macroblocks(); ++mb) {
     if (states[static_cast<std::size_t>(mb)] == MB_LOST) pending.push_back(mb);
@@ -73,13 +110,14 @@ ConcealCounts ConcealLostMacroblocks(const ConcealInput& input, std::vector<std:
         rest.push_back(mb);
         continue;
       }
-      const ConcealFill fill = ConcealOne(input, sides, SidesOf(g, states, column, row, false), column, row, picture);
+      const ConcealFill fill = ConcealOne(plan, sides, SidesOf(g, states, column, row, false), column, row, picture);
       Count(fill, counts);
       filled.push_back({mb, fill});
       states[static_cast<std::size_t>(mb)] = MB_CONCEALED;
     }
     pending = std::move(rest);
   }
+  if ((input.method == ConcealMethod::BEST || input.method == ConcealMethod::SPATIAL) && !filled.empty()) SmoothConcealedEdges(g, states, picture);
   std::sort(filled.begin(), filled.end(),
             [](const ConcealedMacroblock& a, const ConcealedMacroblock& b) { return a.address < b.address; });
   return counts;

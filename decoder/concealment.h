@@ -1,14 +1,16 @@
 // Concealment of the macroblocks a picture lost, by the method the run chose: `copy` takes the
 // co-located macroblock of the previous picture; `motion` predicts from the previous picture
 // with the candidate vector whose prediction joins the decoded samples around it best;
-// `best` does what `motion` does and, where there is no usable reference (an INTRA picture
-// at the start), interpolates from the edges around the macroblock instead of showing grey.
+// `best` first judges from the decoded macroblocks whether the previous picture is likely
+// right (fill_choice.h): if so it does what `motion` does, else (and without a reference) it
+// interpolates from the edges around each macroblock; then it smooths the concealed edges.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "decoder/conceal_method.h"
+#include "decoder/fill_choice.h"
 #include "decoder/macroblock_reconstruction.h"
 
 namespace qorvdec {
@@ -38,12 +40,15 @@ struct ConcealInput {
   const PredictionSource* source = nullptr;       // reference and the picture's vector field
   bool reference_usable = false;                  // false: the reference is mid grey
   const qorv::VectorField* previous = nullptr;    // the previous picture's vectors; may be empty
+  int coding_type = qorv::PICTURE_INTER;          // of the picture: how `best` judges its reference
 };
 
 // Fills every MB_LOST macroblock of `picture`; each becomes MB_CONCEALED and is listed in
 // `filled`, in raster order. Macroblocks with decoded or concealed neighbours go first, so a
-// lost area is filled from its edges inwards.
+// lost area is filled from its edges inwards. `decision`, when given, receives the fill
+// chosen for the picture and why.
 ConcealCounts ConcealLostMacroblocks(const ConcealInput& input, std::vector<std::uint8_t>& states,
-                                     qorv::Image& picture, std::vector<ConcealedMacroblock>& filled);
+                                     qorv::Image& picture, std::vector<ConcealedMacroblock>& filled,
+                                     FillDecision* decision = nullptr);
 
 }  // namespace qorvdec

@@ -1,8 +1,12 @@
 #include "decoder/motion_concealment.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <utility>
+#include <vector>
+
+#include "decoder/concealment.h"
 
 namespace qorvdec {
 
@@ -71,9 +75,12 @@ Candidates Gather(const PredictionSource& source, const qorv::VectorField* previ
 }  // namespace
 
 TemporalChoice BestTemporalPrediction(const PredictionSource& source, const qorv::VectorField* previous,
-                                      const MacroblockSides& sides, int column, int row, const qorv::Image& picture) {
+                                      const MacroblockSides& given, int column, int row, const qorv::Image& picture,
+                                      const WideMatch* wide) {
   const PictureGeometry& g = source.geometry;
-  const Candidates c = Gather(source, previous, sides, column, row);
+  Candidates c = Gather(source, previous, given, column, row);
+  if (wide != nullptr && wide->has_vector) c.Add({wide->vx, wide->vy});
+  const MacroblockSides& sides = wide != nullptr && given.Count() == 0 ? *wide->sides : given;
   TemporalChoice best;
   best.mismatch = std::numeric_limits<long>::max();
   qorv::MacroblockSamples trial;
@@ -81,7 +88,9 @@ TemporalChoice BestTemporalPrediction(const PredictionSource& source, const qorv
   for (int k = 0; k < c.count; ++k) {
     const HalfPelVector v = c.vectors[k];
     if (!PredictWithVector(source, column, row, v.x, v.y, trial)) continue;  // outside the reference
-    const long mismatch = SideMismatch(g, sides, column, row, trial, picture);
+    const long mismatch = wide != nullptr
+                              ? OuterMismatch(g, sides, column, row, v.x, v.y, *source.reference, picture)
+                              : SideMismatch(g, sides, column, row, trial, picture);
     if (mismatch < best.mismatch) {
       best.mismatch = mismatch;
       best.samples = trial;
@@ -91,6 +100,25 @@ TemporalChoice BestTemporalPrediction(const PredictionSource& source, const qorv
   // The zero vector always lies inside, so `best` is set; the field keeps the winner.
   PredictWithVector(source, column, row, chosen.x, chosen.y, trial);
   return best;
+}
+
+bool MedianDecodedVector(const PictureGeometry& g, const std::vector<std::uint8_t>& states,
+                         const qorv::VectorField& vectors, int* vx, int* vy) {
+  std::vector<int> xs;
+  std::vector<int> ys;
+  for (int row = 0; row < g.mb_rows; ++row)
+    for (int column = 0; column < g.mb_columns; ++column) {
+      const qorv::MotionVector& v = vectors.At(row + 1, column + 1);
+      if (states[static_cast<std::size_t>(row * g.mb_columns + column)] != MB_DECODED || !IsInter(v)) continue;
+      xs.push_back(HalfPel(v).x);
+      ys.push_back(HalfPel(v).y);
+    }
+  if (xs.empty()) return false;
+  std::nth_element(xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(xs.size() / 2), xs.end());
+  std::nth_element(ys.begin(), ys.begin() + static_cast<std::ptrdiff_t>(ys.size() / 2), ys.end());
+  *vx = xs[xs.size() / 2];
+  *vy = ys[ys.size() / 2];
+  return true;
 }
 
 }  // namespace qorvdec

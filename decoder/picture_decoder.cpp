@@ -5,6 +5,7 @@
 
 #include "decoder/bit_reader.h"
 #include "decoder/concealment.h"
+#include "decoder/doubtful_macroblocks.h"
 #include "decoder/macroblock_reader.h"
 #include "decoder/macroblock_reconstruction.h"
 #include "decoder/partitioned_packet.h"
@@ -182,24 +183,37 @@ bool CountFits(const PictureRun& run, const SegmentHeader& segment, int count, i
 }
 
 // Damage is found some way after it happened: on a failed check the macroblocks that began
-// within this many bits before the failure are concealed too, and at least the last few
-// (more in an INTRA picture, whose damage every later picture inherits).
+// within this many bits before the failure are concealed too, and at least the last one.
+// (Eight in an INTRA picture paid while lost areas could stay grey; since the fill leaves
+// none and the edge with the row above judges the decoded ones, one is better there too.)
 constexpr std::size_t DOUBTFUL_BITS = 800;
-constexpr int DOUBTFUL_INTER_MBS = 1;
-constexpr int DOUBTFUL_INTRA_MBS = 8;
+constexpr int DOUBTFUL_MBS = 1;
 
 // The decoded macroblocks of a segment, which a later fault can put in doubt.
 struct SegmentProgress {
   std::vector<std::pair<int, std::size_t>> placed;  // address and first bit, in decoding order
   // Back to the state before the macroblock that began at `bit` or later (and before the last one).
   void UndoFrom(PictureRun& run, std::size_t bit) {
-    const int mbs = run.header.coding_type == qorv::PICTURE_INTER ? DOUBTFUL_INTER_MBS : DOUBTFUL_INTRA_MBS;
-    for (int k = 0; !placed.empty() && (k < mbs || placed.back().second >= bit); ++k) {
+    for (int k = 0; !placed.empty() && (k < DOUBTFUL_MBS || placed.back().second >= bit); ++k) {
       run.done[static_cast<std::size_t>(placed.back().first)] = MB_LOST;
       placed.pop_back();
     }
   }
   void UndoAll(PictureRun& run) { UndoFrom(run, 0); }
+  // Back to the first `count` macroblocks.
+  void KeepFirst(PictureRun& run, std::size_t count) {
+    while (placed.size() > count) {
+      run.done[static_cast<std::size_t>(placed.back().first)] = MB_LOST;
+      placed.pop_back();
+    }
+  }
+  // After a failed check: back also to before the first macroblock whose edge with the
+  // decoded row above shows the damage began there.
+  void UndoImplausible(PictureRun& run, int first_address) {
+    std::vector<int> addresses;
+    for (const auto& [address, bit] : placed) addresses.push_back(address);
+    KeepFirst(run, FirstImplausible(run.geometry, run.done, first_address, addresses, run.image));
+  }
 };
 
 
@@ -226,6 +240,7 @@ int DecodePlainSegment(PictureRun& run, const SegmentWalk& walk, const SegmentHe
     if (*fault != Check::NONE) {
       const std::size_t at = run.reader.position();
       progress.UndoFrom(run, at > DOUBTFUL_BITS ? at - DOUBTFUL_BITS : 0);
+      progress.UndoImplausible(run, FirstMacroblock(run.geometry, segment));
       return static_cast<int>(progress.placed.size());
     }
     qp += mb.dquant;
@@ -516,8 +531,9 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
 
   DecodeSegments(run, picture->header_recovered, resume, picture);
 
-  const ConcealInput conceal{context.conceal_method, &run.source, !grey, &context.previous_vectors};
-  picture->concealing = ConcealLostMacroblocks(conceal, run.done, *picture->image, picture->concealed_at);
+  const ConcealInput conceal{context.conceal_method, &run.source, !grey, &context.previous_vectors, header.coding_type};
+  picture->concealing =
+      ConcealLostMacroblocks(conceal, run.done, *picture->image, picture->concealed_at, &picture->fill);
   picture->concealed = picture->concealing.Total();
   context.damage.concealing.copied += picture->concealing.copied;
   context.damage.concealing.motion += picture->concealing.motion;

@@ -40,6 +40,7 @@ struct DecodedPicture {
   int concealed = 0;  // macroblocks concealed
   ConcealCounts concealing;  // the concealed ones by method
   std::vector<ConcealedMacroblock> concealed_at;  // each concealed one, in raster order
+  FillDecision fill;         // how the concealment judged the picture's reference, and why
   CheckCounts detected;      // damaged segments by the check that found them
   std::vector<SegmentRecord> segments;
   std::vector<std::size_t> unusable_before;  // bits of the unusable pictures since the last decoded one

@@ -47,7 +47,7 @@ bool ParseDecoderOptions(int argc, const char* const* argv, DecoderOptions* opti
       options->output_name = argv[++i];
     } else if (arg == "-conceal") {
       if (!has_next || !ConcealMethodNamed(argv[i + 1], &options->conceal)) {
-        *error = "option -conceal needs a method: copy, motion or best";
+        *error = "option -conceal needs a method: copy, motion, best or spatial";
         return false;
       }
       ++i;
@@ -98,7 +98,9 @@ void PrintDecoderUsage() {
                "\t-O <file>  the original sequence (default: the one <stream>.psnr names)\n"
                "\t-conceal <method>  how lost macroblocks are filled: copy (the previous picture's, in place),\n"
                "\t\tmotion (the previous picture's, along the vector that fits the edges best),\n"
-               "\t\tbest (motion; interpolated from the edges where no reference is usable; default)\n");
+               "\t\tbest (motion, or interpolated from the edges where the picture's decoded macroblocks\n"
+               "\t\tshow the previous picture is unlike it or there is none; default),\n"
+               "\t\tspatial (always interpolated from the edges)\n");
 }
 
 }  // namespace qorvdec

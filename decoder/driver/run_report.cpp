@@ -58,6 +58,10 @@ void RunTally::Add(const PlacedPicture& placed, const PictureQuality* quality) {
   bits += BitsOf(placed);
   if (placed.picture != nullptr) AddDamage(damage, *placed.picture);
   if (state == SlotState::UNUSABLE) ++damage.unusable_pictures;
+  if (placed.picture != nullptr && placed.picture->fill.fill != FillKind::NONE) {
+    ++fills[static_cast<int>(placed.picture->fill.fill)];
+    ++fill_reasons[static_cast<int>(placed.picture->fill.reason)];
+  }
   if (quality == nullptr) return;
   sum.psnr.y += quality->psnr.y;
   sum.psnr.cb += quality->psnr.cb;
@@ -80,6 +84,7 @@ bool CsvReport::Open(const std::string& name, bool with_quality) {
   // Added after the first columns, so readers of those keep working.
   std::fputs(",concealed_copy,concealed_motion,concealed_spatial", file_);
   for (const char* check : CHECK_NAMES) std::fprintf(file_, ",found_%s", check);
+  std::fputs(",fill,fill_reason", file_);
   std::fputc('\n', file_);
   return true;
 }
@@ -108,6 +113,8 @@ void CsvReport::Write(int index, int source, const PlacedPicture& placed, const 
   const ConcealCounts& c = p != nullptr ? p->concealing : none_concealed;
   std::fprintf(file_, ",%d,%d,%d", c.copied, c.motion, c.spatial);
   for (const int found : (p != nullptr ? p->detected : none_found).found) std::fprintf(file_, ",%d", found);
+  const FillDecision fill = p != nullptr ? p->fill : FillDecision{};
+  std::fprintf(file_, ",%s,%s", FillKindName(fill.fill), FillReasonName(fill.reason));
   errno = 0;
   if (std::fputc('\n', file_) == EOF && !failed_) {
     failed_ = true;
@@ -165,6 +172,11 @@ std::string JsonSummaryText(const JsonFacts& facts, bool* replaced) {
   json found = json::object();
   for (std::size_t k = 0; k < CHECK_KINDS; ++k) found[CHECK_NAMES[k]] = d.found.found[k];
   options["conceal"] = ConcealMethodName(o.conceal);
+  json fills = {{FillKindName(FillKind::TEMPORAL), t.fills[static_cast<int>(FillKind::TEMPORAL)]},
+                {FillKindName(FillKind::SPATIAL), t.fills[static_cast<int>(FillKind::SPATIAL)]}};
+  json reasons = json::object();
+  for (int k = static_cast<int>(FillReason::METHOD); k < FILL_REASONS; ++k)
+    reasons[FillReasonName(static_cast<FillReason>(k))] = t.fill_reasons[k];
   const json summary = {{"stream", o.stream},
                         {"pictures", pictures},
                         {"macroblocks_concealed", d.concealed_macroblocks},
@@ -176,7 +188,9 @@ std::string JsonSummaryText(const JsonFacts& facts, bool* replaced) {
                         {"concealed_by", {{"copy", d.concealing.copied},
                                           {"motion", d.concealing.motion},
                                           {"spatial", d.concealing.spatial}}},
-                        {"damage_found_by", found}};
+                        {"damage_found_by", found},
+                        {"pictures_filled", fills},
+                        {"fill_reasons", reasons}};
   // Names are bytes: one that is not UTF-8 cannot be a JSON string as it is.
   const std::string strict = summary.dump(2, ' ', false, json::error_handler_t::ignore);
   std::string text = summary.dump(2, ' ', false, json::error_handler_t::replace);

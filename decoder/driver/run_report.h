@@ -36,6 +36,8 @@ struct RunTally {
   DamageSummary damage;   // of the pictures shown; `pictures` counts the decoded and damaged ones
   PictureQuality sum;
   int measured = 0;
+  int fills[3] = {};                   // shown pictures with lost macroblocks, by FillKind
+  int fill_reasons[FILL_REASONS] = {};  // and by FillReason
   void Add(const PlacedPicture& placed, const PictureQuality* quality);
   int count(SlotState state) const { return states[static_cast<int>(state)]; }
 };

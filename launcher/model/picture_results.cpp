@@ -14,7 +14,7 @@ std::optional<std::vector<PictureResult>> ReadPictureResults(const CsvTable& csv
   const auto column = [&csv](const char* name) { return csv.Column(name); };
   const auto source = column("source_picture"), type = column("type"), state = column("state"),
              concealed = column("concealed_macroblocks"), y = column("psnr_y"), cb = column("psnr_cb"),
-             cr = column("psnr_cr");
+             cr = column("psnr_cr"), fill = column("fill"), fill_reason = column("fill_reason");
   const auto number = [](const std::vector<std::string>& row, std::optional<size_t> at) {
     return at ? CsvNumber(row[*at]) : std::nullopt;
   };
@@ -31,6 +31,8 @@ std::optional<std::vector<PictureResult>> ReadPictureResults(const CsvTable& csv
     result.psnr_y = number(row, y);
     result.psnr_cb = number(row, cb);
     result.psnr_cr = number(row, cr);
+    if (fill) result.fill = row[*fill];
+    if (fill_reason) result.fill_reason = row[*fill_reason];
     results.push_back(result);
   }
   return results;

@@ -21,6 +21,9 @@ struct PictureResult {
   std::string state;                  // decoded, damaged, unusable, missing
   int concealed_macroblocks = 0;
   std::optional<double> psnr_y, psnr_cb, psnr_cr;
+  // How the concealment judged the picture: "temporal" or "spatial", and why (the decoder's
+  // word, e.g. "unlike_previous"); empty when nothing was concealed or the CSV is older.
+  std::string fill, fill_reason;
 };
 
 // The rows of a CSV with the decoder's header; nothing when the header lacks

@@ -17,6 +17,8 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "base/csv_table.h"
 
 namespace qorv::ui {
@@ -47,6 +49,21 @@ QString LegendText() {
                 .arg(OutlineColour(by).name(), name);
   }
   return text;
+}
+
+// The decoder's reason for its fill, in words ("the previous picture looks unlike it").
+QString FillReasonText(const std::string& reason) {
+  static const std::pair<const char*, const char*> kReasons[] = {
+      {"method", "the method asks"},
+      {"no_reference", "there is no previous picture"},
+      {"few_decoded", "too little decoded to judge"},
+      {"like_previous", "the INTRA picture matches the previous one"},
+      {"unlike_previous", "the INTRA picture looks unlike the previous one"},
+      {"mostly_inter", "most decoded macroblocks are predicted"},
+      {"mostly_intra", "most decoded macroblocks are INTRA"}};
+  for (const auto& [word, text] : kReasons)
+    if (reason == word) return text;
+  return QString::fromStdString(reason);
 }
 
 std::vector<std::string> FileLines(const QString& path) {
@@ -335,6 +352,8 @@ void PictureView::showPicture(int index) {
   if (result.concealed_macroblocks > 0) {
     text += QString("; %1 macroblocks concealed, %2 outlined").arg(result.concealed_macroblocks).arg(outlined_);
     if (found != concealed_.end()) text += " (" + MethodCounts(found->second) + ")";
+    if (!result.fill.empty())
+      text += QString("; %1 fill, as %2").arg(QString::fromStdString(result.fill), FillReasonText(result.fill_reason));
   }
   info_->setText(text);
 }

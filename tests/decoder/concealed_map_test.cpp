@@ -68,8 +68,8 @@ void EncodeSample(const ScratchDir& folder, const char* last, const std::vector<
 }
 
 // Packets 3 and 12 lost: GOB row 3 of the INTRA picture 0 and of picture 1. Without a
-// reference `best` shows the first grey and interpolates the rest from three sides; with one
-// it predicts all by motion.
+// reference `best` interpolates the whole row (none stays grey); with one it predicts all
+// by motion.
 TEST(ConcealedLine, NamesTheLostPacketsMacroblocks) {
   const std::string slices = QORV_SOURCE_DIR "/data/slices/";
   const std::vector<std::vector<std::string>> modes = {
@@ -86,7 +86,7 @@ TEST(ConcealedLine, NamesTheLostPacketsMacroblocks) {
                          folder.path()).status, 0);
     ASSERT_EQ(RunProgram(QORV_BIN_DIR "/qorvdec", {"-I", "d.263", "-v2", "-q"}, folder.path()).status, 0);
     const std::string log = ReadWholeFile(folder / "d.263.log");
-    EXPECT_EQ(ConcealedLine(PictureLines(log, 0)), "  concealed: 33 grey, 34-43 spatial") << log;
+    EXPECT_EQ(ConcealedLine(PictureLines(log, 0)), "  concealed: 33-43 spatial") << log;
     EXPECT_EQ(ConcealedLine(PictureLines(log, 1)), "  concealed: 33-43 motion") << log;
     EXPECT_EQ(ConcealedLine(PictureLines(log, 2)), "") << log;
   }

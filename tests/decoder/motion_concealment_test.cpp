@@ -12,31 +12,12 @@
 #include "decoder/segment_header.h"
 #include "decoder/stream_decoder.h"
 #include "support/encoder_reconstructions.h"
+#include "support/stream_cuts.h"
 
 namespace {
 
 constexpr int kPels = 176;
 constexpr int kPicture = 2;  // a P picture
-
-int Bit(const std::vector<std::uint8_t>& bytes, std::size_t at) { return (bytes[at / 8] >> (7 - at % 8)) & 1; }
-
-// The stream with the bits [from, to) cut out down to a few zeros (stuffing before the next
-// start code), so that the later picture start codes keep their byte alignment.
-std::vector<std::uint8_t> WithoutBits(const std::vector<std::uint8_t>& bytes, std::size_t from, std::size_t to) {
-  const std::size_t zeros = (to - from) % 8;
-  std::vector<std::uint8_t> out(bytes.size() - (to - from - zeros) / 8, 0);
-  std::size_t put = 0;
-  for (std::size_t at = 0; at < bytes.size() * 8; ++at) {
-    if (at >= from + zeros && at < to) continue;
-    if (at >= from && at < from + zeros) {
-      ++put;
-      continue;
-    }
-    if (Bit(bytes, at)) out[put / 8] |= static_cast<std::uint8_t>(0x80 >> (put % 8));
-    ++put;
-  }
-  return out;
-}
 
 // Squared luminance error over the GOB's rows of `lum` against `clean`.
 long long RowError(const std::vector<std::uint8_t>& lum, const std::vector<std::uint8_t>& clean, int gob) {
@@ -75,7 +56,7 @@ TEST(MotionConcealment, LostGobFollowsTheMotionAroundIt) {
     const std::size_t to = qorvdec::FindStartCode(reader, from + 1);
     ASSERT_LT(to, picture_end);
     int concealed = 0;
-    const std::vector<qorv::Image> decoded = DecodeAll(WithoutBits(encoded.stream, from, to), &concealed);
+    const std::vector<qorv::Image> decoded = DecodeAll(qorv_test::WithoutBits(encoded.stream, from, to), &concealed);
     ASSERT_EQ(decoded.size(), encoded.reconstructions.size());
     EXPECT_EQ(concealed, 11);  // one row of QCIF macroblocks
 

@@ -27,6 +27,8 @@ using qorv_test::ScratchDir;
 // spatial), then the damaged segments by each check that found them.
 constexpr std::size_t kConcealColumns = 3;
 constexpr std::size_t kConcealAndCheckColumns = kConcealColumns + qorvdec::CHECK_KINDS;
+constexpr std::size_t kFillColumns = 2;  // the fill the concealment chose, and why
+constexpr std::size_t kAfterQuality = kConcealAndCheckColumns + kFillColumns;
 
 ProgramResult Decode(const fs::path& folder, const std::vector<std::string>& args) {
   return qorv_test::RunProgram(QORV_BIN_DIR "/qorvdec", args, folder);
@@ -103,18 +105,29 @@ TEST_P(RunReport, CsvAndJsonHoldTheDecodersFigures) {
 
   const auto rows = ReadCsv(run.dir / "d.csv");
   ASSERT_EQ(rows.size(), 12u);
-  EXPECT_EQ(rows[0].size(), 12u + kConcealAndCheckColumns);
+  EXPECT_EQ(rows[0].size(), 12u + kAfterQuality);
   EXPECT_EQ(rows[0][5], "state");
+  EXPECT_EQ(rows[0][rows[0].size() - 2], "fill");
+  EXPECT_EQ(rows[0].back(), "fill_reason");
+  int filled = 0;
   std::map<std::string, int> states;
   double sum_y = 0;
   for (std::size_t k = 1; k < rows.size(); ++k) {
-    ASSERT_EQ(rows[k].size(), 12u + kConcealAndCheckColumns) << k;
+    ASSERT_EQ(rows[k].size(), 12u + kAfterQuality) << k;
     // The methods' counts add up to the concealed macroblocks, the checks' to the damaged segments.
     int by_method = 0;
     int by_check = 0;
-    for (std::size_t c = 12; c < rows[k].size(); ++c) (c < 12 + kConcealColumns ? by_method : by_check) += std::stoi(rows[k][c]);
+    for (std::size_t c = 12; c < 12 + kConcealAndCheckColumns; ++c)
+      (c < 12 + kConcealColumns ? by_method : by_check) += std::stoi(rows[k][c]);
     EXPECT_EQ(by_method, std::stoi(rows[k][7])) << k;
     EXPECT_EQ(by_check, std::stoi(rows[k][6])) << k;
+    // A fill and its reason exactly for the pictures with concealed macroblocks.
+    const bool concealed = std::stoi(rows[k][7]) > 0;
+    const std::string& fill = rows[k][rows[k].size() - 2];
+    EXPECT_EQ(fill.empty(), !concealed) << k;
+    EXPECT_EQ(rows[k].back().empty(), !concealed) << k;
+    if (concealed) EXPECT_TRUE(fill == "temporal" || fill == "spatial") << fill;
+    filled += concealed ? 1 : 0;
     EXPECT_EQ(rows[k][0], std::to_string(k - 1));
     EXPECT_EQ(rows[k][1], std::to_string(3 * (k - 1)));
     ++states[rows[k][5]];
@@ -150,6 +163,7 @@ TEST_P(RunReport, CsvAndJsonHoldTheDecodersFigures) {
   EXPECT_NEAR(j["average"]["psnr_y"].get<double>(), psnr_y, 1e-4);
   EXPECT_GT(j["average"]["ssim_y"].get<double>(), 0.5);
   EXPECT_EQ(j["options"]["psnr_summary"], "p.txt");
+  EXPECT_EQ(j["pictures_filled"]["temporal"].get<int>() + j["pictures_filled"]["spatial"].get<int>(), filled);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RunReport, testing::ValuesIn(CASES),
@@ -163,7 +177,7 @@ TEST(RunReportWithoutTrace, HasNoQualityColumns) {
   ASSERT_EQ(r.status, 0) << r.err;
   const auto rows = ReadCsv(run.dir / "d.csv");
   ASSERT_EQ(rows.size(), 12u);
-  EXPECT_EQ(rows[0].size(), 8u + kConcealAndCheckColumns);
+  EXPECT_EQ(rows[0].size(), 8u + kAfterQuality);
   EXPECT_EQ(rows[1][1], "");
   EXPECT_TRUE(nlohmann::json::parse(ReadWholeFile(run.dir / "d.json"))["average"].is_null());
 

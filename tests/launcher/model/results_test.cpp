@@ -142,6 +142,19 @@ TEST(PictureResultsTest, TheDecodersCsvWithAMissingSlot) {
   EXPECT_EQ((*results)[2].type, "-");
   EXPECT_EQ((*results)[2].psnr_y, 23.3858);
   EXPECT_FALSE(ReadPictureResults(ParseCsv({"mode,psnr", "a,1"})));
+  EXPECT_EQ((*results)[1].fill, "");  // an older CSV: no fill columns
+}
+
+TEST(PictureResultsTest, TheFillAndItsReason) {
+  const CsvTable csv = ParseCsv({"index,source_picture,tr,type,bits,state,damaged_segments,concealed_macroblocks,fill,fill_reason",
+                                 "0,0,0,I,21488,damaged,1,11,spatial,no_reference", "1,3,3,P,2296,decoded,0,0,,"});
+  const auto results = ReadPictureResults(csv);
+  ASSERT_TRUE(results);
+  ASSERT_EQ(results->size(), 2u);
+  EXPECT_EQ((*results)[0].fill, "spatial");
+  EXPECT_EQ((*results)[0].fill_reason, "no_reference");
+  EXPECT_EQ((*results)[1].fill, "");
+  EXPECT_EQ((*results)[1].fill_reason, "");
 }
 
 TEST(ConcealedMacroblocksTest, LostRunsAndTheRestOfDamagedSegments) {
