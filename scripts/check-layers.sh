@@ -26,8 +26,12 @@ encoder/rate          encoder/macroblock encoder/common codec base
 encoder/resilience    encoder/rate encoder/macroblock encoder/syntax encoder/transform encoder/motion encoder/common codec base
 encoder/picture       encoder/resilience encoder/rate encoder/macroblock encoder/syntax encoder/transform encoder/motion encoder/common codec base
 encoder/driver        encoder/* codec base
-decoder               codec base
-decoder/driver        decoder codec base
+decoder/syntax        codec base
+decoder/reconstruction decoder/syntax codec base
+decoder/conceal       decoder/reconstruction decoder/syntax codec base
+decoder/picture       decoder/conceal decoder/reconstruction decoder/syntax codec base
+decoder/placement     decoder/picture decoder/conceal decoder/reconstruction decoder/syntax codec base
+decoder/driver        decoder/* codec base
 errgen                base
 lossgen               codec base
 launcher/model        base

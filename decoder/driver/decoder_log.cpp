@@ -1,6 +1,6 @@
 #include "decoder/driver/decoder_log.h"
 
-#include "decoder/lost_segments.h"
+#include "decoder/picture/lost_segments.h"
 
 namespace qorvdec {
 

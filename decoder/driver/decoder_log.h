@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "decoder/driver/psnr_trace.h"
-#include "decoder/picture_decoder.h"
-#include "decoder/picture_placement.h"
+#include "decoder/picture/picture_decoder.h"
+#include "decoder/placement/picture_placement.h"
 
 namespace qorvdec {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "decoder/conceal_method.h"
+#include "decoder/conceal/conceal_method.h"
 
 namespace qorvdec {
 

@@ -17,9 +17,9 @@
 #include "decoder/driver/psnr_trace.h"
 #include "decoder/driver/run_report.h"
 #include "decoder/driver/ssim.h"
-#include "decoder/picture_placement.h"
-#include "decoder/stream_decoder.h"
-#include "decoder/stream_reader.h"
+#include "decoder/picture/stream_decoder.h"
+#include "decoder/picture/stream_reader.h"
+#include "decoder/placement/picture_placement.h"
 
 namespace qorvdec {
 

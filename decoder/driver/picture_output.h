@@ -10,7 +10,7 @@
 #include "base/replacing_file.h"
 #include "decoder/driver/decoder_options.h"
 #include "decoder/driver/file_clash.h"
-#include "decoder/picture_decoder.h"
+#include "decoder/picture/picture_decoder.h"
 #include "codec/types.h"
 
 namespace qorvdec {

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "base/replacing_file.h"
-#include "decoder/decoder_context.h"
 #include "decoder/driver/decoder_options.h"
 #include "decoder/driver/psnr_trace.h"
-#include "decoder/picture_placement.h"
+#include "decoder/picture/decoder_context.h"
+#include "decoder/placement/picture_placement.h"
 
 namespace qorvdec {
 
