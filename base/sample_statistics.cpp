@@ -1,8 +1,10 @@
 #include "base/sample_statistics.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace qorv {
 namespace {
@@ -31,6 +33,20 @@ double StudentT975Series(double df) {
   return z + (g1 + (g2 + (g3 + g4 / df) / df) / df) / df;
 }
 
+// splitmix64: a small generator whose sequence is fixed by its seed alone.
+std::uint64_t NextRandom(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9e3779b97f4a7c15ull);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  return z ^ (z >> 31);
+}
+
+// An index below n (< 2^32) from the top 32 random bits, by multiply and shift: no library
+// distribution, whose draws differ between standard libraries; the bias is below n / 2^32.
+std::size_t RandomIndex(std::uint64_t& state, std::size_t n) {
+  return static_cast<std::size_t>(((NextRandom(state) >> 32) * n) >> 32);
+}
+
 }  // namespace
 
 double StudentT975(std::size_t df) {
@@ -55,6 +71,52 @@ SampleSummary Summarize(std::span<const double> values) {
   summary.ci95_low = summary.mean - summary.ci95_half;
   summary.ci95_high = summary.mean + summary.ci95_half;
   return summary;
+}
+
+double SortedQuantile(std::span<const double> sorted, double q) {
+  if (sorted.empty()) return kNaN;
+  const double at = q * static_cast<double>(sorted.size() - 1);
+  const std::size_t below = static_cast<std::size_t>(std::floor(at));
+  if (below + 1 >= sorted.size()) return sorted.back();
+  return sorted[below] + (at - static_cast<double>(below)) * (sorted[below + 1] - sorted[below]);
+}
+
+SampleSpread Spread(std::span<const double> values) {
+  std::vector<double> sorted(values.begin(), values.end());
+  std::sort(sorted.begin(), sorted.end());
+  return {SortedQuantile(sorted, 0.5), SortedQuantile(sorted, 0.1), SortedQuantile(sorted, 0.9)};
+}
+
+Interval BootstrapMeanInterval(std::span<const double> values, std::size_t resamples, std::uint64_t seed) {
+  const std::size_t n = values.size();
+  if (n < 2 || resamples == 0) return {kNaN, kNaN};
+  std::vector<double> means(resamples);
+  std::uint64_t state = seed;
+  for (double& mean : means) {
+    double sum = 0;
+    for (std::size_t i = 0; i < n; ++i) sum += values[RandomIndex(state, n)];
+    mean = sum / static_cast<double>(n);
+  }
+  std::sort(means.begin(), means.end());
+  return {SortedQuantile(means, 0.025), SortedQuantile(means, 0.975)};
+}
+
+Interval BinomialShareRange(std::uint64_t trials, double p) {
+  if (trials == 0 || !(p >= 0 && p <= 1)) return {kNaN, kNaN};
+  if (p == 0 || p == 1) return {p, p};
+  const double n = static_cast<double>(trials);
+  const double log_p = std::log(p), log_q = std::log1p(-p), log_n = std::lgamma(n + 1);
+  // Below twelve standard deviations under the mean the mass is below 1e-30: start there.
+  const double sd = std::sqrt(n * p * (1 - p));
+  double k = std::max(0.0, std::floor(n * p - 12 * sd - 1));
+  double cumulative = 0;
+  double low = kNaN;
+  for (; k <= n; ++k) {
+    cumulative += std::exp(log_n - std::lgamma(k + 1) - std::lgamma(n - k + 1) + k * log_p + (n - k) * log_q);
+    if (std::isnan(low) && cumulative >= 0.025) low = k;
+    if (cumulative >= 0.975) break;
+  }
+  return {low / n, std::min(k, n) / n};
 }
 
 }  // namespace qorv

@@ -39,6 +39,55 @@ std::string Number(double value) {
   return std::string(text, end);
 }
 
+// Point types that differ in shape and fill (cairo and svg numbering), so that a curve drawn
+// over another leaves the other's points visible.
+constexpr int kPointTypes[] = {7, 4, 9, 12, 5, 6, 11, 8, 13, 10};
+constexpr std::size_t kDensePoints = 60;
+
+// Two series on the same drawable points.
+bool SamePoints(const PlotSeries& a, const PlotSeries& b) {
+  if (a.x != b.x || a.y.size() != b.y.size()) return false;
+  for (std::size_t i = 0; i < a.y.size(); ++i) {
+    if (!(a.y[i] == b.y[i] || (std::isnan(a.y[i]) && std::isnan(b.y[i])))) return false;
+  }
+  return true;
+}
+
+// The style and key entry of each drawn series: curves by turn through the colours and point
+// types; dashed levels in their curve's colour.
+std::vector<std::string> SeriesStyles(const PlotFigure& figure, const std::vector<const PlotSeries*>& drawn) {
+  std::vector<int> linetype(figure.series.size(), 0);
+  int curves = 0;
+  for (std::size_t i = 0; i < figure.series.size(); ++i) {
+    if (!figure.series[i].dashed) linetype[i] = ++curves;  // an empty curve keeps its colour unused
+  }
+  std::vector<std::string> styles;
+  for (std::size_t d = 0; d < drawn.size(); ++d) {
+    const PlotSeries& s = *drawn[d];
+    const std::size_t i = static_cast<std::size_t>(&s - figure.series.data());
+    std::string title = s.title;
+    for (std::size_t e = 0; e < d; ++e) {
+      if (drawn[e]->dashed == s.dashed && SamePoints(*drawn[e], s)) {
+        title += " (same points as " + drawn[e]->title + ")";
+        break;
+      }
+    }
+    if (s.dashed) {
+      const int of = s.colour_of && *s.colour_of < linetype.size() ? linetype[*s.colour_of] : 0;
+      styles.push_back(" with lines linetype " + std::to_string(of ? of : -1) + " dashtype 2 title " +
+                       GnuplotQuoted(title));
+    } else {
+      const int type = kPointTypes[(linetype[i] - 1) % std::size(kPointTypes)];
+      // Markers on a long curve (a picture per point) would bury the line: every tenth.
+      const std::string every = s.x.size() > kDensePoints ? " pointinterval 10" : "";
+      styles.push_back((HasErrorBars(s) ? " with yerrorlines" : " with linespoints") + std::string(" linetype ") +
+                       std::to_string(linetype[i]) + " pointtype " + std::to_string(type) + every + " title " +
+                       GnuplotQuoted(title));
+    }
+  }
+  return styles;
+}
+
 // Text for a comment line: no line breaks.
 std::string OneLine(std::string text) {
   for (char& c : text)
@@ -95,11 +144,11 @@ std::string PlotScript(const PlotFigure& figure, const std::string& name) {
   gp += "set output " + GnuplotQuoted(name + ".png") + "\n";
   if (x_axis.columns != std::vector<std::string>(drawn.size(), "1"))
     gp += "# The curves with error bars are set slightly apart in x so that their bars stay visible.\n";
+  const std::vector<std::string> styles = SeriesStyles(figure, drawn);
   for (std::size_t i = 0; i < drawn.size(); ++i) {
     gp += i == 0 ? "plot " : ", \\\n     ";
-    gp += data + " index " + std::to_string(i) +
-          " using " + x_axis.columns[i] + (HasErrorBars(*drawn[i]) ? ":2:3:4 with yerrorlines" : ":2 with linespoints");
-    gp += " title " + GnuplotQuoted(drawn[i]->title);
+    gp += data + " index " + std::to_string(i) + " using " + x_axis.columns[i] +
+          (HasErrorBars(*drawn[i]) && !drawn[i]->dashed ? ":2:3:4" : ":2") + styles[i];
   }
   gp += "\n\n";
   gp += "set terminal svg " + std::string(kTerminalOptions) + "\n";

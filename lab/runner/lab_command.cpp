@@ -133,24 +133,28 @@ std::string MissingTrials(const Study& study, const JobList& jobs, const std::ve
          " cells lack results (a trial counts only with its encode's result):\n" + text;
 }
 
-// trials.csv, summary.csv (and bjontegaard.csv), the plots; the summary on standard output.
+// trials.csv, summary.csv, paired.csv (and bjontegaard.csv), the plots; the summary and the
+// pairs on standard output.
 int Collect(const Study& study, const JobList& jobs, LabContext& context) {
   const StudyResults results = ReadStudyResults(jobs);
   const std::vector<SummaryCell> cells = SummaryCells(study, jobs, results);
+  const std::vector<PairedCell> pairs = PairedCells(study, jobs, results);
   const std::vector<BjontegaardRow> rows = BjontegaardRows(study, jobs, cells);
   bool written = WriteText(study.output / "trials.csv", TrialsCsv(study, jobs, results), context.err) &&
-                 WriteText(study.output / "summary.csv", SummaryCsv(study, jobs, cells), context.err);
+                 WriteText(study.output / "summary.csv", SummaryCsv(study, jobs, cells), context.err) &&
+                 WriteText(study.output / "paired.csv", PairedCsv(study, jobs, pairs), context.err);
   if (!rows.empty()) written = written && WriteText(study.output / "bjontegaard.csv", BjontegaardCsv(study, rows), context.err);
   if (!written) return 1;
   context.out << SummaryText(study, jobs, cells) << MissingTrials(study, jobs, cells);
-  if (!rows.empty()) context.out << "\nBjontegaard delta of each mode against " << study.modes[0].name << ":\n"
-                                 << BjontegaardText(study, rows);
+  if (!pairs.empty()) context.out << "\n" << PairedText(study, jobs, pairs, cells);
+  if (!rows.empty()) context.out << "\nBjontegaard delta of each mode against " << study.modes[study.reference].name
+                                 << ":\n" << BjontegaardText(study, rows);
   context.out << "\nTables: " << (study.output / "summary.csv").string() << ", "
-              << (study.output / "trials.csv").string() << "\n";
+              << (study.output / "trials.csv").string() << ", " << (study.output / "paired.csv").string() << "\n";
   const fs::path plots = study.output / "plots";
   bool plotted = true;
   try {
-    const PlotOutcome outcome = WriteStudyPlots(study, jobs, results, cells, plots);
+    const PlotOutcome outcome = WriteStudyPlots(study, jobs, results, cells, pairs, plots);
     if (outcome.drawn) {
       context.out << "Plots (PNG, SVG and their gnuplot scripts): " << plots.string() << "/\n";
     } else {

@@ -52,27 +52,32 @@ double NumberAfter(const std::string& text, const std::string& label) {
   return std::strtod(text.c_str() + at + label.size(), nullptr);
 }
 
-// The bits in which two files differ, over the bits of the first.
-double DifferingBitShare(const fs::path& clean, const fs::path& damaged) {
+// The channel's events (bits inverted, packets lost) among its chances (bits, packets).
+struct ChannelEvents {
+  double events = std::nan(""), units = std::nan("");
+};
+
+// The bits in which two files differ, among the bits of the first.
+ChannelEvents DifferingBits(const fs::path& clean, const fs::path& damaged) {
   const std::string a = FileText(clean), b = FileText(damaged);
-  if (a.empty()) return 0;
+  if (a.empty()) return {0, 0};
   std::uint64_t differing = 0;
   for (std::size_t i = 0; i < a.size(); ++i) {
     const unsigned char other = i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
     differing += std::popcount(static_cast<unsigned>(static_cast<unsigned char>(a[i]) ^ other));
   }
-  return static_cast<double>(differing) / (8.0 * static_cast<double>(a.size()));
+  return {static_cast<double>(differing), 8.0 * static_cast<double>(a.size())};
 }
 
 // volmar: "volmar: 900 packets, 84 lost, ...".
-double LostPacketShare(const std::string& report) {
+ChannelEvents LostPackets(const std::string& report) {
   const std::size_t at = report.rfind("volmar: ");
-  if (at == std::string::npos) return std::nan("");
+  if (at == std::string::npos) return {};
   long packets = 0, lost = 0;
   if (std::sscanf(report.c_str() + at, "volmar: %ld packets, %ld lost", &packets, &lost) != 2 || packets <= 0) {
-    return std::nan("");
+    return {};
   }
-  return static_cast<double>(lost) / static_cast<double>(packets);
+  return {static_cast<double>(lost), static_cast<double>(packets)};
 }
 
 void SetDecodeFields(ResultFile& result, const DecodeMeasures& measures) {
@@ -176,15 +181,16 @@ int RunTrialStep(int argc, char* argv[], std::ostream& errors) {
     return Fail(errors, generator + " ended with status " + std::to_string(status) + ":\n" +
                             (generator == "custom" ? FileText(out) : "") + err_text);
   }
-  double achieved = 0;
+  ChannelEvents channel;
   if (generator == "zekra") {
-    achieved = DifferingBitShare(stream, damaged);
+    channel = DifferingBits(stream, damaged);
   } else if (generator == "volmar") {
-    achieved = LostPacketShare(err_text);
+    channel = LostPackets(err_text);
   } else {
     const std::uintmax_t bytes = fs::file_size(damaged, ignored);
-    achieved = bytes ? NumberAfter(err_text, "in all ") / (8.0 * static_cast<double>(bytes)) : 0;
+    channel = {bytes ? NumberAfter(err_text, "in all ") : 0, 8.0 * static_cast<double>(bytes)};
   }
+  const double achieved = channel.units > 0 ? channel.events / channel.units : channel.units == 0 ? 0 : std::nan("");
   if (generator != "custom") {
     // qorvdec only reads the trace: a link serves where the file system has one, else a copy.
     const fs::path trace = stream.string() + ".psnr", trace_copy = damaged.string() + ".psnr";
@@ -198,6 +204,8 @@ int RunTrialStep(int argc, char* argv[], std::ostream& errors) {
   ResultFile result;
   result.Set("command", OwnCommand(argc, argv));
   result.SetNumber("achieved_rate", achieved);
+  result.SetNumber("channel_events", channel.events);
+  result.SetNumber("channel_units", channel.units);
   SetDecodeFields(result, measures);
   if (!WriteResultFile(result_path, result, error)) return Fail(errors, error);
   return 0;

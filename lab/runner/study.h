@@ -64,6 +64,7 @@ struct Study {
   std::vector<ModeEntry> modes;
   std::vector<ChannelEntry> channels;
   std::vector<int> seeds;
+  std::size_t reference = 0;     // the mode every other is compared with (overhead, pairs, Bjontegaard)
   std::filesystem::path output;  // absolute
   PictureTrialChoice picture_trial;
   int time_limit = 0;            // seconds a job may take; 0: scaled to the job

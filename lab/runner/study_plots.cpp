@@ -1,9 +1,11 @@
 #include "lab/runner/study_plots.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "lab/gnuplot.h"
 #include "lab/plot_script.h"
+#include "lab/runner/channel_model.h"
 #include "lab/runner/shell_words.h"
 #include "lab/runner/study_tables.h"
 
@@ -15,15 +17,6 @@ std::string SeriesTitle(const Study& study, const EncodeJob& encode) {
   return study.modes[encode.mode].name + (point.empty() ? "" : " " + point);
 }
 
-const char* RateLabel(Generator generator) {
-  switch (generator) {
-    case Generator::kZekra: return "bit error rate";
-    case Generator::kVolmar: return "rate (volmar)";
-    case Generator::kCustom: return "error probability (qorv -1)";
-  }
-  return "rate";
-}
-
 void AddPoint(qorv::PlotSeries& series, double x, const qorv::SampleSummary& summary) {
   series.x.push_back(x);
   series.y.push_back(summary.mean);
@@ -31,19 +24,101 @@ void AddPoint(qorv::PlotSeries& series, double x, const qorv::SampleSummary& sum
   series.y_high.push_back(std::isnan(summary.ci95_high) ? summary.mean : summary.ci95_high);
 }
 
-// PSNR against rate: one series per encode of the sequence.
+// A score the plots draw: its axis, its file prefix, and where a cell keeps it.
+struct Score {
+  const char* name;    // "PSNR-Y"
+  const char* axis;    // "PSNR-Y (dB)"
+  const char* prefix;  // file names
+  qorv::SampleSummary SummaryCell::*cell;
+  PairedFigure PairedCell::*pair;
+};
+constexpr Score kScores[] = {{"PSNR-Y", "PSNR-Y (dB)", "psnr", &SummaryCell::psnr, &PairedCell::psnr},
+                             {"SSIM-Y", "SSIM-Y", "ssim", &SummaryCell::ssim, &PairedCell::ssim}};
+
+// Whose clean score a level is: "every mode" (at a point) when all modes share it, else their
+// names, so that a key of many curves stays short.
+std::string LevelTitle(const Study& study, const JobList& jobs, const std::vector<std::size_t>& encodes) {
+  const std::size_t point = jobs.encodes[encodes.front()].point;
+  bool every = encodes.size() == study.modes.size();
+  for (std::size_t e : encodes) every = every && jobs.encodes[e].point == point;
+  if (every && study.modes.size() > 2) {
+    const std::string name = PointName(study.modes[jobs.encodes[encodes.front()].mode].points[point]);
+    return "every mode" + (name.empty() ? "" : " " + name);
+  }
+  std::string title;
+  for (std::size_t e : encodes) title += (title.empty() ? "" : ", ") + SeriesTitle(study, jobs.encodes[e]);
+  return title;
+}
+
+// A score against the channel's rate: one curve per encode of the sequence, and each clean
+// score as a dashed level in its curve's colour (one line for the modes that share it).
 qorv::PlotFigure RatePlot(const Study& study, const JobList& jobs, const std::vector<SummaryCell>& cells,
-                        std::size_t sequence, std::size_t channel) {
+                          std::size_t sequence, std::size_t channel, const Score& score) {
   const ChannelEntry& entry = study.channels[channel];
-  qorv::PlotFigure figure{study.sequences[sequence].name + ": PSNR over channel " + entry.name + " (mean, 95 % interval)",
-                      RateLabel(entry.generator), "PSNR-Y (dB)", entry.generator == Generator::kZekra, {}};
+  qorv::PlotFigure figure{study.sequences[sequence].name + ": " + score.name + " over channel " + entry.name +
+                              " (mean over the seeds, Student t 95 %; dashed: clean)",
+                          ModelOf(entry).rate_title, score.axis, entry.generator == Generator::kZekra, {}};
+  struct Level {
+    double score;
+    std::size_t series;                // the first curve's, whose colour the line takes
+    std::vector<std::size_t> encodes;  // the encodes whose clean score it is
+  };
+  std::vector<Level> levels;
   for (std::size_t e = 0; e < jobs.encodes.size(); ++e) {
     if (jobs.encodes[e].sequence != sequence) continue;
     qorv::PlotSeries series{SeriesTitle(study, jobs.encodes[e]), {}, {}, {}, {}};
+    double clean = NAN;
     for (const SummaryCell& cell : cells) {
-      if (cell.encode == e && cell.channel == channel && cell.trials) {
-        AddPoint(series, entry.rates[*cell.rate], cell.psnr);
+      if (cell.encode != e) continue;
+      if (!cell.channel) {
+        clean = (cell.*score.cell).mean;
+      } else if (cell.channel == channel && cell.trials) {
+        AddPoint(series, entry.rates[*cell.rate], cell.*score.cell);
       }
+    }
+    figure.series.push_back(series);
+    if (std::isnan(clean) || series.x.empty()) continue;
+    std::size_t level = 0;
+    while (level < levels.size() && levels[level].score != clean) ++level;
+    if (level == levels.size()) levels.push_back({clean, figure.series.size() - 1, {}});
+    levels[level].encodes.push_back(e);
+  }
+  const auto [low, high] = std::minmax_element(entry.rates.begin(), entry.rates.end());
+  for (const Level& level : levels) {
+    qorv::PlotSeries line{"clean: " + LevelTitle(study, jobs, level.encodes), {*low, *high}, {level.score, level.score},
+                          {}, {}};
+    line.dashed = true;
+    line.colour_of = level.series;
+    figure.series.push_back(line);
+  }
+  return figure;
+}
+
+// Each mode's seed-by-seed difference to the reference against the rate, with the bootstrap
+// interval, over a dashed zero.
+qorv::PlotFigure PairedPlot(const Study& study, const JobList& jobs, const std::vector<PairedCell>& pairs,
+                            std::size_t sequence, std::size_t channel, const Score& score) {
+  const ChannelEntry& entry = study.channels[channel];
+  qorv::PlotFigure figure{study.sequences[sequence].name + ": " + score.name + " difference to " +
+                              study.modes[study.reference].name + ", seed by seed, over channel " + entry.name +
+                              " (mean, bootstrap 95 %)",
+                          ModelOf(entry).rate_title, std::string("difference in ") + score.axis,
+                          entry.generator == Generator::kZekra, {}};
+  const auto [low, high] = std::minmax_element(entry.rates.begin(), entry.rates.end());
+  qorv::PlotSeries zero{"no difference", {*low, *high}, {0, 0}, {}, {}};
+  zero.dashed = true;
+  figure.series.push_back(zero);
+  for (std::size_t e = 0; e < jobs.encodes.size(); ++e) {
+    if (jobs.encodes[e].sequence != sequence) continue;
+    // The reference's own curve stays empty: each mode keeps the colour of the other plots.
+    qorv::PlotSeries series{SeriesTitle(study, jobs.encodes[e]), {}, {}, {}, {}};
+    for (const PairedCell& pair : pairs) {
+      if (pair.encode != e || pair.channel != channel || !pair.pairs) continue;
+      const PairedFigure& figure_of = pair.*score.pair;
+      series.x.push_back(entry.rates[*pair.rate]);
+      series.y.push_back(figure_of.mean.mean);
+      series.y_low.push_back(std::isnan(figure_of.bootstrap.low) ? figure_of.mean.mean : figure_of.bootstrap.low);
+      series.y_high.push_back(std::isnan(figure_of.bootstrap.high) ? figure_of.mean.mean : figure_of.bootstrap.high);
     }
     figure.series.push_back(series);
   }
@@ -95,12 +170,19 @@ std::optional<std::size_t> ChosenTrial(const Study& study, const JobList& jobs) 
 }  // namespace
 
 PlotOutcome WriteStudyPlots(const Study& study, const JobList& jobs, const StudyResults& results,
-                            const std::vector<SummaryCell>& cells, const std::filesystem::path& folder) {
+                            const std::vector<SummaryCell>& cells, const std::vector<PairedCell>& pairs,
+                            const std::filesystem::path& folder) {
   std::vector<std::pair<std::string, qorv::PlotFigure>> plots;
   for (std::size_t s = 0; s < study.sequences.size(); ++s) {
     for (std::size_t c = 0; c < study.channels.size(); ++c) {
-      plots.emplace_back("psnr-" + study.sequences[s].name + "-" + study.channels[c].name,
-                         RatePlot(study, jobs, cells, s, c));
+      const std::string name = study.sequences[s].name + "-" + study.channels[c].name;
+      for (const Score& score : kScores) {
+        plots.emplace_back(score.prefix + ("-" + name), RatePlot(study, jobs, cells, s, c, score));
+      }
+      if (study.modes.size() < 2) continue;
+      for (const Score& score : kScores) {
+        plots.emplace_back("paired-" + (score.prefix + ("-" + name)), PairedPlot(study, jobs, pairs, s, c, score));
+      }
     }
   }
   PlotOutcome outcome;
@@ -115,11 +197,15 @@ PlotOutcome WriteStudyPlots(const Study& study, const JobList& jobs, const Study
       const std::string seed = std::to_string(study.seeds[trial.seed]);
       const std::string trial_name = study.sequences[encode.sequence].name + " " + SeriesTitle(study, encode) +
                                      ", " + channel.name + " " + rate + ", seed " + seed;
-      qorv::PlotFigure figure{"PSNR per picture: " + trial_name, "picture", "PSNR-Y (dB)", false, {}};
+      qorv::PlotFigure figure{"PSNR-Y per picture at display time: " + trial_name,
+                              "source picture (a skipped or lost one shows the picture before it)", "PSNR-Y (dB)",
+                              false, {}};
       qorv::PlotSeries clean_series{"clean", {}, clean->picture_psnr_y, {}, {}};
       qorv::PlotSeries damaged_series{channel.name + " " + rate + " seed " + seed, {}, damaged->picture_psnr_y, {}, {}};
-      for (std::size_t i = 0; i < clean_series.y.size(); ++i) clean_series.x.push_back(static_cast<double>(i));
-      for (std::size_t i = 0; i < damaged_series.y.size(); ++i) damaged_series.x.push_back(static_cast<double>(i));
+      const int first = study.sequences[encode.sequence].first;
+      for (qorv::PlotSeries* series : {&clean_series, &damaged_series}) {
+        for (std::size_t i = 0; i < series->y.size(); ++i) series->x.push_back(first + static_cast<double>(i));
+      }
       figure.series = {clean_series, damaged_series};
       plots.emplace_back("pictures-" + EncodeName(study, encode) + "-" + channel.name + "-" + rate + "-s" + seed,
                          figure);

@@ -1,6 +1,7 @@
 // The study's plots, as gnuplot scripts and data files in OUTPUT/plots, drawn when gnuplot is
-// there: PSNR against the error rate per sequence and channel, the pictures of one trial
-// against the clean run, and with rate-distortion points PSNR against bit rate.
+// there: per sequence and channel PSNR and SSIM against the rate with the clean scores as
+// dashed levels, and each mode's paired difference to the reference; the pictures of one
+// trial against the clean run; with rate-distortion points PSNR against bit rate.
 #pragma once
 
 #include <filesystem>
@@ -19,6 +20,7 @@ struct PlotOutcome {
 };
 
 PlotOutcome WriteStudyPlots(const Study& study, const JobList& jobs, const StudyResults& results,
-                            const std::vector<SummaryCell>& cells, const std::filesystem::path& folder);
+                            const std::vector<SummaryCell>& cells, const std::vector<PairedCell>& pairs,
+                            const std::filesystem::path& folder);
 
 }  // namespace qorvlab

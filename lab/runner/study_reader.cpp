@@ -462,6 +462,13 @@ Study ReadStudyText(const std::string& text, const std::filesystem::path& file) 
     top.FailAt(*top.Find("output", false), "output", "empty or holding a control character");
   }
   study.output = std::filesystem::absolute(output).lexically_normal();
+  if (const toml::node* reference = top.Find("reference", false)) {
+    const std::string name = top.String("reference", true);
+    while (study.reference < study.modes.size() && study.modes[study.reference].name != name) ++study.reference;
+    if (study.reference == study.modes.size()) {
+      top.FailAt(*reference, "reference", "the study has no mode `" + name + "`");
+    }
+  }
   study.time_limit = static_cast<int>(top.Integer("time_limit", false, 1, 1000000, 0));
   ReadPlotChoice(top, study.picture_trial);
   ReadCluster(top, study.cluster);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "lab/runner/channel_model.h"
 #include "lab/runner/result_file.h"
 
 namespace qorvlab {
@@ -19,6 +20,33 @@ std::optional<ResultFile> CurrentResult(const std::filesystem::path& path, const
 long Count(const ResultFile& file, const std::string& key) {
   const double value = file.Number(key);
   return std::isnan(value) ? 0 : static_cast<long>(value);
+}
+
+// The share, events and marks of one cell's trials.
+AchievedChannel Achieved(const ChannelEntry& channel, double rate, const std::vector<const TrialOutcome*>& trials) {
+  AchievedChannel achieved;
+  if (trials.empty()) return achieved;
+  double shares = 0;
+  achieved.events = achieved.units = 0;
+  for (const TrialOutcome* trial : trials) {
+    shares += trial->achieved_rate;
+    achieved.events += trial->channel_events;
+    achieved.units += trial->channel_units;
+  }
+  achieved.share = shares / static_cast<double>(trials.size());
+  if (std::isnan(achieved.events)) return achieved;
+  const ChannelModel model = ModelOf(channel);
+  achieved.few_events = achieved.events / EventDispersion(model, rate) < kFewEvents;
+  achieved.nominal = NominalShareRange(model, rate, achieved.units);
+  const double pooled = achieved.units > 0 ? achieved.events / achieved.units : NAN;
+  achieved.off_nominal = pooled < achieved.nominal.low || pooled > achieved.nominal.high;
+  return achieved;
+}
+
+std::size_t Conditions(const Study& study) {
+  std::size_t conditions = 0;
+  for (const ChannelEntry& channel : study.channels) conditions += channel.rates.size();
+  return conditions;
 }
 
 }  // namespace
@@ -48,17 +76,19 @@ StudyResults ReadStudyResults(const JobList& jobs) {
                                           Count(*file, "pictures_missing"), Count(*file, "pictures_unusable"),
                                           Count(*file, "macroblocks_concealed"),
                                           pictures ? SplitNumbers(*pictures) : std::vector<double>{}});
+    results.trials.back()->channel_events = file->Number("channel_events");
+    results.trials.back()->channel_units = file->Number("channel_units");
   }
   return results;
 }
 
 std::size_t ReferenceEncode(const Study& study, const JobList& jobs, std::size_t e) {
   const EncodeJob& encode = jobs.encodes[e];
-  const std::size_t last_point = study.modes[0].points.size() - 1;
+  const std::size_t last_point = study.modes[study.reference].points.size() - 1;
   const std::size_t point = encode.point < last_point ? encode.point : last_point;
   for (std::size_t i = 0; i < jobs.encodes.size(); ++i) {
     const EncodeJob& other = jobs.encodes[i];
-    if (other.sequence == encode.sequence && other.mode == 0 && other.point == point) return i;
+    if (other.sequence == encode.sequence && other.mode == study.reference && other.point == point) return i;
   }
   return e;
 }
@@ -69,13 +99,15 @@ std::vector<SummaryCell> SummaryCells(const Study& study, const JobList& jobs, c
   for (std::size_t e = 0; e < jobs.encodes.size(); ++e) {
     const std::optional<EncodeOutcome>& outcome = results.encodes[e];
     const std::optional<EncodeOutcome>& reference = results.encodes[ReferenceEncode(study, jobs, e)];
-    SummaryCell clean{e, std::nullopt, std::nullopt};
+    SummaryCell clean{};
+    clean.encode = e;
     if (outcome) {
       const double psnr = outcome->psnr_y, ssim = outcome->ssim_y;
       clean.trials = 1;
       clean.psnr = qorv::Summarize(std::span<const double>(&psnr, 1));
       clean.ssim = qorv::Summarize(std::span<const double>(&ssim, 1));
       clean.bitrate_kbps = outcome->bitrate_kbps;
+      clean.coded_frame_rate = outcome->coded_frame_rate;
       clean.overhead_percent = reference ? (outcome->bitrate_kbps / reference->bitrate_kbps - 1) * 100 : NAN;
     } else {
       clean.psnr = clean.ssim = qorv::Summarize({});
@@ -85,10 +117,13 @@ std::vector<SummaryCell> SummaryCells(const Study& study, const JobList& jobs, c
     for (std::size_t c = 0; c < study.channels.size(); ++c) {
       for (std::size_t r = 0; r < study.channels[c].rates.size(); ++r) {
         std::vector<double> psnr, ssim;
+        std::vector<const TrialOutcome*> trials;
         for (std::size_t k = 0; k < study.seeds.size(); ++k, ++t) {
           if (!results.trials[t]) continue;
-          psnr.push_back(results.trials[t]->psnr_y);
-          ssim.push_back(results.trials[t]->ssim_y);
+          const TrialOutcome& trial = *results.trials[t];
+          trials.push_back(&trial);
+          psnr.push_back(trial.psnr_y);
+          ssim.push_back(trial.ssim_y);
         }
         SummaryCell cell = clean;
         cell.channel = c;
@@ -96,6 +131,57 @@ std::vector<SummaryCell> SummaryCells(const Study& study, const JobList& jobs, c
         cell.trials = psnr.size();
         cell.psnr = qorv::Summarize(psnr);
         cell.ssim = qorv::Summarize(ssim);
+        cell.achieved = Achieved(study.channels[c], study.channels[c].rates[r], trials);
+        cells.push_back(cell);
+      }
+    }
+  }
+  return cells;
+}
+
+PairedFigure PairedSummary(const std::vector<double>& differences) {
+  return {qorv::Summarize(differences), qorv::BootstrapMeanInterval(differences), qorv::Spread(differences)};
+}
+
+std::vector<PairedCell> PairedCells(const Study& study, const JobList& jobs, const StudyResults& results) {
+  std::vector<PairedCell> cells;
+  const std::size_t per_encode = Conditions(study) * study.seeds.size();
+  for (std::size_t e = 0; e < jobs.encodes.size(); ++e) {
+    if (jobs.encodes[e].mode == study.reference) continue;
+    const std::size_t reference = ReferenceEncode(study, jobs, e);
+    PairedCell clean{};
+    clean.encode = e;
+    clean.reference = reference;
+    const std::optional<EncodeOutcome>& test = results.encodes[e];
+    const std::optional<EncodeOutcome>& base = results.encodes[reference];
+    std::vector<double> psnr, ssim;
+    if (test && base) {
+      psnr.push_back(test->psnr_y - base->psnr_y);
+      ssim.push_back(test->ssim_y - base->ssim_y);
+    }
+    clean.pairs = psnr.size();
+    clean.psnr = PairedSummary(psnr);
+    clean.ssim = PairedSummary(ssim);
+    cells.push_back(clean);
+    std::size_t condition = 0;
+    for (std::size_t c = 0; c < study.channels.size(); ++c) {
+      for (std::size_t r = 0; r < study.channels[c].rates.size(); ++r, ++condition) {
+        psnr.clear();
+        ssim.clear();
+        for (std::size_t k = 0; k < study.seeds.size(); ++k) {
+          const std::size_t at = condition * study.seeds.size() + k;
+          const std::optional<TrialOutcome>& a = results.trials[e * per_encode + at];
+          const std::optional<TrialOutcome>& b = results.trials[reference * per_encode + at];
+          if (!a || !b) continue;
+          psnr.push_back(a->psnr_y - b->psnr_y);
+          ssim.push_back(a->ssim_y - b->ssim_y);
+        }
+        PairedCell cell = clean;
+        cell.channel = c;
+        cell.rate = r;
+        cell.pairs = psnr.size();
+        cell.psnr = PairedSummary(psnr);
+        cell.ssim = PairedSummary(ssim);
         cells.push_back(cell);
       }
     }

@@ -53,8 +53,8 @@ TEST(PlotFiles, ScriptDrawsPngAndSvgFromTheDataBesideIt) {
             "\n"
             "set terminal pngcairo size 960,640 noenhanced font 'Sans,11' linewidth 1.5\n"
             "set output 'psnr_rate.png'\n"
-            "plot 'psnr_rate.dat' index 0 using 1:2:3:4 with yerrorlines title '-g 1', \\\n"
-            "     'psnr_rate.dat' index 1 using 1:2 with linespoints title 'clean'\n"
+            "plot 'psnr_rate.dat' index 0 using 1:2:3:4 with yerrorlines linetype 1 pointtype 7 title '-g 1', \\\n"
+            "     'psnr_rate.dat' index 1 using 1:2 with linespoints linetype 3 pointtype 9 title 'clean'\n"
             "\n"
             "set terminal svg size 960,640 noenhanced font 'Sans,11' linewidth 1.5\n"
             "set output 'psnr_rate.svg'\n"
@@ -95,6 +95,36 @@ TEST(PlotFiles, CurvesWithErrorBarsAreSetApart) {
     if (*c.range) {
       EXPECT_NE(script.find(c.range), std::string::npos) << c.what << "\n" << script;
     }
+  }
+}
+
+// Curves take the colours and point types by turn (an empty one keeps its turn); a dashed
+// level takes its curve's colour, or black; a curve on the points of an earlier one says so;
+// a long curve has markers on every tenth point only.
+TEST(PlotFiles, DashedLevelsColoursAndCurvesOnTheSamePoints) {
+  PlotFigure figure{"t", "x", "y", false, {}};
+  figure.series.push_back({"zero", {1, 2}, {0, 0}, {}, {}, true});
+  figure.series.push_back({"a", {1, 2}, {30, 25}, {29, 24}, {31, 26}});
+  figure.series.push_back({"none", {}, {}, {}, {}});
+  figure.series.push_back({"b", {1, 2}, {30, 25}, {28, 23}, {32, 27}});
+  figure.series.push_back({"a clean", {1, 2}, {35, 35}, {}, {}, true, 1});
+  figure.series.push_back({"c", {1, 2}, {30, 25.5}, {}, {}});
+  PlotSeries pictures{"pictures", {}, {}, {}, {}};  // a point per picture: markers on every tenth
+  for (int i = 0; i < 61; ++i) {
+    pictures.x.push_back(i);
+    pictures.y.push_back(30);
+  }
+  figure.series.push_back(pictures);
+  const std::string script = PlotScript(figure, "p");
+  for (const char* entry : {
+           " using 1:2 with lines linetype -1 dashtype 2 title 'zero', ",
+           ":2:3:4 with yerrorlines linetype 1 pointtype 7 title 'a', ",
+           ":2:3:4 with yerrorlines linetype 3 pointtype 9 title 'b (same points as a)', ",
+           " using 1:2 with lines linetype 1 dashtype 2 title 'a clean', ",
+           " using 1:2 with linespoints linetype 4 pointtype 12 title 'c', ",
+           " using 1:2 with linespoints linetype 5 pointtype 5 pointinterval 10 title 'pictures'\n",
+       }) {
+    EXPECT_NE(script.find(entry), std::string::npos) << entry << "\n" << script;
   }
 }
 

@@ -66,6 +66,9 @@ TEST_F(StudyReaderTest, ReadsEveryPart) {
   EXPECT_EQ(study.channels[1].bitrate, 32000);
   EXPECT_EQ(study.seeds, (std::vector<int>{3, 5}));
   EXPECT_EQ(study.output.filename(), "s-results");
+  EXPECT_EQ(study.reference, 0u);
+  const std::string two_modes = Replaced(GoodStudy(), "[[channel]]", "[[mode]]\nname = \"dp5\"\n[[channel]]");
+  EXPECT_EQ(Read("reference = \"dp5\"\n" + two_modes).reference, 1u);
   EXPECT_EQ(Read(Replaced(GoodStudy(), "seeds = [3, 5]", "seeds = { first = -1, last = 2 }")).seeds,
             (std::vector<int>{-1, 0, 1, 2}));
 }
@@ -110,6 +113,8 @@ TEST_F(StudyReaderTest, RefusesWithLineAndKey) {
       {"seeds = [3, 5]", "seeds = [3, 5]\noutput = 4", "2: key `output`: expected a string, found an integer"},
       {"seeds = [3, 5]", "seeds = [3, 5]\nplot = { trial = { mode = \"none\" } }",
        "1: key `mode`: (plot.trial) the study has no mode `none`"},
+      {"seeds = [3, 5]", "seeds = [3, 5]\nreference = \"none\"", "2: key `reference`: the study has no mode `none`"},
+      {"seeds = [3, 5]", "seeds = [3, 5]\nreference = 1", "2: key `reference`: expected a string, found an integer"},
       {"seeds = [3, 5]", "seeds = [3, 5\n", "3: Error while parsing array"},  // where toml++ notices
   };
   for (const Refusal& refusal : cases) {

@@ -63,7 +63,7 @@ TEST_F(StudyRunTest, SecondRunStartsNothingAndADeletedResultIsRedone) {
   const fs::path output = scratch_ / "out";
   const LabRun first = Lab({"run", study_file.string(), "-j", "3", "-o", output.string()});
   ASSERT_EQ(first.status, 0) << first.err;
-  EXPECT_NE(first.out.find("PSNR-Y dB (95 %)"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("\xC2\xB1 half the Student t 95 % interval"), std::string::npos) << first.out;
   EXPECT_NE(ReadWholeFile(output / "summary.csv").find("\ntiny,dp5,,,loss,0.2,3,"), std::string::npos);
   const std::string trials_csv = ReadWholeFile(output / "trials.csv");
   EXPECT_EQ(std::count(trials_csv.begin(), trials_csv.end(), '\n'), 13);
@@ -127,7 +127,7 @@ TEST_F(StudyRunTest, GnuParallelOnTheJobListsGivesTheSameTables) {
   const std::string collect = jobs.out.substr(at + 7, jobs.out.find('\n', at + 7) - at - 7) + " > /dev/null";
   EXPECT_NE(collect.find(" -o '" + spread.string() + "'"), std::string::npos) << collect;
   ASSERT_EQ(std::system(collect.c_str()), 0) << collect;
-  for (const char* table : {"trials.csv", "summary.csv"}) {
+  for (const char* table : {"trials.csv", "summary.csv", "paired.csv"}) {
     SCOPED_TRACE(table);
     const std::string local = ReadWholeFile(scratch_ / "local" / table);
     EXPECT_FALSE(local.empty());
