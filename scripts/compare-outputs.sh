@@ -172,6 +172,7 @@ source-negative-refused enc $QCIF -O -1 -B s.263
 # quantizer and search options at their edges
 qp0-warning-qcif        ed $QCIF -q 0 -I 0
 qp-clipped-qcif         ed $QCIF -q 40 -I -3
+numbers-lenient-qcif    ed $QCIF -q +8 -I 9x -Z 30.5 -R 7.5fps -g 02
 window15-cif            ed $CIF -s 15 -S 0
 window20-qcif           ed $QCIF -s 20
 letters-only-count      ed $QCIF -qx 12 -Ix 6 stray-word

@@ -19,6 +19,7 @@ bool ReadNumber(const std::string& text, int low, int high, int* value) {
 std::string* FileOption(const std::string& arg, DecoderOptions* options) {
   if (arg == "-I") return &options->stream;
   if (arg == "-PA") return &options->psnr_summary;
+  if (arg == "-PD") return &options->display_summary;
   if (arg == "-csv") return &options->csv;
   if (arg == "-json") return &options->json;
   if (arg == "-O") return &options->original;
@@ -59,6 +60,8 @@ bool ParseDecoderOptions(int argc, const char* const* argv, DecoderOptions* opti
       options->quiet = true;
     } else if (arg == "-r") {
       options->double_precision = true;
+    } else if (arg == "-display") {
+      options->display = true;
     } else if (arg == "-t") {
       options->trace = true;
     } else if (arg == "-x") {
@@ -79,6 +82,7 @@ bool ParseDecoderOptions(int argc, const char* const* argv, DecoderOptions* opti
     *error = "no stream given (-I <stream>)";
     return false;
   }
+  if (!options->display_summary.empty()) options->display = true;
   return true;
 }
 
@@ -93,6 +97,10 @@ void PrintDecoderUsage() {
                "\t-l  loop sequence (no effect on file output)\n"
                "\t-f<n>  frame rate (99: from the stream, 0: as fast as possible; no effect on file output)\n"
                "\t-PA <file>  append the average PSNR against the original named in <stream>.psnr\n"
+               "\t-display  score at display time: every input picture from the first coded to the last, one the\n"
+               "\t\tencoder skipped scored against the picture shown before it (lines of state skipped in -csv,\n"
+               "\t\t\"display\" in -json; needs the trace)\n"
+               "\t-PD <file>  append -PA's line at display time (implies -display)\n"
                "\t-csv <file>  one line per picture: state, damage, PSNR and SSIM (with a trace)\n"
                "\t-json <file>  the run's summary as one JSON object\n"
                "\t-O <file>  the original sequence (default: the one <stream>.psnr names)\n"

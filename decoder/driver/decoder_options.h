@@ -21,6 +21,8 @@ struct DecoderOptions {
   bool loop = false;          // -l: nothing to loop over in a file-to-file run
   int frame_rate = 99;        // -f<n>: 99 from the stream, 0 as fast as possible; noted in the log
   std::string psnr_summary;   // -PA
+  bool display = false;       // -display: score every input picture from the first coded to the last
+  std::string display_summary;  // -PD: -PA's line at display time (implies -display)
   std::string csv;            // -csv: one line per picture of the timeline
   std::string json;           // -json: the run's summary
   std::string original;       // -O: the original sequence, instead of the one the trace names

@@ -80,9 +80,46 @@ struct ShowState {
   SsimBuffers ssim = {};
   CsvReport csv = {};
   RunTally tally = {};
+  bool display = false;              // -display: the encoder's skipped pictures scored too
+  DisplayTally display_tally = {};
   std::string error = {};            // the first failure: nothing more is written
   bool original_ok = true;
 };
+
+// The PSNR (and for -csv and -json the SSIM) of `p` against the original picture in s.source.
+PictureQuality Score(ShowState& s, const DecodedPicture& p) {
+  PictureQuality quality;
+  const std::size_t luma = static_cast<std::size_t>(p.geometry.pels) * p.geometry.lines;
+  if (s.with_ssim && s.source.lum.size() == luma && p.image->lum.size() == luma) {
+    // The SSIM's block sums give the luminance's squared error too.
+    std::int64_t luma_error = 0;
+    quality.ssim_y =
+        PlaneSsim(s.source.lum.data(), p.image->lum.data(), p.geometry.pels, p.geometry.lines, s.ssim, &luma_error);
+    quality.psnr = PicturePsnr(s.source, *p.image, luma_error);
+  } else {
+    quality.psnr = PicturePsnr(s.source, *p.image);
+    if (s.with_ssim)
+      quality.ssim_y = PlaneSsim(s.source.lum.data(), p.image->lum.data(), p.geometry.pels, p.geometry.lines, s.ssim);
+  }
+  return quality;
+}
+
+// The input pictures after slot `slot` up to the next coded one are on screen as `shown`:
+// each one scored against it.
+void ScoreSkipped(ShowState& s, int slot, const DecodedPicture& shown) {
+  const std::vector<int>& frames = s.trace->frames;
+  const std::size_t next = static_cast<std::size_t>(slot) + 1;
+  if (next >= frames.size()) return;
+  for (int n = frames[next - 1] + 1; n < frames[next]; ++n) {
+    if (!s.original->Read(n, &s.source)) {
+      s.original_ok = false;
+      return;
+    }
+    const PictureQuality quality = Score(s, shown);
+    s.csv.WriteSkipped(n, quality);
+    s.display_tally.Add(quality, true);
+  }
+}
 
 // The log is optional: when it cannot be opened the run goes on without it.
 void OpenLog(ShowState& s) {
@@ -126,19 +163,7 @@ void Show(ShowState& s, const PlacedPicture& placed) {
   bool have_psnr = false;
   if (s.original != nullptr && placed.slot >= 0) {
     if (s.original->Read(s.trace->frames[static_cast<std::size_t>(placed.slot)], &s.source)) {
-      const std::size_t luma = static_cast<std::size_t>(p.geometry.pels) * p.geometry.lines;
-      if (s.with_ssim && s.source.lum.size() == luma && p.image->lum.size() == luma) {
-        // The SSIM's block sums give the luminance's squared error too.
-        std::int64_t luma_error = 0;
-        quality.ssim_y = PlaneSsim(s.source.lum.data(), p.image->lum.data(), p.geometry.pels, p.geometry.lines,
-                                   s.ssim, &luma_error);
-        psnr = PicturePsnr(s.source, *p.image, luma_error);
-      } else {
-        psnr = PicturePsnr(s.source, *p.image);
-        if (s.with_ssim)
-          quality.ssim_y =
-              PlaneSsim(s.source.lum.data(), p.image->lum.data(), p.geometry.pels, p.geometry.lines, s.ssim);
-      }
+      quality = Score(s, p);
       s.sum.y += psnr.y;
       s.sum.cb += psnr.cb;
       s.sum.cr += psnr.cr;
@@ -153,6 +178,10 @@ void Show(ShowState& s, const PlacedPicture& placed) {
   s.tally.Add(placed, have_psnr ? &quality : nullptr);
   if (s.log != nullptr)
     LogPicture(s.log, {index, placed.picture, have_psnr ? &psnr : nullptr, placed.note}, details);
+  if (s.display && have_psnr) {
+    s.display_tally.Add(quality, false);
+    ScoreSkipped(s, placed.slot, p);
+  }
 }
 
 // The outputs of the run against its inputs; the refusal, or empty.
@@ -162,6 +191,7 @@ std::string CheckOutputs(const DecoderOptions& options, const FileClash& clash, 
   if (options.output == OutputFormat::RAW) outputs.push_back({options.output_name, "the picture output"});
   if (!log_name.empty()) outputs.push_back({log_name, "the log"});
   if (!options.psnr_summary.empty()) outputs.push_back({options.psnr_summary, "the PSNR file"});
+  if (!options.display_summary.empty()) outputs.push_back({options.display_summary, "the display-time PSNR file"});
   if (!options.csv.empty()) outputs.push_back({options.csv, "the CSV file"});
   if (!options.json.empty()) outputs.push_back({options.json, "the JSON file"});
   // The TGA images last: their names differ from each other by construction.
@@ -191,6 +221,23 @@ void ReportTrace(const DecoderOptions& options, const std::string& name, const T
     Warn(options, name + " " + trace.problems[k]);
   if (trace.problems.size() > NAMED_TRACE_PROBLEMS)
     Warn(options, name + ": " + std::to_string(trace.problems.size() - NAMED_TRACE_PROBLEMS) + " more lines not used");
+}
+
+// -PA's line: the averages over `measured` pictures, then their number and the unfilled slots.
+bool AppendPsnrLine(const std::string& name, const PlanePsnr& sum, int measured, int unfilled, std::string* error) {
+  errno = 0;
+  std::FILE* file = std::fopen(name.c_str(), "a");
+  if (file == nullptr) {
+    *error = "cannot write " + name + SystemText();
+    return false;
+  }
+  const bool written = std::fprintf(file, "%8.4f %8.4f %8.4f %d %d\n", sum.y / measured, sum.cb / measured,
+                                    sum.cr / measured, measured, unfilled) > 0;
+  if (std::fclose(file) != 0 || !written) {
+    *error = "cannot write " + name + SystemText();
+    return false;
+  }
+  return true;
 }
 
 // The damage summary of standard error, from the figures the CSV and JSON give.
@@ -227,13 +274,13 @@ bool PlanRun(const DecoderOptions& options, RunPlan* plan, std::string* error) {
   plan->trace_name = options.stream + ".psnr";
   plan->have_trace = ReadTraceFile(plan->trace_name, &plan->trace);
   ReportTrace(options, plan->trace_name, plan->trace);
-  if (!options.psnr_summary.empty() && !plan->have_trace) {
+  if ((!options.psnr_summary.empty() || options.display) && !plan->have_trace) {
     *error = "cannot read the trace file " + plan->trace_name;
     return false;
   }
   // The CSV and JSON files of a run with a trace hold the PSNR and SSIM too.
   plan->with_reports = !options.csv.empty() || !options.json.empty();
-  plan->with_psnr = !options.psnr_summary.empty() || (plan->with_reports && plan->have_trace);
+  plan->with_psnr = !options.psnr_summary.empty() || options.display || (plan->with_reports && plan->have_trace);
   if (plan->have_trace)
     plan->lookup = LocateOriginal(options.original.empty() ? plan->trace.original : options.original,
                                   plan->trace_name, !options.original.empty());
@@ -275,7 +322,8 @@ bool PutResultsInPlace(const DecoderOptions& options, const RunPlan& plan, ShowS
   qorv::ReplacingFile json;
   if (!options.json.empty()) {
     bool replaced = false;
-    const std::string text = JsonSummaryText({options, show.tally, plan.have_trace}, &replaced);
+    const JsonFacts facts{options, show.tally, plan.have_trace, options.display ? &show.display_tally : nullptr};
+    const std::string text = JsonSummaryText(facts, &replaced);
     errno = 0;
     // Written out now: a failure must come before any other result is put in place.
     if (!json.Open(options.json, "wb") || std::fwrite(text.data(), 1, text.size(), json.get()) != text.size() ||
@@ -303,22 +351,14 @@ bool PutResultsInPlace(const DecoderOptions& options, const RunPlan& plan, ShowS
     *error = "cannot write " + options.json + SystemText();
     return false;
   }
-  if (!options.psnr_summary.empty()) {
-    errno = 0;
-    std::FILE* summary = std::fopen(options.psnr_summary.c_str(), "a");
-    if (summary == nullptr) {
-      *error = "cannot write " + options.psnr_summary + SystemText();
-      return false;
-    }
-    // The launcher shows the first 8 characters: the average luminance PSNR.
-    const int measured = show.measured;
-    const bool written = std::fprintf(summary, "%8.4f %8.4f %8.4f %d %d\n", show.sum.y / measured,
-                                      show.sum.cb / measured, show.sum.cr / measured, measured, placed.unfilled) > 0;
-    if (std::fclose(summary) != 0 || !written) {
-      *error = "cannot write " + options.psnr_summary + SystemText();
-      return false;
-    }
-  }
+  // The launcher shows the first 8 characters: the average luminance PSNR.
+  if (!options.psnr_summary.empty() &&
+      !AppendPsnrLine(options.psnr_summary, show.sum, show.measured, placed.unfilled, error))
+    return false;
+  const DisplayTally& shown = show.display_tally;
+  if (!options.display_summary.empty() &&
+      !AppendPsnrLine(options.display_summary, shown.sum.psnr, shown.pictures, placed.unfilled, error))
+    return false;
   return true;
 }
 
@@ -368,6 +408,7 @@ int RunDecoder(int argc, const char* const* argv) {
   ShowState show{options, context, plan.trace_or_null(), plan.with_psnr ? &original : nullptr, sink};
   show.log_name = plan.log_name;
   show.with_ssim = plan.with_reports;
+  show.display = options.display;
   if (!options.csv.empty() && !show.csv.Open(options.csv, have_trace)) return Fail(show.csv.error());
   const std::vector<int> no_slots;
   PicturePlacement placement(have_trace ? trace.frames : no_slots, [&show](const PlacedPicture& p) { Show(show, p); });

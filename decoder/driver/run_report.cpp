@@ -70,6 +70,15 @@ void RunTally::Add(const PlacedPicture& placed, const PictureQuality* quality) {
   ++measured;
 }
 
+void DisplayTally::Add(const PictureQuality& quality, bool was_skipped) {
+  ++pictures;
+  skipped += was_skipped ? 1 : 0;
+  sum.psnr.y += quality.psnr.y;
+  sum.psnr.cb += quality.psnr.cb;
+  sum.psnr.cr += quality.psnr.cr;
+  sum.ssim_y += quality.ssim_y;
+}
+
 bool CsvReport::Open(const std::string& name, bool with_quality) {
   name_ = name;
   with_quality_ = with_quality;
@@ -100,6 +109,16 @@ void CsvReport::Write(int index, int source, const PlacedPicture& placed, const 
   } else {
     std::fprintf(file_, ",,-,%zu,%s,0,0", placed.unusable_bits, SlotStateName(StateOf(placed)));
   }
+  WriteRest(p, quality);
+}
+
+void CsvReport::WriteSkipped(int source, const PictureQuality& quality) {
+  if (file_ == nullptr || failed_) return;
+  std::fprintf(file_, ",%d,,-,0,skipped,0,0", source);
+  WriteRest(nullptr, &quality);
+}
+
+void CsvReport::WriteRest(const DecodedPicture* p, const PictureQuality* quality) {
   if (with_quality_) {
     if (quality != nullptr) {
       std::fprintf(file_, ",%.4f,%.4f,%.4f,%.6f", quality->psnr.y, quality->psnr.cb, quality->psnr.cr,
@@ -153,6 +172,17 @@ std::string JsonSummaryText(const JsonFacts& facts, bool* replaced) {
                {"psnr_cr", t.sum.psnr.cr / n},
                {"ssim_y", t.sum.ssim_y / n}};
   }
+  json display = nullptr;
+  if (facts.display != nullptr && facts.display->pictures > 0) {
+    const DisplayTally& shown = *facts.display;
+    const double n = shown.pictures;
+    display = {{"pictures", shown.pictures},
+               {"skipped", shown.skipped},
+               {"average", {{"psnr_y", shown.sum.psnr.y / n},
+                            {"psnr_cb", shown.sum.psnr.cb / n},
+                            {"psnr_cr", shown.sum.psnr.cr / n},
+                            {"ssim_y", shown.sum.ssim_y / n}}}};
+  }
   const char* output = o.output == OutputFormat::TGA ? "tga"
                        : o.output != OutputFormat::RAW ? "none"
                        : qorv::NamesY4m(o.output_name) ? "y4m"
@@ -177,20 +207,22 @@ std::string JsonSummaryText(const JsonFacts& facts, bool* replaced) {
   json reasons = json::object();
   for (int k = static_cast<int>(FillReason::METHOD); k < FILL_REASONS; ++k)
     reasons[FillReasonName(static_cast<FillReason>(k))] = t.fill_reasons[k];
-  const json summary = {{"stream", o.stream},
-                        {"pictures", pictures},
-                        {"macroblocks_concealed", d.concealed_macroblocks},
-                        {"headers_recovered", d.recovered_headers},
-                        {"damaged_segments", d.damaged_segments},
-                        {"bits", t.bits},
-                        {"average", average},
-                        {"options", options},
-                        {"concealed_by", {{"copy", d.concealing.copied},
-                                          {"motion", d.concealing.motion},
-                                          {"spatial", d.concealing.spatial}}},
-                        {"damage_found_by", found},
-                        {"pictures_filled", fills},
-                        {"fill_reasons", reasons}};
+  json summary = {{"stream", o.stream},
+                  {"pictures", pictures},
+                  {"macroblocks_concealed", d.concealed_macroblocks},
+                  {"headers_recovered", d.recovered_headers},
+                  {"damaged_segments", d.damaged_segments},
+                  {"bits", t.bits},
+                  {"average", average},
+                  {"options", options},
+                  {"concealed_by", {{"copy", d.concealing.copied},
+                                    {"motion", d.concealing.motion},
+                                    {"spatial", d.concealing.spatial}}},
+                  {"damage_found_by", found},
+                  {"pictures_filled", fills},
+                  {"fill_reasons", reasons}};
+  // Only when asked, so the summary of other runs keeps its keys.
+  if (facts.display != nullptr) summary["display"] = display;
   // Names are bytes: one that is not UTF-8 cannot be a JSON string as it is.
   const std::string strict = summary.dump(2, ' ', false, json::error_handler_t::ignore);
   std::string text = summary.dump(2, ' ', false, json::error_handler_t::replace);

@@ -42,6 +42,16 @@ struct RunTally {
   int count(SlotState state) const { return states[static_cast<int>(state)]; }
 };
 
+// Display-time figures: every input picture from the first coded to the last, each scored
+// against the picture on screen at its time (the encoder's skipped ones against the one
+// shown before them).
+struct DisplayTally {
+  int pictures = 0;
+  int skipped = 0;        // input pictures between coded ones
+  PictureQuality sum;
+  void Add(const PictureQuality& quality, bool was_skipped);
+};
+
 // The CSV file, written one line per shown slot; the first failure is kept and ends writing.
 class CsvReport {
  public:
@@ -49,6 +59,8 @@ class CsvReport {
   bool Open(const std::string& name, bool with_quality);
   // `index`: the slot; `source`: its input picture number, -1 without a trace.
   void Write(int index, int source, const PlacedPicture& placed, const PictureQuality* quality);
+  // A line of state `skipped` for input picture `source`, which the encoder did not code.
+  void WriteSkipped(int source, const PictureQuality& quality);
   // Puts the complete file in place; false with the reason in error() when a write or the
   // close failed (nothing is left then). A report never closed is removed.
   bool Close();
@@ -56,6 +68,9 @@ class CsvReport {
   const std::string& error() const { return error_; }
 
  private:
+  // The columns after the state's: quality (with_quality_), counts and fill of `p` (none: zero).
+  void WriteRest(const DecodedPicture* p, const PictureQuality* quality);
+
   qorv::ReplacingFile output_;
   std::FILE* file_ = nullptr;  // output_'s while open
   std::string name_;
@@ -69,6 +84,7 @@ struct JsonFacts {
   const DecoderOptions& options;
   const RunTally& tally;
   bool with_quality;
+  const DisplayTally* display;  // null without -display
 };
 
 // The summary as written to options.json; `replaced`: set when a name held bytes that are

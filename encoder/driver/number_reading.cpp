@@ -22,4 +22,16 @@ int ReadInteger(const char* text) {
 
 float ReadFloat(const char* text) { return std::strtof(text, nullptr); }
 
+bool StartsAsInteger(const char* text) {
+  while (std::isspace(static_cast<unsigned char>(*text))) ++text;
+  if (*text == '+' || *text == '-') ++text;
+  return std::isdigit(static_cast<unsigned char>(*text)) != 0;
+}
+
+bool StartsAsFloat(const char* text) {
+  char* end = nullptr;
+  std::strtof(text, &end);
+  return end != text;
+}
+
 }  // namespace qorv

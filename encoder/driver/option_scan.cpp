@@ -1,5 +1,6 @@
 // Each option letter and what it stores. Only the character after the dash counts; an
-// option's arguments are taken whatever they look like; words without a dash are skipped.
+// option's file and letter arguments are taken whatever they look like, a number argument
+// must start as one; words without a dash are skipped.
 #include "encoder/driver/option_scan.h"
 
 #include <climits>
@@ -38,6 +39,14 @@ class ArgumentCursor {
       ReportError("Missing argument for option -%c\n", option);
     }
     return argv_[++index_];
+  }
+
+  // The option's next argument as a number's text; fatal when it does not start as one (a
+  // missing number would otherwise take the next option, "-K fs -r 48000", as 0).
+  const char* TakeNumber(char option, bool (*starts_as_number)(const char*) = StartsAsInteger) {
+    const char* text = TakeNext(option);
+    if (!starts_as_number(text)) ReportError("Illegal value for option -%c: %s (a number is needed)\n", option, text);
+    return text;
   }
 
  private:
@@ -91,7 +100,7 @@ void ScanSliceMode(EncoderContext& e, ArgumentCursor& args) {
   const bool free_running = e.settings.slice_shape == FREE_RUNNING;
   if (free_running && e.settings.slice_order == ARBITRARY) ReportError("FREE_RUNNING + ARBITRARY is not implemented\n");
   if (free_running)
-    e.settings.slice_bit_limit = ReadInteger(args.TakeNext('K'));
+    e.settings.slice_bit_limit = ReadInteger(args.TakeNumber('K'));
   else
     e.settings.slice_bit_limit = SLICE_BIT_LIMIT_DEFAULT;
   if (e.settings.slice_shape == RECTANGULAR) e.settings.sds_file = TakeSliceFile(args, HasSdsExtension, DEFAULT_SDS_FILE);
@@ -100,10 +109,10 @@ void ScanSliceMode(EncoderContext& e, ArgumentCursor& args) {
 
 void ScanErrorInjection(EncoderContext& e, ArgumentCursor& args) {
   const std::string mask = args.TakeNext('1');
-  const int single = ReadInteger(args.TakeNext('1'));
-  const int first_gob = ReadInteger(args.TakeNext('1'));
-  const int seed = ReadInteger(args.TakeNext('1'));
-  const int probability = ReadInteger(args.TakeNext('1'));
+  const int single = ReadInteger(args.TakeNumber('1'));
+  const int first_gob = ReadInteger(args.TakeNumber('1'));
+  const int seed = ReadInteger(args.TakeNumber('1'));
+  const int probability = ReadInteger(args.TakeNumber('1'));
   bool* const flags[ERROR_MASK_FLAGS] = {&e.error_injection.err_pict_head, &e.error_injection.err_gob_head,
                                         &e.error_injection.err_cod_mcbp,  &e.error_injection.err_cbpy,
                                         &e.error_injection.err_mvect,     &e.error_injection.err_dct};
@@ -126,29 +135,29 @@ void ScanOption(EncoderContext& e, char letter, ArgumentCursor& args) {
   switch (letter) {
     case 'i': e.settings.input_file = args.TakeNext(letter); break;
     case 'B': e.settings.stream_file = args.TakeNext(letter); break;
-    case 'a': e.settings.start_frame = ReadInteger(args.TakeNext(letter)); break;
-    case 'b': e.settings.stop_frame = ReadInteger(args.TakeNext(letter)); break;
+    case 'a': e.settings.start_frame = ReadInteger(args.TakeNumber(letter)); break;
+    case 'b': e.settings.stop_frame = ReadInteger(args.TakeNumber(letter)); break;
     case 'x':
-      e.settings.source_format = ReadInteger(args.TakeNext(letter));
+      e.settings.source_format = ReadInteger(args.TakeNumber(letter));
       e.settings.format_given = true;
       break;
-    case 's': e.settings.search_window = ReadInteger(args.TakeNext(letter)); break;
-    case 'q': e.settings.inter_quant = ReadQuant(e, args.TakeNext(letter)); break;
-    case 'I': e.settings.intra_quant = ReadQuant(e, args.TakeNext(letter)); break;
-    case 'r': e.settings.bit_rate = ReadInteger(args.TakeNext(letter)); break;
-    case 'R': e.settings.target_rate = ReadFloat(args.TakeNext(letter)); break;
+    case 's': e.settings.search_window = ReadInteger(args.TakeNumber(letter)); break;
+    case 'q': e.settings.inter_quant = ReadQuant(e, args.TakeNumber(letter)); break;
+    case 'I': e.settings.intra_quant = ReadQuant(e, args.TakeNumber(letter)); break;
+    case 'r': e.settings.bit_rate = ReadInteger(args.TakeNumber(letter)); break;
+    case 'R': e.settings.target_rate = ReadFloat(args.TakeNumber(letter, StartsAsFloat)); break;
     // Kept as given; negative skips are refused once the scan is over.
-    case 'S': e.settings.frame_step = ReadStep(args.TakeNext(letter)); break;
-    case 'Z': e.settings.reference_rate = static_cast<float>(ReadInteger(args.TakeNext(letter))); break;
-    case 'O': e.settings.source_step = ReadStep(args.TakeNext(letter)); break;
-    case 'e': e.settings.header_bytes = ReadInteger(args.TakeNext(letter)); break;
-    case 'g': e.settings.sync_interval = ReadInteger(args.TakeNext(letter)); break;
-    case 'U': e.settings.intra_refresh = ReadInteger(args.TakeNext(letter)); break;
+    case 'S': e.settings.frame_step = ReadStep(args.TakeNumber(letter)); break;
+    case 'Z': e.settings.reference_rate = static_cast<float>(ReadInteger(args.TakeNumber(letter))); break;
+    case 'O': e.settings.source_step = ReadStep(args.TakeNumber(letter)); break;
+    case 'e': e.settings.header_bytes = ReadInteger(args.TakeNumber(letter)); break;
+    case 'g': e.settings.sync_interval = ReadInteger(args.TakeNumber(letter)); break;
+    case 'U': e.settings.intra_refresh = ReadInteger(args.TakeNumber(letter)); break;
     case 'Y': e.settings.isd_mode = true; break;
     case 'C': e.settings.hec_mode = true; break;
     case 'K': ScanSliceMode(e, args); break;
     case '9':
-      e.settings.dp_submode = ReadInteger(args.TakeNext(letter));
+      e.settings.dp_submode = ReadInteger(args.TakeNumber(letter));
       e.settings.dp_mode = true;
       e.settings.rvlc_mode = e.settings.dp_submode == 5;
       e.settings.sync_interval = 1;

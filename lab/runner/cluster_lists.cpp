@@ -242,10 +242,10 @@ int WriteJobLists(const Study& study, const JobList& jobs, const ListSettings& s
            "PATH, and gets and returns its files:\n"
         << "  cd " << quoted << "\n"
         << "  parallel --sshloginfile hosts --retries 3 --joblog logs/encodes.log --colsep '\\t' --workdir ... "
-           "--cleanup --transferfile {1} --return {2} --return {2}.psnr --return {2}.report --return {2}.result "
+           "--cleanup --transferfile {1} --return {2} --return {2}.psnr --return {2}.report --return {2}.result --return {2}.pictures.csv "
            "'eval {3}' < encodes.txt\n"
         << "  parallel --sshloginfile hosts --retries 3 --joblog logs/trials.log --colsep '\\t' --workdir ... "
-           "--cleanup --transferfile {1} --transferfile {2} --transferfile {2}.psnr --return {3} 'eval {4}' < "
+           "--cleanup --transferfile {1} --transferfile {2} --transferfile {2}.psnr --return {3} --return {3.}.pictures.csv 'eval {4}' < "
            "trials.txt\n";
   } else {
     auto in_folder = [&](const std::string& name) { return CommandLine({folder + "/" + name}); };

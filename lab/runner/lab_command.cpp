@@ -13,6 +13,7 @@
 #include "lab/runner/job_list.h"
 #include "lab/runner/job_runner.h"
 #include "lab/runner/output_folder.h"
+#include "lab/runner/pictures_table.h"
 #include "lab/runner/result_file.h"
 #include "lab/runner/shell_words.h"
 #include "lab/runner/steps.h"
@@ -145,12 +146,23 @@ int Collect(const Study& study, const JobList& jobs, LabContext& context) {
                  WriteText(study.output / "paired.csv", PairedCsv(study, jobs, pairs), context.err);
   if (!rows.empty()) written = written && WriteText(study.output / "bjontegaard.csv", BjontegaardCsv(study, rows), context.err);
   if (!written) return 1;
+  PicturesTableTally pictures;
+  std::string error;
+  if (!WritePicturesTable(study, jobs, results, study.output / "pictures.csv", pictures, error)) {
+    context.err << "qorvlab: " << error << "\n";
+    return 1;
+  }
   context.out << SummaryText(study, jobs, cells) << MissingTrials(study, jobs, cells);
   if (!pairs.empty()) context.out << "\n" << PairedText(study, jobs, pairs, cells);
   if (!rows.empty()) context.out << "\nBjontegaard delta of each mode against " << study.modes[study.reference].name
                                  << ":\n" << BjontegaardText(study, rows);
   context.out << "\nTables: " << (study.output / "summary.csv").string() << ", "
-              << (study.output / "trials.csv").string() << ", " << (study.output / "paired.csv").string() << "\n";
+              << (study.output / "trials.csv").string() << ", " << (study.output / "paired.csv").string() << ", "
+              << (study.output / "pictures.csv").string() << "\n";
+  if (pictures.unread) {
+    context.err << "qorvlab: pictures.csv leaves out " << pictures.unread << " runs whose picture lines cannot be read, the first: "
+                << pictures.first_unread << "\n";
+  }
   const fs::path plots = study.output / "plots";
   bool plotted = true;
   try {
@@ -171,7 +183,7 @@ int Collect(const Study& study, const JobList& jobs, LabContext& context) {
   }
   std::error_code ignored;
   fs::remove(study.output / "missing.txt", ignored);  // nothing is missing any more
-  return plotted ? 0 : 1;
+  return plotted && !pictures.unread ? 0 : 1;
 }
 
 std::vector<JobLine> EncodeLines(const Study& study, const JobList& jobs, const fs::path& programs, int time_limit) {

@@ -80,16 +80,37 @@ ChannelEvents LostPackets(const std::string& report) {
   return {static_cast<double>(lost), static_cast<double>(packets)};
 }
 
+// The scores at display time under the names a study reads first; the coded pictures'
+// scores beside them.
 void SetDecodeFields(ResultFile& result, const DecodeMeasures& measures) {
   result.SetNumber("psnr_y", measures.psnr_y);
   result.SetNumber("psnr_cb", measures.psnr_cb);
   result.SetNumber("psnr_cr", measures.psnr_cr);
   result.SetNumber("ssim_y", measures.ssim_y);
+  result.SetNumber("coded_psnr_y", measures.coded_psnr_y);
+  result.SetNumber("coded_ssim_y", measures.coded_ssim_y);
+  result.Set("coded_pictures", std::to_string(measures.coded_pictures));
+  result.Set("displayed_pictures", std::to_string(measures.displayed_pictures));
   result.Set("pictures", std::to_string(measures.timeline));
   result.Set("pictures_missing", std::to_string(measures.missing));
   result.Set("pictures_unusable", std::to_string(measures.unusable));
   result.Set("macroblocks_concealed", std::to_string(measures.concealed));
   result.Set("picture_psnr_y", JoinNumbers(measures.picture_psnr_y));
+}
+
+// qorvdec's per-picture lines kept beside the result (`result` without its extension, then
+// .pictures.csv); the result names them as the step was given its result: relative to the
+// output folder, the job's working folder, so the folder can move.
+bool KeepPictureLines(const fs::path& scratch, const fs::path& result_path, ResultFile& result, std::string& error) {
+  const fs::path kept = fs::path(result_path).replace_extension(".pictures.csv");
+  std::error_code failed;
+  fs::rename(scratch / PICTURES_CSV, kept, failed);
+  if (failed) {
+    error = "cannot keep the picture lines as " + kept.string() + ": " + failed.message();
+    return false;
+  }
+  result.Set("pictures_csv", kept.lexically_normal().generic_string());
+  return true;
 }
 
 int Fail(std::ostream& errors, const std::string& what) {
@@ -138,10 +159,19 @@ int RunEncodeStep(int argc, char* argv[], std::ostream& errors) {
   result.Set("command", OwnCommand(argc, argv));
   result.SetNumber("bitrate_kbps", NumberAfter(report_text, "Obtained bit rate:"));
   result.Set("stream_bytes", std::to_string(fs::file_size(coded, ignored)));
+  // Coded pictures per second of the input's time, over the pictures shown from the first
+  // coded to the last.
+  const double input_rate = NumberAfter(report_text, "Orig. seq. frame rate:");
+  result.SetNumber("coded_frame_rate", measures.displayed_pictures > 0
+                                           ? static_cast<double>(measures.coded_pictures) * input_rate /
+                                                 static_cast<double>(measures.displayed_pictures)
+                                           : std::nan(""));
   SetDecodeFields(result, measures);
+  const fs::path result_path = stream.string() + ".result";
+  if (!KeepPictureLines(scratch.path(), result_path, result, error)) return Fail(errors, error);
   if (!RenameBoth(coded, stream, error)) return Fail(errors, error);
   fs::rename(report, stream.string() + ".report", ignored);
-  if (!WriteResultFile(stream.string() + ".result", result, error)) return Fail(errors, error);
+  if (!WriteResultFile(result_path, result, error)) return Fail(errors, error);
   return 0;
 }
 
@@ -207,6 +237,7 @@ int RunTrialStep(int argc, char* argv[], std::ostream& errors) {
   result.SetNumber("channel_events", channel.events);
   result.SetNumber("channel_units", channel.units);
   SetDecodeFields(result, measures);
+  if (!KeepPictureLines(scratch.path(), result_path, result, error)) return Fail(errors, error);
   if (!WriteResultFile(result_path, result, error)) return Fail(errors, error);
   return 0;
 }

@@ -22,6 +22,23 @@ long Count(const ResultFile& file, const std::string& key) {
   return std::isnan(value) ? 0 : static_cast<long>(value);
 }
 
+// The scores every decode step writes, into an encode's or a trial's outcome.
+template <typename Outcome>
+void ReadDecodeFields(const ResultFile& file, Outcome& outcome) {
+  outcome.psnr_y = file.Number("psnr_y");
+  outcome.psnr_cb = file.Number("psnr_cb");
+  outcome.psnr_cr = file.Number("psnr_cr");
+  outcome.ssim_y = file.Number("ssim_y");
+  const std::string* pictures = file.Find("picture_psnr_y");
+  outcome.picture_psnr_y = pictures ? SplitNumbers(*pictures) : std::vector<double>{};
+  outcome.coded_psnr_y = file.Number("coded_psnr_y");
+  outcome.coded_ssim_y = file.Number("coded_ssim_y");
+  outcome.coded_pictures = Count(file, "coded_pictures");
+  outcome.displayed_pictures = Count(file, "displayed_pictures");
+  const std::string* pictures_csv = file.Find("pictures_csv");
+  outcome.pictures_csv = pictures_csv ? *pictures_csv : std::string();
+}
+
 // The share, events and marks of one cell's trials.
 AchievedChannel Achieved(const ChannelEntry& channel, double rate, const std::vector<const TrialOutcome*>& trials) {
   AchievedChannel achieved;
@@ -59,9 +76,11 @@ StudyResults ReadStudyResults(const JobList& jobs) {
       results.encodes.emplace_back();
       continue;
     }
-    results.encodes.push_back(EncodeOutcome{file->Number("bitrate_kbps"), file->Number("psnr_y"),
-                                            file->Number("psnr_cb"), file->Number("psnr_cr"), file->Number("ssim_y"),
-                                            SplitNumbers(*file->Find("picture_psnr_y"))});
+    EncodeOutcome outcome{};
+    outcome.bitrate_kbps = file->Number("bitrate_kbps");
+    ReadDecodeFields(*file, outcome);
+    outcome.coded_frame_rate = file->Number("coded_frame_rate");
+    results.encodes.push_back(std::move(outcome));
   }
   for (const TrialJob& trial : jobs.trials) {
     std::optional<ResultFile> file = CurrentResult(trial.result, trial.command, results);
@@ -70,14 +89,17 @@ StudyResults ReadStudyResults(const JobList& jobs) {
       results.trials.emplace_back();
       continue;
     }
-    const std::string* pictures = file->Find("picture_psnr_y");
-    results.trials.push_back(TrialOutcome{file->Number("achieved_rate"), file->Number("psnr_y"),
-                                          file->Number("psnr_cb"), file->Number("psnr_cr"), file->Number("ssim_y"),
-                                          Count(*file, "pictures_missing"), Count(*file, "pictures_unusable"),
-                                          Count(*file, "macroblocks_concealed"),
-                                          pictures ? SplitNumbers(*pictures) : std::vector<double>{}});
-    results.trials.back()->channel_events = file->Number("channel_events");
-    results.trials.back()->channel_units = file->Number("channel_units");
+    TrialOutcome outcome{};
+    outcome.achieved_rate = file->Number("achieved_rate");
+    outcome.missing = Count(*file, "pictures_missing");
+    outcome.unusable = Count(*file, "pictures_unusable");
+    outcome.concealed = Count(*file, "macroblocks_concealed");
+    ReadDecodeFields(*file, outcome);
+    const std::optional<EncodeOutcome>& encode = results.encodes[trial.encode];
+    outcome.coded_frame_rate = encode ? encode->coded_frame_rate : NAN;
+    outcome.channel_events = file->Number("channel_events");
+    outcome.channel_units = file->Number("channel_units");
+    results.trials.push_back(std::move(outcome));
   }
   return results;
 }
@@ -102,21 +124,22 @@ std::vector<SummaryCell> SummaryCells(const Study& study, const JobList& jobs, c
     SummaryCell clean{};
     clean.encode = e;
     if (outcome) {
-      const double psnr = outcome->psnr_y, ssim = outcome->ssim_y;
+      const double psnr = outcome->psnr_y, ssim = outcome->ssim_y, coded_psnr = outcome->coded_psnr_y;
       clean.trials = 1;
       clean.psnr = qorv::Summarize(std::span<const double>(&psnr, 1));
       clean.ssim = qorv::Summarize(std::span<const double>(&ssim, 1));
+      clean.coded_psnr = qorv::Summarize(std::span<const double>(&coded_psnr, 1));
       clean.bitrate_kbps = outcome->bitrate_kbps;
       clean.coded_frame_rate = outcome->coded_frame_rate;
       clean.overhead_percent = reference ? (outcome->bitrate_kbps / reference->bitrate_kbps - 1) * 100 : NAN;
     } else {
-      clean.psnr = clean.ssim = qorv::Summarize({});
-      clean.bitrate_kbps = clean.overhead_percent = NAN;
+      clean.psnr = clean.ssim = clean.coded_psnr = qorv::Summarize({});
+      clean.bitrate_kbps = clean.overhead_percent = clean.coded_frame_rate = NAN;
     }
     cells.push_back(clean);
     for (std::size_t c = 0; c < study.channels.size(); ++c) {
       for (std::size_t r = 0; r < study.channels[c].rates.size(); ++r) {
-        std::vector<double> psnr, ssim;
+        std::vector<double> psnr, ssim, coded_psnr;
         std::vector<const TrialOutcome*> trials;
         for (std::size_t k = 0; k < study.seeds.size(); ++k, ++t) {
           if (!results.trials[t]) continue;
@@ -124,6 +147,7 @@ std::vector<SummaryCell> SummaryCells(const Study& study, const JobList& jobs, c
           trials.push_back(&trial);
           psnr.push_back(trial.psnr_y);
           ssim.push_back(trial.ssim_y);
+          coded_psnr.push_back(trial.coded_psnr_y);
         }
         SummaryCell cell = clean;
         cell.channel = c;
@@ -131,6 +155,7 @@ std::vector<SummaryCell> SummaryCells(const Study& study, const JobList& jobs, c
         cell.trials = psnr.size();
         cell.psnr = qorv::Summarize(psnr);
         cell.ssim = qorv::Summarize(ssim);
+        cell.coded_psnr = qorv::Summarize(coded_psnr);
         cell.achieved = Achieved(study.channels[c], study.channels[c].rates[r], trials);
         cells.push_back(cell);
       }

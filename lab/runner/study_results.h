@@ -21,7 +21,8 @@ struct EncodeOutcome {
   std::vector<double> picture_psnr_y;
   double coded_psnr_y = NAN, coded_ssim_y = NAN;
   long coded_pictures = 0, displayed_pictures = 0;
-  double coded_frame_rate = NAN;
+  double coded_frame_rate = NAN;  // coded pictures per second of the input's time
+  std::string pictures_csv;        // qorvdec's per-picture lines, relative to the output folder
 };
 
 // channel_events among channel_units: bits inverted among the stream's bits, packets lost
@@ -32,7 +33,8 @@ struct TrialOutcome {
   std::vector<double> picture_psnr_y;
   double coded_psnr_y = NAN, coded_ssim_y = NAN;
   long coded_pictures = 0, displayed_pictures = 0;
-  double coded_frame_rate = NAN;
+  double coded_frame_rate = NAN;  // its encode's
+  std::string pictures_csv;
   double channel_events = NAN, channel_units = NAN;
 };
 
@@ -65,6 +67,7 @@ struct SummaryCell {
   qorv::SampleSummary psnr{}, ssim{};
   double bitrate_kbps = 0, overhead_percent = 0, coded_frame_rate = NAN;
   AchievedChannel achieved;
+  qorv::SampleSummary coded_psnr{};  // over the coded pictures only
 };
 
 // In study order: per encode its clean cell, then its channel x rate cells.

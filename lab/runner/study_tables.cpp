@@ -18,11 +18,6 @@ std::string Fixed(double value, int decimals) {
   return text;
 }
 
-std::string PointField(const CodingPoint& point, bool quantizer) {
-  if (quantizer) return point.quantizer ? std::to_string(point.quantizer) : "";
-  return point.bitrate ? std::to_string(point.bitrate) : "";
-}
-
 // The columns every row of a cell begins with.
 std::vector<std::string> CellKey(const Study& study, const JobList& jobs, const SummaryCell& cell) {
   const EncodeJob& encode = jobs.encodes[cell.encode];
@@ -145,6 +140,11 @@ std::string Count(double value) { return std::isnan(value) ? "" : Fixed(value, 0
 
 }  // namespace
 
+std::string PointField(const CodingPoint& point, bool quantizer) {
+  if (quantizer) return point.quantizer ? std::to_string(point.quantizer) : "";
+  return point.bitrate ? std::to_string(point.bitrate) : "";
+}
+
 std::string ConditionName(const Study& study, const SummaryCell& cell) {
   return cell.channel ? study.channels[*cell.channel].name : "clean";
 }
@@ -157,7 +157,8 @@ std::string TrialsCsv(const Study& study, const JobList& jobs, const StudyResult
   std::string text = CsvLine({"sequence", "mode", "quantizer", "target_bitrate", "channel", "rate", "seed",
                               "bitrate_kbps", "clean_psnr_y", "psnr_y", "psnr_cb", "psnr_cr", "ssim_y",
                               "pictures_missing", "pictures_unusable", "macroblocks_concealed", "achieved_rate",
-                              "channel_events", "channel_units"});
+                              "channel_events", "channel_units", "coded_psnr_y", "coded_ssim_y", "coded_pictures",
+                              "displayed_pictures", "coded_frame_rate"});
   for (std::size_t t = 0; t < jobs.trials.size(); ++t) {
     const TrialJob& trial = jobs.trials[t];
     const std::optional<TrialOutcome>& outcome = results.trials[t];
@@ -173,7 +174,9 @@ std::string TrialsCsv(const Study& study, const JobList& jobs, const StudyResult
                      Fixed(outcome->psnr_cr, 4), Fixed(outcome->ssim_y, 6), std::to_string(outcome->missing),
                      std::to_string(outcome->unusable), std::to_string(outcome->concealed),
                      Fixed(outcome->achieved_rate, 8), Count(outcome->channel_events),
-                     Count(outcome->channel_units)});
+                     Count(outcome->channel_units), Fixed(outcome->coded_psnr_y, 4), Fixed(outcome->coded_ssim_y, 6),
+                     std::to_string(outcome->coded_pictures), std::to_string(outcome->displayed_pictures),
+                     Fixed(outcome->coded_frame_rate, 3)});
   }
   return text;
 }
@@ -182,14 +185,15 @@ std::string SummaryCsv(const Study& study, const JobList& jobs, const std::vecto
   std::string text = CsvLine({"sequence", "mode", "quantizer", "target_bitrate", "channel", "rate", "trials",
                               "bitrate_kbps", "overhead_percent", "psnr_mean", "psnr_sd", "psnr_ci95_low",
                               "psnr_ci95_high", "ssim_mean", "ssim_sd", "ssim_ci95_low", "ssim_ci95_high",
-                              "achieved_rate", "channel_events", "channel_units", "nominal_rate_low",
-                              "nominal_rate_high", "channel_marks"});
+                              "coded_psnr_mean", "coded_frame_rate", "achieved_rate", "channel_events",
+                              "channel_units", "nominal_rate_low", "nominal_rate_high", "channel_marks"});
   for (const SummaryCell& cell : cells) {
     std::vector<std::string> fields = CellKey(study, jobs, cell);
     const std::vector<std::string> figures = {
         std::to_string(cell.trials), Fixed(cell.bitrate_kbps, 2), Fixed(cell.overhead_percent, 2),
         Fixed(cell.psnr.mean, 4), Fixed(cell.psnr.sd, 4), Fixed(cell.psnr.ci95_low, 4), Fixed(cell.psnr.ci95_high, 4),
         Fixed(cell.ssim.mean, 6), Fixed(cell.ssim.sd, 6), Fixed(cell.ssim.ci95_low, 6), Fixed(cell.ssim.ci95_high, 6),
+        Fixed(cell.coded_psnr.mean, 4), Fixed(cell.coded_frame_rate, 3),
         Fixed(cell.achieved.share, 8), Count(cell.achieved.events), Count(cell.achieved.units),
         Fixed(cell.achieved.nominal.low, 8), Fixed(cell.achieved.nominal.high, 8), ChannelMarks(cell.achieved)};
     fields.insert(fields.end(), figures.begin(), figures.end());

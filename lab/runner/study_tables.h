@@ -34,6 +34,9 @@ std::string PairedText(const Study& study, const JobList& jobs, const std::vecto
                        const std::vector<SummaryCell>& summary);
 std::string BjontegaardText(const Study& study, const std::vector<BjontegaardRow>& rows);
 
+// The quantizer (or, `quantizer` false, the target bit rate) of a point; "" when not set.
+std::string PointField(const CodingPoint& point, bool quantizer);
+
 // "clean" or the channel's name; "" or the rate.
 std::string ConditionName(const Study& study, const SummaryCell& cell);
 std::string ConditionRate(const Study& study, const SummaryCell& cell);

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(e.settings.inter_quant, 31);
                    EXPECT_EQ(e.settings.intra_quant, 0);
                  }},
-        ScanCase{"LenientNumbers", {"-a", " 12abc", "-b", "x", "-Z", "29.97", "-R", "7.5fps"}, [](const EncoderContext& e) {
+        ScanCase{"LenientNumbers", {"-a", " 12abc", "-b", "-0", "-Z", "29.97", "-R", "7.5fps"}, [](const EncoderContext& e) {
                    EXPECT_EQ(e.settings.start_frame, 12);
                    EXPECT_EQ(e.settings.stop_frame, 0);
                    EXPECT_EQ(e.settings.reference_rate, 29.0f);
@@ -162,6 +162,54 @@ TEST(OptionScan, ErrorSeedReseedsGeneratorAtOnce) {
   const std::vector<const char*> argv = Argv(args);
   ScanOptions(e, static_cast<int>(argv.size()), argv.data());
   EXPECT_EQ(ErrorRandom(e.error_injection), expected_first);
+}
+
+// A number argument that is missing or does not start as a number ends the scan with the
+// option named; numbers with a sign, blanks, a fraction or trailing text read as before, and
+// a file or letter argument that looks like an option is still taken.
+TEST(OptionScan, RefusesOptionWithoutItsNumber) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* refusal;  // empty: accepted
+  };
+  const Case cases[] = {
+      {{"-K", "fs", "-r", "48000"}, "Illegal value for option -K: -r (a number is needed)\n"},
+      {{"-g", "-C"}, "Illegal value for option -g: -C (a number is needed)\n"},
+      {{"-q", "x"}, "Illegal value for option -q: x (a number is needed)\n"},
+      {{"-r", ""}, "Illegal value for option -r:  (a number is needed)\n"},
+      {{"-R", "fast"}, "Illegal value for option -R: fast (a number is needed)\n"},
+      {{"-S", "+"}, "Illegal value for option -S: + (a number is needed)\n"},
+      {{"-9", ".5"}, "Illegal value for option -9: .5 (a number is needed)\n"},
+      {{"-1", "111111", "0", "0", "-s", "5"}, "Illegal value for option -1: -s (a number is needed)\n"},
+      {{"-q"}, "Missing argument for option -q\n"},
+      {{"-K", "fs", "500", "-r", "48000"}, ""},
+      {{"-K", "rs", "-r", "48000"}, ""},
+      {{"-q", "-3", "-I", "+40", "-a", " 7"}, ""},
+      {{"-R", ".5", "-Z", "29.97", "-b", "12abc"}, ""},
+      {{"-R", "nan"}, ""},  // refused later as a frame rate, with its own message
+      {{"-i", "-x", "-B", "-q"}, ""},
+      {{"-1", "1", "0", "0", "5", "2.5"}, ""},
+  };
+  for (const Case& c : cases) {
+    EncoderContext e;
+    const std::vector<const char*> argv = Argv(c.args);
+    std::string refusal;
+    int status = 0;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    try {
+      ScanOptions(e, static_cast<int>(argv.size()), argv.data());
+    } catch (const RunEnd& end) {
+      refusal = end.message;
+      status = end.status;
+    }
+    ::testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStdout();
+    std::string line;
+    for (const std::string& arg : c.args) line += " " + arg;
+    EXPECT_EQ(refusal, c.refusal) << line;
+    EXPECT_EQ(status, refusal.empty() ? 0 : 255) << line;
+  }
 }
 
 class ParseCommandLineTest : public qorv_test::EncoderTest {

@@ -1,11 +1,14 @@
 // qorvlab run, jobs and collect with the real programs on a few SQCIF pictures: resume, a
-// failed trial among good ones, and GNU Parallel's run of the job lists against qorvlab's.
+// failed trial among good ones, GNU Parallel's run of the job lists against qorvlab's, and
+// pictures.csv against the trials.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
+#include "base/csv_table.h"
 #include "lab/runner/job_list.h"
 #include "lab/runner/job_runner.h"
 #include "lab/runner/lab_command.h"
@@ -127,7 +130,7 @@ TEST_F(StudyRunTest, GnuParallelOnTheJobListsGivesTheSameTables) {
   const std::string collect = jobs.out.substr(at + 7, jobs.out.find('\n', at + 7) - at - 7) + " > /dev/null";
   EXPECT_NE(collect.find(" -o '" + spread.string() + "'"), std::string::npos) << collect;
   ASSERT_EQ(std::system(collect.c_str()), 0) << collect;
-  for (const char* table : {"trials.csv", "summary.csv", "paired.csv"}) {
+  for (const char* table : {"trials.csv", "summary.csv", "paired.csv", "pictures.csv"}) {
     SCOPED_TRACE(table);
     const std::string local = ReadWholeFile(scratch_ / "local" / table);
     EXPECT_FALSE(local.empty());
@@ -168,6 +171,7 @@ TEST_F(StudyRunTest, ACopiedOrMovedFolderCollectsTheSameTables) {
   const fs::path output = scratch_ / "out";
   ASSERT_EQ(Lab({"run", study_file.string(), "-o", output.string()}).status, 0);
   const std::string trials_csv = ReadWholeFile(output / "trials.csv"), summary_csv = ReadWholeFile(output / "summary.csv");
+  const std::string pictures_csv = ReadWholeFile(output / "pictures.csv");
   EXPECT_EQ(std::count(trials_csv.begin(), trials_csv.end(), '\n'), 13);
   fs::create_directories(scratch_ / "copy");
   fs::copy(output, scratch_ / "copy" / "deeper", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
@@ -176,10 +180,12 @@ TEST_F(StudyRunTest, ACopiedOrMovedFolderCollectsTheSameTables) {
     SCOPED_TRACE(folder);
     fs::remove(folder / "trials.csv");
     fs::remove(folder / "summary.csv");
+    fs::remove(folder / "pictures.csv");
     const LabRun collected = Lab({"collect", study_file.string(), "-o", folder.string()});
     EXPECT_EQ(collected.status, 0) << collected.err;
     EXPECT_EQ(ReadWholeFile(folder / "trials.csv"), trials_csv);
     EXPECT_EQ(ReadWholeFile(folder / "summary.csv"), summary_csv);
+    EXPECT_EQ(ReadWholeFile(folder / "pictures.csv"), pictures_csv);
   }
 }
 
@@ -233,6 +239,102 @@ TEST_F(StudyRunTest, ADamagedResultIsRedone) {
     EXPECT_EQ(ReadWholeFile(output / "trials.csv"), trials_csv);
     EXPECT_EQ(ReadWholeFile(jobs.trials[0].result), whole);
   }
+}
+
+// The rows of a CSV file by their column names.
+std::vector<std::map<std::string, std::string>> CsvRecords(const fs::path& path) {
+  std::vector<std::string> lines;
+  std::istringstream text(ReadWholeFile(path));
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  const qorv::CsvTable table = qorv::ParseCsv(lines);
+  std::vector<std::map<std::string, std::string>> records;
+  for (const std::vector<std::string>& row : table.rows) {
+    std::map<std::string, std::string> record;
+    for (std::size_t i = 0; i < row.size(); ++i) record[table.header[i]] = row[i];
+    records.push_back(record);
+  }
+  return records;
+}
+
+// Each trial's rows in pictures.csv (and each clean run's): one per input picture from the
+// first coded to the last, whose averages are the trial's display-time and coded scores and
+// whose counts are its missing pictures and concealed macroblocks. A run whose picture lines
+// are gone is left out, and said so.
+TEST_F(StudyRunTest, PicturesTableHoldsEveryTrialsPictures) {
+  const fs::path study_file = WriteStudy(TinyStudy());
+  const fs::path output = scratch_ / "out";
+  const LabRun run = Lab({"run", study_file.string(), "-j", "3", "-o", output.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  struct Run {
+    std::size_t rows = 0, coded = 0, missing = 0, concealed = 0;
+    double psnr = 0, coded_psnr = 0, ssim = 0;
+  };
+  std::map<std::string, Run> runs;
+  int previous_picture = -1;
+  std::string previous_key;
+  for (const auto& row : CsvRecords(output / "pictures.csv")) {
+    const std::string key = row.at("sequence") + "," + row.at("mode") + "," + row.at("channel") + "," + row.at("rate") +
+                            "," + row.at("seed");
+    // Pictures 0..6 in order: the encoder codes 0, 3 and 6 of the nine (-S 2).
+    const int picture = std::stoi(row.at("picture"));
+    EXPECT_EQ(picture, key == previous_key ? previous_picture + 1 : 0) << key;
+    previous_key = key;
+    previous_picture = picture;
+    const bool coded = picture % 3 == 0;
+    EXPECT_EQ(row.at("coded"), coded ? "1" : "0") << key << " " << picture;
+    EXPECT_EQ(row.at("state") == "skipped", !coded) << key << " " << picture;
+    EXPECT_EQ(row.at("slot"), coded ? std::to_string(picture / 3) : "") << key << " " << picture;
+    Run& r = runs[key];
+    ++r.rows;
+    r.psnr += std::stod(row.at("psnr_y"));
+    r.ssim += std::stod(row.at("ssim_y"));
+    r.concealed += std::stoul(row.at("concealed_macroblocks"));
+    r.missing += row.at("state") == "missing" ? 1 : 0;
+    if (coded) {
+      ++r.coded;
+      r.coded_psnr += std::stod(row.at("psnr_y"));
+    }
+  }
+  ASSERT_EQ(runs.size(), 14u);  // 2 clean runs and 12 trials
+  const auto trials = CsvRecords(output / "trials.csv");
+  ASSERT_EQ(trials.size(), 12u);
+  for (const auto& trial : trials) {
+    const std::string key = trial.at("sequence") + "," + trial.at("mode") + "," + trial.at("channel") + "," +
+                            trial.at("rate") + "," + trial.at("seed");
+    SCOPED_TRACE(key);
+    ASSERT_EQ(runs.count(key), 1u);
+    const Run& r = runs[key];
+    EXPECT_EQ(std::to_string(r.rows), trial.at("displayed_pictures"));
+    EXPECT_EQ(std::to_string(r.coded), trial.at("coded_pictures"));
+    EXPECT_EQ(std::to_string(r.missing), trial.at("pictures_missing"));
+    EXPECT_EQ(std::to_string(r.concealed), trial.at("macroblocks_concealed"));
+    // The rows hold 4 decimals (SSIM 6), the tables the means of the unrounded values.
+    EXPECT_NEAR(r.psnr / r.rows, std::stod(trial.at("psnr_y")), 1e-4);
+    EXPECT_NEAR(r.ssim / r.rows, std::stod(trial.at("ssim_y")), 1e-6);
+    EXPECT_NEAR(r.coded_psnr / r.coded, std::stod(trial.at("coded_psnr_y")), 1e-4);
+    // Display time repeats pictures: a skipped one scores below the coded one before it.
+    EXPECT_LT(std::stod(trial.at("psnr_y")), std::stod(trial.at("coded_psnr_y")));
+    EXPECT_NEAR(std::stod(trial.at("coded_frame_rate")), 30.0 * 3 / 7, 1e-3);
+  }
+  for (const char* mode : {"plain", "dp5"}) {
+    const Run& clean = runs[std::string("tiny,") + mode + ",clean,,"];
+    EXPECT_EQ(clean.rows, 7u) << mode;
+    EXPECT_EQ(clean.missing + clean.concealed, 0u) << mode;
+  }
+
+  const std::string whole = ReadWholeFile(output / "pictures.csv");
+  qorvlab::Study study;
+  const qorvlab::JobList jobs = StudyJobs(study_file, output, study);
+  const fs::path lines = fs::path(jobs.trials[5].result).replace_extension(".pictures.csv");
+  ASSERT_TRUE(fs::remove(lines));
+  const LabRun collected = Lab({"collect", study_file.string(), "-o", output.string()});
+  EXPECT_EQ(collected.status, 1);
+  EXPECT_NE(collected.err.find("pictures.csv leaves out 1 runs whose picture lines cannot be read, the first: " +
+                               lines.string()),
+            std::string::npos)
+      << collected.err;
+  const std::string without = ReadWholeFile(output / "pictures.csv");
+  EXPECT_EQ(std::count(without.begin(), without.end(), '\n'), std::count(whole.begin(), whole.end(), '\n') - 7);
 }
 
 }  // namespace
