@@ -154,75 +154,92 @@ bool CsvReport::Close() {
   return error_.empty();
 }
 
-std::string JsonSummaryText(const JsonFacts& facts, bool* replaced) {
-  const DecoderOptions& o = facts.options;
-  const RunTally& t = facts.tally;
-  using json = nlohmann::ordered_json;
-  json pictures = {{"timeline", t.slots},
-                   {"coded", t.slots - t.states[static_cast<int>(SlotState::MISSING)]},
-                   {"decoded", t.states[static_cast<int>(SlotState::DECODED)]},
-                   {"damaged", t.states[static_cast<int>(SlotState::DAMAGED)]},
-                   {"unusable", t.states[static_cast<int>(SlotState::UNUSABLE)]},
-                   {"missing", t.states[static_cast<int>(SlotState::MISSING)]}};
-  json average = nullptr;
-  if (facts.with_quality && t.measured > 0) {
-    const double n = t.measured;
-    average = {{"psnr_y", t.sum.psnr.y / n},
-               {"psnr_cb", t.sum.psnr.cb / n},
-               {"psnr_cr", t.sum.psnr.cr / n},
-               {"ssim_y", t.sum.ssim_y / n}};
-  }
-  json display = nullptr;
-  if (facts.display != nullptr && facts.display->pictures > 0) {
-    const DisplayTally& shown = *facts.display;
-    const double n = shown.pictures;
-    display = {{"pictures", shown.pictures},
-               {"skipped", shown.skipped},
-               {"average", {{"psnr_y", shown.sum.psnr.y / n},
-                            {"psnr_cb", shown.sum.psnr.cb / n},
-                            {"psnr_cr", shown.sum.psnr.cr / n},
-                            {"ssim_y", shown.sum.ssim_y / n}}}};
-  }
+namespace {
+
+using json = nlohmann::ordered_json;
+
+json PicturesJson(const RunTally& t) {
+  return {{"timeline", t.slots},
+          {"coded", t.slots - t.states[static_cast<int>(SlotState::MISSING)]},
+          {"decoded", t.states[static_cast<int>(SlotState::DECODED)]},
+          {"damaged", t.states[static_cast<int>(SlotState::DAMAGED)]},
+          {"unusable", t.states[static_cast<int>(SlotState::UNUSABLE)]},
+          {"missing", t.states[static_cast<int>(SlotState::MISSING)]}};
+}
+
+// The averages of a sum of `n` pictures' scores.
+json AverageJson(const PictureQuality& sum, double n) {
+  return {{"psnr_y", sum.psnr.y / n},
+          {"psnr_cb", sum.psnr.cb / n},
+          {"psnr_cr", sum.psnr.cr / n},
+          {"ssim_y", sum.ssim_y / n}};
+}
+
+// The display-time figures; null without a picture scored.
+json DisplayJson(const DisplayTally& shown) {
+  if (shown.pictures == 0) return nullptr;
+  return {{"pictures", shown.pictures},
+          {"skipped", shown.skipped},
+          {"average", AverageJson(shown.sum, shown.pictures)}};
+}
+
+json OptionsJson(const DecoderOptions& o) {
   const char* output = o.output == OutputFormat::TGA ? "tga"
                        : o.output != OutputFormat::RAW ? "none"
                        : qorv::NamesY4m(o.output_name) ? "y4m"
                                                        : "raw";
-  json options = {{"output", output},
-                  {"output_name", o.output_name},
-                  {"verbose", o.verbose},
-                  {"quiet", o.quiet},
-                  {"low_level_trace", o.trace},
-                  {"double_size", o.double_size},
-                  {"loop", o.loop},
-                  {"frame_rate", o.frame_rate},
-                  {"psnr_summary", o.psnr_summary},
-                  {"csv", o.csv},
-                  {"original", o.original}};
-  const DamageSummary& d = t.damage;
-  json found = json::object();
-  for (std::size_t k = 0; k < CHECK_KINDS; ++k) found[CHECK_NAMES[k]] = d.found.found[k];
-  options["conceal"] = ConcealMethodName(o.conceal);
-  json fills = {{FillKindName(FillKind::TEMPORAL), t.fills[static_cast<int>(FillKind::TEMPORAL)]},
-                {FillKindName(FillKind::SPATIAL), t.fills[static_cast<int>(FillKind::SPATIAL)]}};
+  return {{"output", output},
+          {"output_name", o.output_name},
+          {"verbose", o.verbose},
+          {"quiet", o.quiet},
+          {"low_level_trace", o.trace},
+          {"double_size", o.double_size},
+          {"loop", o.loop},
+          {"frame_rate", o.frame_rate},
+          {"psnr_summary", o.psnr_summary},
+          {"csv", o.csv},
+          {"original", o.original},
+          {"conceal", ConcealMethodName(o.conceal)}};
+}
+
+// The pictures by the fill the concealment chose, and by the reason it chose it.
+json FillsJson(const RunTally& t) {
+  return {{FillKindName(FillKind::TEMPORAL), t.fills[static_cast<int>(FillKind::TEMPORAL)]},
+          {FillKindName(FillKind::SPATIAL), t.fills[static_cast<int>(FillKind::SPATIAL)]}};
+}
+
+json FillReasonsJson(const RunTally& t) {
   json reasons = json::object();
   for (int k = static_cast<int>(FillReason::METHOD); k < FILL_REASONS; ++k)
     reasons[FillReasonName(static_cast<FillReason>(k))] = t.fill_reasons[k];
+  return reasons;
+}
+
+}  // namespace
+
+std::string JsonSummaryText(const JsonFacts& facts, bool* replaced) {
+  const DecoderOptions& o = facts.options;
+  const RunTally& t = facts.tally;
+  const json average = facts.with_quality && t.measured > 0 ? AverageJson(t.sum, t.measured) : json(nullptr);
+  const DamageSummary& d = t.damage;
+  json found = json::object();
+  for (std::size_t k = 0; k < CHECK_KINDS; ++k) found[CHECK_NAMES[k]] = d.found.found[k];
   json summary = {{"stream", o.stream},
-                  {"pictures", pictures},
+                  {"pictures", PicturesJson(t)},
                   {"macroblocks_concealed", d.concealed_macroblocks},
                   {"headers_recovered", d.recovered_headers},
                   {"damaged_segments", d.damaged_segments},
                   {"bits", t.bits},
                   {"average", average},
-                  {"options", options},
+                  {"options", OptionsJson(o)},
                   {"concealed_by", {{"copy", d.concealing.copied},
                                     {"motion", d.concealing.motion},
                                     {"spatial", d.concealing.spatial}}},
                   {"damage_found_by", found},
-                  {"pictures_filled", fills},
-                  {"fill_reasons", reasons}};
+                  {"pictures_filled", FillsJson(t)},
+                  {"fill_reasons", FillReasonsJson(t)}};
   // Only when asked, so the summary of other runs keeps its keys.
-  if (facts.display != nullptr) summary["display"] = display;
+  if (facts.display != nullptr) summary["display"] = DisplayJson(*facts.display);
   // Names are bytes: one that is not UTF-8 cannot be a JSON string as it is.
   const std::string strict = summary.dump(2, ' ', false, json::error_handler_t::ignore);
   std::string text = summary.dump(2, ' ', false, json::error_handler_t::replace);
