@@ -40,10 +40,12 @@ void LogConcealedAt(std::FILE* log, const std::vector<ConcealedMacroblock>& conc
 
 void LogPicture(std::FILE* log, const LoggedPicture& entry, bool details) {
   const DecodedPicture* p = entry.picture;
-  if (entry.note == PlacementNote::DUPLICATE || entry.note == PlacementNote::BEYOND_TRACE) {
+  if (entry.note == PlacementNote::DUPLICATE || entry.note == PlacementNote::BEYOND_TRACE ||
+      entry.note == PlacementNote::NO_SLOT) {
     std::fprintf(log, "picture TR %d dropped: %s\n", p->temporal_reference,
-                 entry.note == PlacementNote::DUPLICATE ? "the same bytes as the picture before (a duplicate)"
-                                                         : "after the trace's last picture");
+                 entry.note == PlacementNote::DUPLICATE   ? "the same bytes as the picture before (a duplicate)"
+                 : entry.note == PlacementNote::NO_SLOT ? "no header, and the TRs around leave it no slot"
+                                                          : "after the trace's last picture");
     return;
   }
   if (p == nullptr) {
@@ -58,7 +60,9 @@ void LogPicture(std::FILE* log, const LoggedPicture& entry, bool details) {
     std::fprintf(log, " PSNR Y %.2f Cb %.2f Cr %.2f", entry.psnr->y, entry.psnr->cb, entry.psnr->cr);
   std::fprintf(log, "\n");
   if (!details || p == nullptr) return;
-  if (p->rebuilt) {
+  if (p->tr_unknown) {
+    std::fprintf(log, "  picture header lost: decoded with the one of the picture before\n");
+  } else if (p->rebuilt) {
     std::fprintf(log, "  picture start code lost: rebuilt from a header extension copy\n");
   } else if (p->header_recovered) {
     std::fprintf(log, "  picture header taken from a header extension copy\n");

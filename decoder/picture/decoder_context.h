@@ -36,6 +36,8 @@ struct DamageSummary {
 struct DecoderContext {
   CodeTables tables = BuildCodeTables();
   StreamMode mode;  // of the last usable picture header
+  int last_temporal_reference = 0;  // of the last decoded picture
+  int last_quant = 0;
   int run_format = 0;  // the run's one picture size (trace, first headers' vote); 0 until known
   HeaderForm form = HeaderForm::UNKNOWN;
   std::shared_ptr<qorv::Image> reference;  // the last decoded picture

@@ -331,10 +331,18 @@ ForeignCopy JudgeForeignCopy(const PictureRun& run, const SegmentHeader& segment
 // A GOB or slice header without copies whose first macroblock is decoded already is not this
 // picture's to decode: either its picture's start code was lost (the data of the next picture
 // follows), or its number is damaged. The next picture is believed when the next header's
-// first macroblock is decoded already too (for GOBs, at a later row than this one's).
-bool NextPictureFollows(const PictureRun& run, const SegmentHeader& segment, std::size_t after) {
+// first macroblock is decoded already too (for GOBs, at a later row than this one's), or,
+// for the last GOB of the data, when its row is not after the row before (GOB numbers only
+// grow within a picture: damage that runs a segment on over the next rows does not turn them
+// back) and every macroblock from its first on is decoded already (it has no place here).
+bool NextPictureFollows(const PictureRun& run, const SegmentHeader& segment, std::size_t after, int previous_row) {
   SegmentHeader following;
-  if (!ReadNextHeader(run, segment, after, false, &following)) return false;
+  if (!ReadNextHeader(run, segment, after, false, &following)) {
+    if (segment.slice || segment.gob_number > previous_row || FindStartCode(run.reader, after) < run.reader.size())
+      return false;
+    const auto first = run.done.begin() + FirstMacroblock(run.geometry, segment);
+    return std::all_of(first, run.done.end(), [](std::uint8_t d) { return d != 0; });
+  }
   const bool later = segment.slice || following.gob_number > segment.gob_number;
   return later && StartsAtDecoded(run, following);
 }
@@ -363,10 +371,14 @@ bool RecoverHeader(DecoderContext& context, const BitReader& reader, std::size_t
 }
 
 // The first segment's header: the copy a recovered picture header came from, the first slice
-// header, or none for GOB 0, which follows the picture header. False when it cannot be read.
-bool ReadFirstSegment(PictureRun& run, bool recovered, std::size_t resume, SegmentHeader* segment) {
-  bool have_segment = true;
-  if (recovered) {
+// header, or none for GOB 0, which follows the picture header; none either with a header
+// borrowed from the picture before (the reader is left at `resume`, where the first segment
+// header is searched). False when there is none to decode from at once.
+bool ReadFirstSegment(PictureRun& run, bool recovered, bool borrowed, std::size_t resume, SegmentHeader* segment) {
+  bool have_segment = !borrowed;
+  if (borrowed) {
+    run.reader.Seek(resume);
+  } else if (recovered) {
     std::size_t after = 0;
     have_segment = ReadHeaderAt(run, resume, true, segment, &after);
     if (have_segment && !segment->slice) run.last_gob_row = segment->gob_number;
@@ -395,10 +407,13 @@ std::size_t DecodeSegment(PictureRun& run, const SegmentHeader& segment, Decoded
   return damaged ? data_start : run.reader.position();
 }
 
-void DecodeSegments(PictureRun& run, bool recovered, std::size_t resume, DecodedPicture* picture) {
+// The segments from `resume` on: the picture header's first GOB or slice, a recovered header's
+// segment at `resume`, or, with a header borrowed from the picture before, the first segment
+// header found from `resume` on.
+void DecodeSegments(PictureRun& run, bool recovered, bool borrowed, std::size_t resume, DecodedPicture* picture) {
   BitReader& reader = run.reader;
   SegmentHeader segment;
-  bool have_segment = ReadFirstSegment(run, recovered, resume, &segment);
+  bool have_segment = ReadFirstSegment(run, recovered, borrowed, resume, &segment);
   std::size_t search_from = reader.position();
   for (;;) {
     if (have_segment) search_from = DecodeSegment(run, segment, picture);
@@ -424,7 +439,7 @@ void DecodeSegments(PictureRun& run, bool recovered, std::size_t resume, Decoded
         }
       }
     } else if (have_segment && StartsAtDecoded(run, segment)) {
-      if (NextPictureFollows(run, segment, after)) {
+      if (NextPictureFollows(run, segment, after, previous_row)) {
         picture->rest_bit = at;
         return;
       }
@@ -455,6 +470,17 @@ bool ObtainHeader(DecoderContext& context, BitReader& reader, std::size_t bytes,
   } else if (other_size) {
     header->mode.source_format = context.run_format;
     picture->size_corrected = true;
+  } else if (rebuild && context.reference && context.mode.source_format != 0) {
+    // No copies: the GOBs or slices that arrived are decoded with the header of the picture
+    // before as a P picture, their TR unknown (the placement gives them the next slot).
+    *header = PictureHeader{};
+    header->mode = context.mode;
+    header->coding_type = qorv::PICTURE_INTER;
+    header->quant = context.last_quant;
+    header->temporal_reference = context.last_temporal_reference;
+    *resume = from_bit;
+    picture->header_recovered = true;
+    picture->tr_unknown = true;
   } else {
     // A picture whose start code was lost and that has no copies to rebuild it from is
     // unusable too: its data arrived.
@@ -466,7 +492,7 @@ bool ObtainHeader(DecoderContext& context, BitReader& reader, std::size_t bytes,
     }
     return false;
   }
-  ++(rebuild ? context.damage.rebuilt_pictures : context.damage.recovered_headers);
+  if (!picture->tr_unknown) ++(rebuild ? context.damage.rebuilt_pictures : context.damage.recovered_headers);
   return true;
 }
 
@@ -481,6 +507,8 @@ void ClosePicture(DecoderContext& context, const PictureRun& run, const PictureH
   picture->tr_confirmed = run.agreeing_copies > 0;
   picture->coding_type = header.coding_type;
   picture->quant = header.quant;
+  context.last_temporal_reference = picture->temporal_reference;
+  context.last_quant = header.quant;
   picture->unusable_before = std::move(context.unusable_bits);
   context.unusable_bits.clear();
   // A picture's worth of data after the last macroblock (a quarter of the data or more, so
@@ -529,7 +557,15 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
   run.done.assign(static_cast<std::size_t>(g.macroblocks()), 0);
   run.reader.Seek(resume);
 
-  DecodeSegments(run, picture->header_recovered, resume, picture);
+  DecodeSegments(run, picture->header_recovered, picture->tr_unknown, resume, picture);
+  if (picture->tr_unknown && (picture->segments.empty() || picture->segments.front().damaged)) {
+    // Without a header only data that reads cleanly from its first segment is believed a
+    // picture's: else unusable after all.
+    ++context.damage.unusable_pictures;
+    context.unusable_bits.push_back(bytes * 8 - from_bit);
+    return false;
+  }
+  if (picture->tr_unknown) ++context.damage.recovered_headers;
 
   const ConcealInput conceal{context.conceal_method, &run.source, !grey, &context.previous_vectors, header.coding_type};
   picture->concealing =

@@ -35,6 +35,7 @@ struct DecodedPicture {
   bool size_corrected = false;    // its header gave another picture size than the run's
   bool tr_corrected = false;      // its header's TR disagreed with two copies: theirs is taken
   bool tr_confirmed = false;      // a header extension copy repeats its TR
+  bool tr_unknown = false;        // no header nor copy: the one of the picture before stands in
   std::size_t rest_bit = 0;       // >0: a picture whose start code was lost begins at this bit
   bool repeated = false;          // the same bytes as the picture before: handed on, not decoded
   int concealed = 0;  // macroblocks concealed
@@ -57,8 +58,8 @@ inline bool DecodedWithoutFault(const DecodedPicture& p) {
 
 // Decodes the picture whose data (from its start code on) is `data`; the picture becomes the
 // context's reference. With `from_bit` > 0 the picture is rebuilt from the header extension
-// copy of the GOB or slice header at that bit (a `rest_bit` of the picture before). False when
-// nothing usable was found (no header, nor a copy of one).
+// copy of the GOB or slice header at that bit (a `rest_bit` of the picture before), or else
+// with the header of the picture before. False when nothing usable was found.
 bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_t bytes, std::size_t from_bit,
                    DecodedPicture* picture);
 

@@ -96,12 +96,38 @@ void PicturePlacement::LearnScale() {
 // so the claim is damaged (also when a picture between repeats the claimed TR).
 bool PicturePlacement::Contradicted(int claimed) const {
   const int tr = held_.front().temporal_reference % 256;
+  int pictures = 0;
   for (std::size_t k = 1; k < held_.size(); ++k) {
+    if (held_[k].tr_unknown) continue;
+    ++pictures;
     if (held_[k].temporal_reference % 256 == tr) continue;
     const int slot = SlotOf(held_[k].temporal_reference, next_ + 1);
-    if (slot >= 0) return slot < claimed + static_cast<int>(k);
+    if (slot >= 0) return slot < claimed + pictures;
   }
   return false;
+}
+
+// The slot of a picture without a TR of its own: the last one the first later picture whose
+// TR names a slot (with the trace) or lies ahead of the last TR (without) leaves before it
+// and the pictures between, as for data that gave no picture; -1 where they leave none (bit
+// errors, unlike a lost start code, leave a picture's data without a header where the next
+// TR follows the last one). Without a later TR: the next slot.
+int PicturePlacement::SlotForUnknownTr(int step) const {
+  step = std::max(step, 1);
+  int pictures = 0;
+  for (std::size_t k = 1; k < held_.size(); ++k) {
+    if (held_[k].tr_unknown) continue;
+    ++pictures;
+    if (!frames_.empty()) {
+      const int slot = SlotOf(held_[k].temporal_reference, next_);
+      if (slot >= 0) return slot - pictures >= next_ ? slot - pictures : -1;
+      continue;
+    }
+    const int ahead = Ahead(held_[k].temporal_reference % 256, last_tr_);
+    if (IsForward(ahead))
+      return ahead >= (pictures + 1) * step ? next_ + std::min(ahead / step - pictures - 1, MOST_LOST_IN_A_GAP) : -1;
+  }
+  return next_;
 }
 
 void PicturePlacement::Emit(int slot, const DecodedPicture* picture, PlacementNote note) {
@@ -165,13 +191,15 @@ PicturePlacement::TrVerdict PicturePlacement::JudgeTrWithoutTrace(const StepSumm
   const int gap = Ahead(tr, last_tr_);
   TrVerdict verdict;
   verdict.damaged = !p.tr_confirmed && gap >= FORWARD_STEPS;
+  int pictures = 0;
   for (std::size_t k = 1; k < held_.size(); ++k) {
+    if (held_[k].tr_unknown) continue;
+    ++pictures;
     const int t = held_[k].temporal_reference % 256;
     if (t == tr) continue;
     const int from_last = Ahead(t, last_tr_);
     const int from_front = Ahead(t, tr);
     if (!IsForward(from_last) && !IsForward(from_front)) continue;  // a damaged TR, or both are
-    const int pictures = static_cast<int>(k);
     const bool follows_front = IsForward(from_front) && (!IsForward(from_last) || from_front < from_last);
     if (p.tr_confirmed) {
       verdict.damaged = false;
@@ -242,6 +270,10 @@ void PicturePlacement::PlaceWithoutTrace() {
     return;
   }
   const StepSummary steps = Steps();
+  if (p.tr_unknown) {
+    PlaceUnknownTr(steps.commonest);
+    return;
+  }
   const TrVerdict verdict = JudgeTrWithoutTrace(steps);
   if (verdict.damaged) {
     ++counts_.damaged_tr;
@@ -266,6 +298,26 @@ void PicturePlacement::PlaceWithoutTrace() {
   last_header_damaged_ = HeaderDamaged(p);
 }
 
+// A picture without a TR of its own takes the slot the TRs after it leave, or none; without a
+// trace the progression goes on from the TR that slot implies.
+void PicturePlacement::PlaceUnknownTr(int step) {
+  const DecodedPicture& p = held_.front();
+  const int slot = SlotForUnknownTr(step);
+  if (slot < 0) {
+    ++counts_.without_slot;
+    Emit(-1, &p, PlacementNote::NO_SLOT);
+    return;
+  }
+  ++counts_.damaged_tr;
+  if (frames_.empty()) {
+    last_tr_ = (last_tr_ + (slot - next_ + 1) * std::max(step, 1)) % 256;
+    last_implied_ = false;
+    last_header_damaged_ = true;
+  }
+  EmitUnfilled(slot);
+  Emit(next_++, &p, PlacementNote::TR_TAKEN_AS_DAMAGED);
+}
+
 void PicturePlacement::PlaceFirst() {
   const DecodedPicture& p = held_.front();
   unusable_.insert(unusable_.end(), p.unusable_before.begin(), p.unusable_before.end());
@@ -277,6 +329,8 @@ void PicturePlacement::PlaceFirst() {
   } else if (next_ >= static_cast<int>(frames_.size())) {
     ++counts_.beyond_trace;
     Emit(-1, &p, PlacementNote::BEYOND_TRACE);
+  } else if (p.tr_unknown) {
+    PlaceUnknownTr(1);
   } else {
     LearnScale();
     int slot = next_;
@@ -296,9 +350,12 @@ void PicturePlacement::PlaceFirst() {
   held_.pop_front();
 }
 
+// The front picture is placed once FOLLOWERS pictures with TRs of their own come after it
+// (or, in data of little else, once MATCH_WINDOW more are held).
 void PicturePlacement::Add(const DecodedPicture& picture) {
   held_.push_back(picture);
-  if (held_.size() > FOLLOWERS) PlaceFirst();
+  const auto with_tr = std::count_if(held_.begin() + 1, held_.end(), [](const DecodedPicture& p) { return !p.tr_unknown; });
+  if (with_tr >= static_cast<std::ptrdiff_t>(FOLLOWERS) || held_.size() > FOLLOWERS + MATCH_WINDOW) PlaceFirst();
 }
 
 void PicturePlacement::Finish(const std::vector<std::size_t>& unusable_bits) {

@@ -21,7 +21,9 @@
 
 namespace qorvdec {
 
-enum class PlacementNote { NONE, TR_TAKEN_AS_DAMAGED, DUPLICATE, BEYOND_TRACE, UNUSABLE };
+// NO_SLOT: a picture without a TR of its own (decoded with the header of the one before) where
+// the TRs around it leave no slot.
+enum class PlacementNote { NONE, TR_TAKEN_AS_DAMAGED, DUPLICATE, BEYOND_TRACE, UNUSABLE, NO_SLOT };
 
 struct PlacedPicture {
   int slot = -1;                            // -1: not shown (a duplicate, or past the trace)
@@ -35,6 +37,7 @@ struct PlacementCounts {
   int unusable = 0;          // of those, the slots whose data arrived but gave no picture
   int damaged_tr = 0;        // pictures placed by the progression instead of their TR
   int duplicates = 0;
+  int without_slot = 0;      // pictures without a TR of their own, where the TRs leave no slot
   int beyond_trace = 0;      // decoded pictures after the trace's last slot
 };
 
@@ -58,6 +61,8 @@ class PicturePlacement {
   int SlotOf(int temporal_reference, int from) const;
   void LearnScale();
   bool Contradicted(int claimed) const;
+  int SlotForUnknownTr(int step) const;
+  void PlaceUnknownTr(int step);
   void PlaceFirst();
   void Emit(int slot, const DecodedPicture* picture, PlacementNote note);
   void EmitUnfilled(int until);

@@ -281,9 +281,10 @@ TEST(LostStartCode, PictureRebuiltFromHeaderExtensionCopies) {
 
 // Without header extension copies nothing tells whose a GOB is but its number: GOBs whose
 // rows are decoded already are never decoded over them. Picture 5's start code lost with its
-// packet (45): picture 4 keeps its own GOBs (they are not overwritten by picture 5's), picture
-// 5 is unusable and repeats it. GOB 5's number damaged into 2: row 2 keeps its own data and
-// row 5 is concealed.
+// packet (45): picture 4 keeps its own GOBs (they are not overwritten by picture 5's), and
+// picture 5's GOBs that arrived are decoded with picture 4's header in picture 5's slot, the
+// lost row concealed, nearer picture 5 than a repeat of picture 4. GOB 5's number damaged into
+// 2: row 2 keeps its own data and row 5 is concealed.
 TEST(LostStartCode, WithoutCopiesNoPictureTakesAnothersGobs) {
   constexpr std::size_t LUMA = 176 * 144;
   const auto slot = [](const std::string& pictures, int k) {
@@ -302,10 +303,19 @@ TEST(LostStartCode, WithoutCopiesNoPictureTakesAnothersGobs) {
     WriteFile(e.dir / "d.263.psnr", e.trace);
     const ProgramResult lost = Decode(e.dir, {"-I", "d.263", "-o1", "d.yuv"});
     ASSERT_EQ(lost.status, 0) << lost.err;
-    EXPECT_NE(lost.err.find(" 0 missing, 1 unusable"), std::string::npos) << mode << ": " << lost.err;
+    EXPECT_NE(lost.err.find(" 0 missing, 0 unusable, 1 headers recovered"), std::string::npos) << mode << ": " << lost.err;
     const std::string damaged = ReadWholeFile(e.dir / "d.yuv");
+    ASSERT_EQ(damaged.size(), clean.size()) << mode;
     EXPECT_TRUE(slot(damaged, 4) == slot(clean, 4)) << mode;
-    EXPECT_TRUE(slot(damaged, 5) == slot(damaged, 4)) << mode;
+    const auto luma_error = [&](const std::string& a, const std::string& b) {
+      long long sum = 0;
+      for (std::size_t i = 0; i < LUMA; ++i) {
+        const int d = static_cast<unsigned char>(a[i]) - static_cast<unsigned char>(b[i]);
+        sum += d * d;
+      }
+      return sum;
+    };
+    EXPECT_LT(luma_error(slot(damaged, 5), slot(clean, 5)), luma_error(slot(clean, 4), slot(clean, 5))) << mode;
 
     // Picture 3's GOB 5 header: sixteen 0 bits, a 1 and GN 00101, on any bit; GN 00010 instead.
     std::string renumbered = e.stream;

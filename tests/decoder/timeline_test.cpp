@@ -4,6 +4,7 @@
 // kit's flag) decode one picture per source picture, as ffmpeg decodes them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <ostream>
@@ -232,16 +233,21 @@ INSTANTIATE_TEST_SUITE_P(
                     FfmpegCase{"GobHeaderForm", "-f lavfi -i mandelbrot=s=176x144", "25", "-c:v h263 -qscale:v 5 -ps 100", 8}),
     [](const testing::TestParamInfo<FfmpegCase>& info) { return info.param.name; });
 
+// ffmpeg's 30 Hz baseline stream of 12 vtest pictures (empty when ffmpeg fails).
+std::string FfmpegVtest(const std::string& options) {
+  ScratchDir dir;
+  const std::string stream = (dir / "s.263").string();
+  const std::string encode = "ffmpeg -v error -f rawvideo -pix_fmt yuv420p -s 176x144 -r 30 -i " QORV_SOURCE_DIR
+                             "/samples/vtest.qcif -frames:v 12 -c:v h263 -qscale:v 8 " + options + " -f h263 -y " + stream;
+  return std::system(encode.c_str()) == 0 ? ReadWholeFile(stream) : std::string();
+}
+
 // ffmpeg's 30 Hz stream with its sixth picture lost: TRs 0, 0, 1, 2, 3, 4, 6 are a loss, not
 // the rhythm of a slower rate, since a repeated TR says the rate is the clock's or above.
 TEST(FfmpegTimeline, EarlyLostPictureKeepsItsSlot) {
   if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg not installed";
-  ScratchDir dir;
-  const std::string stream = (dir / "s.263").string();
-  const std::string encode = "ffmpeg -v error -f rawvideo -pix_fmt yuv420p -s 176x144 -r 30 -i " QORV_SOURCE_DIR
-                             "/samples/vtest.qcif -frames:v 12 -c:v h263 -qscale:v 8 -f h263 -y " + stream;
-  ASSERT_EQ(std::system(encode.c_str()), 0);
-  const std::string bytes = ReadWholeFile(stream);
+  const std::string bytes = FfmpegVtest("");
+  ASSERT_FALSE(bytes.empty());
   const Timeline clean = Place(bytes);
   const std::vector<std::size_t> starts = qorvdec::FindPictureStarts(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
   ASSERT_EQ(starts.size(), 12u);
@@ -250,6 +256,48 @@ TEST(FfmpegTimeline, EarlyLostPictureKeepsItsSlot) {
   std::vector<std::size_t> expected = clean.slots;
   expected[6] = 0;
   EXPECT_EQ(lost.slots, expected);
+}
+
+// ffmpeg's stream with a packet lost: a picture's start code and first GOBs gone, its other
+// GOBs follow the picture before's data. They are that picture's: decoded with the header of
+// the one before, in their own slot, as in the clean stream. Its last GOB packet sent twice
+// (as bit errors that hit a GOB number leave it): a TR that follows right after leaves the
+// copy no slot, and the timeline keeps the clean one.
+TEST(FfmpegTimeline, GobsOfAPictureWithoutItsStartCode) {
+  if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg not installed";
+  const std::string bytes = FfmpegVtest("-ps 200");
+  ASSERT_FALSE(bytes.empty());
+  const std::vector<std::size_t> starts = qorvdec::FindPictureStarts(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  ASSERT_EQ(starts.size(), 12u);
+  // The byte-aligned GOB start codes of picture 7 (ffmpeg's packets begin at them).
+  std::vector<std::size_t> gobs;
+  for (std::size_t at = starts[7] + 3; at + 2 < starts[8]; ++at) {
+    if (bytes[at] == 0 && bytes[at + 1] == 0 && (static_cast<unsigned char>(bytes[at + 2]) & 0x80) != 0) gobs.push_back(at);
+  }
+  ASSERT_FALSE(gobs.empty());
+  const Timeline clean = Place(bytes);
+  ASSERT_EQ(clean.slots.size(), 12u);
+
+  const Timeline lost = Place(bytes.substr(0, starts[7]) + bytes.substr(gobs.front()));
+  ASSERT_EQ(lost.slots.size(), 12u);
+  EXPECT_EQ(lost.counts.unfilled, 0);
+  for (std::size_t k = 0; k < 12; ++k) {
+    if (k != 7) EXPECT_EQ(lost.slots[k], clean.slots[k]) << "slot " << k;
+  }
+  EXPECT_EQ(lost.slots[7], 8 * (starts[8] - gobs.front()));
+  // The rows from the first GOB that arrived on decode as in the clean stream.
+  const std::size_t row = (static_cast<unsigned char>(bytes[gobs.front() + 2]) >> 2) & 31;
+  ASSERT_GT(row, 0u);
+  const auto& ours = lost.pictures[7].lum;
+  const auto& theirs = clean.pictures[7].lum;
+  EXPECT_TRUE(std::equal(ours.begin() + static_cast<std::ptrdiff_t>(row * 16 * 176), ours.end(),
+                         theirs.begin() + static_cast<std::ptrdiff_t>(row * 16 * 176)));
+  EXPECT_FALSE(std::equal(ours.begin(), ours.end(), clean.pictures[6].lum.begin()));
+
+  const std::string last_gob = bytes.substr(gobs.back(), starts[8] - gobs.back());
+  const Timeline twice = Place(bytes.substr(0, starts[8]) + last_gob + bytes.substr(starts[8]));
+  EXPECT_EQ(twice.slots, clean.slots);
+  EXPECT_EQ(twice.counts.without_slot, 1);
 }
 
 }  // namespace
