@@ -11,9 +11,7 @@ set -euo pipefail
 
 # One line per source folder: the folder, then the folders it may include ("-": none). A
 # folder may name only folders on the lines above it, so the order cannot hold a cycle; a
-# pattern such as encoder/* stands for every listed folder it matches. No folder includes a
-# program's folder (encoder/driver, decoder, errgen, lossgen, lab): qorvlab starts the
-# programs rather than linking them. A folder that does
+# pattern such as encoder/* stands for every listed folder it matches. A folder that does
 # not exist yet is skipped; a source folder without a line is an error. A file belongs to
 # the longest folder on the list that contains it.
 LAYERS='
@@ -28,7 +26,12 @@ encoder/rate          encoder/macroblock encoder/common codec base
 encoder/resilience    encoder/rate encoder/macroblock encoder/syntax encoder/transform encoder/motion encoder/common codec base
 encoder/picture       encoder/resilience encoder/rate encoder/macroblock encoder/syntax encoder/transform encoder/motion encoder/common codec base
 encoder/driver        encoder/* codec base
-decoder               codec base
+decoder/syntax        codec base
+decoder/reconstruction decoder/syntax codec base
+decoder/conceal       decoder/reconstruction decoder/syntax codec base
+decoder/picture       decoder/conceal decoder/reconstruction decoder/syntax codec base
+decoder/placement     decoder/picture decoder/conceal decoder/reconstruction decoder/syntax codec base
+decoder/driver        decoder/* codec base
 errgen                base
 lossgen               codec base
 launcher/model        base
@@ -36,6 +39,11 @@ launcher/platform     launcher/model base
 launcher/ui           launcher/model launcher/platform base
 lab                   base
 '
+
+# The programs' own folders (command line, reports, output files): no other folder includes
+# them, whatever the table says; the libraries below them serve the programs, never the other
+# way round, and qorvlab starts the programs rather than linking them.
+PROGRAMS='encoder/driver decoder/driver errgen lossgen lab'
 
 # Folders whose files may include anything (and are not checked themselves).
 EXEMPT='tests bench'
@@ -89,7 +97,7 @@ done <"$work/sources" >"$work/includes"
 
 cut -d/ -f1 "$work/sources" | sort -u >"$work/top_folders"
 
-awk -v exempt="$EXEMPT" -v edges="$work/edges" '
+awk -v exempt="$EXEMPT" -v programs="$PROGRAMS" -v edges="$work/edges" '
   function glob_match(pattern, name,   re) {
     re = pattern; gsub(/[.]/, "[.]", re); gsub(/[*]/, "[^/]*", re)
     return name ~ ("^" re "$")
@@ -108,13 +116,21 @@ awk -v exempt="$EXEMPT" -v edges="$work/edges" '
     return 0
   }
   function dir_of(path) { return sub(/\/[^\/]*$/, "", path) ? path : "." }
-  BEGIN { n_exempt = split(exempt, ex, " ") }
+  BEGIN {
+    n_exempt = split(exempt, ex, " ")
+    n_programs = split(programs, list, " ")
+    for (i = 1; i <= n_programs; ++i) program[list[i]] = 1
+  }
   FILENAME == ARGV[1] {                       # the layer table
     ++n_layers; layer[n_layers] = $1; pos[$1] = n_layers
     for (j = 2; j <= NF; ++j) {
       if ($j == "-") continue
       found = 0
-      for (k = 1; k < n_layers; ++k) if (glob_match($j, layer[k])) found = 1
+      for (k = 1; k < n_layers; ++k) {
+        if (!glob_match($j, layer[k])) continue
+        found = 1
+        if (layer[k] in program) { printf "layer table: %s may include %s, a program'"'"'s folder\n", $1, layer[k]; bad = 1 }
+      }
       if (!found) { printf "layer table: %s may include %s, which is not on a line above it\n", $1, $j; bad = 1 }
       allowed[$1] = allowed[$1] " " $j
     }
@@ -149,6 +165,10 @@ awk -v exempt="$EXEMPT" -v edges="$work/edges" '
     }
     if (to == from) next
     print from, to > edges
+    if (to in program) {
+      printf "%s:%s: includes \"%s\": %s may not include %s, a program'"'"'s folder\n", file, line, target, from, to
+      bad = 1; next
+    }
     ok = 0; m = split(allowed[from], list, " ")
     for (j = 1; j <= m; ++j) if (glob_match(list[j], to)) ok = 1
     if (!ok) {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "codec/code_tables.h"
-#include "decoder/bit_reader.h"
-#include "decoder/code_tables.h"
-#include "decoder/segment_header.h"
-#include "decoder/universal_code.h"
+#include "decoder/syntax/bit_reader.h"
+#include "decoder/syntax/code_tables.h"
+#include "decoder/syntax/segment_header.h"
+#include "decoder/syntax/universal_code.h"
 
 namespace {
 

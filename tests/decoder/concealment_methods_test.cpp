@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "decoder/concealment.h"
+#include "decoder/conceal/concealment.h"
 #include "codec/picture_geometry.h"
 #include "codec/vector_field.h"
 

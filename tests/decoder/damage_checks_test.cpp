@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "decoder/damage_checks.h"
-#include "decoder/decoder_context.h"
-#include "decoder/stream_decoder.h"
+#include "decoder/picture/decoder_context.h"
+#include "decoder/picture/stream_decoder.h"
+#include "decoder/syntax/damage_checks.h"
 #include "support/encoder_reconstructions.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "decoder/damage_checks.h"
+#include "decoder/syntax/damage_checks.h"
 
 #include "support/decode_in_process.h"
 #include "support/qorv_run.h"

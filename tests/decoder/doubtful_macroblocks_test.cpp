@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "decoder/concealment.h"
-#include "decoder/doubtful_macroblocks.h"
+#include "decoder/conceal/concealment.h"
+#include "decoder/conceal/doubtful_macroblocks.h"
 #include "codec/picture_geometry.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "decoder/decoder_context.h"
-#include "decoder/psnr_trace.h"
-#include "decoder/stream_decoder.h"
+#include "decoder/driver/psnr_trace.h"
+#include "decoder/picture/decoder_context.h"
+#include "decoder/picture/stream_decoder.h"
 #include "support/encoder_reconstructions.h"
 #include "support/program_run.h"
 

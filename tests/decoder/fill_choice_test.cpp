@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "decoder/decoder_context.h"
-#include "decoder/fill_choice.h"
-#include "decoder/stream_decoder.h"
+#include "decoder/conceal/fill_choice.h"
+#include "decoder/picture/decoder_context.h"
+#include "decoder/picture/stream_decoder.h"
 #include "support/encoder_reconstructions.h"
 #include "support/program_run.h"
 #include "support/stream_cuts.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "decoder/segment_header.h"
-#include "decoder/stream_decoder.h"
+#include "decoder/picture/stream_decoder.h"
+#include "decoder/syntax/segment_header.h"
 #include "support/decoder_equality.h"
 #include "support/program_run.h"
 

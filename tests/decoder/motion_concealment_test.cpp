@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "decoder/bit_reader.h"
-#include "decoder/decoder_context.h"
-#include "decoder/picture_header.h"
-#include "decoder/segment_header.h"
-#include "decoder/stream_decoder.h"
+#include "decoder/picture/decoder_context.h"
+#include "decoder/picture/stream_decoder.h"
+#include "decoder/syntax/bit_reader.h"
+#include "decoder/syntax/picture_header.h"
+#include "decoder/syntax/segment_header.h"
 #include "support/encoder_reconstructions.h"
 #include "support/stream_cuts.h"
 

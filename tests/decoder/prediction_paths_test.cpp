@@ -4,10 +4,10 @@
 
 #include <random>
 
-#include "decoder/bit_reader.h"
-#include "decoder/macroblock_data.h"
-#include "decoder/macroblock_reconstruction.h"
-#include "decoder/picture_geometry.h"
+#include "decoder/reconstruction/macroblock_reconstruction.h"
+#include "decoder/syntax/bit_reader.h"
+#include "decoder/syntax/macroblock_data.h"
+#include "decoder/syntax/picture_geometry.h"
 #include "codec/prediction.h"
 #include "codec/inverse_transform.h"
 #include "codec/vector_field.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "decoder/code_tables.h"
-#include "decoder/decoder_context.h"
-#include "decoder/partitioned_packet.h"
-#include "decoder/picture_header.h"
-#include "decoder/segment_header.h"
-#include "decoder/stream_decoder.h"
+#include "decoder/picture/decoder_context.h"
+#include "decoder/picture/stream_decoder.h"
+#include "decoder/syntax/code_tables.h"
+#include "decoder/syntax/partitioned_packet.h"
+#include "decoder/syntax/picture_header.h"
+#include "decoder/syntax/segment_header.h"
 #include "support/encoder_reconstructions.h"
 
 namespace {

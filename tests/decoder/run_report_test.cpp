@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "decoder/damage_checks.h"
+#include "decoder/syntax/damage_checks.h"
 #include "support/program_run.h"
 #include "support/qorv_run.h"
 

@@ -12,7 +12,7 @@
 
 #include "codec/kernel_levels.h"
 #include "codec/squared_error.h"
-#include "decoder/ssim.h"
+#include "decoder/driver/ssim.h"
 
 namespace qorvdec {
 namespace {

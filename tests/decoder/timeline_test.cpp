@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "decoder/decoder_context.h"
-#include "decoder/picture_placement.h"
-#include "decoder/psnr_trace.h"
-#include "decoder/stream_decoder.h"
+#include "decoder/driver/psnr_trace.h"
+#include "decoder/picture/decoder_context.h"
+#include "decoder/picture/stream_decoder.h"
+#include "decoder/placement/picture_placement.h"
 #include "support/qorv_run.h"
 
 namespace {

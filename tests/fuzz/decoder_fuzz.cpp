@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "decoder/decoder_context.h"
-#include "decoder/decoder_options.h"
-#include "decoder/file_clash.h"
-#include "decoder/picture_output.h"
-#include "decoder/picture_placement.h"
-#include "decoder/stream_decoder.h"
+#include "decoder/driver/decoder_options.h"
+#include "decoder/driver/file_clash.h"
+#include "decoder/driver/picture_output.h"
+#include "decoder/picture/decoder_context.h"
+#include "decoder/picture/stream_decoder.h"
+#include "decoder/placement/picture_placement.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> stream(data, data + size);

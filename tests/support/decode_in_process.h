@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "decoder/decoder_run.h"
+#include "decoder/driver/decoder_run.h"
 
 namespace qorv_test {
 

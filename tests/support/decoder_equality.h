@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "decoder/decoder_context.h"
-#include "decoder/stream_decoder.h"
+#include "decoder/picture/decoder_context.h"
+#include "decoder/picture/stream_decoder.h"
 #include "support/encoder_reconstructions.h"
 
 namespace qorv_test {

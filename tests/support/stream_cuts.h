@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "decoder/bit_reader.h"
-#include "decoder/picture_header.h"
-#include "decoder/segment_header.h"
+#include "decoder/syntax/bit_reader.h"
+#include "decoder/syntax/picture_header.h"
+#include "decoder/syntax/segment_header.h"
 
 namespace qorv_test {
 

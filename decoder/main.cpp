@@ -1,8 +1,0 @@
-// qorvdec: decodes a stream of the kit's encoder (or plain H.263) to pictures, log and PSNR.
-#include "codec/cpu_level.h"
-#include "decoder/decoder_run.h"
-
-int main(int argc, char** argv) {
-  qorv::ActiveCpuLevel();  // the kernel level, chosen before any work (QORV_CPU)
-  return qorvdec::RunDecoder(argc, argv);
-}
