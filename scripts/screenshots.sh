@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Draws the README's pictures of the launcher (Qorv_Ovanti --screenshot) without a display:
+# Draws the launcher pictures of docs/launcher.md (Qorv_Ovanti --screenshot) without a display:
 #
 #   scripts/screenshots.sh [OUT_DIR]      (default docs/screenshots)
 #

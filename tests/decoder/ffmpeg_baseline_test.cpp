@@ -2,7 +2,7 @@
 // a custom picture clock, slices, the rounding type alternating) decode picture by picture to
 // within 0.1 dB of ffmpeg's own decode, measured against the original; streams with modes the
 // decoder does not implement are refused by the mode's name. And the other way round: which
-// of qorv's modes ffmpeg decodes, as the README's table says.
+// of qorv's modes ffmpeg decodes, as the table in docs/qorv.md says.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, FfmpegRefused,
                                          RefusedCase{"BaselineAdvancedPrediction", "-c:v h263 -obmc 1", "advanced prediction"}),
                          [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
-// The README's table: the streams without GOB or slice headers are plain H.263; a GOB or slice
+// The table in docs/qorv.md: the streams without GOB or slice headers are plain H.263; a GOB or slice
 // header of qorv carries the header extension flag (and partitioned packets reorder the
 // macroblock data), which ffmpeg reads as macroblock data.
 struct QorvModeCase {
