@@ -104,29 +104,22 @@ std::string CommandOf(const std::string& line) {
 
 class ListFile {
  public:
-  explicit ListFile(fs::path path) : path_(std::move(path)), temporary_(path_.string() + ".tmp") {
-    file_.open(temporary_, std::ios::binary | std::ios::trunc);
-  }
+  explicit ListFile(fs::path path) : path_(path), file_(std::move(path)) {}
   void Add(const std::string& line) {
-    file_ << line << '\n';
+    file_.stream() << line << '\n';
     ++lines_;
   }
   std::size_t lines() const { return lines_; }
   bool Close(std::ostream& err) {
-    file_.close();
-    std::error_code failed;
-    if (file_) fs::rename(temporary_, path_, failed);
-    if (!file_ || failed) {
-      err << "qorvlab: cannot write " << path_.string() << "\n";
-      fs::remove(temporary_, failed);
-      return false;
-    }
-    return true;
+    std::string ignored;
+    if (file_.Close(ignored)) return true;
+    err << "qorvlab: cannot write " << path_.string() << "\n";
+    return false;
   }
 
  private:
-  fs::path path_, temporary_;
-  std::ofstream file_;
+  fs::path path_;
+  StreamedTextFile file_;
   std::size_t lines_ = 0;
 };
 

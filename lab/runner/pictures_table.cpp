@@ -1,12 +1,11 @@
 #include "lab/runner/pictures_table.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <optional>
 #include <vector>
 
 #include "base/csv_table.h"
+#include "lab/runner/result_file.h"
 #include "lab/runner/shell_words.h"
 #include "lab/runner/study_tables.h"
 
@@ -63,8 +62,8 @@ bool AppendRows(const fs::path& csv, const std::string& keys, std::ostream& out,
 
 bool WritePicturesTable(const Study& study, const JobList& jobs, const StudyResults& results, const fs::path& path,
                         PicturesTableTally& tally, std::string& error) {
-  const fs::path temporary = path.string() + ".tmp";
-  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+  StreamedTextFile file(path);
+  std::ostream& out = file.stream();
   out << KEY_COLUMNS << ",picture,slot,state,coded";
   for (const char* name : PICTURE_COLUMNS) out << "," << name;
   out << "\n";
@@ -87,14 +86,7 @@ bool WritePicturesTable(const Study& study, const JobList& jobs, const StudyResu
                                                 std::to_string(study.seeds[trial.seed])));
     }
   }
-  out.close();
-  std::error_code failed;
-  if (out) fs::rename(temporary, path, failed);
-  if (!out || failed) {
-    error = "cannot write " + (out ? path : temporary).string() + ": " + (out ? failed.message() : std::strerror(errno));
-    fs::remove(temporary, failed);
-    return false;
-  }
+  if (!file.Close(error)) return false;
   return true;
 }
 

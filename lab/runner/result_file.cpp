@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <utility>
 
 #include "lab/runner/text_digest.h"
 
@@ -82,6 +83,31 @@ bool WriteTextFile(const std::filesystem::path& path, const std::string& text, s
   if (std::rename(temporary.c_str(), path.c_str()) != 0) {
     error = "cannot rename " + temporary.string() + " to " + path.string() + ": " + std::strerror(errno);
     std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+StreamedTextFile::StreamedTextFile(std::filesystem::path path)
+    : path_(std::move(path)), temporary_(path_.string() + ".tmp" + std::to_string(getpid())) {
+  file_.open(temporary_, std::ios::binary | std::ios::trunc);
+}
+
+StreamedTextFile::~StreamedTextFile() {
+  if (closed_) return;
+  file_.close();
+  std::remove(temporary_.c_str());
+}
+
+bool StreamedTextFile::Close(std::string& error) {
+  closed_ = true;
+  file_.close();
+  std::error_code failed;
+  if (file_) std::filesystem::rename(temporary_, path_, failed);
+  if (!file_ || failed) {
+    error = "cannot write " + (file_ ? path_ : temporary_).string() + ": " +
+            (file_ ? failed.message() : std::string(std::strerror(errno)));
+    std::filesystem::remove(temporary_, failed);
     return false;
   }
   return true;

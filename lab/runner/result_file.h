@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,6 +24,25 @@ struct ResultFile {
 // False, with errno's reason in `error`, when the file could not be written.
 bool WriteTextFile(const std::filesystem::path& path, const std::string& text, std::string& error);
 bool WriteResultFile(const std::filesystem::path& path, const ResultFile& result, std::string& error);
+
+// A text file written line by line as it is made (a job list, a long table), under a temporary
+// name beside it; Close renames it over `path` when it is whole, else removes the temporary.
+class StreamedTextFile {
+ public:
+  explicit StreamedTextFile(std::filesystem::path path);
+  ~StreamedTextFile();
+  StreamedTextFile(const StreamedTextFile&) = delete;
+  StreamedTextFile& operator=(const StreamedTextFile&) = delete;
+
+  std::ostream& stream() { return file_; }
+  // False with "cannot write FILE: reason" in `error`.
+  bool Close(std::string& error);
+
+ private:
+  std::filesystem::path path_, temporary_;
+  std::ofstream file_;
+  bool closed_ = false;
+};
 
 // None when the file is missing, damaged or cut short.
 std::optional<ResultFile> ReadResultFile(const std::filesystem::path& path);
