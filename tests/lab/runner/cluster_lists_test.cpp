@@ -127,7 +127,9 @@ TEST_F(ClusterTest, JobsWritesOnlyTheLinesStillToRun) {
 // The form for nodes without the shared folder: the lists name no absolute path, so the
 // folder moved elsewhere runs them as they are; the "node" (an ssh that runs the command in
 // a home folder of its own, with the programs on its PATH) gets and returns the files through
-// GNU Parallel's transfers, as the commands that jobs prints say.
+// GNU Parallel's transfers, as the commands that jobs prints say. Like sshd, the "node" sets
+// HOME, PATH and SHELL itself: Parallel's remote wrapper starts the job with $SHELL, which a
+// run without a login shell (a CI job) may not have.
 TEST_F(ClusterTest, TheTransferFormRunsOnANodeWithoutTheFolder) {
   if (!Installed("parallel") || !Installed("rsync")) GTEST_SKIP() << "GNU Parallel and rsync are not installed";
   const fs::path written = scratch_ / "written", moved = scratch_ / "elsewhere" / "moved";
@@ -142,7 +144,7 @@ TEST_F(ClusterTest, TheTransferFormRunsOnANodeWithoutTheFolder) {
                         "while [ $# -gt 0 ]; do case \"$1\" in -*) shift ;; *) break ;; esac; done\n"
                         "shift\n[ \"${1:-}\" = -- ] && shift\n"
                         "cd '" << node.string() << "' || exit 255\n"
-                        "HOME='" << node.string() << "' PATH='" QORV_BIN_DIR "':/usr/bin:/bin exec sh -c \"$*\"\n";
+                        "HOME='" << node.string() << "' PATH='" QORV_BIN_DIR "':/usr/bin:/bin SHELL=/bin/sh exec sh -c \"$*\"\n";
   fs::permissions(ssh, fs::perms::owner_all);
   std::ofstream(moved / "hosts") << "2/node1\n";
   std::istringstream printed(jobs.out);
