@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace qorv {
+namespace qorv::base {
 
 std::optional<size_t> CsvTable::Column(std::string_view name) const {
   auto at = std::find(header.begin(), header.end(), name);
@@ -65,4 +65,4 @@ std::optional<double> CsvNumber(std::string_view field) {
   return value;
 }
 
-}  // namespace qorv
+}  // namespace qorv::base

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qorv {
+namespace qorv::base {
 
 struct CsvTable {
   std::vector<std::string> header;
@@ -28,4 +28,4 @@ CsvTable ParseCsv(const std::vector<std::string>& lines);
 // A field as a finite number, or nothing (empty, text, inf, nan).
 std::optional<double> CsvNumber(std::string_view field);
 
-}  // namespace qorv
+}  // namespace qorv::base

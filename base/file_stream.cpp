@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace qorv {
+namespace qorv::base {
 namespace {
 
 void CloseOwned(Stream& stream) {
@@ -74,4 +74,4 @@ void AbandonOutput(Stream& output) { CloseOwned(output); }
 
 void CloseInput(Stream& input) { CloseOwned(input); }
 
-}  // namespace qorv
+}  // namespace qorv::base

@@ -7,7 +7,7 @@
 
 #include "base/replacing_file.h"
 
-namespace qorv {
+namespace qorv::base {
 
 constexpr const char* STANDARD_INPUT_NAME = "standard input";
 constexpr const char* STANDARD_OUTPUT_NAME = "standard output";
@@ -43,4 +43,4 @@ void AbandonOutput(Stream& output);
 
 void CloseInput(Stream& input);
 
-}  // namespace qorv
+}  // namespace qorv::base

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-namespace qorv {
+namespace qorv::base {
 
 std::optional<int32_t> ParseInt32(const char* text) {
   char* end = nullptr;
@@ -28,4 +28,4 @@ std::optional<double> ParseReal(const char* text) {
   return value;
 }
 
-}  // namespace qorv
+}  // namespace qorv::base

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace qorv {
+namespace qorv::base {
 
 // A decimal integer with optional sign (and leading white space), within 32 bits.
 std::optional<int32_t> ParseInt32(const char* text);
@@ -12,4 +12,4 @@ std::optional<int32_t> ParseInt32(const char* text);
 // A finite real in any form strtod reads; "nan" and overflowing texts are refused.
 std::optional<double> ParseReal(const char* text);
 
-}  // namespace qorv
+}  // namespace qorv::base

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <memory>
 
-namespace qorv {
+namespace qorv::base {
 
 struct CloseFile {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using OwnedFile = std::unique_ptr<std::FILE, CloseFile>;
 
-}  // namespace qorv
+}  // namespace qorv::base

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <random>
 
-namespace qorv {
+namespace qorv::base {
 
 namespace {
 
@@ -124,4 +124,4 @@ void ReplacingFile::Abandon() {
   place_ = OutputPlace{};
 }
 
-}  // namespace qorv
+}  // namespace qorv::base

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-namespace qorv {
+namespace qorv::base {
 
 // Where an output is being written.
 struct OutputPlace {
@@ -46,4 +46,4 @@ class ReplacingFile {
   OutputPlace place_;
 };
 
-}  // namespace qorv
+}  // namespace qorv::base

@@ -1,6 +1,6 @@
 #include "base/same_file.h"
 
-namespace qorv {
+namespace qorv::base {
 
 bool SameRegularFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   std::error_code error;
@@ -47,4 +47,4 @@ const NamedFile* SameOutputAmong(const std::filesystem::path& path, const std::v
   return nullptr;
 }
 
-}  // namespace qorv
+}  // namespace qorv::base

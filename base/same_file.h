@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace qorv {
+namespace qorv::base {
 
 // True when both names reach one existing regular file: the same device and inode, so
 // symbolic and hard links are seen through. Devices and pipes may be shared harmlessly,
@@ -30,4 +30,4 @@ const NamedFile* SameFileAmong(const std::filesystem::path& path, const std::vec
 // The same by SameOutputFile, for a name held against outputs not in place yet.
 const NamedFile* SameOutputAmong(const std::filesystem::path& path, const std::vector<NamedFile>& files);
 
-}  // namespace qorv
+}  // namespace qorv::base

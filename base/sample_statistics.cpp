@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-namespace qorv {
+namespace qorv::base {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -119,4 +119,4 @@ Interval BinomialShareRange(std::uint64_t trials, double p) {
   return {low / n, std::min(k, n) / n};
 }
 
-}  // namespace qorv
+}  // namespace qorv::base

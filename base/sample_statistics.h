@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace qorv {
+namespace qorv::base {
 
 // count: the number of values. sd: the sample standard deviation (divisor count - 1).
 // The interval is mean +- t(0.975, count - 1) * sd / sqrt(count) (Student t), its half width
@@ -61,4 +61,4 @@ Interval BootstrapMeanInterval(std::span<const double> values, std::size_t resam
 // so at most 2.5 % lies outside on either side. A share outside is hard to explain by chance.
 Interval BinomialShareRange(std::uint64_t trials, double p);
 
-}  // namespace qorv
+}  // namespace qorv::base

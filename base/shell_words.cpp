@@ -1,6 +1,6 @@
 #include "base/shell_words.h"
 
-namespace qorv {
+namespace qorv::base {
 
 std::string ShellQuoted(std::string_view word) {
   std::string quoted = "'";
@@ -14,4 +14,4 @@ std::string ShellQuoted(std::string_view word) {
   return quoted + "'";
 }
 
-}  // namespace qorv
+}  // namespace qorv::base

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace qorv {
+namespace qorv::base {
 
 // 'word', with each ' inside written as '\''.
 std::string ShellQuoted(std::string_view word);
 
-}  // namespace qorv
+}  // namespace qorv::base

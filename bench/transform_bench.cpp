@@ -23,7 +23,7 @@ void BM_ForwardBlock(benchmark::State& bench) {
   FillBlock(block);
   for (auto _ : bench) {
     qorv::ForwardDct(block, coefficients);
-    qorv::Quantize(coefficients, 8, qorv::INTRA, levels);
+    qorv::Quantize(coefficients, 8, qorv::codec::INTRA, levels);
     benchmark::DoNotOptimize(levels);
   }
 }
@@ -35,10 +35,10 @@ void BM_InverseBlock(benchmark::State& bench) {
   std::int32_t levels[64];
   FillBlock(block);
   qorv::ForwardDct(block, coefficients);
-  qorv::Quantize(coefficients, 8, qorv::INTRA, levels);
+  qorv::Quantize(coefficients, 8, qorv::codec::INTRA, levels);
   for (auto _ : bench) {
-    qorv::Dequantize(levels, 8, qorv::INTRA, coefficients);
-    qorv::InverseDct(coefficients, block);
+    qorv::codec::Dequantize(levels, 8, qorv::codec::INTRA, coefficients);
+    qorv::codec::InverseDct(coefficients, block);
     benchmark::DoNotOptimize(block);
   }
 }
@@ -46,17 +46,17 @@ BENCHMARK(BM_InverseBlock);
 
 void BM_IntraPictureCif(benchmark::State& bench) {
   qorv::EncoderContext e;
-  qorv::SetPictureSize(e.settings, qorv::CIF);
-  e.settings.source_format = qorv::CIF;
-  qorv::Image source;
+  qorv::SetPictureSize(e.settings, qorv::codec::CIF);
+  e.settings.source_format = qorv::codec::CIF;
+  qorv::codec::Image source;
   source.lum.resize(352 * 288);
   source.cr.resize(176 * 144);
   source.cb.resize(176 * 144);
   for (std::size_t k = 0; k < source.lum.size(); ++k) source.lum[k] = static_cast<std::uint8_t>(k * 7 + (k / 352) * 3);
   for (std::size_t k = 0; k < source.cr.size(); ++k) source.cr[k] = source.cb[k] = static_cast<std::uint8_t>(k * 5);
-  qorv::Bits bits;
+  qorv::codec::Bits bits;
   for (auto _ : bench) {
-    qorv::ImagePtr reconstruction = qorv::CodeIntraPicture(e, source, 10, bits);
+    qorv::codec::ImagePtr reconstruction = qorv::CodeIntraPicture(e, source, 10, bits);
     benchmark::DoNotOptimize(reconstruction->lum.data());
   }
 }

@@ -1,7 +1,7 @@
 // Code tables of ITU-T Rec. H.263, typed in from their bit strings.
 #include "codec/code_tables.h"
 
-namespace qorv {
+namespace qorv::codec {
 
 constexpr std::array<McbpcEntry, 9> MCBPC_INTRA_CODES = {{
     {3, 0, Code("1")},
@@ -252,4 +252,4 @@ int JointModeCode(int coding_type, int type, int cbpc, int cod) {
   return -1;
 }
 
-}  // namespace qorv
+}  // namespace qorv::codec

@@ -8,7 +8,7 @@
 
 #include "codec/types.h"
 
-namespace qorv {
+namespace qorv::codec {
 
 // A code of up to 16 bits, right-aligned in `bits`: its first bit is bit length-1.
 struct VlcCode {
@@ -77,4 +77,4 @@ const TcoefEntry* FindTcoef(int last, int run, int level);
 // a type the picture cannot carry. coding_type is PICTURE_INTRA or PICTURE_INTER.
 int JointModeCode(int coding_type, int type, int cbpc, int cod);
 
-}  // namespace qorv
+}  // namespace qorv::codec

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace qorv {
+namespace qorv::codec {
 
 const char* CpuLevelName(CpuLevel level) {
   switch (level) {
@@ -59,4 +59,4 @@ CpuLevel ActiveCpuLevel() {
   return level;
 }
 
-}  // namespace qorv
+}  // namespace qorv::codec

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace qorv {
+namespace qorv::codec {
 
 // Ordered: each level has every instruction of the levels below it.
 enum class CpuLevel : int { PLAIN = 0, SSE2 = 1, AVX2 = 2 };
@@ -37,4 +37,4 @@ const Table& ActiveTable() {
   return table;
 }
 
-}  // namespace qorv
+}  // namespace qorv::codec

@@ -4,7 +4,7 @@
 
 #include "codec/inverse_transform.h"
 
-namespace qorv {
+namespace qorv::codec {
 
 void Dequantize(const std::int32_t levels[64], int qp, int type, std::int32_t coefficients[64]) {
   if (qp == 0) {
@@ -24,4 +24,4 @@ void Dequantize(const std::int32_t levels[64], int qp, int type, std::int32_t co
   if (type == INTRA || type == INTRA_Q) coefficients[0] = levels[0] * 8;
 }
 
-}  // namespace qorv
+}  // namespace qorv::codec

@@ -3,7 +3,7 @@
 // edge sample standing in for its missing neighbour.
 #include "codec/prediction.h"
 
-namespace qorv {
+namespace qorv::codec {
 
 namespace {
 
@@ -40,4 +40,4 @@ std::vector<std::uint8_t> InterpolateImage(const std::uint8_t* lum, int w, int h
   return out;
 }
 
-}  // namespace qorv
+}  // namespace qorv::codec

@@ -8,7 +8,7 @@
 #include "codec/inverse_transform.h"
 #include "codec/kernels.h"
 
-namespace qorv {
+namespace qorv::codec {
 
 // c[0][t] = sqrt(1/8) and c[f][t] = cos((t + 1/2) f pi / 8) / 2, each rounded to double as
 // computed with pi / 8 = 0.39269908169872414 (tests/codec/inverse_dct_table_test.cpp holds
@@ -63,4 +63,4 @@ void InverseDct(const std::int32_t coefficients[64], std::int32_t block[64]) {
   ActiveInverseTransformKernels().inverse_dct(coefficients, INVERSE_DCT_TABLE, block);
 }
 
-}  // namespace qorv
+}  // namespace qorv::codec

@@ -12,7 +12,7 @@
 #include "codec/inverse_transform.h"
 #include "codec/kernels.h"
 
-namespace qorv {
+namespace qorv::codec {
 
 namespace {
 
@@ -185,4 +185,4 @@ __attribute__((target("avx2"))) void DecodeBlockAvx2(const std::int32_t levels[6
   TransformRows(x, row_mask, INVERSE_DCT_TABLE, block);
 }
 
-}  // namespace qorv
+}  // namespace qorv::codec

@@ -8,7 +8,7 @@
 #include "codec/inverse_transform.h"
 #include "codec/kernels.h"
 
-namespace qorv {
+namespace qorv::codec {
 
 using namespace inverse_dct;
 
@@ -77,4 +77,4 @@ void DecodeBlockSse2(const std::int32_t levels[64], int qp, int type, std::int32
   InverseDctSse2(coefficients, INVERSE_DCT_TABLE, block);
 }
 
-}  // namespace qorv
+}  // namespace qorv::codec

@@ -8,7 +8,7 @@
 #include "codec/picture_geometry.h"
 #include "codec/types.h"
 
-namespace qorv {
+namespace qorv::codec {
 
 // Raster position (row x 8 + column) -> index in zigzag scan order.
 extern const int ZIGZAG[64];
@@ -33,4 +33,4 @@ void StoreMacroblock(const PictureGeometry& size, int column, int row, const Mac
 void StoreClippedMacroblock(const PictureGeometry& size, int column, int row, const MacroblockSamples& samples,
                             Image& image);
 
-}  // namespace qorv
+}  // namespace qorv::codec

@@ -2,7 +2,7 @@
 // kernel has no AVX2 path; a build without the x86 kernels has the plain ones alone.
 #include "codec/kernels.h"
 
-namespace qorv {
+namespace qorv::codec {
 
 namespace {
 
@@ -42,4 +42,4 @@ const PredictionKernels& PredictionKernelsFor(CpuLevel level) { return *PREDICTI
 
 const StoreKernels& StoreKernelsFor(CpuLevel level) { return *STORE[static_cast<int>(level)]; }
 
-}  // namespace qorv
+}  // namespace qorv::codec

@@ -9,7 +9,7 @@
 #include "codec/cpu_level.h"
 #include "codec/types.h"
 
-namespace qorv {
+namespace qorv::codec {
 
 struct InverseDctTable;
 
@@ -102,4 +102,4 @@ void StoreClippedPlain(const MacroblockSamples& samples, std::uint8_t* lum, int 
 void StoreClippedSse2(const MacroblockSamples& samples, std::uint8_t* lum, int pels, std::uint8_t* cr,
                       std::uint8_t* cb, int chroma_pels);
 
-}  // namespace qorv
+}  // namespace qorv::codec

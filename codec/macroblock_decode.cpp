@@ -6,7 +6,7 @@
 #include "codec/kernels.h"
 #include "codec/macroblock_layout.h"
 
-namespace qorv {
+namespace qorv::codec {
 
 void DecodeMacroblock(const MacroblockCoefficients& levels, int qp, int type, MacroblockSamples& samples) {
   std::int32_t block[64];
@@ -66,4 +66,4 @@ void StoreClippedMacroblock(const PictureGeometry& size, int column, int row, co
   StoreAt(ActiveStoreKernels().store_clipped, size, column, row, samples, image);
 }
 
-}  // namespace qorv
+}  // namespace qorv::codec

@@ -6,7 +6,7 @@
 
 #include "codec/types.h"
 
-namespace qorv {
+namespace qorv::codec {
 
 constexpr int CR_OFFSET = 256;
 constexpr int CB_OFFSET = 320;
@@ -47,4 +47,4 @@ inline void AddBlock(const std::int32_t block[64], int b, MacroblockSamples& sam
   for (int k = 0; k < 64; ++k) samples[origin + k] += block[k];
 }
 
-}  // namespace qorv
+}  // namespace qorv::codec

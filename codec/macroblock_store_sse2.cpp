@@ -7,7 +7,7 @@
 #include "codec/kernels.h"
 #include "codec/macroblock_layout.h"
 
-namespace qorv {
+namespace qorv::codec {
 
 namespace {
 
@@ -71,4 +71,4 @@ void StoreClippedSse2(const MacroblockSamples& samples, std::uint8_t* lum, int p
   StoreBytes<ClippedBytes16>(samples, lum, pels, cr, cb, chroma_pels);
 }
 
-}  // namespace qorv
+}  // namespace qorv::codec

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-namespace qorv {
+namespace qorv::codec {
 
 constexpr int MARKER_BITS = 13;
 inline constexpr std::uint32_t FIRST_MARKER = 0x802;   // 0 1000 0000 0010
 inline constexpr std::uint32_t SECOND_MARKER = 0x020;  // 0 0000 0010 0000
 
-}  // namespace qorv
+}  // namespace qorv::codec

@@ -2,7 +2,7 @@
 
 #include "codec/picture_geometry.h"
 
-namespace qorv {
+namespace qorv::codec {
 namespace {
 
 constexpr int TR_BITS = 8;
@@ -34,4 +34,4 @@ void ReadPictureFormat(FieldReader& in, PictureFormat& format) {
   format = PictureFormat{*slice_flag != 0, KnownOrZero(*extended_format)};
 }
 
-}  // namespace qorv
+}  // namespace qorv::codec

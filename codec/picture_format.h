@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace qorv {
+namespace qorv::codec {
 
 // Reads fixed-width fields of a bit string, most significant bit first, within [at, end).
 class FieldReader {
@@ -38,4 +38,4 @@ struct PictureFormat {
 // `format` as it was.
 void ReadPictureFormat(FieldReader& in, PictureFormat& format);
 
-}  // namespace qorv
+}  // namespace qorv::codec

@@ -1,7 +1,7 @@
 // Picture sizes of the five H.263 source formats.
 #pragma once
 
-namespace qorv {
+namespace qorv::codec {
 
 struct PictureGeometry {
   int source_format = 0;
@@ -35,4 +35,4 @@ constexpr int SwiWidth(int source_format) {
   return ValidSourceFormat(source_format) ? WIDTHS[source_format] : 0;
 }
 
-}  // namespace qorv
+}  // namespace qorv::codec

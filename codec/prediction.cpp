@@ -8,7 +8,7 @@
 #include "codec/kernels.h"
 
 
-namespace qorv {
+namespace qorv::codec {
 
 namespace {
 
@@ -142,4 +142,4 @@ void PredictLumaBlock(const std::uint8_t* lum, int pels, int lines, int x, int y
   }
 }
 
-}  // namespace qorv
+}  // namespace qorv::codec

@@ -10,7 +10,7 @@
 #include "codec/picture_geometry.h"
 #include "codec/types.h"
 
-namespace qorv {
+namespace qorv::codec {
 
 // The 2w x 2h half-pel plane of a w x h luminance plane; throws std::bad_alloc.
 std::vector<std::uint8_t> InterpolateImage(const std::uint8_t* lum, int w, int h);
@@ -43,4 +43,4 @@ void SubtractPrediction(const PictureGeometry& size, const Image& source, int x,
 void PredictChroma(const PictureGeometry& size, const MotionVector& v, int x, int y, const Image& reference,
                    MacroblockSamples& samples, int rounding = 0);
 
-}  // namespace qorv
+}  // namespace qorv::codec

@@ -5,7 +5,7 @@
 
 #include "codec/kernels.h"
 
-namespace qorv {
+namespace qorv::codec {
 
 namespace {
 
@@ -64,4 +64,4 @@ __attribute__((target("avx2"))) void PredictChromaBlockAvx2(const std::uint8_t* 
   }
 }
 
-}  // namespace qorv
+}  // namespace qorv::codec

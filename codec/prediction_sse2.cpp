@@ -5,7 +5,7 @@
 
 #include "codec/kernels.h"
 
-namespace qorv {
+namespace qorv::codec {
 
 void PredictLumaSse2(const std::uint8_t* first, int stride, std::int32_t prediction[256]) {
   const __m128i even = _mm_set1_epi16(0xFF);
@@ -89,4 +89,4 @@ void PredictChromaBlockSse2(const std::uint8_t* first, int stride, int half_x, i
     PredictEight(first + static_cast<std::ptrdiff_t>(r) * stride, stride, half_x, half_y, rounding, prediction + 8 * r);
 }
 
-}  // namespace qorv
+}  // namespace qorv::codec

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace qorv {
+namespace qorv::codec {
 
 std::int64_t SquaredErrorPlain(const std::uint8_t* a, const std::uint8_t* b, std::size_t count) {
   std::int64_t sum = 0;
@@ -43,4 +43,4 @@ double PsnrOfSquaredError(std::int64_t sum, std::size_t count) {
   return 10.0 * std::log10(PEAK_SQUARED / (static_cast<double>(sum) / static_cast<double>(count)));
 }
 
-}  // namespace qorv
+}  // namespace qorv::codec

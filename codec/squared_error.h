@@ -7,7 +7,7 @@
 
 #include "codec/cpu_level.h"
 
-namespace qorv {
+namespace qorv::codec {
 
 struct SquaredErrorKernels {
   std::int64_t (*squared_error)(const std::uint8_t* a, const std::uint8_t* b, std::size_t count);
@@ -28,4 +28,4 @@ double PsnrOfSquaredError(std::int64_t sum, std::size_t count);
 std::int64_t SquaredErrorPlain(const std::uint8_t* a, const std::uint8_t* b, std::size_t count);
 std::int64_t SquaredErrorSse2(const std::uint8_t* a, const std::uint8_t* b, std::size_t count);
 
-}  // namespace qorv
+}  // namespace qorv::codec

@@ -3,7 +3,7 @@
 
 #include "codec/squared_error.h"
 
-namespace qorv {
+namespace qorv::codec {
 
 std::int64_t SquaredErrorSse2(const std::uint8_t* a, const std::uint8_t* b, std::size_t count) {
   const __m128i zero = _mm_setzero_si128();
@@ -26,4 +26,4 @@ std::int64_t SquaredErrorSse2(const std::uint8_t* a, const std::uint8_t* b, std:
   return sum + SquaredErrorPlain(a + i, b + i, count - i);
 }
 
-}  // namespace qorv
+}  // namespace qorv::codec

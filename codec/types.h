@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace qorv {
+namespace qorv::codec {
 
 // Picture format codes.
 enum SourceFormat : int { SQCIF = 1, QCIF = 2, CIF = 3, CIF4 = 4, CIF16 = 5 };
@@ -77,4 +77,4 @@ using MacroblockSamples = std::array<std::int32_t, 384>;
 // Six blocks of 64 values in zigzag order: Y1, Y2, Y3, Y4, Cb, Cr.
 using MacroblockCoefficients = std::array<std::int32_t, 384>;
 
-}  // namespace qorv
+}  // namespace qorv::codec

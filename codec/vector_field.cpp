@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace qorv {
+namespace qorv::codec {
 
 void PrepareVectorField(VectorField& field, int mb_columns, int mb_rows) {
   field.rows = mb_rows + 1;
@@ -63,4 +63,4 @@ void PredictVector(const VectorField& field, const NeighbourFlags& flags, int fi
   *py = PredictComponent(flags, {HalfPelY(left), HalfPelY(above), HalfPelY(above_right)});
 }
 
-}  // namespace qorv
+}  // namespace qorv::codec

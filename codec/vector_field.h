@@ -6,7 +6,7 @@
 
 #include "codec/types.h"
 
-namespace qorv {
+namespace qorv::codec {
 
 struct VectorField {
   int rows = 0;  // mb_rows + 1
@@ -45,4 +45,4 @@ constexpr NeighbourFlags RectangleNeighbours(int first_column, int first_row, in
 void PredictVector(const VectorField& field, const NeighbourFlags& flags, int field_column, int field_row,
                    int* px, int* py);
 
-}  // namespace qorv
+}  // namespace qorv::codec

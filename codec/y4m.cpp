@@ -6,7 +6,7 @@
 
 #include "base/owned_file.h"
 
-namespace qorv {
+namespace qorv::codec {
 
 namespace {
 
@@ -68,7 +68,7 @@ int ReadDimension(std::string_view text) {
 bool NamesY4m(std::string_view file_name) { return file_name.ends_with(".y4m"); }
 
 bool StartsAsY4m(const std::string& file_name) {
-  const OwnedFile file(std::fopen(file_name.c_str(), "rb"));
+  const base::OwnedFile file(std::fopen(file_name.c_str(), "rb"));
   if (!file) return false;
   char start[SIGNATURE.size()];
   return std::fread(start, 1, sizeof start, file.get()) == sizeof start &&
@@ -136,4 +136,4 @@ std::int64_t Y4mFrames::SampleStart(std::FILE* file, int number, std::int64_t* b
   return starts_[static_cast<std::size_t>(number)];
 }
 
-}  // namespace qorv
+}  // namespace qorv::codec

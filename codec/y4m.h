@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qorv {
+namespace qorv::codec {
 
 constexpr std::size_t Y4M_MAX_LINE = 4096;
 
@@ -55,4 +55,4 @@ class Y4mFrames {
   std::vector<std::int64_t> starts_;
 };
 
-}  // namespace qorv
+}  // namespace qorv::codec

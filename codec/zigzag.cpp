@@ -1,7 +1,7 @@
 // The zigzag scan of H.263 as a map from raster position to scan index.
 #include "codec/inverse_transform.h"
 
-namespace qorv {
+namespace qorv::codec {
 
 const int ZIGZAG[64] = {
     0,  1,  5,  6,  14, 15, 27, 28,  //
@@ -14,4 +14,4 @@ const int ZIGZAG[64] = {
     35, 36, 48, 49, 57, 58, 62, 63,  //
 };
 
-}  // namespace qorv
+}  // namespace qorv::codec

@@ -26,21 +26,21 @@ ParseResult ParseArguments(int count, const char* const* args) {
   }
   Arguments& parsed = result.arguments;
 
-  const std::optional<int32_t> seed = qorv::ParseInt32(args[0]);
+  const std::optional<int32_t> seed = qorv::base::ParseInt32(args[0]);
   if (!seed) {
     result.error = Refusal("iseed", args[0]);
     return result;
   }
   parsed.iseed = *seed;
 
-  const std::optional<int32_t> bitrate = qorv::ParseInt32(args[1]);
+  const std::optional<int32_t> bitrate = qorv::base::ParseInt32(args[1]);
   if (!bitrate) {
     result.error = Refusal("Bitrate", args[1]);
     return result;
   }
   parsed.bitrate = *bitrate;
 
-  const std::optional<double> ber = qorv::ParseReal(args[2]);
+  const std::optional<double> ber = qorv::base::ParseReal(args[2]);
   if (!ber) {
     result.error = Refusal("BER", args[2]);
     return result;
@@ -52,7 +52,7 @@ ParseResult ParseArguments(int count, const char* const* args) {
   if (input[0] == '-') {
     parsed.input_kind = InputKind::STANDARD_INPUT;
   } else if (input[0] == '+') {
-    const std::optional<int32_t> bytes = qorv::ParseInt32(input + 1);
+    const std::optional<int32_t> bytes = qorv::base::ParseInt32(input + 1);
     if (!bytes) {
       result.error = Refusal("Inputfile pattern length", input);
       return result;

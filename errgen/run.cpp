@@ -13,8 +13,8 @@
 namespace zekra {
 namespace {
 
-using qorv::EXIT_DONE;
-using qorv::EXIT_FAILED;
+using qorv::base::EXIT_DONE;
+using qorv::base::EXIT_FAILED;
 constexpr const char* DEFAULT_PROGRAM_NAME = "zekra";
 
 }  // namespace
@@ -42,12 +42,12 @@ int RunZekra(int argc, const char* const* argv) {
   if (copying && !OpenInput(arguments, input)) return EXIT_FAILED;
   if (OutputIsInput(arguments)) {
     std::fprintf(stderr, "%s: output is the input file\n", OutputName(arguments).c_str());
-    qorv::CloseInput(input);
+    qorv::base::CloseInput(input);
     return EXIT_FAILED;
   }
   Stream output;
   if (!OpenOutput(arguments, output)) {
-    qorv::CloseInput(input);
+    qorv::base::CloseInput(input);
     return EXIT_FAILED;
   }
 
@@ -55,15 +55,15 @@ int RunZekra(int argc, const char* const* argv) {
   const TransferOutcome outcome =
       copying ? CopyWithErrors(input.file, output.file, state, arguments.ber)
               : WriteErrorPattern(output.file, arguments.pattern_bytes, state, arguments.ber);
-  qorv::CloseInput(input);
+  qorv::base::CloseInput(input);
 
   if (outcome.status != TransferStatus::DONE) {
     // A copy cut short is no result: the file output is dropped, what was there stays.
-    qorv::ReportStreamError(outcome.status == TransferStatus::WRITE_FAILED ? output.name : input.name, outcome.error_number);
-    qorv::AbandonOutput(output);
+    qorv::base::ReportStreamError(outcome.status == TransferStatus::WRITE_FAILED ? output.name : input.name, outcome.error_number);
+    qorv::base::AbandonOutput(output);
     return EXIT_FAILED;
   }
-  return qorv::FinishOutput(output) ? EXIT_DONE : EXIT_FAILED;
+  return qorv::base::FinishOutput(output) ? EXIT_DONE : EXIT_FAILED;
 }
 
 }  // namespace zekra

@@ -20,20 +20,20 @@ std::filesystem::path OutputPath(const Arguments& arguments) {
 
 bool OpenInput(const Arguments& arguments, Stream& input) {
   if (arguments.input_kind == InputKind::STANDARD_INPUT) {
-    input = Stream{stdin, qorv::STANDARD_INPUT_NAME, false};
+    input = Stream{stdin, qorv::base::STANDARD_INPUT_NAME, false};
     return true;
   }
-  return qorv::OpenInputFile(arguments.input_name, input);
+  return qorv::base::OpenInputFile(arguments.input_name, input);
 }
 
 std::string OutputName(const Arguments& arguments) {
-  return arguments.output_kind == OutputKind::STANDARD_OUTPUT ? qorv::STANDARD_OUTPUT_NAME
+  return arguments.output_kind == OutputKind::STANDARD_OUTPUT ? qorv::base::STANDARD_OUTPUT_NAME
                                                               : arguments.output_name;
 }
 
 bool OutputIsInput(const Arguments& arguments) {
   if (arguments.input_kind == InputKind::ERROR_PATTERN) return false;
-  return qorv::SameRegularFile(InputPath(arguments), OutputPath(arguments));
+  return qorv::base::SameRegularFile(InputPath(arguments), OutputPath(arguments));
 }
 
 bool OpenOutput(const Arguments& arguments, Stream& output) {
@@ -41,7 +41,7 @@ bool OpenOutput(const Arguments& arguments, Stream& output) {
     output = Stream{stdout, OutputName(arguments), false};
     return true;
   }
-  return qorv::OpenOutputFile(arguments.output_name, "wb", output);
+  return qorv::base::OpenOutputFile(arguments.output_name, "wb", output);
 }
 
 }  // namespace zekra

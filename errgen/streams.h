@@ -8,7 +8,7 @@
 
 namespace zekra {
 
-using qorv::Stream;
+using qorv::base::Stream;
 
 // Opens the input named by the arguments (standard input for "-"); false after a message.
 bool OpenInput(const Arguments& arguments, Stream& input);

@@ -9,7 +9,7 @@
 
 #include "lab/cubic_fit.h"
 
-namespace qorv {
+namespace qorvlab {
 namespace {
 
 constexpr std::size_t kMinimumPoints = 4;
@@ -94,4 +94,4 @@ BjontegaardDelta Bjontegaard(std::span<const RatePoint> reference, std::span<con
   return {true, "", (std::pow(10.0, log_rate_gain) - 1) * 100, psnr_gain};
 }
 
-}  // namespace qorv
+}  // namespace qorvlab

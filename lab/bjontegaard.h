@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-namespace qorv {
+namespace qorvlab {
 
 struct RatePoint {
   double kbps;
@@ -29,4 +29,4 @@ struct BjontegaardDelta {
 // cubic through them is not determined.
 BjontegaardDelta Bjontegaard(std::span<const RatePoint> reference, std::span<const RatePoint> test);
 
-}  // namespace qorv
+}  // namespace qorvlab

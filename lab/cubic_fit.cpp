@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-namespace qorv {
+namespace qorvlab {
 namespace {
 
 using Matrix4 = std::array<std::array<double, 4>, 4>;
@@ -61,4 +61,4 @@ double CubicFit::Antiderivative(double x) const {
 
 double CubicFit::Integral(double lo, double hi) const { return Antiderivative(hi) - Antiderivative(lo); }
 
-}  // namespace qorv
+}  // namespace qorvlab

@@ -4,7 +4,7 @@
 #include <array>
 #include <span>
 
-namespace qorv {
+namespace qorvlab {
 
 // The fit works in t = (x - center) / scale, t within [-1, 1] over the points, so the
 // normal equations stay well conditioned for x such as log10 of a rate or a PSNR in dB.
@@ -24,4 +24,4 @@ class CubicFit {
   std::array<double, 4> coefficient_;  // of t^0 .. t^3
 };
 
-}  // namespace qorv
+}  // namespace qorvlab

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace qorv {
+namespace qorvlab {
 namespace {
 
 // What is kept of gnuplot's output for the message; the rest is read and dropped.
@@ -78,4 +78,4 @@ GnuplotResult RenderPlot(const std::filesystem::path& script) {
   return {false, true, "gnuplot failed on " + script.string() + " (" + how + ")" + (output.empty() ? "" : ": " + output)};
 }
 
-}  // namespace qorv
+}  // namespace qorvlab

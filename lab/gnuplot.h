@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-namespace qorv {
+namespace qorvlab {
 
 // The message given when gnuplot is not on PATH.
 inline constexpr const char* kGnuplotMissing =
@@ -24,4 +24,4 @@ struct GnuplotResult {
 // Standard input is /dev/null, so a `pause` in a restyled script cannot wait for ever.
 GnuplotResult RenderPlot(const std::filesystem::path& script);
 
-}  // namespace qorv
+}  // namespace qorvlab

@@ -7,7 +7,7 @@
 
 #include "lab/plot_x_axis.h"
 
-namespace qorv {
+namespace qorvlab {
 namespace {
 
 // Picture size and font of both terminals; the script names them once so that a restyle
@@ -177,4 +177,4 @@ void WritePlotFiles(const PlotFigure& figure, const std::filesystem::path& folde
   }
 }
 
-}  // namespace qorv
+}  // namespace qorvlab

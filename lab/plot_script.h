@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace qorv {
+namespace qorvlab {
 
 // One curve: y against x. y_low and y_high, when not empty, hold one bound per point and are
 // drawn as error bars. A NaN or infinite value is a point gnuplot leaves out.
@@ -50,4 +50,4 @@ std::string GnuplotQuoted(const std::string& text);
 // point; std::runtime_error naming the file when one cannot be written.
 void WritePlotFiles(const PlotFigure& figure, const std::filesystem::path& folder, const std::string& name);
 
-}  // namespace qorv
+}  // namespace qorvlab

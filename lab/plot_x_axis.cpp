@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace qorv {
+namespace qorvlab {
 namespace {
 
 // How far apart curves with error bars are set, as a share of the visible x span.
@@ -64,4 +64,4 @@ XAxisLayout LayOutXAxis(const std::vector<const PlotSeries*>& drawn, bool log_x)
   return layout;
 }
 
-}  // namespace qorv
+}  // namespace qorvlab

@@ -8,7 +8,7 @@
 
 #include "lab/plot_script.h"
 
-namespace qorv {
+namespace qorvlab {
 
 inline bool HasErrorBars(const PlotSeries& s) { return !s.y_low.empty(); }
 
@@ -19,4 +19,4 @@ struct XAxisLayout {
 
 XAxisLayout LayOutXAxis(const std::vector<const PlotSeries*>& drawn, bool log_x);
 
-}  // namespace qorv
+}  // namespace qorvlab

@@ -8,7 +8,7 @@
 namespace volmar {
 namespace {
 
-using qorv::NamedFile;
+using qorv::base::NamedFile;
 
 std::vector<NamedFile> Inputs(const Options& options) {
   std::vector<NamedFile> inputs = {{options.standard_input ? "/dev/stdin" : options.input_name, "the input file"}};
@@ -23,16 +23,16 @@ std::string OutputPath(const Options& options) {
 }  // namespace
 
 std::string InputName(const Options& options) {
-  return options.standard_input ? qorv::STANDARD_INPUT_NAME : options.input_name;
+  return options.standard_input ? qorv::base::STANDARD_INPUT_NAME : options.input_name;
 }
 
 std::string OutputName(const Options& options) {
-  return options.standard_output ? qorv::STANDARD_OUTPUT_NAME : options.output_name;
+  return options.standard_output ? qorv::base::STANDARD_OUTPUT_NAME : options.output_name;
 }
 
 std::string OutputClash(const Options& options) {
   const std::vector<NamedFile> inputs = Inputs(options);
-  const NamedFile* input = qorv::SameFileAmong(OutputPath(options), inputs);
+  const NamedFile* input = qorv::base::SameFileAmong(OutputPath(options), inputs);
   return input != nullptr ? OutputName(options) + ": output is " + input->role : "";
 }
 
@@ -41,29 +41,29 @@ std::string TraceClash(const Options& options) {
   std::vector<NamedFile> taken = Inputs(options);
   taken.push_back({OutputPath(options), "the output file"});
   // The output is not in place yet: a name not there counts by its path.
-  const NamedFile* file = qorv::SameOutputAmong(options.trace_name, taken);
+  const NamedFile* file = qorv::base::SameOutputAmong(options.trace_name, taken);
   return file != nullptr ? options.trace_name + ": loss trace is " + file->role : "";
 }
 
 bool OpenInput(const Options& options, Stream& input) {
   if (options.standard_input) {
-    input = Stream{stdin, qorv::STANDARD_INPUT_NAME, false};
+    input = Stream{stdin, qorv::base::STANDARD_INPUT_NAME, false};
     return true;
   }
-  return qorv::OpenInputFile(options.input_name, input);
+  return qorv::base::OpenInputFile(options.input_name, input);
 }
 
 bool OpenOutput(const Options& options, Stream& output) {
   if (options.standard_output) {
-    output = Stream{stdout, qorv::STANDARD_OUTPUT_NAME, false};
+    output = Stream{stdout, qorv::base::STANDARD_OUTPUT_NAME, false};
     return true;
   }
-  return qorv::OpenOutputFile(options.output_name, "wb", output);
+  return qorv::base::OpenOutputFile(options.output_name, "wb", output);
 }
 
 bool OpenTrace(const Options& options, Stream& trace) {
   if (options.trace_name.empty()) return true;
-  return qorv::OpenOutputFile(options.trace_name, "w", trace);
+  return qorv::base::OpenOutputFile(options.trace_name, "w", trace);
 }
 
 }  // namespace volmar

@@ -9,7 +9,7 @@
 
 namespace volmar {
 
-using qorv::Stream;
+using qorv::base::Stream;
 
 // The names shown in messages.
 std::string InputName(const Options& options);

@@ -46,7 +46,7 @@ std::string OutOfRange(const char* what, const char* range, const char* text) {
 // A whole number in [low, INT32_LARGEST]; false after setting the refusal.
 bool WholeNumber(const char* what, const char* text, int32_t low, const char* range, int32_t& value,
                  std::string& error) {
-  const std::optional<int32_t> parsed = qorv::ParseInt32(text);
+  const std::optional<int32_t> parsed = qorv::base::ParseInt32(text);
   if (!parsed) {
     error = NotANumber(what, text);
     return false;
@@ -75,7 +75,7 @@ bool ReadOption(const char* option, const char* value, Options& options, OptionV
       error = "-m names no channel model (ber, loss, gilbert, pattern): " + Quoted(value);
       return false;
     case 'b': {
-      const std::optional<double> burst = qorv::ParseReal(value);
+      const std::optional<double> burst = qorv::base::ParseReal(value);
       if (!burst) {
         error = NotANumber("-b", value);
         return false;
@@ -128,7 +128,7 @@ bool ReadOption(const char* option, const char* value, Options& options, OptionV
 
 // The five arguments; false after setting the refusal.
 bool ReadArguments(const char* const* args, Options& options, std::string& error) {
-  const std::optional<int32_t> seed = qorv::ParseInt32(args[0]);
+  const std::optional<int32_t> seed = qorv::base::ParseInt32(args[0]);
   if (!seed) {
     error = NotANumber("iseed", args[0]);
     return false;
@@ -137,7 +137,7 @@ bool ReadArguments(const char* const* args, Options& options, std::string& error
   int32_t bitrate = 0;
   if (!WholeNumber("Bitrate", args[1], 0, "0..2147483647 bit/s", bitrate, error)) return false;
   options.packets.bitrate = bitrate;
-  const std::optional<double> rate = qorv::ParseReal(args[2]);
+  const std::optional<double> rate = qorv::base::ParseReal(args[2]);
   if (!rate) {
     error = NotANumber("rate", args[2]);
     return false;

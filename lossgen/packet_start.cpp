@@ -26,12 +26,12 @@ const char* PacketStartName(PacketStart start) {
 
 StartFields ReadPacketStart(const uint8_t* data, uint64_t first_bit, uint64_t end_bit,
                             StreamSyntax& syntax) {
-  qorv::FieldReader in(data, first_bit + START_CODE_BITS, end_bit);
+  qorv::codec::FieldReader in(data, first_bit + START_CODE_BITS, end_bit);
   StartFields fields;
   const std::optional<int> gn = in.Read(GN_BITS);
   if (gn && *gn == 0) {
     fields.start = PacketStart::PICTURE;
-    qorv::ReadPictureFormat(in, syntax);
+    qorv::codec::ReadPictureFormat(in, syntax);
     return fields;
   }
   if (!syntax.slice_mode) {
@@ -41,9 +41,9 @@ StartFields ReadPacketStart(const uint8_t* data, uint64_t first_bit, uint64_t en
   }
   // The five bits read begin SEPB1 and the MBA; read the address again from its start.
   fields.start = PacketStart::SLICE;
-  qorv::FieldReader slice(data, first_bit + START_CODE_BITS + 1, end_bit);
-  if (qorv::ValidSourceFormat(syntax.source_format)) {
-    fields.number = slice.Read(qorv::MbaWidth(syntax.source_format)).value_or(-1);
+  qorv::codec::FieldReader slice(data, first_bit + START_CODE_BITS + 1, end_bit);
+  if (qorv::codec::ValidSourceFormat(syntax.source_format)) {
+    fields.number = slice.Read(qorv::codec::MbaWidth(syntax.source_format)).value_or(-1);
   }
   return fields;
 }

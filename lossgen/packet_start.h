@@ -18,7 +18,7 @@ const char* PacketStartName(PacketStart start);
 constexpr int PACKET_START_BITS = 64;
 
 // Picture header state that persists over the pictures that do not repeat it (UFEP 0).
-using StreamSyntax = qorv::PictureFormat;
+using StreamSyntax = qorv::codec::PictureFormat;
 
 struct StartFields {
   PacketStart start = PacketStart::GOB;

@@ -19,12 +19,12 @@ bool ReadPatternFile(const std::string& name, std::vector<uint8_t>& pattern) {
   if (fd < 0 || fstat(fd, &status) != 0) {
     const int open_error = errno;
     if (fd >= 0) close(fd);
-    qorv::ReportStreamError(name, open_error);
+    qorv::base::ReportStreamError(name, open_error);
     return false;
   }
   if (S_ISDIR(status.st_mode)) {
     close(fd);
-    qorv::ReportStreamError(name, EISDIR);
+    qorv::base::ReportStreamError(name, EISDIR);
     return false;
   }
   if (!S_ISREG(status.st_mode)) {
@@ -34,7 +34,7 @@ bool ReadPatternFile(const std::string& name, std::vector<uint8_t>& pattern) {
   }
   std::FILE* file = fdopen(fd, "rb");
   if (file == nullptr) {
-    qorv::ReportStreamError(name, errno);
+    qorv::base::ReportStreamError(name, errno);
     close(fd);
     return false;
   }
@@ -55,7 +55,7 @@ bool ReadPatternFile(const std::string& name, std::vector<uint8_t>& pattern) {
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
   if (failed) {
-    qorv::ReportStreamError(name, read_error != 0 ? read_error : EIO);
+    qorv::base::ReportStreamError(name, read_error != 0 ? read_error : EIO);
     return false;
   }
   if (pattern.empty()) {

@@ -26,9 +26,9 @@ struct RunFiles {
   Stream output;
   Stream trace;
   ~RunFiles() {
-    qorv::CloseInput(input);
-    qorv::AbandonOutput(output);
-    qorv::AbandonOutput(trace);
+    qorv::base::CloseInput(input);
+    qorv::base::AbandonOutput(output);
+    qorv::base::AbandonOutput(trace);
   }
 };
 
@@ -72,26 +72,26 @@ int RunVolmar(int argc, const char* const* argv) {
   Channel channel(options.channel, options.iseed);
   const TransferOutcome outcome =
       TransferPackets(files.input.file, files.output.file, files.trace.file, channel, options.packets);
-  qorv::CloseInput(files.input);
+  qorv::base::CloseInput(files.input);
 
   // A run cut short leaves no output: the files written aside are dropped with `files`.
   switch (outcome.status) {
     case TransferStatus::WRITE_FAILED:
-      qorv::ReportStreamError(files.output.name, outcome.error_number);
+      qorv::base::ReportStreamError(files.output.name, outcome.error_number);
       return EXIT_FAILED;
     case TransferStatus::TRACE_FAILED:
-      qorv::ReportStreamError(files.trace.name, outcome.error_number);
+      qorv::base::ReportStreamError(files.trace.name, outcome.error_number);
       return EXIT_FAILED;
     case TransferStatus::READ_FAILED:
-      qorv::ReportStreamError(files.input.name, outcome.error_number);
+      qorv::base::ReportStreamError(files.input.name, outcome.error_number);
       return EXIT_FAILED;
     case TransferStatus::DONE:
       break;
   }
-  if (!qorv::CloseOutput(files.output)) return EXIT_FAILED;
-  if (files.trace.file != nullptr && !qorv::CloseOutput(files.trace)) return EXIT_FAILED;
+  if (!qorv::base::CloseOutput(files.output)) return EXIT_FAILED;
+  if (files.trace.file != nullptr && !qorv::base::CloseOutput(files.trace)) return EXIT_FAILED;
   // Both are whole: now they replace what was there.
-  if (!qorv::PlaceOutput(files.output) || !qorv::PlaceOutput(files.trace)) return EXIT_FAILED;
+  if (!qorv::base::PlaceOutput(files.output) || !qorv::base::PlaceOutput(files.trace)) return EXIT_FAILED;
   if (!outcome.start_codes && outcome.counts.packets > 0) {
     std::fprintf(stderr, "volmar: no start code in %s: all of it is stream header, never lost\n",
                  InputName(options).c_str());

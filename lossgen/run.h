@@ -5,8 +5,8 @@
 
 namespace volmar {
 
-using qorv::EXIT_DONE;
-using qorv::EXIT_FAILED;
+using qorv::base::EXIT_DONE;
+using qorv::base::EXIT_FAILED;
 
 int RunVolmar(int argc, const char* const* argv);
 

@@ -26,7 +26,7 @@ MacroblockSides SidesOf(const PictureGeometry& g, const std::vector<std::uint8_t
 // Sum of absolute luminance differences between the candidate's outer samples and the
 // picture's samples next to them, over the given sides.
 long SideMismatch(const PictureGeometry& g, const MacroblockSides& sides, int column, int row,
-                  const qorv::MacroblockSamples& samples, const qorv::Image& picture);
+                  const qorv::codec::MacroblockSamples& samples, const qorv::codec::Image& picture);
 
 // Sum of absolute luminance differences between the decoded band just outside the given
 // sides (OUTER_BAND samples deep) and the reference's samples at the same places moved by
@@ -34,6 +34,6 @@ long SideMismatch(const PictureGeometry& g, const MacroblockSides& sides, int co
 // vector that is right for them fits much better than the edge of one prediction.
 constexpr int OUTER_BAND = 4;
 long OuterMismatch(const PictureGeometry& g, const MacroblockSides& sides, int column, int row, int vx, int vy,
-                   const qorv::Image& reference, const qorv::Image& picture);
+                   const qorv::codec::Image& reference, const qorv::codec::Image& picture);
 
 }  // namespace qorvdec

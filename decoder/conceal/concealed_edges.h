@@ -15,6 +15,6 @@ namespace qorvdec {
 
 // Filters every macroblock edge inside the picture with a MB_CONCEALED macroblock on either
 // side, in all three planes: first the vertical edges, then the horizontal ones.
-void SmoothConcealedEdges(const PictureGeometry& g, const std::vector<std::uint8_t>& states, qorv::Image& picture);
+void SmoothConcealedEdges(const PictureGeometry& g, const std::vector<std::uint8_t>& states, qorv::codec::Image& picture);
 
 }  // namespace qorvdec

@@ -39,8 +39,8 @@ struct ConcealInput {
   ConcealMethod method = ConcealMethod::BEST;
   const PredictionSource* source = nullptr;       // reference and the picture's vector field
   bool reference_usable = false;                  // false: the reference is mid grey
-  const qorv::VectorField* previous = nullptr;    // the previous picture's vectors; may be empty
-  int coding_type = qorv::PICTURE_INTER;          // of the picture: how `best` judges its reference
+  const qorv::codec::VectorField* previous = nullptr;    // the previous picture's vectors; may be empty
+  int coding_type = qorv::codec::PICTURE_INTER;          // of the picture: how `best` judges its reference
 };
 
 // Fills every MB_LOST macroblock of `picture`; each becomes MB_CONCEALED and is listed in
@@ -48,7 +48,7 @@ struct ConcealInput {
 // lost area is filled from its edges inwards. `decision`, when given, receives the fill
 // chosen for the picture and why.
 ConcealCounts ConcealLostMacroblocks(const ConcealInput& input, std::vector<std::uint8_t>& states,
-                                     qorv::Image& picture, std::vector<ConcealedMacroblock>& filled,
+                                     qorv::codec::Image& picture, std::vector<ConcealedMacroblock>& filled,
                                      FillDecision* decision = nullptr);
 
 }  // namespace qorvdec

@@ -17,6 +17,6 @@ namespace qorvdec {
 // of the first whose top edge is implausible against a decoded macroblock above it from
 // before the segment; placed.size() when there is none.
 std::size_t FirstImplausible(const PictureGeometry& g, const std::vector<std::uint8_t>& states, int first_address,
-                             const std::vector<int>& placed, const qorv::Image& picture);
+                             const std::vector<int>& placed, const qorv::codec::Image& picture);
 
 }  // namespace qorvdec

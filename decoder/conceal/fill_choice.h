@@ -40,10 +40,10 @@ const char* FillReasonName(FillReason reason);
 struct FillEvidence {
   const PictureGeometry* geometry = nullptr;
   const std::vector<std::uint8_t>* states = nullptr;  // per macroblock, MacroblockState
-  const qorv::VectorField* vectors = nullptr;         // the picture's: the decoded macroblocks' types
-  const qorv::Image* picture = nullptr;
-  const qorv::Image* reference = nullptr;  // null when there is none
-  int coding_type = qorv::PICTURE_INTER;
+  const qorv::codec::VectorField* vectors = nullptr;         // the picture's: the decoded macroblocks' types
+  const qorv::codec::Image* picture = nullptr;
+  const qorv::codec::Image* reference = nullptr;  // null when there is none
+  int coding_type = qorv::codec::PICTURE_INTER;
 };
 
 // The fill for `best`; the other methods always fill temporally where there is a reference.

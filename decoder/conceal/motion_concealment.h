@@ -14,7 +14,7 @@
 namespace qorvdec {
 
 struct TemporalChoice {
-  qorv::MacroblockSamples samples;
+  qorv::codec::MacroblockSamples samples;
   long mismatch = 0;  // SideMismatch of the samples over the sides given
 };
 
@@ -28,13 +28,13 @@ struct WideMatch {
   bool has_vector = false;
   int vx = 0, vy = 0;                      // half-pels: the picture's commonest motion
 };
-TemporalChoice BestTemporalPrediction(const PredictionSource& source, const qorv::VectorField* previous,
-                                      const MacroblockSides& sides, int column, int row, const qorv::Image& picture,
+TemporalChoice BestTemporalPrediction(const PredictionSource& source, const qorv::codec::VectorField* previous,
+                                      const MacroblockSides& sides, int column, int row, const qorv::codec::Image& picture,
                                       const WideMatch* wide = nullptr);
 
 // The median of the decoded inter macroblocks' vectors of the picture, in half-pels; false
 // when there is none.
 bool MedianDecodedVector(const PictureGeometry& g, const std::vector<std::uint8_t>& states,
-                         const qorv::VectorField& vectors, int* vx, int* vy);
+                         const qorv::codec::VectorField& vectors, int* vx, int* vy);
 
 }  // namespace qorvdec

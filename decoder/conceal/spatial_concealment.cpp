@@ -47,7 +47,7 @@ int PlaneMean(const std::uint8_t* plane, int stride, int x, int y, int n) {
   return (sum + n * n / 2) / (n * n);
 }
 
-PlaneLevels MacroblockMeans(const PictureGeometry& g, const qorv::Image& picture, int column, int row) {
+PlaneLevels MacroblockMeans(const PictureGeometry& g, const qorv::codec::Image& picture, int column, int row) {
   return {PlaneMean(picture.lum.data(), g.pels, 16 * column, 16 * row, 16),
           PlaneMean(picture.cb.data(), g.chroma_pels, 8 * column, 8 * row, 8),
           PlaneMean(picture.cr.data(), g.chroma_pels, 8 * column, 8 * row, 8)};
@@ -64,7 +64,7 @@ constexpr double SPREAD_PER_STEP = 20;
 }  // namespace
 
 std::vector<PlaneLevels> EstimateLostLevels(const PictureGeometry& g, const std::vector<std::uint8_t>& states,
-                                            const qorv::Image& picture) {
+                                            const qorv::codec::Image& picture) {
   const int columns = g.mb_columns;
   const auto state = [&](int column, int row) { return states[static_cast<std::size_t>(row * columns + column)]; };
   std::vector<PlaneLevels> means(states.size());
@@ -151,7 +151,7 @@ std::vector<PlaneLevels> EstimateLostLevels(const PictureGeometry& g, const std:
 }
 
 void InterpolateFromEdges(const PictureGeometry& g, const MacroblockSides& sides, const std::vector<PlaneLevels>& levels,
-                          int column, int row, const qorv::Image& picture, qorv::MacroblockSamples& samples) {
+                          int column, int row, const qorv::codec::Image& picture, qorv::codec::MacroblockSamples& samples) {
   SideLevels stand_in[3];
   if (!levels.empty()) {
     const PlaneLevels& own = levels[static_cast<std::size_t>(row * g.mb_columns + column)];
@@ -169,9 +169,9 @@ void InterpolateFromEdges(const PictureGeometry& g, const MacroblockSides& sides
   }
   InterpolatePlane(picture.lum.data(), g.pels, 16 * column, 16 * row, 16, sides, stand_in[0], samples.data());
   InterpolatePlane(picture.cb.data(), g.chroma_pels, 8 * column, 8 * row, 8, sides, stand_in[1],
-                   samples.data() + qorv::CB_OFFSET);
+                   samples.data() + qorv::codec::CB_OFFSET);
   InterpolatePlane(picture.cr.data(), g.chroma_pels, 8 * column, 8 * row, 8, sides, stand_in[2],
-                   samples.data() + qorv::CR_OFFSET);
+                   samples.data() + qorv::codec::CR_OFFSET);
 }
 
 }  // namespace qorvdec

@@ -41,8 +41,8 @@ void Warn(const DecoderOptions& options, const std::string& message) {
 std::string SystemText() { return errno != 0 ? std::string(": ") + std::strerror(errno) : std::string(); }
 
 int FormatOfSize(int pels, int lines) {
-  for (int format = 1; qorv::ValidSourceFormat(format); ++format) {
-    const PictureGeometry g = qorv::GeometryOf(format);
+  for (int format = 1; qorv::codec::ValidSourceFormat(format); ++format) {
+    const PictureGeometry g = qorv::codec::GeometryOf(format);
     if (g.pels == pels && g.lines == lines) return format;
   }
   return 0;
@@ -51,9 +51,9 @@ int FormatOfSize(int pels, int lines) {
 // A picture of the run's size in mid grey: what the slots before the first decoded picture show.
 DecodedPicture GreyPicture(int source_format) {
   DecodedPicture grey;
-  grey.geometry = qorv::GeometryOf(source_format);
+  grey.geometry = qorv::codec::GeometryOf(source_format);
   const std::size_t luma = static_cast<std::size_t>(grey.geometry.pels) * grey.geometry.lines;
-  grey.image = std::make_shared<qorv::Image>();
+  grey.image = std::make_shared<qorv::codec::Image>();
   grey.image->lum.assign(luma, 128);
   grey.image->cb.assign(luma / 4, 128);
   grey.image->cr.assign(luma / 4, 128);
@@ -69,14 +69,14 @@ struct ShowState {
   PictureSink& sink;
   const PicturePlacement* placement = nullptr;  // set once it is made
   std::string log_name = {};         // empty: no log asked for
-  qorv::ReplacingFile log_file = {};
+  qorv::base::ReplacingFile log_file = {};
   std::FILE* log = nullptr;          // log_file's, opened with the first picture; null without one
   DecodedPicture last = {};          // repeated for unfilled slots
   PlanePsnr sum = {};
   int measured = 0;
   int shown = 0;
   bool with_ssim = false;            // for -csv and -json
-  qorv::Image source = {};           // the original of the picture shown, its planes kept for the next
+  qorv::codec::Image source = {};           // the original of the picture shown, its planes kept for the next
   SsimBuffers ssim = {};
   CsvReport csv = {};
   RunTally tally = {};
@@ -208,7 +208,7 @@ std::string CheckOutputs(const DecoderOptions& options, const FileClash& clash, 
     if (!refusal.empty()) return refusal;
     // Nor may two outputs be one file: the later would overwrite the earlier.
     for (std::size_t before = 0; before < std::min(k, named); ++before) {
-      if (qorv::SameOutputFile(outputs[before].path, outputs[k].path))
+      if (qorv::base::SameOutputFile(outputs[before].path, outputs[k].path))
         return outputs[k].role + " " + outputs[k].path + " is " + outputs[before].role + " " + outputs[before].path +
                " (the same file): nothing written";
     }
@@ -319,7 +319,7 @@ std::string StreamVerdict(const DecoderOptions& options, const PictureChunker& c
 // reason in `error`.
 bool PutResultsInPlace(const DecoderOptions& options, const RunPlan& plan, ShowState& show, PictureSink& sink,
                        const PlacementCounts& placed, std::string* error) {
-  qorv::ReplacingFile json;
+  qorv::base::ReplacingFile json;
   if (!options.json.empty()) {
     bool replaced = false;
     const JsonFacts facts{options, show.tally, plan.have_trace, options.display ? &show.display_tally : nullptr};

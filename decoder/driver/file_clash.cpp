@@ -12,7 +12,7 @@ void FileClash::AddInput(const std::string& path, const std::string& role) {
 std::string FileClash::Check(const NamedFile& output) const {
   std::error_code error;
   if (!std::filesystem::exists(output.path, error)) return {};
-  const NamedFile* input = qorv::SameFileAmong(output.path, inputs_);
+  const NamedFile* input = qorv::base::SameFileAmong(output.path, inputs_);
   if (input == nullptr) return {};
   return output.role + " " + output.path + " is " + input->role + " " + input->path + " (the same file): nothing written";
 }

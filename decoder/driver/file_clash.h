@@ -9,7 +9,7 @@
 
 namespace qorvdec {
 
-using qorv::NamedFile;  // role as a refusal names it: "the stream", "the original", ...
+using qorv::base::NamedFile;  // role as a refusal names it: "the stream", "the original", ...
 
 class FileClash {
  public:

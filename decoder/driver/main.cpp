@@ -3,6 +3,6 @@
 #include "decoder/driver/decoder_run.h"
 
 int main(int argc, char** argv) {
-  qorv::ActiveCpuLevel();  // the kernel level, chosen before any work (QORV_CPU)
+  qorv::codec::ActiveCpuLevel();  // the kernel level, chosen before any work (QORV_CPU)
   return qorvdec::RunDecoder(argc, argv);
 }

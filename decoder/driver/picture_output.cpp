@@ -29,17 +29,17 @@ bool Put(std::FILE* file, const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-qorv::Image DoubleSize(const qorv::Image& image, int pels, int lines) {
-  return qorv::Image{DoublePlane(image.lum, pels, lines), DoublePlane(image.cr, pels / 2, lines / 2),
+qorv::codec::Image DoubleSize(const qorv::codec::Image& image, int pels, int lines) {
+  return qorv::codec::Image{DoublePlane(image.lum, pels, lines), DoublePlane(image.cr, pels / 2, lines / 2),
                      DoublePlane(image.cb, pels / 2, lines / 2)};
 }
 
-bool WriteRawPicture(std::FILE* file, const qorv::Image& image) {
+bool WriteRawPicture(std::FILE* file, const qorv::codec::Image& image) {
   return Put(file, image.lum) && Put(file, image.cb) && Put(file, image.cr);
 }
 
-bool WriteTgaPicture(const std::string& path, const qorv::Image& image, int pels, int lines) {
-  qorv::ReplacingFile file;
+bool WriteTgaPicture(const std::string& path, const qorv::codec::Image& image, int pels, int lines) {
+  qorv::base::ReplacingFile file;
   if (!file.Open(path, "wb")) return false;
   // Type 2 (uncompressed true colour), 24 bits, origin at the top left.
   std::vector<std::uint8_t> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
@@ -79,7 +79,7 @@ bool PictureSink::Failed(const std::string& path) {
 // C420jpeg: H.263 places chroma samples between the luminance ones, as JPEG does.
 bool PictureSink::OpenRaw(int pels, int lines) {
   const std::string& name = options_.output_name;
-  y4m_ = qorv::NamesY4m(name);
+  y4m_ = qorv::codec::NamesY4m(name);
   if (!raw_.Open(name, "wb")) return false;
   return !y4m_ || std::fprintf(raw_.get(), "YUV4MPEG2 W%d H%d F%d:%d Ip A1:1 C420jpeg\n", pels, lines, rate_.numerator,
                                rate_.denominator) > 0;
@@ -87,8 +87,8 @@ bool PictureSink::OpenRaw(int pels, int lines) {
 
 bool PictureSink::Write(int number, const DecodedPicture& p) {
   if (options_.output == OutputFormat::NONE) return true;
-  const qorv::Image doubled = options_.double_size ? DoubleSize(*p.image, p.geometry.pels, p.geometry.lines) : qorv::Image{};
-  const qorv::Image& image = options_.double_size ? doubled : *p.image;
+  const qorv::codec::Image doubled = options_.double_size ? DoubleSize(*p.image, p.geometry.pels, p.geometry.lines) : qorv::codec::Image{};
+  const qorv::codec::Image& image = options_.double_size ? doubled : *p.image;
   const int scale = options_.double_size ? 2 : 1;
   errno = 0;
   if (options_.output == OutputFormat::RAW) {

@@ -16,9 +16,9 @@
 namespace qorvdec {
 
 // Each plane doubled in both directions by repeating samples.
-qorv::Image DoubleSize(const qorv::Image& image, int pels, int lines);
+qorv::codec::Image DoubleSize(const qorv::codec::Image& image, int pels, int lines);
 
-bool WriteRawPicture(std::FILE* file, const qorv::Image& image);
+bool WriteRawPicture(std::FILE* file, const qorv::codec::Image& image);
 
 struct FrameRate {
   int numerator = 30000;  // without a trace: the usual NTSC rate
@@ -31,7 +31,7 @@ struct FrameRate {
 FrameRate FrameRateOfTrace(const std::vector<int>& frames, int scale = 1);
 
 // A 24-bit uncompressed TGA of the picture converted to RGB (ITU-R BT.601).
-bool WriteTgaPicture(const std::string& path, const qorv::Image& image, int pels, int lines);
+bool WriteTgaPicture(const std::string& path, const qorv::codec::Image& image, int pels, int lines);
 
 // The pictures of a run in the form -o asks for, each written as it is shown. The raw file is
 // opened with the first picture and put in place by Close (never half-written: a sink not
@@ -59,7 +59,7 @@ class PictureSink {
   const FileClash& clash_;
   FrameRate rate_;
   bool y4m_ = false;
-  qorv::ReplacingFile raw_;
+  qorv::base::ReplacingFile raw_;
   std::string error_;
 };
 

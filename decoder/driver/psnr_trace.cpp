@@ -16,7 +16,7 @@ namespace qorvdec {
 namespace {
 
 double PlanePsnrOf(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-  return qorv::PlanePsnr(a.data(), b.data(), std::min(a.size(), b.size()));
+  return qorv::codec::PlanePsnr(a.data(), b.data(), std::min(a.size(), b.size()));
 }
 
 // One line of at most MAX_TRACE_LINE characters into `line` (without the end of line);
@@ -142,11 +142,11 @@ bool OriginalSequence::Open(const std::string& path, int pels, int lines, std::s
     *error = "cannot read the original pictures of " + path;
     return false;
   }
-  y4m_ = qorv::StartsAsY4m(path);
+  y4m_ = qorv::codec::StartsAsY4m(path);
   if (y4m_) {
-    qorv::Y4mHeader header;
-    if (qorv::ReadY4mHeader(file_.get(), &header) != qorv::Y4mHeaderResult::OK || header.width != pels ||
-        header.height != lines || !qorv::IsPlanar420(header.colour)) {
+    qorv::codec::Y4mHeader header;
+    if (qorv::codec::ReadY4mHeader(file_.get(), &header) != qorv::codec::Y4mHeaderResult::OK || header.width != pels ||
+        header.height != lines || !qorv::codec::IsPlanar420(header.colour)) {
       *error = "the original " + path + " is not a 4:2:0 y4m file of " + std::to_string(pels) + "x" +
                std::to_string(lines) + " pictures";
       return false;
@@ -156,7 +156,7 @@ bool OriginalSequence::Open(const std::string& path, int pels, int lines, std::s
   return true;
 }
 
-bool OriginalSequence::Read(int number, qorv::Image* image) {
+bool OriginalSequence::Read(int number, qorv::codec::Image* image) {
   const std::size_t chroma = luma_ / 4;
   const std::int64_t start = y4m_ ? frames_.SampleStart(file_.get(), number)
                                   : static_cast<std::int64_t>((luma_ + 2 * chroma) * static_cast<std::size_t>(number));
@@ -169,13 +169,13 @@ bool OriginalSequence::Read(int number, qorv::Image* image) {
          std::fread(image->cr.data(), 1, chroma, file_.get()) == chroma;
 }
 
-PlanePsnr PicturePsnr(const qorv::Image& original, const qorv::Image& decoded) {
+PlanePsnr PicturePsnr(const qorv::codec::Image& original, const qorv::codec::Image& decoded) {
   return PlanePsnr{PlanePsnrOf(original.lum, decoded.lum), PlanePsnrOf(original.cb, decoded.cb),
                    PlanePsnrOf(original.cr, decoded.cr)};
 }
 
-PlanePsnr PicturePsnr(const qorv::Image& original, const qorv::Image& decoded, std::int64_t luma_squared_error) {
-  return PlanePsnr{qorv::PsnrOfSquaredError(luma_squared_error, std::min(original.lum.size(), decoded.lum.size())),
+PlanePsnr PicturePsnr(const qorv::codec::Image& original, const qorv::codec::Image& decoded, std::int64_t luma_squared_error) {
+  return PlanePsnr{qorv::codec::PsnrOfSquaredError(luma_squared_error, std::min(original.lum.size(), decoded.lum.size())),
                    PlanePsnrOf(original.cb, decoded.cb), PlanePsnrOf(original.cr, decoded.cr)};
 }
 

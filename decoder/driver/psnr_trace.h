@@ -48,13 +48,13 @@ class OriginalSequence {
   // is a y4m file of another picture size.
   bool Open(const std::string& path, int pels, int lines, std::string* error);
   // Input picture `number`; false when it is not there.
-  bool Read(int number, qorv::Image* image);
+  bool Read(int number, qorv::codec::Image* image);
 
  private:
-  qorv::OwnedFile file_;
+  qorv::base::OwnedFile file_;
   std::size_t luma_ = 0;
   bool y4m_ = false;
-  qorv::Y4mFrames frames_;
+  qorv::codec::Y4mFrames frames_;
 };
 
 struct PlanePsnr {
@@ -62,8 +62,8 @@ struct PlanePsnr {
   double cb = 0;
   double cr = 0;
 };
-PlanePsnr PicturePsnr(const qorv::Image& original, const qorv::Image& decoded);
+PlanePsnr PicturePsnr(const qorv::codec::Image& original, const qorv::codec::Image& decoded);
 // The same with the luminance's squared-error sum already counted (PlaneSsim gives it).
-PlanePsnr PicturePsnr(const qorv::Image& original, const qorv::Image& decoded, std::int64_t luma_squared_error);
+PlanePsnr PicturePsnr(const qorv::codec::Image& original, const qorv::codec::Image& decoded, std::int64_t luma_squared_error);
 
 }  // namespace qorvdec

@@ -186,7 +186,7 @@ json DisplayJson(const DisplayTally& shown) {
 json OptionsJson(const DecoderOptions& o) {
   const char* output = o.output == OutputFormat::TGA ? "tga"
                        : o.output != OutputFormat::RAW ? "none"
-                       : qorv::NamesY4m(o.output_name) ? "y4m"
+                       : qorv::codec::NamesY4m(o.output_name) ? "y4m"
                                                        : "raw";
   return {{"output", output},
           {"output_name", o.output_name},

@@ -71,7 +71,7 @@ class CsvReport {
   // The columns after the state's: quality (with_quality_), counts and fill of `p` (none: zero).
   void WriteRest(const DecodedPicture* p, const PictureQuality* quality);
 
-  qorv::ReplacingFile output_;
+  qorv::base::ReplacingFile output_;
   std::FILE* file_ = nullptr;  // output_'s while open
   std::string name_;
   bool with_quality_ = false;

@@ -54,7 +54,7 @@ constexpr const SsimKernels* SSIM[] = {&SSIM_PLAIN, &SSIM_PLAIN, &SSIM_PLAIN};
 
 }  // namespace
 
-const SsimKernels& SsimKernelsFor(qorv::CpuLevel level) { return *SSIM[static_cast<int>(level)]; }
+const SsimKernels& SsimKernelsFor(qorv::codec::CpuLevel level) { return *SSIM[static_cast<int>(level)]; }
 
 void SsimBuffers::Reserve(int blocks) {
   if (blocks + SSIM_ROW_PADDING <= length_) return;
@@ -79,7 +79,7 @@ std::int64_t RowSquaredError(const SsimBlockRow& row, int blocks) {
 // height % 4 lines whole.
 std::int64_t MarginSquaredError(const std::uint8_t* a, const std::uint8_t* b, int width, int height, int columns,
                                 int rows) {
-  const auto squared_error = qorv::ActiveSquaredErrorKernels().squared_error;
+  const auto squared_error = qorv::codec::ActiveSquaredErrorKernels().squared_error;
   const std::size_t covered_width = static_cast<std::size_t>(columns) * 4;
   std::int64_t sum = 0;
   if (covered_width < static_cast<std::size_t>(width)) {
@@ -100,7 +100,7 @@ double PlaneSsim(const std::uint8_t* a, const std::uint8_t* b, int width, int he
   const int rows = height / 4;
   if (columns < 2 || rows < 2) {
     if (squared_error != nullptr)
-      *squared_error = qorv::ActiveSquaredErrorKernels().squared_error(a, b, static_cast<std::size_t>(width) * height);
+      *squared_error = qorv::codec::ActiveSquaredErrorKernels().squared_error(a, b, static_cast<std::size_t>(width) * height);
     return 1;
   }
   buffers.Reserve(columns);

@@ -35,9 +35,9 @@ struct SsimKernels {
   double (*window_row)(const SsimBlockRow& upper, const SsimBlockRow& lower, int windows, double total);
 };
 
-const SsimKernels& SsimKernelsFor(qorv::CpuLevel level);
+const SsimKernels& SsimKernelsFor(qorv::codec::CpuLevel level);
 
-inline const SsimKernels& ActiveSsimKernels() { return qorv::ActiveTable<SsimKernels, SsimKernelsFor>(); }
+inline const SsimKernels& ActiveSsimKernels() { return qorv::codec::ActiveTable<SsimKernels, SsimKernelsFor>(); }
 
 // The block sums of two rows and their padding: made for the first plane measured, reused for
 // the next planes of the run (a plane of another width grows them).

@@ -40,12 +40,12 @@ struct DecoderContext {
   int last_quant = 0;
   int run_format = 0;  // the run's one picture size (trace, first headers' vote); 0 until known
   HeaderForm form = HeaderForm::UNKNOWN;
-  std::shared_ptr<qorv::Image> reference;  // the last decoded picture
+  std::shared_ptr<qorv::codec::Image> reference;  // the last decoded picture
   // The pictures before it, newest last: each is reused as a picture buffer once nobody else
   // holds it (the placement and the output keep a few pictures for a while).
-  std::vector<std::shared_ptr<qorv::Image>> retired;
-  qorv::VectorField vectors;               // of the picture being decoded
-  qorv::VectorField previous_vectors;      // of the picture before: candidates for concealment
+  std::vector<std::shared_ptr<qorv::codec::Image>> retired;
+  qorv::codec::VectorField vectors;               // of the picture being decoded
+  qorv::codec::VectorField previous_vectors;      // of the picture before: candidates for concealment
   ConcealMethod conceal_method = ConcealMethod::BEST;
   DamageSummary damage;
   // Pictures refused because their header announces a mode this decoder does not implement.

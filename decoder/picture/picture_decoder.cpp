@@ -29,15 +29,15 @@ struct PictureRun {
   PictureGeometry geometry;
   MacroblockSyntax syntax;
   PredictionSource source;
-  qorv::Image& image;
+  qorv::codec::Image& image;
   std::vector<std::uint8_t> done;  // per macroblock: decoded
   int last_gob_row = 0;            // row of the last GOB header read: places long-row numbers
   int agreeing_copies = 0;         // header extension copies of the picture's TR (besides its source)
   std::size_t after_last_mb = 0;   // >0: the picture's last macroblock, decoded last, ends here
 };
 
-qorv::ImagePtr NewImage(const PictureGeometry& g, std::uint8_t fill) {
-  auto image = std::make_unique<qorv::Image>();
+qorv::codec::ImagePtr NewImage(const PictureGeometry& g, std::uint8_t fill) {
+  auto image = std::make_unique<qorv::codec::Image>();
   image->lum.assign(static_cast<std::size_t>(g.pels) * g.lines, fill);
   image->cr.assign(static_cast<std::size_t>(g.chroma_pels) * g.chroma_lines, fill);
   image->cb.assign(static_cast<std::size_t>(g.chroma_pels) * g.chroma_lines, fill);
@@ -49,12 +49,12 @@ constexpr std::size_t RETIRED_PICTURES = 4;
 
 // A buffer for the picture: a retired one that nobody holds and that has the size, since every
 // macroblock is written (decoded or concealed) before the picture is used.
-std::shared_ptr<qorv::Image> PictureBuffer(DecoderContext& context, const PictureGeometry& g) {
-  std::vector<std::shared_ptr<qorv::Image>>& retired = context.retired;
+std::shared_ptr<qorv::codec::Image> PictureBuffer(DecoderContext& context, const PictureGeometry& g) {
+  std::vector<std::shared_ptr<qorv::codec::Image>>& retired = context.retired;
   for (auto it = retired.begin(); it != retired.end(); ++it) {
     if (it->use_count() == 1 && (*it)->lum.size() == static_cast<std::size_t>(g.pels) * g.lines &&
         (*it)->cb.size() == static_cast<std::size_t>(g.chroma_pels) * g.chroma_lines) {
-      std::shared_ptr<qorv::Image> buffer = std::move(*it);
+      std::shared_ptr<qorv::codec::Image> buffer = std::move(*it);
       retired.erase(it);
       return buffer;
     }
@@ -354,7 +354,7 @@ bool RecoverHeader(DecoderContext& context, const BitReader& reader, std::size_t
                    std::size_t* resume) {
   const StreamMode& mode = context.mode;
   if (mode.source_format == 0 || !mode.hec_mode) return false;
-  PictureRun probe{context, reader, PictureHeader{}, qorv::GeometryOf(mode.source_format), {}, {}, *context.reference, {}};
+  PictureRun probe{context, reader, PictureHeader{}, qorv::codec::GeometryOf(mode.source_format), {}, {}, *context.reference, {}};
   probe.header.mode = mode;
   for (std::size_t at = FindStartCode(reader, from); at < reader.size(); at = FindStartCode(reader, at + 1)) {
     SegmentHeader segment;
@@ -475,7 +475,7 @@ bool ObtainHeader(DecoderContext& context, BitReader& reader, std::size_t bytes,
     // before as a P picture, their TR unknown (the placement gives them the next slot).
     *header = PictureHeader{};
     header->mode = context.mode;
-    header->coding_type = qorv::PICTURE_INTER;
+    header->coding_type = qorv::codec::PICTURE_INTER;
     header->quant = context.last_quant;
     header->temporal_reference = context.last_temporal_reference;
     *resume = from_bit;
@@ -539,12 +539,12 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
   if (context.run_format == 0) context.run_format = header.mode.source_format;
   context.mode = header.mode;
 
-  picture->geometry = qorv::GeometryOf(header.mode.source_format);
+  picture->geometry = qorv::codec::GeometryOf(header.mode.source_format);
   const PictureGeometry& g = picture->geometry;
-  qorv::PrepareVectorField(context.vectors, g.mb_columns, g.mb_rows);
+  qorv::codec::PrepareVectorField(context.vectors, g.mb_columns, g.mb_rows);
   picture->image = PictureBuffer(context, g);
-  qorv::ImagePtr grey;
-  const qorv::Image* reference = context.reference.get();
+  qorv::codec::ImagePtr grey;
+  const qorv::codec::Image* reference = context.reference.get();
   if (reference == nullptr || reference->lum.size() != picture->image->lum.size()) {
     grey = NewImage(g, GREY);
     reference = grey.get();

@@ -24,7 +24,7 @@ struct SegmentRecord {
 };
 
 struct DecodedPicture {
-  std::shared_ptr<qorv::Image> image;  // also the context's reference until the next picture
+  std::shared_ptr<qorv::codec::Image> image;  // also the context's reference until the next picture
   PictureGeometry geometry;
   int temporal_reference = 0;
   int coding_type = 0;

@@ -21,8 +21,8 @@ int Fold(int v) {
   return v;
 }
 
-qorv::MotionVector FromHalfPel(int vx, int vy, int type) {
-  qorv::MotionVector v;
+qorv::codec::MotionVector FromHalfPel(int vx, int vy, int type) {
+  qorv::codec::MotionVector v;
   v.dx = vx >> 1;  // arithmetic shift: floor
   v.half_dx = vx - 2 * v.dx;
   v.dy = vy >> 1;
@@ -36,8 +36,8 @@ bool InsidePicture(const PictureGeometry& g, int x, int y, int vx, int vy) {
   const int hx = 2 * x + vx;
   const int hy = 2 * y + vy;
   if (hx < 0 || hy < 0 || hx + 30 > 2 * g.pels - 1 || hy + 30 > 2 * g.lines - 1) return false;
-  const int cvx = qorv::ChromaComponent(vx);
-  const int cvy = qorv::ChromaComponent(vy);
+  const int cvx = qorv::codec::ChromaComponent(vx);
+  const int cvy = qorv::codec::ChromaComponent(vy);
   const int cx = x / 2 + (cvx >> 1);
   const int cy = y / 2 + (cvy >> 1);
   return cx >= 0 && cy >= 0 && cx + 7 + (cvx & 1) < g.chroma_pels && cy + 7 + (cvy & 1) < g.chroma_lines;
@@ -45,21 +45,21 @@ bool InsidePicture(const PictureGeometry& g, int x, int y, int vx, int vy) {
 
 }  // namespace
 
-bool SetMacroblockVector(const PredictionSource& source, const qorv::NeighbourFlags& neighbours, int column, int row,
+bool SetMacroblockVector(const PredictionSource& source, const qorv::codec::NeighbourFlags& neighbours, int column, int row,
                          bool reversible, const MacroblockData& mb) {
   const PictureGeometry& geometry = source.geometry;
-  qorv::MotionVector& entry = source.vectors->At(row + 1, column + 1);
+  qorv::codec::MotionVector& entry = source.vectors->At(row + 1, column + 1);
   if (!HasVector(mb)) {
-    entry = FromHalfPel(0, 0, mb.skipped ? qorv::INTER : mb.type);
+    entry = FromHalfPel(0, 0, mb.skipped ? qorv::codec::INTER : mb.type);
     return true;
   }
   int px = 0;
   int py = 0;
-  if (!reversible) qorv::PredictVector(*source.vectors, neighbours, column + 1, row + 1, &px, &py);
+  if (!reversible) qorv::codec::PredictVector(*source.vectors, neighbours, column + 1, row + 1, &px, &py);
   const int vx = Fold(px + mb.mvd_x);
   const int vy = Fold(py + mb.mvd_y);
   if (!InsidePicture(geometry, 16 * column, 16 * row, vx, vy)) {
-    entry = FromHalfPel(0, 0, qorv::INTER);
+    entry = FromHalfPel(0, 0, qorv::codec::INTER);
     return false;
   }
   entry = FromHalfPel(vx, vy, mb.type);
@@ -68,37 +68,37 @@ bool SetMacroblockVector(const PredictionSource& source, const qorv::NeighbourFl
 
 // Inverse quantizer and transform of the coded blocks only; a block without levels adds
 // nothing, which is what the whole-macroblock path computes for it.
-void AddResidual(const MacroblockData& mb, int qp, qorv::MacroblockSamples& samples) {
+void AddResidual(const MacroblockData& mb, int qp, qorv::codec::MacroblockSamples& samples) {
   std::int32_t block[64];
   for (int b = 0; b < 6; ++b) {
     if (((mb.cbp >> (5 - b)) & 1) == 0) continue;
-    qorv::DecodeBlock(mb.levels.data() + 64 * b, qp, mb.type, block);
-    qorv::AddBlock(block, b, samples);
+    qorv::codec::DecodeBlock(mb.levels.data() + 64 * b, qp, mb.type, block);
+    qorv::codec::AddBlock(block, b, samples);
   }
 }
 
 namespace {
 
-void PredictMacroblock(const PredictionSource& source, int column, int row, const qorv::MotionVector& v,
-                       qorv::MacroblockSamples& samples) {
+void PredictMacroblock(const PredictionSource& source, int column, int row, const qorv::codec::MotionVector& v,
+                       qorv::codec::MacroblockSamples& samples) {
   const PictureGeometry& g = source.geometry;
-  qorv::PredictLumaBlock(source.reference->lum.data(), g.pels, g.lines, 16 * column + v.dx, 16 * row + v.dy,
+  qorv::codec::PredictLumaBlock(source.reference->lum.data(), g.pels, g.lines, 16 * column + v.dx, 16 * row + v.dy,
                          v.half_dx, v.half_dy, samples.data(), source.rounding);
-  qorv::PredictChroma(g, v, 16 * column, 16 * row, *source.reference, samples, source.rounding);
+  qorv::codec::PredictChroma(g, v, 16 * column, 16 * row, *source.reference, samples, source.rounding);
 }
 
 }  // namespace
 
 void ReconstructMacroblock(const PredictionSource& source, int column, int row, int qp, const MacroblockData& mb,
-                           qorv::Image& picture) {
+                           qorv::codec::Image& picture) {
   const PictureGeometry& g = source.geometry;
   if (mb.skipped) {
     CopyMacroblock(g, source.reference, column, row, picture);
     return;
   }
-  qorv::MacroblockSamples samples;
+  qorv::codec::MacroblockSamples samples;
   if (IsIntraType(mb.type)) {
-    qorv::DecodeMacroblock(mb.levels, qp, mb.type, samples);
+    qorv::codec::DecodeMacroblock(mb.levels, qp, mb.type, samples);
   } else {
     PredictMacroblock(source, column, row, source.vectors->At(row + 1, column + 1), samples);
     if (mb.cbp != 0 && mb.blocks_known) AddResidual(mb, qp, samples);
@@ -107,22 +107,22 @@ void ReconstructMacroblock(const PredictionSource& source, int column, int row, 
 }
 
 bool PredictWithVector(const PredictionSource& source, int column, int row, int vx, int vy,
-                       qorv::MacroblockSamples& samples) {
+                       qorv::codec::MacroblockSamples& samples) {
   const PictureGeometry& g = source.geometry;
   if (!InsidePicture(g, 16 * column, 16 * row, vx, vy)) return false;
-  qorv::MotionVector& entry = source.vectors->At(row + 1, column + 1);
-  entry = FromHalfPel(vx, vy, qorv::INTER);
+  qorv::codec::MotionVector& entry = source.vectors->At(row + 1, column + 1);
+  entry = FromHalfPel(vx, vy, qorv::codec::INTER);
   PredictMacroblock(source, column, row, entry, samples);
   return true;
 }
 
-void StoreSamples(const PictureGeometry& geometry, int column, int row, const qorv::MacroblockSamples& samples,
-                  qorv::Image& picture) {
-  qorv::StoreClippedMacroblock(geometry, column, row, samples, picture);
+void StoreSamples(const PictureGeometry& geometry, int column, int row, const qorv::codec::MacroblockSamples& samples,
+                  qorv::codec::Image& picture) {
+  qorv::codec::StoreClippedMacroblock(geometry, column, row, samples, picture);
 }
 
-void CopyMacroblock(const PictureGeometry& s, const qorv::Image* reference, int column, int row,
-                    qorv::Image& picture) {
+void CopyMacroblock(const PictureGeometry& s, const qorv::codec::Image* reference, int column, int row,
+                    qorv::codec::Image& picture) {
   // Pointers and line lengths held in locals: byte stores may alias the vectors' pointers and
   // the geometry, which the compiler would otherwise load again after every line.
   const std::ptrdiff_t pels = s.pels;
@@ -151,9 +151,9 @@ void CopyMacroblock(const PictureGeometry& s, const qorv::Image* reference, int 
   }
 }
 
-void ConcealMacroblock(const PictureGeometry& s, qorv::VectorField& vectors, const qorv::Image* reference,
-                       int column, int row, qorv::Image& picture) {
-  vectors.At(row + 1, column + 1) = FromHalfPel(0, 0, qorv::INTER);
+void ConcealMacroblock(const PictureGeometry& s, qorv::codec::VectorField& vectors, const qorv::codec::Image* reference,
+                       int column, int row, qorv::codec::Image& picture) {
+  vectors.At(row + 1, column + 1) = FromHalfPel(0, 0, qorv::codec::INTER);
   CopyMacroblock(s, reference, column, row, picture);
 }
 

@@ -11,7 +11,7 @@ namespace qorvdec {
 namespace {
 
 struct CodeAndSymbol {
-  qorv::VlcCode code;
+  qorv::codec::VlcCode code;
   int symbol;
 };
 
@@ -43,18 +43,18 @@ std::vector<CodeAndSymbol> ByIndex(const Entries& entries) {
 
 CodeTables BuildCodeTables() {
   CodeTables t;
-  t.mcbpc_intra = BuildLookup(ByIndex(qorv::MCBPC_INTRA_CODES));
-  t.mcbpc_inter = BuildLookup(ByIndex(qorv::MCBPC_INTER_CODES));
+  t.mcbpc_intra = BuildLookup(ByIndex(qorv::codec::MCBPC_INTRA_CODES));
+  t.mcbpc_inter = BuildLookup(ByIndex(qorv::codec::MCBPC_INTER_CODES));
   std::vector<CodeAndSymbol> cbpy;
-  for (const auto& e : qorv::CBPY_CODES) cbpy.push_back({e.code, e.cbpy});
+  for (const auto& e : qorv::codec::CBPY_CODES) cbpy.push_back({e.code, e.cbpy});
   t.cbpy = BuildLookup(cbpy);
   std::vector<CodeAndSymbol> mvd;
-  for (const auto& e : qorv::MVD_CODES) mvd.push_back({e.code, e.magnitude});
+  for (const auto& e : qorv::codec::MVD_CODES) mvd.push_back({e.code, e.magnitude});
   t.mvd = BuildLookup(mvd);
-  std::vector<CodeAndSymbol> tcoef = ByIndex(qorv::TCOEF_CODES);
-  tcoef.push_back({qorv::TCOEF_ESCAPE, TCOEF_ESCAPE_SYMBOL});
+  std::vector<CodeAndSymbol> tcoef = ByIndex(qorv::codec::TCOEF_CODES);
+  tcoef.push_back({qorv::codec::TCOEF_ESCAPE, TCOEF_ESCAPE_SYMBOL});
   t.tcoef = BuildLookup(tcoef);
-  for (const qorv::TcoefEntry& e : qorv::TCOEF_CODES) {
+  for (const qorv::codec::TcoefEntry& e : qorv::codec::TCOEF_CODES) {
     const int length = e.code.length + 1;
     if (length > TCOEF_EVENT_BITS) continue;
     for (int negative = 0; negative < 2; ++negative) {
@@ -64,7 +64,7 @@ CodeTables BuildCodeTables() {
       std::fill_n(t.tcoef_events.begin() + static_cast<std::ptrdiff_t>(first), std::size_t{1} << (TCOEF_EVENT_BITS - length), event);
     }
   }
-  for (std::size_t i = 0; i < qorv::TCOEF_CODES.size(); ++i) t.tcoef_by_rank[qorv::TCOEF_CODES[i].rank] = static_cast<int>(i);
+  for (std::size_t i = 0; i < qorv::codec::TCOEF_CODES.size(); ++i) t.tcoef_by_rank[qorv::codec::TCOEF_CODES[i].rank] = static_cast<int>(i);
   // Reversible events: U(n) of the signed rank (0, then 2v for v > 0, -2v - 1 for v < 0),
   // decoded from each bit pattern as the reader does; the escape begins with 1.
   for (std::uint32_t pattern = 0; pattern < t.reversible_events.size(); ++pattern) {
@@ -74,17 +74,17 @@ CodeTables BuildCodeTables() {
         !UniversalFromBits(pattern << (32 - REVERSIBLE_EVENT_BITS), &n, &length) || length > REVERSIBLE_EVENT_BITS)
       continue;
     const int rank = n % 2 == 0 ? n / 2 : (n + 1) / 2;
-    if (rank < 1 || rank > qorv::TCOEF_EVENTS) continue;
-    const qorv::TcoefEntry& e = qorv::TCOEF_CODES[static_cast<std::size_t>(t.tcoef_by_rank[rank])];
+    if (rank < 1 || rank > qorv::codec::TCOEF_EVENTS) continue;
+    const qorv::codec::TcoefEntry& e = qorv::codec::TCOEF_CODES[static_cast<std::size_t>(t.tcoef_by_rank[rank])];
     t.reversible_events[pattern] = {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(e.last),
                                     static_cast<std::uint8_t>(e.run),
                                     static_cast<std::int8_t>(n % 2 == 0 ? e.level : -e.level)};
   }
-  for (int type = qorv::INTER; type <= qorv::INTRA_Q; ++type) {
-    if (type == qorv::INTER4V) continue;  // advanced prediction is not used: its numbers are damage
+  for (int type = qorv::codec::INTER; type <= qorv::codec::INTRA_Q; ++type) {
+    if (type == qorv::codec::INTER4V) continue;  // advanced prediction is not used: its numbers are damage
     for (int cbpc = 0; cbpc < 4; ++cbpc) {
-      t.joint_inter[qorv::JointModeCode(qorv::PICTURE_INTER, type, cbpc, 0)] = {type, cbpc};
-      if (type >= qorv::INTRA) t.joint_intra[qorv::JointModeCode(qorv::PICTURE_INTRA, type, cbpc, 0)] = {type, cbpc};
+      t.joint_inter[qorv::codec::JointModeCode(qorv::codec::PICTURE_INTER, type, cbpc, 0)] = {type, cbpc};
+      if (type >= qorv::codec::INTRA) t.joint_intra[qorv::codec::JointModeCode(qorv::codec::PICTURE_INTRA, type, cbpc, 0)] = {type, cbpc};
     }
   }
   return t;

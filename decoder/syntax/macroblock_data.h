@@ -12,7 +12,7 @@ struct MacroblockData {
   MacroblockData() {}
 
   bool skipped = false;
-  int type = qorv::INTER;
+  int type = qorv::codec::INTER;
   int cbp = 0;      // Y1 Y2 Y3 Y4 Cb Cr, Y1 most significant
   int dquant = 0;
   int mvd_x = 0;    // vector difference in half-pel units, as sent
@@ -21,13 +21,13 @@ struct MacroblockData {
   Check fault = Check::NONE;  // why reading it failed
   // Six blocks in zigzag order. Reading a macroblock fills the blocks its pattern codes (all
   // six for intra types), each from zero, and leaves the others unset: nothing reads them.
-  qorv::MacroblockCoefficients levels;
+  qorv::codec::MacroblockCoefficients levels;
 };
 
 // Everything but the levels back to the start values, so one record serves a whole segment.
 inline void ResetHeader(MacroblockData* mb) {
   mb->skipped = false;
-  mb->type = qorv::INTER;
+  mb->type = qorv::codec::INTER;
   mb->cbp = 0;
   mb->dquant = 0;
   mb->mvd_x = 0;
@@ -36,8 +36,8 @@ inline void ResetHeader(MacroblockData* mb) {
   mb->fault = Check::NONE;
 }
 
-inline bool IsIntraType(int type) { return type == qorv::INTRA || type == qorv::INTRA_Q; }
-inline bool HasQuantChange(int type) { return type == qorv::INTER_Q || type == qorv::INTRA_Q; }
+inline bool IsIntraType(int type) { return type == qorv::codec::INTRA || type == qorv::codec::INTRA_Q; }
+inline bool HasQuantChange(int type) { return type == qorv::codec::INTER_Q || type == qorv::codec::INTRA_Q; }
 inline bool HasVector(const MacroblockData& mb) { return !mb.skipped && !IsIntraType(mb.type); }
 
 // The picture-level facts the macroblock syntax depends on.

@@ -6,6 +6,6 @@
 
 namespace qorvdec {
 
-using qorv::PictureGeometry;
+using qorv::codec::PictureGeometry;
 
 }  // namespace qorvdec

@@ -47,6 +47,6 @@ bool ReadPictureHeader(BitReader& reader, const StreamMode& previous, PictureHea
 constexpr int PSC_BITS = 22;
 
 // A quantizer field (PQUANT, GQUANT, a header extension's copy) of a usable header.
-inline bool ValidQuant(int quant) { return quant >= qorv::MIN_QUANT && quant <= qorv::MAX_QUANT; }
+inline bool ValidQuant(int quant) { return quant >= qorv::codec::MIN_QUANT && quant <= qorv::codec::MAX_QUANT; }
 
 }  // namespace qorvdec

@@ -9,7 +9,7 @@ namespace qorvdec {
 struct WalkStep {
   int column = 0;
   int row = 0;
-  qorv::NeighbourFlags neighbours;
+  qorv::codec::NeighbourFlags neighbours;
 };
 
 class SegmentWalk {
@@ -26,7 +26,7 @@ class SegmentWalk {
       if (mb >= total_) return false;
       step->column = mb % columns_;
       step->row = mb / columns_;
-      step->neighbours = qorv::RasterRunNeighbours(columns_, first_, mb);
+      step->neighbours = qorv::codec::RasterRunNeighbours(columns_, first_, mb);
       return true;
     }
     const int first_column = first_ % columns_;
@@ -34,7 +34,7 @@ class SegmentWalk {
     step->row = first_ / columns_ + index / width_;
     if (step->row >= total_ / columns_) return false;
     step->neighbours =
-        qorv::RectangleNeighbours(first_column, first_ / columns_, width_, step->column, step->row);
+        qorv::codec::RectangleNeighbours(first_column, first_ / columns_, width_, step->column, step->row);
     return true;
   }
   int Capacity() const {

@@ -3,8 +3,8 @@
 namespace qorv {
 
 bool SetPictureSize(CoderSettings& settings, int source_format) {
-  if (!ValidSourceFormat(source_format)) return false;
-  const PictureGeometry g = GeometryOf(source_format);
+  if (!codec::ValidSourceFormat(source_format)) return false;
+  const codec::PictureGeometry g = codec::GeometryOf(source_format);
   settings.pels = g.pels;
   settings.lines = g.lines;
   settings.chroma_pels = g.chroma_pels;

@@ -23,7 +23,7 @@ struct CoderSettings {
   int bit_rate = 0;
   int source_rate = 0;
   float target_rate = 10.0f;
-  int source_format = QCIF;
+  int source_format = codec::QCIF;
   int search_window = 15;
   int sync_interval = 0;
   int ufep = 1;
@@ -78,8 +78,8 @@ struct CoderSettings {
   int mb_columns = 11;
   int mb_rows = 9;
 
-  PictureGeometry geometry() const {
-    return PictureGeometry{0, pels, lines, chroma_pels, chroma_lines, mb_columns, mb_rows};
+  codec::PictureGeometry geometry() const {
+    return codec::PictureGeometry{0, pels, lines, chroma_pels, chroma_lines, mb_columns, mb_rows};
   }
 };
 
@@ -102,12 +102,12 @@ struct SequenceState {
 // The picture being coded: its type, quantizers and vectors; mean_quant, set when it is
 // done, is where the next picture's rate control starts.
 struct PictureState {
-  int coding_type = PICTURE_INTRA;
+  int coding_type = codec::PICTURE_INTRA;
   int quant = 10;
   int dquant = 0;
   int mb_number = 0;
   float mean_quant = 0.0f;
-  VectorField vectors;  // of a P picture, from motion estimation; freed after the picture
+  codec::VectorField vectors;  // of a P picture, from motion estimation; freed after the picture
 };
 
 // Quantizer state and neighbour flags shared by the picture scans, the slice walks and the
@@ -116,7 +116,7 @@ struct ScanState {
   int requested_quant = 0;
   int previous_quant = 0;
   int current_quant = 0;
-  NeighbourFlags neighbours;
+  codec::NeighbourFlags neighbours;
   int segment_left = 0;
   int segment_right = 0;
   int segment_top = 0;

@@ -13,7 +13,7 @@ struct InputState {
   bool y4m = false;
   std::int64_t header_end = 0;  // the first FRAME line's position
   // Where the samples of each frame found so far begin (each FRAME line is read once per run).
-  Y4mFrames frames;
+  codec::Y4mFrames frames;
 };
 
 }  // namespace qorv

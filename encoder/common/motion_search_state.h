@@ -67,7 +67,7 @@ struct MotionSearchState {
   SearchKernel kernel = SearchKernel::FAST;
   const MotionKernels* kernels = nullptr;  // the fast search's, of the process's CPU level
   SearchWindow window;
-  MotionVector* current = nullptr;  // record being filled
+  codec::MotionVector* current = nullptr;  // record being filled
   ReferenceViews views;
 };
 }  // namespace qorv

@@ -8,10 +8,10 @@
 
 namespace qorv {
 
-ImagePtr InitImage(int luminance_size) {
+codec::ImagePtr InitImage(int luminance_size) {
   if (luminance_size < 0) ReportError("Fail to allocate memory InitImage()\n");
   try {
-    ImagePtr image = std::make_unique<Image>();
+    codec::ImagePtr image = std::make_unique<codec::Image>();
     image->lum.resize(static_cast<std::size_t>(luminance_size));
     image->cr.resize(static_cast<std::size_t>(luminance_size / 4));
     image->cb.resize(static_cast<std::size_t>(luminance_size / 4));
@@ -27,16 +27,16 @@ constexpr std::size_t MOST_SPARE = 4;
 
 }  // namespace
 
-ImagePtr TakeImage(ImagePool& pool, int luminance_size) {
+codec::ImagePtr TakeImage(ImagePool& pool, int luminance_size) {
   while (!pool.spare.empty()) {
-    ImagePtr image = std::move(pool.spare.back());
+    codec::ImagePtr image = std::move(pool.spare.back());
     pool.spare.pop_back();
     if (image->lum.size() == static_cast<std::size_t>(luminance_size)) return image;
   }
   return InitImage(luminance_size);
 }
 
-void FreeImage(ImagePool& pool, ImagePtr& image) {
+void FreeImage(ImagePool& pool, codec::ImagePtr& image) {
   if (image && pool.spare.size() < MOST_SPARE) pool.spare.push_back(std::move(image));
   image.reset();
 }

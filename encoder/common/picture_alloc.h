@@ -10,14 +10,14 @@ namespace qorv {
 // Pictures the run no longer uses, handed out again: a new picture would be cleared only to
 // be overwritten, once per coded picture. A run has at most three pictures at a time.
 struct ImagePool {
-  std::vector<ImagePtr> spare;
+  std::vector<codec::ImagePtr> spare;
 };
 
 // A picture of luminance_size samples and two chrominance planes of a quarter of that each.
-ImagePtr InitImage(int luminance_size);
+codec::ImagePtr InitImage(int luminance_size);
 // A spare picture of that size from the pool, its samples left as they were, else a new one.
-ImagePtr TakeImage(ImagePool& pool, int luminance_size);
+codec::ImagePtr TakeImage(ImagePool& pool, int luminance_size);
 // Hands the picture back to the pool (or frees it when the pool is full); leaves `image` empty.
-void FreeImage(ImagePool& pool, ImagePtr& image);
+void FreeImage(ImagePool& pool, codec::ImagePtr& image);
 
 }  // namespace qorv

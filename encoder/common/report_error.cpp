@@ -15,7 +15,7 @@ void ReportError(const char* format, ...) {
   std::string message(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
   if (length > 0) std::vsnprintf(message.data(), message.size() + 1, format, again);
   va_end(again);
-  throw RunEnd{EXIT_FAILED, std::move(message)};
+  throw RunEnd{base::EXIT_FAILED, std::move(message)};
 }
 
 }  // namespace qorv

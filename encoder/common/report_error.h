@@ -11,7 +11,7 @@ namespace qorv {
 // help option (EXIT_DONE). Thrown through the stages and caught by RunEncoder, which prints
 // the message and returns the status, so the process (or a test) ends the run cleanly.
 struct RunEnd {
-  int status = EXIT_FAILED;
+  int status = base::EXIT_FAILED;
   std::string message;
 };
 

@@ -169,7 +169,7 @@ bool HasOrdExtension(const std::string& name) { return HasExtension(name, ".ord"
 
 void ParseCommandLine(EncoderContext& e, int argc, const char* const* argv) {
   ScanOptions(e, argc, argv);
-  const bool y4m = !e.settings.input_file.empty() && StartsAsY4m(e.settings.input_file);
+  const bool y4m = !e.settings.input_file.empty() && codec::StartsAsY4m(e.settings.input_file);
   if (y4m) ReadY4mHeader(e);
   SetFormat(e.settings, e.out);
   RequireInput(e.settings, e.out);

@@ -101,7 +101,7 @@ int RunEncoder(int argc, const char* const* argv, std::FILE* out, std::FILE* err
     std::fflush(e.out);
     return end.status;
   }
-  return EXIT_DONE;
+  return base::EXIT_DONE;
 }
 
 }  // namespace qorv

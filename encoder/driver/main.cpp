@@ -2,6 +2,6 @@
 #include "encoder/driver/sequence_loop.h"
 
 int main(int argc, char** argv) {
-  qorv::ActiveCpuLevel();  // the kernel level, chosen before any work (QORV_CPU)
+  qorv::codec::ActiveCpuLevel();  // the kernel level, chosen before any work (QORV_CPU)
   return qorv::RunEncoder(argc, argv);
 }

@@ -58,9 +58,9 @@ class ArgumentCursor {
 
 int ReadQuant(EncoderContext& e, const char* text) {
   int quant = ReadInteger(text);
-  if (quant < 0 || quant > MAX_QUANT) {
+  if (quant < 0 || quant > codec::MAX_QUANT) {
     std::fprintf(e.err, "QP out of range - clipping it\n");
-    quant = quant < 0 ? 0 : MAX_QUANT;
+    quant = quant < 0 ? 0 : codec::MAX_QUANT;
   }
   return quant;
 }

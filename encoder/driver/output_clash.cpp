@@ -9,8 +9,8 @@ namespace qorv {
 
 namespace {
 
-std::vector<NamedFile> Inputs(const CoderSettings& settings) {
-  std::vector<NamedFile> inputs = {{settings.input_file, "input sequence"}};
+std::vector<base::NamedFile> Inputs(const CoderSettings& settings) {
+  std::vector<base::NamedFile> inputs = {{settings.input_file, "input sequence"}};
   if (settings.slice_mode && settings.slice_shape == RECTANGULAR)
     inputs.push_back({settings.sds_file, "SliceDivisionScheme file"});
   if (settings.slice_mode && settings.slice_order == ARBITRARY)
@@ -18,12 +18,12 @@ std::vector<NamedFile> Inputs(const CoderSettings& settings) {
   return inputs;
 }
 
-NamedFile Stream(const CoderSettings& settings) { return {settings.stream_file, "stream file"}; }
-NamedFile Trace(const CoderSettings& settings) { return {settings.trace_file, "trace file"}; }
+base::NamedFile Stream(const CoderSettings& settings) { return {settings.stream_file, "stream file"}; }
+base::NamedFile Trace(const CoderSettings& settings) { return {settings.trace_file, "trace file"}; }
 
 // Ends the run when `file` is one of `outputs`.
-void RefuseClash(const NamedFile& file, const std::vector<NamedFile>& outputs) {
-  if (const NamedFile* output = SameFileAmong(file.path, outputs))
+void RefuseClash(const base::NamedFile& file, const std::vector<base::NamedFile>& outputs) {
+  if (const base::NamedFile* output = SameFileAmong(file.path, outputs))
     ReportError("The %s %s is the same file as the %s %s\n", output->role.c_str(), output->path.c_str(),
                 file.role.c_str(), file.path.c_str());
 }
@@ -31,8 +31,8 @@ void RefuseClash(const NamedFile& file, const std::vector<NamedFile>& outputs) {
 }  // namespace
 
 void RefuseOutputsThatAreInputs(const CoderSettings& settings) {
-  const std::vector<NamedFile> outputs = {Stream(settings), Trace(settings)};
-  for (const NamedFile& input : Inputs(settings)) RefuseClash(input, outputs);
+  const std::vector<base::NamedFile> outputs = {Stream(settings), Trace(settings)};
+  for (const base::NamedFile& input : Inputs(settings)) RefuseClash(input, outputs);
   RefuseTraceThatIsTheStream(settings);
 }
 

@@ -23,10 +23,10 @@ bool ReadPlane(std::FILE* file, std::vector<std::uint8_t>& plane) {
 
 }  // namespace
 
-ImagePtr ReadImage(EncoderContext& e, const std::string& file_name, int number, int header_bytes) {
+codec::ImagePtr ReadImage(EncoderContext& e, const std::string& file_name, int number, int header_bytes) {
   const int size = e.settings.pels * e.settings.lines;
-  ImagePtr image = TakeImage(e.pictures, size);
-  const OwnedFile input(std::fopen(file_name.c_str(), "rb"));
+  codec::ImagePtr image = TakeImage(e.pictures, size);
+  const base::OwnedFile input(std::fopen(file_name.c_str(), "rb"));
   if (!input) ReportError("Unable to open image_file: %s\n", file_name.c_str());
   const std::int64_t picture_bytes = static_cast<std::int64_t>(size) + 2 * (size / 4);
   const std::int64_t offset = e.input.y4m ? Y4mSampleStart(e, input.get(), number)

@@ -9,6 +9,6 @@
 
 namespace qorv {
 
-ImagePtr ReadImage(EncoderContext& e, const std::string& file_name, int number, int header_bytes);
+codec::ImagePtr ReadImage(EncoderContext& e, const std::string& file_name, int number, int header_bytes);
 
 }  // namespace qorv

@@ -25,7 +25,7 @@ namespace {
 constexpr double CLEAR_MARGIN = 1.2;
 
 std::int64_t PictureBytesOf(int format) {
-  const PictureGeometry g = GeometryOf(format);
+  const codec::PictureGeometry g = codec::GeometryOf(format);
   return static_cast<std::int64_t>(g.pels) * g.lines * 3 / 2;
 }
 
@@ -37,7 +37,7 @@ void WarnAboutFileSize(const CoderSettings& settings, std::FILE* err, std::int64
   const int chosen = settings.source_format;
   if (FitsWholePictures(data_bytes, chosen)) return;
   std::string fitting;
-  for (int format = SQCIF; format <= CIF16; ++format) {
+  for (int format = codec::SQCIF; format <= codec::CIF16; ++format) {
     if (!FitsWholePictures(data_bytes, format)) continue;
     fitting += (fitting.empty() ? "" : ", ") + std::string(FORMAT_NAMES[format]) + " (-x " + std::to_string(format) + ")";
   }
@@ -50,7 +50,7 @@ void WarnAboutFileSize(const CoderSettings& settings, std::FILE* err, std::int64
 // Mean absolute difference of each luminance line of the first picture, read at the
 // format's size, to the line below it.
 double LineDifference(const std::vector<std::uint8_t>& start, int format) {
-  const PictureGeometry g = GeometryOf(format);
+  const codec::PictureGeometry g = codec::GeometryOf(format);
   std::int64_t sum = 0;
   for (int y = 0; y + 1 < g.lines; ++y) {
     const std::uint8_t* line = start.data() + static_cast<std::size_t>(y) * g.pels;
@@ -66,12 +66,12 @@ double LineDifference(const std::vector<std::uint8_t>& start, int format) {
 void WarnAboutLineWidth(const CoderSettings& settings, std::FILE* err, std::FILE* file, std::int64_t data_bytes) {
   const int chosen = settings.source_format;
   if (data_bytes < PictureBytesOf(chosen)) return;
-  std::vector<std::uint8_t> start(static_cast<std::size_t>(GeometryOf(CIF16).pels) * GeometryOf(CIF16).lines);
+  std::vector<std::uint8_t> start(static_cast<std::size_t>(GeometryOf(codec::CIF16).pels) * GeometryOf(codec::CIF16).lines);
   const std::size_t read = std::fread(start.data(), 1, start.size(), file);
   const double chosen_difference = LineDifference(start, chosen);
   int best = chosen;
   double best_difference = chosen_difference;
-  for (int format = SQCIF; format <= CIF16; ++format) {
+  for (int format = codec::SQCIF; format <= codec::CIF16; ++format) {
     if (PictureBytesOf(format) > data_bytes || static_cast<std::size_t>(PictureBytesOf(format)) * 2 / 3 > read) continue;
     const double difference = LineDifference(start, format);
     if (difference < best_difference) {
@@ -92,7 +92,7 @@ void WarnAboutLineWidth(const CoderSettings& settings, std::FILE* err, std::FILE
 void WarnAboutRawInput(const CoderSettings& settings, std::FILE* err) {
   struct stat status;
   if (stat(settings.input_file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
-  const OwnedFile file(std::fopen(settings.input_file.c_str(), "rb"));
+  const base::OwnedFile file(std::fopen(settings.input_file.c_str(), "rb"));
   if (!file) return;
   const std::int64_t data_bytes = static_cast<std::int64_t>(status.st_size) - settings.header_bytes;
   WarnAboutFileSize(settings, err, data_bytes);

@@ -13,26 +13,26 @@ namespace {
 
 // Both planes over their common length.
 double PlaneSnr(const std::vector<std::uint8_t>& source, const std::vector<std::uint8_t>& reconstruction) {
-  return PlanePsnr(source.data(), reconstruction.data(), std::min(source.size(), reconstruction.size()));
+  return codec::PlanePsnr(source.data(), reconstruction.data(), std::min(source.size(), reconstruction.size()));
 }
 
 }  // namespace
 
-void ComputeSnr(std::FILE* out, const Image& source, const Image& reconstruction, Results& results) {
+void ComputeSnr(std::FILE* out, const codec::Image& source, const codec::Image& reconstruction, codec::Results& results) {
   results.snr_y = PlaneSnr(source.lum, reconstruction.lum);
   results.snr_cr = PlaneSnr(source.cr, reconstruction.cr);
   results.snr_cb = PlaneSnr(source.cb, reconstruction.cb);
   PrintSnr(out, results, 1);
 }
 
-void PrintSnr(std::FILE* out, const Results& results, int n) {
+void PrintSnr(std::FILE* out, const codec::Results& results, int n) {
   std::fprintf(out, "SNR_Y: %.2f\n", results.snr_y / n);
   std::fprintf(out, "SNR_Cb: %.2f\n", results.snr_cb / n);
   std::fprintf(out, "SNR_Cr: %.2f\n", results.snr_cr / n);
   std::fprintf(out, "****************\n");
 }
 
-void PrintBits(std::FILE* out, const char* title, const Bits& bits, int a, int b) {
+void PrintBits(std::FILE* out, const char* title, const codec::Bits& bits, int a, int b) {
   std::fprintf(out, "%s", title);
   std::fprintf(out, "# intra: %d\n", bits.no_intra / a);
   std::fprintf(out, "# inter: %d\n", bits.no_inter / a);
@@ -52,9 +52,9 @@ void PrintBits(std::FILE* out, const char* title, const Bits& bits, int a, int b
   std::fprintf(out, "\n");
 }
 
-void ClearResults(Results& results) { results = Results{}; }
+void ClearResults(codec::Results& results) { results = codec::Results{}; }
 
-void AddResults(Results& sum, const Results& picture, float mean_quant) {
+void AddResults(codec::Results& sum, const codec::Results& picture, float mean_quant) {
   sum.snr_y += picture.snr_y;
   sum.snr_cr += picture.snr_cr;
   sum.snr_cb += picture.snr_cb;

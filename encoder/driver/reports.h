@@ -8,14 +8,14 @@
 namespace qorv {
 
 // Fills the three SNRs of source against reconstruction and prints them.
-void ComputeSnr(std::FILE* out, const Image& source, const Image& reconstruction, Results& results);
+void ComputeSnr(std::FILE* out, const codec::Image& source, const codec::Image& reconstruction, codec::Results& results);
 // Prints the SNR sums divided by n.
-void PrintSnr(std::FILE* out, const Results& results, int n);
+void PrintSnr(std::FILE* out, const codec::Results& results, int n);
 // Prints the title, the macroblock counts divided by a and the bit counts divided by b.
-void PrintBits(std::FILE* out, const char* title, const Bits& bits, int a, int b);
+void PrintBits(std::FILE* out, const char* title, const codec::Bits& bits, int a, int b);
 
-void ClearResults(Results& results);
+void ClearResults(codec::Results& results);
 // Adds the picture's SNRs and the mean quantizer of the picture just coded.
-void AddResults(Results& sum, const Results& picture, float mean_quant);
+void AddResults(codec::Results& sum, const codec::Results& picture, float mean_quant);
 
 }  // namespace qorv

@@ -17,11 +17,11 @@ namespace qorv {
 
 namespace {
 
-ImagePtr ReadSource(EncoderContext& e) { return ReadImage(e, e.settings.input_file, e.sequence.frame_number, e.settings.header_bytes); }
+codec::ImagePtr ReadSource(EncoderContext& e) { return ReadImage(e, e.settings.input_file, e.sequence.frame_number, e.settings.header_bytes); }
 
 // Stuffs the picture to a whole byte and hands it to the file, which keeps it there should a
 // later picture fail; then totals the picture's bits.
-void FinishPictureBits(EncoderContext& e, Bits& bits) {
+void FinishPictureBits(EncoderContext& e, codec::Bits& bits) {
   bits.header += FlushBits(e);
   e.bit_writer.Flush();
   ComputeTotal(bits);
@@ -32,12 +32,12 @@ int NextStep(const CoderSettings& settings, std::FILE* err, SequenceTotals& tota
   return ComputeFrameSkip(settings, totals.buffer_bits, totals.picture_bits.total, err);
 }
 
-ImagePtr CodeFirstPicture(EncoderContext& e, SequenceTotals& totals) {
+codec::ImagePtr CodeFirstPicture(EncoderContext& e, SequenceTotals& totals) {
   e.sequence.frame_number = e.settings.start_frame;
-  ImagePtr source = ReadSource(e);
-  e.picture.coding_type = PICTURE_INTRA;
+  codec::ImagePtr source = ReadSource(e);
+  e.picture.coding_type = codec::PICTURE_INTRA;
   e.picture.quant = e.settings.intra_quant;
-  ImagePtr reconstruction = CodeIntraPicture(e, *source, e.picture.quant, totals.picture_bits);
+  codec::ImagePtr reconstruction = CodeIntraPicture(e, *source, e.picture.quant, totals.picture_bits);
   if (e.settings.dp_mode) EndPicturePacket(e.bit_writer);
   ComputeSnr(e.out, *source, *reconstruction, totals.picture_results);
   FreeImage(e.pictures, source);
@@ -48,21 +48,21 @@ ImagePtr CodeFirstPicture(EncoderContext& e, SequenceTotals& totals) {
   ClearResults(totals.running_results);
   totals.step = NextStep(e.settings, e.err, totals);
   totals.first_skip = totals.step;
-  e.picture.coding_type = PICTURE_INTER;
+  e.picture.coding_type = codec::PICTURE_INTER;
   e.picture.quant = e.settings.inter_quant;
   totals.next_frame = static_cast<std::int64_t>(e.settings.start_frame) + totals.step;
   return reconstruction;
 }
 
-ImagePtr CodeNextPicture(EncoderContext& e, SequenceTotals& totals, const Image& source, const Image& reference) {
+codec::ImagePtr CodeNextPicture(EncoderContext& e, SequenceTotals& totals, const codec::Image& source, const codec::Image& reference) {
   const int qp = e.picture.quant;
   const bool refresh = e.settings.intra_refresh != 0 && e.sequence.coded_count % e.settings.intra_refresh == 0;
   if (refresh) {
-    e.picture.coding_type = PICTURE_INTRA;
+    e.picture.coding_type = codec::PICTURE_INTRA;
     return CodeIntraPicture(e, source, qp, totals.picture_bits);
   }
-  ImagePtr reconstruction = TakeImage(e.pictures, e.settings.pels * e.settings.lines);
-  e.picture.coding_type = PICTURE_INTER;
+  codec::ImagePtr reconstruction = TakeImage(e.pictures, e.settings.pels * e.settings.lines);
+  e.picture.coding_type = codec::PICTURE_INTER;
   CodeInterPicture(e, source, reference, qp, totals.picture_bits, *reconstruction);
   return reconstruction;
 }
@@ -70,13 +70,13 @@ ImagePtr CodeNextPicture(EncoderContext& e, SequenceTotals& totals, const Image&
 }  // namespace
 
 void CodeSequence(EncoderContext& e, SequenceTotals& totals) {
-  ImagePtr reconstruction = CodeFirstPicture(e, totals);
+  codec::ImagePtr reconstruction = CodeFirstPicture(e, totals);
   if (totals.reconstruction_tap) totals.reconstruction_tap(*reconstruction);
   while (totals.next_frame <= e.settings.stop_frame) {
     e.sequence.frame_number = static_cast<int>(totals.next_frame);
     ++e.sequence.coded_count;
-    ImagePtr reference = std::move(reconstruction);
-    ImagePtr source = ReadSource(e);
+    codec::ImagePtr reference = std::move(reconstruction);
+    codec::ImagePtr source = ReadSource(e);
     // The header sends TR in 8 bits; kept below 256 so that no run length can overflow it.
     e.sequence.temporal_reference =
         static_cast<int>((e.sequence.temporal_reference + static_cast<long long>(totals.step) * e.settings.source_step) % 256);

@@ -13,18 +13,18 @@ namespace qorv {
 
 // Statistics of the run, kept for the final report.
 struct SequenceTotals {
-  Bits picture_bits;
-  Bits running_bits;  // all pictures after the first
-  Bits first_bits;
-  Results picture_results;
-  Results running_results;
+  codec::Bits picture_bits;
+  codec::Bits running_bits;  // all pictures after the first
+  codec::Bits first_bits;
+  codec::Results picture_results;
+  codec::Results running_results;
   int step = 0;
   int first_skip = 0;
   int buffer_bits = 0;
   // The input picture after the last coded one; 64 bits, as a huge step may pass INT_MAX.
   std::int64_t next_frame = 0;
   // Sees each finished reconstruction, in coding order (tests compare a decoder with it).
-  std::function<void(const Image&)> reconstruction_tap;
+  std::function<void(const codec::Image&)> reconstruction_tap;
 };
 
 // Runs the whole encoder in a context of its own, with its reports on `out` and warnings on

@@ -12,8 +12,8 @@ namespace qorv {
 namespace {
 
 int FormatOfSize(int width, int height) {
-  for (int format = SQCIF; format <= CIF16; ++format) {
-    const PictureGeometry g = GeometryOf(format);
+  for (int format = codec::SQCIF; format <= codec::CIF16; ++format) {
+    const codec::PictureGeometry g = codec::GeometryOf(format);
     if (g.pels == width && g.lines == height) return format;
   }
   return 0;
@@ -28,13 +28,13 @@ int PictureBytes(const CoderSettings& settings) {
 
 void ReadY4mHeader(EncoderContext& e) {
   const char* name = e.settings.input_file.c_str();
-  const OwnedFile input(std::fopen(name, "rb"));
-  Y4mHeader header;
-  const Y4mHeaderResult read = input ? ReadY4mHeader(input.get(), &header) : Y4mHeaderResult::UNREADABLE;
-  if (read == Y4mHeaderResult::UNREADABLE)
-    ReportError("%s: the y4m header line is unreadable or longer than %zu characters\n", name, Y4M_MAX_LINE);
-  if (read == Y4mHeaderResult::BAD_SIGNATURE) ReportError("%s: the y4m header does not begin with \"YUV4MPEG2 \"\n", name);
-  if (!IsPlanar420(header.colour))
+  const base::OwnedFile input(std::fopen(name, "rb"));
+  codec::Y4mHeader header;
+  const codec::Y4mHeaderResult read = input ? ReadY4mHeader(input.get(), &header) : codec::Y4mHeaderResult::UNREADABLE;
+  if (read == codec::Y4mHeaderResult::UNREADABLE)
+    ReportError("%s: the y4m header line is unreadable or longer than %zu characters\n", name, codec::Y4M_MAX_LINE);
+  if (read == codec::Y4mHeaderResult::BAD_SIGNATURE) ReportError("%s: the y4m header does not begin with \"YUV4MPEG2 \"\n", name);
+  if (!codec::IsPlanar420(header.colour))
     ReportError("%s: colour space C%s; only 4:2:0 y4m input is coded (C420, C420jpeg, C420paldv, C420mpeg2)\n", name,
                 header.colour.c_str());
   const int format = FormatOfSize(header.width, header.height);
@@ -62,7 +62,7 @@ void ReadY4mHeader(EncoderContext& e) {
 }
 
 std::int64_t Y4mSampleStart(EncoderContext& e, std::FILE* file, int number) {
-  Y4mFrames& frames = e.input.frames;
+  codec::Y4mFrames& frames = e.input.frames;
   if (frames.known() == 0) frames.Reset(e.input.header_end, PictureBytes(e.settings));
   std::int64_t bad_line = 0;
   const std::int64_t start = frames.SampleStart(file, number, &bad_line);

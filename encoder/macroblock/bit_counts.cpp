@@ -3,9 +3,9 @@
 
 namespace qorv {
 
-void ClearBits(Bits& bits) { bits = Bits{}; }
+void ClearBits(codec::Bits& bits) { bits = codec::Bits{}; }
 
-void AddBits(Bits& sum, const Bits& bits) {
+void AddBits(codec::Bits& sum, const codec::Bits& bits) {
   sum.coeff_y += bits.coeff_y;
   sum.coeff_c += bits.coeff_c;
   sum.vectors += bits.vectors;
@@ -22,7 +22,7 @@ void AddBits(Bits& sum, const Bits& bits) {
 }
 
 // The macroblock counts are not bits and stay out of the total.
-void ComputeTotal(Bits& bits) {
+void ComputeTotal(codec::Bits& bits) {
   bits.total = bits.coeff_y + bits.coeff_c + bits.vectors + bits.cbpy + bits.mcbpc + bits.modb +
                bits.cod + bits.header + bits.dquant_bits;
 }

@@ -15,7 +15,7 @@ constexpr int MAX_TABLE_LEVEL = 12;
 // INTRADC 128 is sent as all ones (the code 10000000 is reserved).
 constexpr int INTRA_DC_OF128 = 255;
 
-bool IsIntra(int type) { return type == INTRA || type == INTRA_Q; }
+bool IsIntra(int type) { return type == codec::INTRA || type == codec::INTRA_Q; }
 
 int WriteEvent(BitWriter& out, bool reversible, int last, int run, int level) {
   const int magnitude = std::abs(level);
@@ -65,7 +65,7 @@ int WriteBlock(BitWriter& out, bool reversible, int type, const std::int32_t lev
   return length;
 }
 
-void WriteBlocks(BitWriter& out, bool reversible, const MacroblockCoefficients& levels, int type, int cbp, Bits& bits) {
+void WriteBlocks(BitWriter& out, bool reversible, const codec::MacroblockCoefficients& levels, int type, int cbp, codec::Bits& bits) {
   for (int b = 0; b < 6; ++b) {
     const bool coded = (cbp >> (5 - b)) & 1;
     if (!IsIntra(type) && !coded) continue;

@@ -4,9 +4,9 @@
 
 namespace qorv {
 
-int ComputeCbpPlain(const MacroblockCoefficients& levels, int type) {
+int ComputeCbpPlain(const codec::MacroblockCoefficients& levels, int type) {
   // An intra block's DC is sent anyway, so only its AC levels count.
-  const int first = (type == INTRA || type == INTRA_Q) ? 1 : 0;
+  const int first = (type == codec::INTRA || type == codec::INTRA_Q) ? 1 : 0;
   int cbp = 0;
   for (int b = 0; b < 6; ++b) {
     for (int i = first; i < 64; ++i) {
@@ -19,7 +19,7 @@ int ComputeCbpPlain(const MacroblockCoefficients& levels, int type) {
   return cbp;
 }
 
-int ComputeCbp(const MacroblockCoefficients& levels, int type) {
+int ComputeCbp(const codec::MacroblockCoefficients& levels, int type) {
   return ActiveCodedBlockPatternKernels().coded_block_pattern(levels, type);
 }
 

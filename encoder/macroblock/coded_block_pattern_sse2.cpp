@@ -5,8 +5,8 @@
 
 namespace qorv {
 
-int ComputeCbpSse2(const MacroblockCoefficients& levels, int type) {
-  const bool intra = type == INTRA || type == INTRA_Q;
+int ComputeCbpSse2(const codec::MacroblockCoefficients& levels, int type) {
+  const bool intra = type == codec::INTRA || type == codec::INTRA_Q;
   const __m128i first_mask = _mm_set_epi32(-1, -1, -1, intra ? 0 : -1);
   int cbp = 0;
   for (int b = 0; b < 6; ++b) {

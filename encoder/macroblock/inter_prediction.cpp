@@ -6,8 +6,8 @@
 
 namespace qorv {
 
-void PredictInterMacroblock(const PictureGeometry& geometry, const MotionVector& v, const InterReference& reference,
-                            int x, int y, MacroblockSamples& prediction, std::FILE* err) {
+void PredictInterMacroblock(const codec::PictureGeometry& geometry, const codec::MotionVector& v, const InterReference& reference,
+                            int x, int y, codec::MacroblockSamples& prediction, std::FILE* err) {
   PredictLuma(v, geometry.pels, x, y, reference.interpolated, prediction.data());
   int cvx = 0;
   int cvy = 0;
@@ -15,8 +15,8 @@ void PredictInterMacroblock(const PictureGeometry& geometry, const MotionVector&
   PredictChroma(geometry, v, x, y, *reference.picture, prediction);
 }
 
-void Predict_MB(const PictureGeometry& geometry, const MotionVector& v, const Image& source,
-                const InterReference& reference, int x, int y, MacroblockSamples& error, std::FILE* err) {
+void Predict_MB(const codec::PictureGeometry& geometry, const codec::MotionVector& v, const codec::Image& source,
+                const InterReference& reference, int x, int y, codec::MacroblockSamples& error, std::FILE* err) {
   PredictInterMacroblock(geometry, v, reference, x, y, error, err);
   const int pels = geometry.pels;
   for (int r = 0; r < 16; ++r)
@@ -32,9 +32,9 @@ void Predict_MB(const PictureGeometry& geometry, const MotionVector& v, const Im
   }
 }
 
-void ReconstructInterMacroblock(const PictureGeometry& geometry, const MotionVector& v,
-                                const InterReference& reference, const MacroblockSamples& residual, int x, int y,
-                                MacroblockSamples& out, std::FILE* err) {
+void ReconstructInterMacroblock(const codec::PictureGeometry& geometry, const codec::MotionVector& v,
+                                const InterReference& reference, const codec::MacroblockSamples& residual, int x, int y,
+                                codec::MacroblockSamples& out, std::FILE* err) {
   PredictInterMacroblock(geometry, v, reference, x, y, out, err);
   for (int i = 0; i < 384; ++i) out[i] += residual[i];
 }

@@ -15,32 +15,32 @@ namespace qorv {
 
 namespace {
 
-bool IsZeroVector(const MotionVector& v) {
+bool IsZeroVector(const codec::MotionVector& v) {
   return v.dx == 0 && v.dy == 0 && v.half_dx == 0 && v.half_dy == 0;
 }
 
-void CodeInterMacroblock(EncoderContext& e, int column, int row, int type, const Image& source,
-                         const InterReference& reference, Bits& bits, Image& reconstruction, int* cbp) {
+void CodeInterMacroblock(EncoderContext& e, int column, int row, int type, const codec::Image& source,
+                         const InterReference& reference, codec::Bits& bits, codec::Image& reconstruction, int* cbp) {
   const int x = 16 * column;
   const int y = 16 * row;
-  MotionVector& v = e.picture.vectors.At(row + 1, column + 1);
+  codec::MotionVector& v = e.picture.vectors.At(row + 1, column + 1);
   e.picture.mb_number = column + row * e.settings.mb_columns;
-  const PictureGeometry geometry = e.settings.geometry();
+  const codec::PictureGeometry geometry = e.settings.geometry();
 
   // One prediction serves the error and the reconstruction; without coded blocks the
   // reconstruction is the prediction itself, already inside 0..255.
-  MacroblockSamples prediction;
-  MacroblockSamples samples;
-  MacroblockCoefficients levels;
+  codec::MacroblockSamples prediction;
+  codec::MacroblockSamples samples;
+  codec::MacroblockCoefficients levels;
   PredictInterMacroblock(geometry, v, reference, x, y, prediction, e.err);
   SubtractPrediction(geometry, source, x, y, prediction, samples);
   EncodeMacroblock(samples, e.scan.current_quant, type, levels);
   *cbp = ComputeCbp(levels, type);
-  MacroblockSamples& reconstructed = prediction;
+  codec::MacroblockSamples& reconstructed = prediction;
   if (*cbp != 0) {
-    DecodeMacroblock(levels, e.scan.current_quant, type, samples);
+    codec::DecodeMacroblock(levels, e.scan.current_quant, type, samples);
     for (int i = 0; i < 384; ++i) reconstructed[i] += samples[i];
-    ClipMacroblock(reconstructed);
+    codec::ClipMacroblock(reconstructed);
   }
 
   if (*cbp != 0 || !IsZeroVector(v)) {
@@ -51,44 +51,44 @@ void CodeInterMacroblock(EncoderContext& e, int column, int row, int type, const
     e.scan.previous_quant = e.scan.current_quant;
   } else {
     // A skipped macroblock cannot carry DQUANT: the change waits for the next coded one.
-    if (type == INTER_Q) {
+    if (type == codec::INTER_Q) {
       e.scan.current_quant = e.scan.previous_quant;
       e.picture.dquant = 0;
-      v.type = INTER;
+      v.type = codec::INTER;
     }
-    WriteMacroblockHeader(e, INTER, 1, 0, bits);
+    WriteMacroblockHeader(e, codec::INTER, 1, 0, bits);
   }
   StoreMacroblock(geometry, column, row, reconstructed, reconstruction);
 }
 
 }  // namespace
 
-void CodeIntraMacroblock(EncoderContext& e, int column, int row, int type, const Image& source, int qp, Bits& bits,
-                         Image& reconstruction) {
+void CodeIntraMacroblock(EncoderContext& e, int column, int row, int type, const codec::Image& source, int qp, codec::Bits& bits,
+                         codec::Image& reconstruction) {
   e.picture.mb_number = column + row * e.settings.mb_columns;
   bits.no_intra += 1;
-  MacroblockSamples samples;
-  MacroblockCoefficients levels;
+  codec::MacroblockSamples samples;
+  codec::MacroblockCoefficients levels;
   LoadMacroblock(e.settings.geometry(), column, row, source, samples);
   EncodeMacroblock(samples, qp, type, levels);
   const int cbp = ComputeCbp(levels, type);
   WriteMacroblockHeader(e, type, 0, cbp, bits);
   WriteBlocks(e.bit_writer, e.settings.rvlc_mode, levels, type, cbp, bits);
   // The source copy is overwritten by the reconstruction.
-  DecodeMacroblock(levels, qp, type, samples);
-  ClipMacroblock(samples);
+  codec::DecodeMacroblock(levels, qp, type, samples);
+  codec::ClipMacroblock(samples);
   StoreMacroblock(e.settings.geometry(), column, row, samples, reconstruction);
 }
 
-void CodeMacroblock(EncoderContext& e, int column, int row, int type, const Image& source,
-                    const InterReference& reference, Bits& bits, Image& reconstruction, int* cbp) {
+void CodeMacroblock(EncoderContext& e, int column, int row, int type, const codec::Image& source,
+                    const InterReference& reference, codec::Bits& bits, codec::Image& reconstruction, int* cbp) {
   switch (type) {
-    case INTER:
-    case INTER_Q:
+    case codec::INTER:
+    case codec::INTER_Q:
       CodeInterMacroblock(e, column, row, type, source, reference, bits, reconstruction, cbp);
       break;
-    case INTRA:
-    case INTRA_Q:
+    case codec::INTRA:
+    case codec::INTRA_Q:
       CodeIntraMacroblock(e, column, row, type, source, e.scan.current_quant, bits, reconstruction);
       e.scan.previous_quant = e.scan.current_quant;
       *cbp = 0;
@@ -114,8 +114,8 @@ int ComputeDquant(ScanState& scan) {
 
 int ApplyQuantChange(int dquant, int type) {
   if (dquant == 0) return type;
-  if (type == INTRA) return INTRA_Q;
-  if (type == INTER) return INTER_Q;
+  if (type == codec::INTRA) return codec::INTRA_Q;
+  if (type == codec::INTER) return codec::INTER_Q;
   return type;
 }
 

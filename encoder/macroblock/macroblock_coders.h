@@ -9,12 +9,12 @@
 
 namespace qorv {
 
-void CodeIntraMacroblock(EncoderContext& e, int column, int row, int type, const Image& source, int qp, Bits& bits,
-                         Image& reconstruction);
+void CodeIntraMacroblock(EncoderContext& e, int column, int row, int type, const codec::Image& source, int qp, codec::Bits& bits,
+                         codec::Image& reconstruction);
 // A macroblock of a P picture as its type says: INTER (coded or skipped) or INTRA, at the
 // current quantizer; *cbp is the coded block pattern sent.
-void CodeMacroblock(EncoderContext& e, int column, int row, int type, const Image& source,
-                    const InterReference& reference, Bits& bits, Image& reconstruction, int* cbp);
+void CodeMacroblock(EncoderContext& e, int column, int row, int type, const codec::Image& source,
+                    const InterReference& reference, codec::Bits& bits, codec::Image& reconstruction, int* cbp);
 // The DQUANT towards the requested quantizer (at most 2 steps), with the current quantizer.
 int ComputeDquant(ScanState& scan);
 // The type with a quantizer change: INTRA becomes INTRA_Q, INTER becomes INTER_Q.

@@ -15,10 +15,10 @@ namespace {
 constexpr int DQUANT_CODE[5] = {1, 0, -1, 2, 3};
 
 // Writes COD and MCBPC, or their merged reversible code; false when the macroblock is skipped.
-bool WriteModeAndChroma(EncoderContext& e, int type, int cod, int cbp, Bits& bits) {
-  const bool p_picture = e.picture.coding_type == PICTURE_INTER;
+bool WriteModeAndChroma(EncoderContext& e, int type, int cod, int cbp, codec::Bits& bits) {
+  const bool p_picture = e.picture.coding_type == codec::PICTURE_INTER;
   if (e.settings.rvlc_mode) {
-    const int code = JointModeCode(e.picture.coding_type, type, cbp & 3, cod);
+    const int code = codec::JointModeCode(e.picture.coding_type, type, cbp & 3, cod);
     if (code < 0) ReportError("Illegal macroblock type %d for the joint mode code\n", type);
     bits.mcbpc += WriteUniversal(e.bit_writer, code, -1, SE_COD);
     return !(p_picture && cod == 1);
@@ -32,7 +32,7 @@ bool WriteModeAndChroma(EncoderContext& e, int type, int cod, int cbp, Bits& bit
   return true;
 }
 
-void WriteDquant(BitWriter& out, int dquant, Bits& bits) {
+void WriteDquant(BitWriter& out, int dquant, codec::Bits& bits) {
   if (dquant < -2 || dquant > 2 || dquant == 0) ReportError("Invalid DQUANT\n");
   out.Put(2, static_cast<std::uint32_t>(DQUANT_CODE[dquant + 2]), -1, SE_DQUANT);
   bits.dquant_bits += 2;
@@ -40,11 +40,11 @@ void WriteDquant(BitWriter& out, int dquant, Bits& bits) {
 
 }  // namespace
 
-void WriteMacroblockHeader(EncoderContext& e, int type, int cod, int cbp, Bits& bits) {
+void WriteMacroblockHeader(EncoderContext& e, int type, int cod, int cbp, codec::Bits& bits) {
   if (BitSink* partitions = e.bit_writer.partition_sink()) partitions->MacroblockStarts();
   if (!WriteModeAndChroma(e, type, cod, cbp, bits)) return;
   bits.cbpy += WriteCbpy(e.bit_writer, cbp, type);
-  if (type == INTER_Q || type == INTRA_Q) WriteDquant(e.bit_writer, e.picture.dquant, bits);
+  if (type == codec::INTER_Q || type == codec::INTRA_Q) WriteDquant(e.bit_writer, e.picture.dquant, bits);
 }
 
 }  // namespace qorv

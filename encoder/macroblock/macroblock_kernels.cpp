@@ -19,7 +19,7 @@ constexpr const CodedBlockPatternKernels* CODED_BLOCK_PATTERN[] = {&CODED_BLOCK_
 
 }  // namespace
 
-const CodedBlockPatternKernels& CodedBlockPatternKernelsFor(CpuLevel level) {
+const CodedBlockPatternKernels& CodedBlockPatternKernelsFor(codec::CpuLevel level) {
   return *CODED_BLOCK_PATTERN[static_cast<int>(level)];
 }
 

@@ -11,16 +11,16 @@ constexpr int BLOCK_BIT[6] = {32, 16, 8, 4, 2, 1};
 
 struct CodedBlockPatternKernels {
   // The pattern bits of the blocks with a level other than 0 (an intra block's DC left out).
-  int (*coded_block_pattern)(const MacroblockCoefficients& levels, int type);
+  int (*coded_block_pattern)(const codec::MacroblockCoefficients& levels, int type);
 };
 
-const CodedBlockPatternKernels& CodedBlockPatternKernelsFor(CpuLevel level);
+const CodedBlockPatternKernels& CodedBlockPatternKernelsFor(codec::CpuLevel level);
 
 inline const CodedBlockPatternKernels& ActiveCodedBlockPatternKernels() {
-  return ActiveTable<CodedBlockPatternKernels, CodedBlockPatternKernelsFor>();
+  return codec::ActiveTable<CodedBlockPatternKernels, CodedBlockPatternKernelsFor>();
 }
 
-int ComputeCbpPlain(const MacroblockCoefficients& levels, int type);
-int ComputeCbpSse2(const MacroblockCoefficients& levels, int type);
+int ComputeCbpPlain(const codec::MacroblockCoefficients& levels, int type);
+int ComputeCbpSse2(const codec::MacroblockCoefficients& levels, int type);
 
 }  // namespace qorv

@@ -9,14 +9,14 @@
 
 namespace qorv {
 
-void ClearBits(Bits& bits);
-void AddBits(Bits& sum, const Bits& bits);
-void ComputeTotal(Bits& bits);
+void ClearBits(codec::Bits& bits);
+void AddBits(codec::Bits& sum, const codec::Bits& bits);
+void ComputeTotal(codec::Bits& bits);
 
-int ComputeCbp(const MacroblockCoefficients& levels, int type);
-void WriteMacroblockHeader(EncoderContext& e, int type, int cod, int cbp, Bits& bits);
-void WriteVectorDifference(EncoderContext& e, Bits& bits, int column, int row);
-void WriteBlocks(BitWriter& out, bool reversible, const MacroblockCoefficients& levels, int type, int cbp, Bits& bits);
+int ComputeCbp(const codec::MacroblockCoefficients& levels, int type);
+void WriteMacroblockHeader(EncoderContext& e, int type, int cod, int cbp, codec::Bits& bits);
+void WriteVectorDifference(EncoderContext& e, codec::Bits& bits, int column, int row);
+void WriteBlocks(BitWriter& out, bool reversible, const codec::MacroblockCoefficients& levels, int type, int cbp, codec::Bits& bits);
 // One block's INTRADC (intra types) and coefficient events, in the reversible codes when
 // `reversible`; returns the bits written.
 int WriteBlock(BitWriter& out, bool reversible, int type, const std::int32_t levels[64]);

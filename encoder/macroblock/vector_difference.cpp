@@ -10,8 +10,8 @@ namespace qorv {
 
 namespace {
 
-int HalfPelX(const MotionVector& v) { return 2 * v.dx + v.half_dx; }
-int HalfPelY(const MotionVector& v) { return 2 * v.dy + v.half_dy; }
+int HalfPelX(const codec::MotionVector& v) { return 2 * v.dx + v.half_dx; }
+int HalfPelY(const codec::MotionVector& v) { return 2 * v.dy + v.half_dy; }
 
 // Brings a difference into the MVD range -32..31.
 int Fold(int d) {
@@ -27,11 +27,11 @@ int WriteComponent(BitWriter& out, bool reversible, int d) {
 
 }  // namespace
 
-void WriteVectorDifference(EncoderContext& e, Bits& bits, int column, int row) {
+void WriteVectorDifference(EncoderContext& e, codec::Bits& bits, int column, int row) {
   int px = 0;
   int py = 0;
   if (!e.settings.rvlc_mode) PredictVector(e.picture.vectors, e.scan.neighbours, column + 1, row + 1, &px, &py);
-  const MotionVector& v = e.picture.vectors.At(row + 1, column + 1);
+  const codec::MotionVector& v = e.picture.vectors.At(row + 1, column + 1);
   bits.vectors += WriteComponent(e.bit_writer, e.settings.rvlc_mode, Fold(HalfPelX(v) - px));
   bits.vectors += WriteComponent(e.bit_writer, e.settings.rvlc_mode, Fold(HalfPelY(v) - py));
 }

@@ -23,7 +23,7 @@ void FastFullSearch(EncoderContext& e, const std::uint8_t* source, const std::ui
                     biased_zero_sad);
 }
 
-void FastIntegerSearch(const EncoderContext& e, const SearchHints& hints, const SearchWindow& w, MotionVector& v,
+void FastIntegerSearch(const EncoderContext& e, const SearchHints& hints, const SearchWindow& w, codec::MotionVector& v,
                        const std::uint8_t* source, const std::uint8_t* reference, int x, int y,
                        std::int32_t* biased_zero_sad) {
   const MotionKernels& kernels = *e.motion_search.kernels;
@@ -54,7 +54,7 @@ void FastIntegerSearch(const EncoderContext& e, const SearchHints& hints, const 
       best_rank = rank;
     }
   };
-  for (const MotionVector* hint : {hints.left, hints.above}) {
+  for (const codec::MotionVector* hint : {hints.left, hints.above}) {
     if (hint == nullptr) continue;
     const int i = x + hint->dx;
     const int j = y + hint->dy;
@@ -85,10 +85,10 @@ int FastChooseMacroblockType(const EncoderContext& e, const std::uint8_t* source
   const MotionKernels& kernels = *e.motion_search.kernels;
   const int mean = kernels.block_sum(block, e.settings.pels) / 256;
   const std::int32_t deviation = kernels.deviation(block, e.settings.pels, mean);
-  return deviation < sad - INTRA_BIAS ? INTRA : INTER;
+  return deviation < sad - INTRA_BIAS ? codec::INTRA : codec::INTER;
 }
 
-void FastRefineHalfPel(const EncoderContext& e, int x, int y, MotionVector& vector, const std::uint8_t* source_block) {
+void FastRefineHalfPel(const EncoderContext& e, int x, int y, codec::MotionVector& vector, const std::uint8_t* source_block) {
   const ReferenceViews& views = e.motion_search.views;
   const MotionKernels& kernels = *e.motion_search.kernels;
   const int i = x + vector.dx;

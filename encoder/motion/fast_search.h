@@ -15,17 +15,17 @@ void FastFullSearch(EncoderContext& e, const std::uint8_t* source, const std::ui
 // Vectors tried before the scan, where known (else nullptr): those of the left and the upper
 // neighbour. They only make the bounds bite sooner; the best is the same without them.
 struct SearchHints {
-  const MotionVector* left = nullptr;
-  const MotionVector* above = nullptr;
+  const codec::MotionVector* left = nullptr;
+  const codec::MotionVector* above = nullptr;
 };
 
 // The integer search of FastFullSearch in a given window, into v: it changes nothing else, so
 // several blocks can be searched at the same time.
-void FastIntegerSearch(const EncoderContext& e, const SearchHints& hints, const SearchWindow& w, MotionVector& v,
+void FastIntegerSearch(const EncoderContext& e, const SearchHints& hints, const SearchWindow& w, codec::MotionVector& v,
                        const std::uint8_t* source, const std::uint8_t* reference, int x, int y,
                        std::int32_t* biased_zero_sad);
 int FastChooseMacroblockType(const EncoderContext& e, const std::uint8_t* source, int x, int y, std::int32_t sad);
 // The source block is 16x16 bytes, line length 16.
-void FastRefineHalfPel(const EncoderContext& e, int x, int y, MotionVector& vector, const std::uint8_t* source_block);
+void FastRefineHalfPel(const EncoderContext& e, int x, int y, codec::MotionVector& vector, const std::uint8_t* source_block);
 
 }  // namespace qorv

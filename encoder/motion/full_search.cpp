@@ -15,7 +15,7 @@ void FullSearch(EncoderContext& e, const std::uint8_t* source, const std::uint8_
                 std::int32_t* biased_zero_sad) {
   SetSearchWindow(e, x, y);
   const SearchWindow w = e.motion_search.window;
-  MotionVector& v = *e.motion_search.current;
+  codec::MotionVector& v = *e.motion_search.current;
   const std::vector<std::uint8_t> block = LoadArea(source, x, y, 16, 16, e.settings.pels);
   const std::vector<std::uint8_t> area =
       LoadArea(reference, w.x_low, w.y_low, w.area_width, w.area_height, e.settings.pels);

@@ -25,7 +25,7 @@ HalfPelDirections AllowedDirections(const EncoderContext& e, int i, int j) {
   return d;
 }
 
-void RefineHalfPel(EncoderContext& e, int x, int y, MotionVector& vector, const std::uint8_t* interpolated,
+void RefineHalfPel(EncoderContext& e, int x, int y, codec::MotionVector& vector, const std::uint8_t* interpolated,
                    const std::int32_t source_block[256], int block_size) {
   const int i = x + vector.dx;
   const int j = y + vector.dy;

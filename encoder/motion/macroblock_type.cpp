@@ -14,7 +14,7 @@ int ChooseMacroblockType(EncoderContext& e, const std::uint8_t* source, int x, i
   int deviation = 0;
   for (int r = 0; r < 16; ++r)
     for (int k = 0; k < 16; ++k) deviation += ABSOLUTE_DIFFERENCE[block[r * e.settings.pels + k] - mean + 255];
-  return deviation < sad - INTRA_BIAS ? INTRA : INTER;
+  return deviation < sad - INTRA_BIAS ? codec::INTRA : codec::INTER;
 }
 
 }  // namespace qorv

@@ -22,11 +22,11 @@ bool ViewsMatch(EncoderContext& e, const std::uint8_t* reference, const std::uin
 
 }  // namespace
 
-void FastSearchMacroblock(const EncoderContext& e, VectorField& field, int row, int column,
+void FastSearchMacroblock(const EncoderContext& e, codec::VectorField& field, int row, int column,
                           const std::uint8_t* source, const std::uint8_t* reference, bool above_done) {
   const int x = 16 * column;
   const int y = 16 * row;
-  MotionVector& v = field.At(row + 1, column + 1);
+  codec::MotionVector& v = field.At(row + 1, column + 1);
   ResetSearchedVector(v);
   std::int32_t biased_zero_sad = 0;
   const SearchHints hints{&field.At(row + 1, column), above_done ? &field.At(row, column + 1) : nullptr};
@@ -34,10 +34,10 @@ void FastSearchMacroblock(const EncoderContext& e, VectorField& field, int row, 
   FinishFastSearch(e, v, source, x, y, biased_zero_sad);
 }
 
-void FinishFastSearch(const EncoderContext& e, MotionVector& v, const std::uint8_t* source, int x, int y,
+void FinishFastSearch(const EncoderContext& e, codec::MotionVector& v, const std::uint8_t* source, int x, int y,
                       std::int32_t biased_zero_sad) {
   v.type = FastChooseMacroblockType(e, source, x, y, v.sad);
-  if (v.type == INTRA) {
+  if (v.type == codec::INTRA) {
     v.dx = v.dy = v.half_dx = v.half_dy = 0;
     return;
   }
@@ -51,7 +51,7 @@ void MotionEstimateMacroblock(EncoderContext& e, int row, int column, const std:
                               const std::uint8_t* reference, const std::uint8_t* interpolated) {
   const int x = 16 * column;
   const int y = 16 * row;
-  MotionVector& v = e.picture.vectors.At(row + 1, column + 1);
+  codec::MotionVector& v = e.picture.vectors.At(row + 1, column + 1);
   e.motion_search.current = &v;
   std::int32_t biased_zero_sad = 0;
   if (e.motion_search.kernel == SearchKernel::FAST) {
@@ -62,7 +62,7 @@ void MotionEstimateMacroblock(EncoderContext& e, int row, int column, const std:
   }
   FullSearch(e, source, reference, x, y, &biased_zero_sad);
   v.type = ChooseMacroblockType(e, source, x, y, v.sad);
-  if (v.type == INTRA) {
+  if (v.type == codec::INTRA) {
     v.dx = v.dy = v.half_dx = v.half_dy = 0;
     return;
   }

@@ -24,9 +24,9 @@ void MotionEstimateMacroblock(EncoderContext& e, int row, int column, const std:
 // reads the context, the left neighbour's vector and, when `above_done`, the upper one's, and
 // writes its own entry of `field` only. And the steps after the integer search: the
 // INTRA/INTER choice and the half-pel refinement.
-void FastSearchMacroblock(const EncoderContext& e, VectorField& field, int row, int column,
+void FastSearchMacroblock(const EncoderContext& e, codec::VectorField& field, int row, int column,
                           const std::uint8_t* source, const std::uint8_t* reference, bool above_done);
-void FinishFastSearch(const EncoderContext& e, MotionVector& v, const std::uint8_t* source, int x, int y,
+void FinishFastSearch(const EncoderContext& e, codec::MotionVector& v, const std::uint8_t* source, int x, int y,
                       std::int32_t biased_zero_sad);
 // The fast search of a picture's macroblocks without independent segment decoding on
 // `threads` threads (this one among them), rows taken in turn: the same vectors as one thread.
@@ -40,7 +40,7 @@ void SetSearchWindow(EncoderContext& e, int x, int y);
 // What SetSearchWindow gives without independent segment decoding, from the context alone;
 // and the reset of the record it fills.
 SearchWindow UnsegmentedSearchWindow(const EncoderContext& e, int x, int y);
-void ResetSearchedVector(MotionVector& v);
+void ResetSearchedVector(codec::MotionVector& v);
 std::vector<std::uint8_t> LoadArea(const std::uint8_t* plane, int x, int y, int width, int height,
                                    int line_length);
 std::int32_t MacroblockSad(EncoderContext& e, const std::uint8_t* area_position, const std::uint8_t* source_block,
@@ -48,7 +48,7 @@ std::int32_t MacroblockSad(EncoderContext& e, const std::uint8_t* area_position,
 void FullSearch(EncoderContext& e, const std::uint8_t* source, const std::uint8_t* reference, int x, int y,
                 std::int32_t* biased_zero_sad);
 int ChooseMacroblockType(EncoderContext& e, const std::uint8_t* source, int x, int y, std::int32_t sad);
-void RefineHalfPel(EncoderContext& e, int x, int y, MotionVector& vector, const std::uint8_t* interpolated,
+void RefineHalfPel(EncoderContext& e, int x, int y, codec::MotionVector& vector, const std::uint8_t* interpolated,
                    const std::int32_t source_block[256], int block_size);
 
 }  // namespace qorv

@@ -30,6 +30,6 @@ constexpr const MotionKernels* MOTION[] = {&MOTION_PLAIN, &MOTION_PLAIN, &MOTION
 
 }  // namespace
 
-const MotionKernels& MotionKernelsFor(CpuLevel level) { return *MOTION[static_cast<int>(level)]; }
+const MotionKernels& MotionKernelsFor(codec::CpuLevel level) { return *MOTION[static_cast<int>(level)]; }
 
 }  // namespace qorv

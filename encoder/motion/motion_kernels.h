@@ -29,9 +29,9 @@ struct MotionKernels {
   void (*build_sums_4x4)(const std::uint8_t* reference, int pels, int lines, std::uint16_t* sums);
 };
 
-const MotionKernels& MotionKernelsFor(CpuLevel level);
+const MotionKernels& MotionKernelsFor(codec::CpuLevel level);
 
-inline const MotionKernels& ActiveMotionKernels() { return ActiveTable<MotionKernels, MotionKernelsFor>(); }
+inline const MotionKernels& ActiveMotionKernels() { return codec::ActiveTable<MotionKernels, MotionKernelsFor>(); }
 
 void BuildPhasesPlain(const std::uint8_t* interpolated, int pels, int lines, std::uint8_t* const phases[4]);
 void BuildPhasesSse2(const std::uint8_t* interpolated, int pels, int lines, std::uint8_t* const phases[4]);

@@ -25,7 +25,7 @@ constexpr int BANDS_PER_THREAD = 3;
 void FastSearchRows(EncoderContext& e, const std::uint8_t* source, const std::uint8_t* reference, int threads) {
   if (!e.search_workers) e.search_workers = std::make_unique<WorkerPool>(threads);
   const EncoderContext& shared = e;
-  VectorField& field = e.picture.vectors;
+  codec::VectorField& field = e.picture.vectors;
   const int rows = e.settings.mb_rows;
   const int columns = e.settings.mb_columns;
   std::vector<std::atomic<int>> done(static_cast<std::size_t>(rows));

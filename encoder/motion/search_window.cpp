@@ -32,7 +32,7 @@ void SetArea(SearchWindow& w) {
 
 }  // namespace
 
-void ResetSearchedVector(MotionVector& v) {
+void ResetSearchedVector(codec::MotionVector& v) {
   v.dx = v.dy = v.half_dx = v.half_dy = 0;
   v.sad = SAD_GIVE_UP;
 }

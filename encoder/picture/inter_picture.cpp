@@ -27,13 +27,13 @@ bool StartsSegment(const CoderSettings& settings, int row) { return settings.syn
 
 }  // namespace
 
-void CodeInterPicture(EncoderContext& e, const Image& source, const Image& reference, int qp, Bits& bits,
-                      Image& reconstruction) {
+void CodeInterPicture(EncoderContext& e, const codec::Image& source, const codec::Image& reference, int qp, codec::Bits& bits,
+                      codec::Image& reconstruction) {
   std::fprintf(e.out, "Coding P frame %d... ", e.sequence.frame_number);
   ClearBits(bits);
   std::vector<std::uint8_t> interpolated;
   try {
-    interpolated = InterpolateImage(reference.lum.data(), e.settings.pels, e.settings.lines);
+    interpolated = codec::InterpolateImage(reference.lum.data(), e.settings.pels, e.settings.lines);
   } catch (const std::bad_alloc&) {
     ReportError("Memory allocation is failed: InterpolateImage()\n");
   }
@@ -50,8 +50,8 @@ void CodeInterPicture(EncoderContext& e, const Image& source, const Image& refer
   std::fprintf(e.out, "done\n");
 }
 
-void ScanPicture(EncoderContext& e, const Image& source, const InterReference& reference, Bits& bits,
-                 Image& reconstruction) {
+void ScanPicture(EncoderContext& e, const codec::Image& source, const InterReference& reference, codec::Bits& bits,
+                 codec::Image& reconstruction) {
   int coded = 0;
   float quant_sum = 0.0f;
   for (int row = 0; row < e.settings.mb_rows; ++row) {
@@ -68,7 +68,7 @@ void ScanPicture(EncoderContext& e, const Image& source, const InterReference& r
     for (int column = 0; column < e.settings.mb_columns; ++column) {
       e.scan.neighbours.first_in_row = column == 0;
       e.scan.neighbours.last_in_row = column == e.settings.mb_columns - 1;
-      MotionVector& v = e.picture.vectors.At(row + 1, column + 1);
+      codec::MotionVector& v = e.picture.vectors.At(row + 1, column + 1);
       e.picture.dquant = ComputeDquant(e.scan);
       v.type = ApplyQuantChange(e.picture.dquant, v.type);
       int cbp = 0;

@@ -11,8 +11,8 @@
 
 namespace qorv {
 
-ImagePtr CodeIntraPicture(EncoderContext& e, const Image& source, int qp, Bits& bits) {
-  ImagePtr reconstruction = TakeImage(e.pictures, e.settings.pels * e.settings.lines);
+codec::ImagePtr CodeIntraPicture(EncoderContext& e, const codec::Image& source, int qp, codec::Bits& bits) {
+  codec::ImagePtr reconstruction = TakeImage(e.pictures, e.settings.pels * e.settings.lines);
   ClearBits(bits);
   e.picture.quant = qp;
   bits.header += WritePictureHeader(e);
@@ -23,7 +23,7 @@ ImagePtr CodeIntraPicture(EncoderContext& e, const Image& source, int qp, Bits& 
       // Unlike P pictures, every GOB after the first gets a header whatever the interval.
       if (e.settings.sync_interval != 0 && row > 0) bits.header += WriteGobHeader(e, row, qp);
       for (int column = 0; column < e.settings.mb_columns; ++column)
-        CodeIntraMacroblock(e, column, row, INTRA, source, qp, bits, *reconstruction);
+        CodeIntraMacroblock(e, column, row, codec::INTRA, source, qp, bits, *reconstruction);
     }
   }
   e.picture.mean_quant = static_cast<float>(qp);

@@ -14,12 +14,12 @@ namespace qorv {
 void MotionEstimatePicture(EncoderContext& e, const std::uint8_t* source, const std::uint8_t* reference,
                            const std::uint8_t* interpolated);
 
-ImagePtr CodeIntraPicture(EncoderContext& e, const Image& source, int qp, Bits& bits);
+codec::ImagePtr CodeIntraPicture(EncoderContext& e, const codec::Image& source, int qp, codec::Bits& bits);
 
 // A P picture of `source` predicted from `reference`, the previous reconstruction.
-void CodeInterPicture(EncoderContext& e, const Image& source, const Image& reference, int qp, Bits& bits,
-                      Image& reconstruction);
-void ScanPicture(EncoderContext& e, const Image& source, const InterReference& reference, Bits& bits,
-                 Image& reconstruction);
+void CodeInterPicture(EncoderContext& e, const codec::Image& source, const codec::Image& reference, int qp, codec::Bits& bits,
+                      codec::Image& reconstruction);
+void ScanPicture(EncoderContext& e, const codec::Image& source, const InterReference& reference, codec::Bits& bits,
+                 codec::Image& reconstruction);
 
 }  // namespace qorv

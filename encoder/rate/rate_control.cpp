@@ -14,8 +14,8 @@ namespace {
 // Integer part of a quantizer value, clamped to 1..31. Written so that NaN and infinities
 // (a zero target frame rate) still give a defined quantizer.
 int ClampQuant(float value) {
-  if (!(value >= static_cast<float>(MIN_QUANT))) return MIN_QUANT;
-  if (value >= static_cast<float>(MAX_QUANT)) return MAX_QUANT;
+  if (!(value >= static_cast<float>(codec::MIN_QUANT))) return codec::MIN_QUANT;
+  if (value >= static_cast<float>(codec::MAX_QUANT)) return codec::MAX_QUANT;
   return static_cast<int>(value);
 }
 
@@ -37,7 +37,7 @@ int PictureQuantizer(RateControlState& rc, const CoderSettings& settings, float 
 }
 
 int MacroblockQuantizer(const RateControlState& rc, const CoderSettings& settings, float mean_quant,
-                        int coded_macroblocks, Bits& bits) {
+                        int coded_macroblocks, codec::Bits& bits) {
   ComputeTotal(bits);
   const float spent = static_cast<float>(bits.total);
   const float macroblocks = static_cast<float>(settings.mb_rows * settings.mb_columns);

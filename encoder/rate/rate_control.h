@@ -15,7 +15,7 @@ void ResetRateControl(RateControlState& rc);
 int PictureQuantizer(RateControlState& rc, const CoderSettings& settings, float mean_quant, std::FILE* out);
 // Quantizer 1..31 for the next macroblock row; updates bits.total first.
 int MacroblockQuantizer(const RateControlState& rc, const CoderSettings& settings, float mean_quant,
-                        int coded_macroblocks, Bits& bits);
+                        int coded_macroblocks, codec::Bits& bits);
 void SetLastPictureBits(RateControlState& rc, int bits);
 
 // The bits one input picture period may use: bit_rate x source_period, truncated.

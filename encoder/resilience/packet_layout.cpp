@@ -32,7 +32,7 @@ void EmitBlocks(PacketOutput& out, const MacroblockRecord& record) {
 }
 
 void EmitMarker(PacketOutput& out, std::uint32_t marker) {
-  EmitSegment(out, MakeSegment(marker, MARKER_BITS), ErrorClass::GOB_HEAD);
+  EmitSegment(out, MakeSegment(marker, codec::MARKER_BITS), ErrorClass::GOB_HEAD);
 }
 
 void EmitPartition(PacketOutput& out, const PacketStore& store, int partition) {
@@ -53,9 +53,9 @@ void EmitPacket(PacketOutput& out, const PacketStore& store, int submode) {
     return;
   }
   EmitPartition(out, store, 1);
-  EmitMarker(out, FIRST_MARKER);
+  EmitMarker(out, codec::FIRST_MARKER);
   EmitPartition(out, store, 2);
-  EmitMarker(out, SECOND_MARKER);
+  EmitMarker(out, codec::SECOND_MARKER);
   EmitPartition(out, store, 3);
   for (const MacroblockRecord& record : store.records) EmitBlocks(out, record);
 }

@@ -12,11 +12,11 @@ void SetSliceSegmentWindow(ScanState& scan, const SliceRect& slice) {
 }
 
 void SetRectangularNeighbourFlags(ScanState& scan, const SliceRect& slice, int column, int row) {
-  scan.neighbours = RectangleNeighbours(slice.first_column, slice.first_row, slice.width, column, row);
+  scan.neighbours = codec::RectangleNeighbours(slice.first_column, slice.first_row, slice.width, column, row);
 }
 
 void SetFreeRunningNeighbourFlags(EncoderContext& e, int index) {
-  e.scan.neighbours = RasterRunNeighbours(e.settings.mb_columns, e.slice_state.slice_first_mb, index);
+  e.scan.neighbours = codec::RasterRunNeighbours(e.settings.mb_columns, e.slice_state.slice_first_mb, index);
 }
 
 }  // namespace qorv

@@ -8,7 +8,7 @@
 namespace qorv {
 namespace {
 
-void CodeIntraRectangularSlices(EncoderContext& e, const Image& source, int qp, Bits& bits, Image& reconstruction) {
+void CodeIntraRectangularSlices(EncoderContext& e, const codec::Image& source, int qp, codec::Bits& bits, codec::Image& reconstruction) {
   for (int position = 0; position < e.slice_state.number_of_slices; ++position) {
     e.slice_state.current_slice = e.slice_state.slice_queue[position];
     const SliceRect& slice = e.slice_state.slices[e.slice_state.current_slice];
@@ -20,13 +20,13 @@ void CodeIntraRectangularSlices(EncoderContext& e, const Image& source, int qp, 
     }
     for (int row = slice.first_row; row < slice.first_row + slice.height; ++row) {
       for (int column = slice.first_column; column < slice.first_column + slice.width; ++column) {
-        CodeIntraMacroblock(e, column, row, INTRA, source, qp, bits, reconstruction);
+        CodeIntraMacroblock(e, column, row, codec::INTRA, source, qp, bits, reconstruction);
       }
     }
   }
 }
 
-void CodeIntraFreeRunningSlices(EncoderContext& e, const Image& source, int qp, Bits& bits, Image& reconstruction) {
+void CodeIntraFreeRunningSlices(EncoderContext& e, const codec::Image& source, int qp, codec::Bits& bits, codec::Image& reconstruction) {
   e.slice_state.current_slice = 0;
   e.slice_state.slice_first_mb = 0;
   e.slice_state.slice_start_bits = 0;
@@ -40,7 +40,7 @@ void CodeIntraFreeRunningSlices(EncoderContext& e, const Image& source, int qp, 
         e.slice_state.slice_first_mb = index;
         bits.header += WriteSliceHeader(e, index, qp);
       }
-      CodeIntraMacroblock(e, column, row, INTRA, source, qp, bits, reconstruction);
+      CodeIntraMacroblock(e, column, row, codec::INTRA, source, qp, bits, reconstruction);
       index += 1;
     }
   }
@@ -48,7 +48,7 @@ void CodeIntraFreeRunningSlices(EncoderContext& e, const Image& source, int qp, 
 
 }  // namespace
 
-void CodeIntraSlices(EncoderContext& e, const Image& source, int qp, Bits& bits, Image& reconstruction) {
+void CodeIntraSlices(EncoderContext& e, const codec::Image& source, int qp, codec::Bits& bits, codec::Image& reconstruction) {
   if (e.settings.slice_shape == FREE_RUNNING) {
     CodeIntraFreeRunningSlices(e, source, qp, bits, reconstruction);
   } else {

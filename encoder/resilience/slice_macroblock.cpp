@@ -6,9 +6,9 @@
 
 namespace qorv {
 
-int CodeSliceMacroblock(EncoderContext& e, int column, int row, const Image& source,
-                        const InterReference& reference, Bits& bits, Image& reconstruction) {
-  MotionVector& vector = e.picture.vectors.At(row + 1, column + 1);
+int CodeSliceMacroblock(EncoderContext& e, int column, int row, const codec::Image& source,
+                        const InterReference& reference, codec::Bits& bits, codec::Image& reconstruction) {
+  codec::MotionVector& vector = e.picture.vectors.At(row + 1, column + 1);
   e.picture.dquant = ComputeDquant(e.scan);
   vector.type = ApplyQuantChange(e.picture.dquant, vector.type);
   int cbp = 0;

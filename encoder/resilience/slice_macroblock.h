@@ -9,7 +9,7 @@ namespace qorv {
 
 // Quantizer change, type with quantizer and macroblock coding of (column, row) from the
 // type motion estimation chose; returns the quantizer the macroblock was coded with.
-int CodeSliceMacroblock(EncoderContext& e, int column, int row, const Image& source,
-                        const InterReference& reference, Bits& bits, Image& reconstruction);
+int CodeSliceMacroblock(EncoderContext& e, int column, int row, const codec::Image& source,
+                        const InterReference& reference, codec::Bits& bits, codec::Image& reconstruction);
 
 }  // namespace qorv

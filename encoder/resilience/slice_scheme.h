@@ -24,18 +24,18 @@ void MotionEstimateSlices(EncoderContext& e, const std::uint8_t* source, const s
                           const std::uint8_t* interpolated);
 
 // Slice walks, in place of the GOB scans.
-void ScanSlices(EncoderContext& e, const Image& source, const InterReference& reference, Bits& bits,
-                Image& reconstruction);
-void CodeIntraSlices(EncoderContext& e, const Image& source, int qp, Bits& bits, Image& reconstruction);
+void ScanSlices(EncoderContext& e, const codec::Image& source, const InterReference& reference, codec::Bits& bits,
+                codec::Image& reconstruction);
+void CodeIntraSlices(EncoderContext& e, const codec::Image& source, int qp, codec::Bits& bits, codec::Image& reconstruction);
 
 // The two P-picture walks behind ScanSlices.
-void ScanFreeRunningSlices(EncoderContext& e, const Image& source, const InterReference& reference, Bits& bits,
-                           Image& reconstruction);
-void ScanRectangularSlices(EncoderContext& e, const Image& source, const InterReference& reference, Bits& bits,
-                           Image& reconstruction);
+void ScanFreeRunningSlices(EncoderContext& e, const codec::Image& source, const InterReference& reference, codec::Bits& bits,
+                           codec::Image& reconstruction);
+void ScanRectangularSlices(EncoderContext& e, const codec::Image& source, const InterReference& reference, codec::Bits& bits,
+                           codec::Image& reconstruction);
 
 // True, and a new slice begins, when the current free-running slice has used its budget.
-bool SliceBudgetReached(const CoderSettings& settings, SliceState& slice_state, Bits& bits);
+bool SliceBudgetReached(const CoderSettings& settings, SliceState& slice_state, codec::Bits& bits);
 
 // Segment window of a rectangular slice (luminance samples) and the neighbour flags of its
 // macroblock at (column, row).

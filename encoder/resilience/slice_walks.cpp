@@ -14,7 +14,7 @@ namespace {
 bool RateControlOn(const CoderSettings& settings) { return settings.bit_rate != 0; }
 
 // A slice header after the first one carries the quantizer, which rate control may change.
-void StartNextSlice(EncoderContext& e, int coded_macroblocks, Bits& bits) {
+void StartNextSlice(EncoderContext& e, int coded_macroblocks, codec::Bits& bits) {
   if (RateControlOn(e.settings)) {
     ComputeTotal(bits);
     e.scan.requested_quant = MacroblockQuantizer(e.sequence.rate_control, e.settings, e.picture.mean_quant, coded_macroblocks, bits);
@@ -25,8 +25,8 @@ void StartNextSlice(EncoderContext& e, int coded_macroblocks, Bits& bits) {
 
 }  // namespace
 
-void ScanSlices(EncoderContext& e, const Image& source, const InterReference& reference, Bits& bits,
-                Image& reconstruction) {
+void ScanSlices(EncoderContext& e, const codec::Image& source, const InterReference& reference, codec::Bits& bits,
+                codec::Image& reconstruction) {
   if (RateControlOn(e.settings)) {
     ComputeTotal(bits);
     e.scan.requested_quant = MacroblockQuantizer(e.sequence.rate_control, e.settings, e.picture.mean_quant, 0, bits);
@@ -41,8 +41,8 @@ void ScanSlices(EncoderContext& e, const Image& source, const InterReference& re
   }
 }
 
-void ScanFreeRunningSlices(EncoderContext& e, const Image& source, const InterReference& reference, Bits& bits,
-                           Image& reconstruction) {
+void ScanFreeRunningSlices(EncoderContext& e, const codec::Image& source, const InterReference& reference, codec::Bits& bits,
+                           codec::Image& reconstruction) {
   e.slice_state.current_slice = 0;
   e.slice_state.slice_first_mb = 0;
   e.slice_state.slice_start_bits = 0;
@@ -67,8 +67,8 @@ void ScanFreeRunningSlices(EncoderContext& e, const Image& source, const InterRe
   e.picture.mean_quant = quant_sum / static_cast<float>(index);
 }
 
-void ScanRectangularSlices(EncoderContext& e, const Image& source, const InterReference& reference, Bits& bits,
-                           Image& reconstruction) {
+void ScanRectangularSlices(EncoderContext& e, const codec::Image& source, const InterReference& reference, codec::Bits& bits,
+                           codec::Image& reconstruction) {
   int coded = 0;
   float quant_sum = 0.0f;
   for (int position = 0; position < e.slice_state.number_of_slices; ++position) {

@@ -33,7 +33,7 @@ class FieldWriter {
 
 // The field widths of the run's format; a format outside 1..5 cannot be coded.
 int CheckedWidth(const CoderSettings& settings, int (*width)(int)) {
-  if (!ValidSourceFormat(settings.source_format)) ReportError("Illegal coding format\n");
+  if (!codec::ValidSourceFormat(settings.source_format)) ReportError("Illegal coding format\n");
   return width(settings.source_format);
 }
 
@@ -101,7 +101,7 @@ void WriteHeaderExtension(EncoderContext& e, FieldWriter& out, int quant) {
 // a long MBA from imitating a start code.
 void WriteSliceAddress(const CoderSettings& settings, FieldWriter& out, int mba) {
   out.Put(1, 1, SE_SEPB1);
-  const int mba_width = CheckedWidth(settings, MbaWidth);
+  const int mba_width = CheckedWidth(settings, codec::MbaWidth);
   out.Put(mba_width, mba, SE_MBA);
   if (mba_width >= 10) out.Put(1, 1, SE_SEPB2);
 }
@@ -111,7 +111,7 @@ void WriteSliceWidth(const CoderSettings& settings, const SliceState& slice_stat
   if (settings.slice_shape == RECTANGULAR) {
     const int index = slice_state.current_slice;
     if (index < 0 || index >= static_cast<int>(slice_state.slices.size())) ReportError("Illegal slice number %d\n", index);
-    out.Put(CheckedWidth(settings, SwiWidth), slice_state.slices[index].width - 1, SE_SWI);
+    out.Put(CheckedWidth(settings, codec::SwiWidth), slice_state.slices[index].width - 1, SE_SWI);
   }
   out.Put(1, 1, SE_SEPB3);
 }

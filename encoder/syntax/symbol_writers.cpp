@@ -13,7 +13,7 @@ namespace qorv {
 
 namespace {
 
-int Put(BitWriter& out, VlcCode code, int element) {
+int Put(BitWriter& out, codec::VlcCode code, int element) {
   out.Put(code.length, code.bits, -1, element);
   return code.length;
 }
@@ -26,25 +26,25 @@ std::uint32_t EscapeLevel(int level, bool negative) {
 }  // namespace
 
 int WriteMcbpcIntra(BitWriter& out, int cbp, int type) {
-  if (type != INTRA && type != INTRA_Q) ReportError("Illegal macroblock type %d in an INTRA picture\n", type);
-  return Put(out, MCBPC_INTRA_CODES[(type - INTRA) * 4 + (cbp & 3)].code, SE_MCBPC);
+  if (type != codec::INTRA && type != codec::INTRA_Q) ReportError("Illegal macroblock type %d in an INTRA picture\n", type);
+  return Put(out, codec::MCBPC_INTRA_CODES[(type - codec::INTRA) * 4 + (cbp & 3)].code, SE_MCBPC);
 }
 
 int WriteMcbpcInter(BitWriter& out, int cbp, int type) {
-  if (type < INTER || type > INTRA_Q) ReportError("Illegal macroblock type %d in a P picture\n", type);
-  return Put(out, MCBPC_INTER_CODES[type * 4 + (cbp & 3)].code, SE_MCBPC);
+  if (type < codec::INTER || type > codec::INTRA_Q) ReportError("Illegal macroblock type %d in a P picture\n", type);
+  return Put(out, codec::MCBPC_INTER_CODES[type * 4 + (cbp & 3)].code, SE_MCBPC);
 }
 
 int WriteCbpy(BitWriter& out, int cbp, int type) {
   const int cbpy = (cbp >> 2) & 15;
-  const bool intra = type == INTRA || type == INTRA_Q;
-  return Put(out, CBPY_CODES[intra ? cbpy : 15 - cbpy].code, SE_CBPY);
+  const bool intra = type == codec::INTRA || type == codec::INTRA_Q;
+  return Put(out, codec::CBPY_CODES[intra ? cbpy : 15 - cbpy].code, SE_CBPY);
 }
 
 int WriteMvd(BitWriter& out, int d) {
   if (d < 0 || d > 63) ReportError("Illegal motion vector difference %d\n", d);
   const int magnitude = d < 32 ? d : 64 - d;
-  int bits = Put(out, MVD_CODES[magnitude].code, SE_MVD);
+  int bits = Put(out, codec::MVD_CODES[magnitude].code, SE_MVD);
   if (d != 0) {
     out.Put(1, d >= 32 ? 1 : 0, -1, SE_MVD);
     ++bits;
@@ -53,13 +53,13 @@ int WriteMvd(BitWriter& out, int d) {
 }
 
 int WriteTcoef(BitWriter& out, int run, int level, int last) {
-  const TcoefEntry* entry = FindTcoef(last, run, level);
+  const codec::TcoefEntry* entry = codec::FindTcoef(last, run, level);
   return entry == nullptr ? 0 : Put(out, entry->code, SE_TCOEF);
 }
 
 // ESCAPE, LAST (1), RUN (6), LEVEL (8): 22 bits.
 int WriteTcoefEscape(BitWriter& out, int run, int level, bool negative, int last) {
-  const std::uint32_t value = (std::uint32_t{TCOEF_ESCAPE.bits} << 15) | (std::uint32_t(last & 1) << 14) |
+  const std::uint32_t value = (std::uint32_t{codec::TCOEF_ESCAPE.bits} << 15) | (std::uint32_t(last & 1) << 14) |
                               (std::uint32_t(run & 63) << 8) | EscapeLevel(level, negative);
   out.Put(22, value, -1, SE_TCOEF);
   return 22;
@@ -106,7 +106,7 @@ int WriteTcoefRvlcEscape(BitWriter& out, int run, int level, bool negative, int 
 }
 
 int TcoefRank(int last, int run, int level) {
-  const TcoefEntry* entry = FindTcoef(last, run, level);
+  const codec::TcoefEntry* entry = codec::FindTcoef(last, run, level);
   return entry == nullptr ? 0 : entry->rank;
 }
 

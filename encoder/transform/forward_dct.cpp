@@ -49,7 +49,7 @@ void Transform8(float* x, int stride) {
 // truncates toward zero.
 void ColumnPassPlain(float m[64], std::int32_t coefficients[64]) {
   for (int column = 0; column < 8; ++column) Transform8(m + column, 8);
-  for (int k = 0; k < 64; ++k) coefficients[ZIGZAG[k]] = static_cast<std::int32_t>(m[k]);
+  for (int k = 0; k < 64; ++k) coefficients[codec::ZIGZAG[k]] = static_cast<std::int32_t>(m[k]);
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ void ColumnPass(const float rows[64], std::int32_t coefficients[64]) {
     for (int k = 0; k < 8; ++k)
       _mm_store_si128(reinterpret_cast<__m128i*>(raster + k * 8 + 4 * q), _mm_cvttps_epi32(x[k]));
   }
-  for (int k = 0; k < 64; ++k) coefficients[ZIGZAG[k]] = raster[k];
+  for (int k = 0; k < 64; ++k) coefficients[codec::ZIGZAG[k]] = raster[k];
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 namespace qorv {
 
-void LoadMacroblock(const PictureGeometry& size, int column, int row, const Image& image, MacroblockSamples& samples) {
+void LoadMacroblock(const codec::PictureGeometry& size, int column, int row, const codec::Image& image, codec::MacroblockSamples& samples) {
   const int x = 16 * column;
   const int y = 16 * row;
   for (int r = 0; r < 16; ++r)
@@ -18,18 +18,18 @@ void LoadMacroblock(const PictureGeometry& size, int column, int row, const Imag
   for (int r = 0; r < 8; ++r) {
     for (int k = 0; k < 8; ++k) {
       const std::size_t at = static_cast<std::size_t>(cy + r) * size.chroma_pels + cx + k;
-      samples[CR_OFFSET + r * 8 + k] = image.cr[at];
-      samples[CB_OFFSET + r * 8 + k] = image.cb[at];
+      samples[codec::CR_OFFSET + r * 8 + k] = image.cr[at];
+      samples[codec::CB_OFFSET + r * 8 + k] = image.cb[at];
     }
   }
 }
 
-void EncodeMacroblock(const MacroblockSamples& samples, int qp, int type, MacroblockCoefficients& levels) {
+void EncodeMacroblock(const codec::MacroblockSamples& samples, int qp, int type, codec::MacroblockCoefficients& levels) {
   std::int32_t block[64];
   std::int32_t coefficients[64];
-  const bool inter = type != INTRA && type != INTRA_Q;
+  const bool inter = type != codec::INTRA && type != codec::INTRA_Q;
   for (int b = 0; b < 6; ++b) {
-    GatherBlock(samples, b, block);
+    codec::GatherBlock(samples, b, block);
     // Small prediction errors give only zero levels; they skip the transform, or its column
     // pass and the quantizer when the row pass shows that no level can be non-zero.
     if (inter) {

@@ -14,7 +14,7 @@ void QuantizePlain(const std::int32_t coefficients[64], int qp, int type, std::i
     std::copy(coefficients, coefficients + 64, levels);
     return;
   }
-  if (type == INTRA || type == INTRA_Q) {
+  if (type == codec::INTRA || type == codec::INTRA_Q) {
     levels[0] = IntraDcLevel(coefficients[0]);
     for (int i = 1; i < 64; ++i) levels[i] = Level(coefficients[i], qp, 0);
     return;

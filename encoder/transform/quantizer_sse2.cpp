@@ -23,7 +23,7 @@ void QuantizeSse2(const std::int32_t coefficients[64], int qp, int type, std::in
     QuantizePlain(coefficients, qp, type, levels);
     return;
   }
-  const bool intra = type == INTRA || type == INTRA_Q;
+  const bool intra = type == codec::INTRA || type == codec::INTRA_Q;
   const int subtracted = intra ? 0 : qp / 2;
   const __m128i threshold = _mm_set1_epi32(subtracted + 2 * qp - 1);
   const __m128i zero = _mm_setzero_si128();

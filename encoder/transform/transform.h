@@ -13,9 +13,9 @@ namespace qorv {
 void ForwardDct(const std::int32_t block[64], std::int32_t coefficients[64]);
 void Quantize(const std::int32_t coefficients[64], int qp, int type, std::int32_t levels[64]);
 
-void EncodeMacroblock(const MacroblockSamples& samples, int qp, int type, MacroblockCoefficients& levels);
+void EncodeMacroblock(const codec::MacroblockSamples& samples, int qp, int type, codec::MacroblockCoefficients& levels);
 // Reads the samples of macroblock (column, row) of a picture of the given size.
-void LoadMacroblock(const PictureGeometry& size, int column, int row, const Image& image,
-                    MacroblockSamples& samples);
+void LoadMacroblock(const codec::PictureGeometry& size, int column, int row, const codec::Image& image,
+                    codec::MacroblockSamples& samples);
 
 }  // namespace qorv

@@ -25,8 +25,8 @@ constexpr const QuantizerKernels* QUANTIZER[] = {&QUANTIZER_PLAIN, &QUANTIZER_PL
 
 }  // namespace
 
-const TransformKernels& TransformKernelsFor(CpuLevel level) { return *TRANSFORM[static_cast<int>(level)]; }
+const TransformKernels& TransformKernelsFor(codec::CpuLevel level) { return *TRANSFORM[static_cast<int>(level)]; }
 
-const QuantizerKernels& QuantizerKernelsFor(CpuLevel level) { return *QUANTIZER[static_cast<int>(level)]; }
+const QuantizerKernels& QuantizerKernelsFor(codec::CpuLevel level) { return *QUANTIZER[static_cast<int>(level)]; }
 
 }  // namespace qorv

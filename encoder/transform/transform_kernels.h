@@ -23,14 +23,14 @@ struct QuantizerKernels {
   void (*quantize)(const std::int32_t coefficients[64], int qp, int type, std::int32_t levels[64]);
 };
 
-const TransformKernels& TransformKernelsFor(CpuLevel level);
-const QuantizerKernels& QuantizerKernelsFor(CpuLevel level);
+const TransformKernels& TransformKernelsFor(codec::CpuLevel level);
+const QuantizerKernels& QuantizerKernelsFor(codec::CpuLevel level);
 
 inline const TransformKernels& ActiveTransformKernels() {
-  return ActiveTable<TransformKernels, TransformKernelsFor>();
+  return codec::ActiveTable<TransformKernels, TransformKernelsFor>();
 }
 inline const QuantizerKernels& ActiveQuantizerKernels() {
-  return ActiveTable<QuantizerKernels, QuantizerKernelsFor>();
+  return codec::ActiveTable<QuantizerKernels, QuantizerKernelsFor>();
 }
 
 void ForwardDctPlain(const std::int32_t block[64], std::int32_t coefficients[64]);

@@ -50,10 +50,10 @@ double EventDispersion(const ChannelModel& model, double rate) {
   return r > -1 && r < 1 ? (1 + r) / (1 - r) : 1;
 }
 
-qorv::Interval NominalShareRange(const ChannelModel& model, double rate, double units) {
+qorv::base::Interval NominalShareRange(const ChannelModel& model, double rate, double units) {
   if (!model.nominal || !(units >= 1)) return {NAN, NAN};
   const double independent = std::max(1.0, std::round(units / EventDispersion(model, rate)));
-  return qorv::BinomialShareRange(static_cast<std::uint64_t>(independent), rate);
+  return qorv::base::BinomialShareRange(static_cast<std::uint64_t>(independent), rate);
 }
 
 }  // namespace qorvlab

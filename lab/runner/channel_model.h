@@ -25,6 +25,6 @@ double EventDispersion(const ChannelModel& model, double rate);
 // The 95 % range of the share of events that `units` chances (bits, packets) give at the
 // nominal rate: binomial, over fewer independent units when the events come in bursts (units
 // over the dispersion). NaN when the model has no nominal share or there are no units.
-qorv::Interval NominalShareRange(const ChannelModel& model, double rate, double units);
+qorv::base::Interval NominalShareRange(const ChannelModel& model, double rate, double units);
 
 }  // namespace qorvlab

@@ -15,14 +15,14 @@ bool ReadPicturePsnr(const std::string& csv, std::vector<double>& values) {
   std::istringstream lines(csv);
   std::string line;
   if (!std::getline(lines, line)) return false;
-  const std::vector<std::string> header = qorv::SplitCsvLine(line);
+  const std::vector<std::string> header = qorv::base::SplitCsvLine(line);
   std::size_t column = header.size();
   for (std::size_t i = 0; i < header.size(); ++i) {
     if (header[i] == "psnr_y") column = i;
   }
   if (column == header.size()) return false;
   while (std::getline(lines, line)) {
-    const std::vector<std::string> fields = qorv::SplitCsvLine(line);
+    const std::vector<std::string> fields = qorv::base::SplitCsvLine(line);
     if (fields.size() <= column) return false;
     values.push_back(std::strtod(fields[column].c_str(), nullptr));
   }

@@ -36,7 +36,7 @@ bool AppendRows(const fs::path& csv, const std::string& keys, std::ostream& out,
   std::vector<std::string> lines;
   for (std::string line; std::getline(file, line);) lines.push_back(line);
   if (file.bad()) return false;
-  const qorv::CsvTable table = qorv::ParseCsv(lines);
+  const qorv::base::CsvTable table = qorv::base::ParseCsv(lines);
   const std::optional<std::size_t> picture = table.Column("source_picture"), slot = table.Column("index"),
                                    state = table.Column("state");
   std::vector<std::size_t> columns;

@@ -26,7 +26,7 @@ std::string CommandLine(const std::vector<std::string>& words) {
   std::string line;
   for (const std::string& word : words) {
     if (!line.empty()) line += ' ';
-    line += qorv::ShellQuoted(word);
+    line += qorv::base::ShellQuoted(word);
   }
   return line;
 }

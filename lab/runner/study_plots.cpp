@@ -17,7 +17,7 @@ std::string SeriesTitle(const Study& study, const EncodeJob& encode) {
   return study.modes[encode.mode].name + (point.empty() ? "" : " " + point);
 }
 
-void AddPoint(qorv::PlotSeries& series, double x, const qorv::SampleSummary& summary) {
+void AddPoint(PlotSeries& series, double x, const qorv::base::SampleSummary& summary) {
   series.x.push_back(x);
   series.y.push_back(summary.mean);
   series.y_low.push_back(std::isnan(summary.ci95_low) ? summary.mean : summary.ci95_low);
@@ -29,7 +29,7 @@ struct Score {
   const char* name;    // "PSNR-Y"
   const char* axis;    // "PSNR-Y (dB)"
   const char* prefix;  // file names
-  qorv::SampleSummary SummaryCell::*cell;
+  qorv::base::SampleSummary SummaryCell::*cell;
   PairedFigure PairedCell::*pair;
 };
 constexpr Score kScores[] = {{"PSNR-Y", "PSNR-Y (dB)", "psnr", &SummaryCell::psnr, &PairedCell::psnr},
@@ -52,10 +52,10 @@ std::string LevelTitle(const Study& study, const JobList& jobs, const std::vecto
 
 // A score against the channel's rate: one curve per encode of the sequence, and each clean
 // score as a dashed level in its curve's colour (one line for the modes that share it).
-qorv::PlotFigure RatePlot(const Study& study, const JobList& jobs, const std::vector<SummaryCell>& cells,
+PlotFigure RatePlot(const Study& study, const JobList& jobs, const std::vector<SummaryCell>& cells,
                           std::size_t sequence, std::size_t channel, const Score& score) {
   const ChannelEntry& entry = study.channels[channel];
-  qorv::PlotFigure figure{study.sequences[sequence].name + ": " + score.name + " over channel " + entry.name +
+  PlotFigure figure{study.sequences[sequence].name + ": " + score.name + " over channel " + entry.name +
                               " (mean over the seeds, Student t 95 %; dashed: clean)",
                           ModelOf(entry).rate_title, score.axis, entry.generator == Generator::kZekra, {}};
   struct Level {
@@ -66,7 +66,7 @@ qorv::PlotFigure RatePlot(const Study& study, const JobList& jobs, const std::ve
   std::vector<Level> levels;
   for (std::size_t e = 0; e < jobs.encodes.size(); ++e) {
     if (jobs.encodes[e].sequence != sequence) continue;
-    qorv::PlotSeries series{SeriesTitle(study, jobs.encodes[e]), {}, {}, {}, {}};
+    PlotSeries series{SeriesTitle(study, jobs.encodes[e]), {}, {}, {}, {}};
     double clean = NAN;
     for (const SummaryCell& cell : cells) {
       if (cell.encode != e) continue;
@@ -85,7 +85,7 @@ qorv::PlotFigure RatePlot(const Study& study, const JobList& jobs, const std::ve
   }
   const auto [low, high] = std::minmax_element(entry.rates.begin(), entry.rates.end());
   for (const Level& level : levels) {
-    qorv::PlotSeries line{"clean: " + LevelTitle(study, jobs, level.encodes), {*low, *high}, {level.score, level.score},
+    PlotSeries line{"clean: " + LevelTitle(study, jobs, level.encodes), {*low, *high}, {level.score, level.score},
                           {}, {}};
     line.dashed = true;
     line.colour_of = level.series;
@@ -96,22 +96,22 @@ qorv::PlotFigure RatePlot(const Study& study, const JobList& jobs, const std::ve
 
 // Each mode's seed-by-seed difference to the reference against the rate, with the bootstrap
 // interval, over a dashed zero.
-qorv::PlotFigure PairedPlot(const Study& study, const JobList& jobs, const std::vector<PairedCell>& pairs,
+PlotFigure PairedPlot(const Study& study, const JobList& jobs, const std::vector<PairedCell>& pairs,
                             std::size_t sequence, std::size_t channel, const Score& score) {
   const ChannelEntry& entry = study.channels[channel];
-  qorv::PlotFigure figure{study.sequences[sequence].name + ": " + score.name + " difference to " +
+  PlotFigure figure{study.sequences[sequence].name + ": " + score.name + " difference to " +
                               study.modes[study.reference].name + ", seed by seed, over channel " + entry.name +
                               " (mean, bootstrap 95 %)",
                           ModelOf(entry).rate_title, std::string("difference in ") + score.axis,
                           entry.generator == Generator::kZekra, {}};
   const auto [low, high] = std::minmax_element(entry.rates.begin(), entry.rates.end());
-  qorv::PlotSeries zero{"no difference", {*low, *high}, {0, 0}, {}, {}};
+  PlotSeries zero{"no difference", {*low, *high}, {0, 0}, {}, {}};
   zero.dashed = true;
   figure.series.push_back(zero);
   for (std::size_t e = 0; e < jobs.encodes.size(); ++e) {
     if (jobs.encodes[e].sequence != sequence) continue;
     // The reference's own curve stays empty: each mode keeps the colour of the other plots.
-    qorv::PlotSeries series{SeriesTitle(study, jobs.encodes[e]), {}, {}, {}, {}};
+    PlotSeries series{SeriesTitle(study, jobs.encodes[e]), {}, {}, {}, {}};
     for (const PairedCell& pair : pairs) {
       if (pair.encode != e || pair.channel != channel || !pair.pairs) continue;
       const PairedFigure& figure_of = pair.*score.pair;
@@ -126,13 +126,13 @@ qorv::PlotFigure PairedPlot(const Study& study, const JobList& jobs, const std::
 }
 
 // PSNR against bit rate per mode under one condition (the index of a cell within its encode).
-qorv::PlotFigure RatePsnrPlot(const Study& study, const JobList& jobs, const std::vector<SummaryCell>& cells,
+PlotFigure RatePsnrPlot(const Study& study, const JobList& jobs, const std::vector<SummaryCell>& cells,
                             std::size_t sequence, std::size_t condition, const std::string& condition_name) {
-  qorv::PlotFigure figure{study.sequences[sequence].name + ": PSNR against bit rate, " + condition_name, "kbit/s",
+  PlotFigure figure{study.sequences[sequence].name + ": PSNR against bit rate, " + condition_name, "kbit/s",
                       "PSNR-Y (dB)", false, {}};
   const std::size_t per_encode = cells.size() / jobs.encodes.size();
   for (std::size_t m = 0; m < study.modes.size(); ++m) {
-    qorv::PlotSeries series{study.modes[m].name, {}, {}, {}, {}};
+    PlotSeries series{study.modes[m].name, {}, {}, {}, {}};
     for (std::size_t e = 0; e < jobs.encodes.size(); ++e) {
       const SummaryCell& cell = cells[e * per_encode + condition];
       if (jobs.encodes[e].sequence == sequence && jobs.encodes[e].mode == m && cell.trials) {
@@ -172,7 +172,7 @@ std::optional<std::size_t> ChosenTrial(const Study& study, const JobList& jobs) 
 PlotOutcome WriteStudyPlots(const Study& study, const JobList& jobs, const StudyResults& results,
                             const std::vector<SummaryCell>& cells, const std::vector<PairedCell>& pairs,
                             const std::filesystem::path& folder) {
-  std::vector<std::pair<std::string, qorv::PlotFigure>> plots;
+  std::vector<std::pair<std::string, PlotFigure>> plots;
   for (std::size_t s = 0; s < study.sequences.size(); ++s) {
     for (std::size_t c = 0; c < study.channels.size(); ++c) {
       const std::string name = study.sequences[s].name + "-" + study.channels[c].name;
@@ -197,13 +197,13 @@ PlotOutcome WriteStudyPlots(const Study& study, const JobList& jobs, const Study
       const std::string seed = std::to_string(study.seeds[trial.seed]);
       const std::string trial_name = study.sequences[encode.sequence].name + " " + SeriesTitle(study, encode) +
                                      ", " + channel.name + " " + rate + ", seed " + seed;
-      qorv::PlotFigure figure{"PSNR-Y per picture at display time: " + trial_name,
+      PlotFigure figure{"PSNR-Y per picture at display time: " + trial_name,
                               "source picture (a skipped or lost one shows the picture before it)", "PSNR-Y (dB)",
                               false, {}};
-      qorv::PlotSeries clean_series{"clean", {}, clean->picture_psnr_y, {}, {}};
-      qorv::PlotSeries damaged_series{channel.name + " " + rate + " seed " + seed, {}, damaged->picture_psnr_y, {}, {}};
+      PlotSeries clean_series{"clean", {}, clean->picture_psnr_y, {}, {}};
+      PlotSeries damaged_series{channel.name + " " + rate + " seed " + seed, {}, damaged->picture_psnr_y, {}, {}};
       const int first = study.sequences[encode.sequence].first;
-      for (qorv::PlotSeries* series : {&clean_series, &damaged_series}) {
+      for (PlotSeries* series : {&clean_series, &damaged_series}) {
         for (std::size_t i = 0; i < series->y.size(); ++i) series->x.push_back(first + static_cast<double>(i));
       }
       figure.series = {clean_series, damaged_series};
@@ -231,10 +231,10 @@ PlotOutcome WriteStudyPlots(const Study& study, const JobList& jobs, const Study
   std::filesystem::create_directories(folder, ignored);
   outcome.drawn = true;
   for (const auto& [name, figure] : plots) {
-    qorv::WritePlotFiles(figure, folder, name);
+    WritePlotFiles(figure, folder, name);
     outcome.names.push_back(name);
     if (!outcome.drawn) continue;
-    const qorv::GnuplotResult drawn = qorv::RenderPlot(folder / (name + ".gp"));
+    const GnuplotResult drawn = RenderPlot(folder / (name + ".gp"));
     if (!drawn.ran) {
       outcome.drawn = false;
       outcome.message += drawn.message;

@@ -126,14 +126,14 @@ std::vector<SummaryCell> SummaryCells(const Study& study, const JobList& jobs, c
     if (outcome) {
       const double psnr = outcome->psnr_y, ssim = outcome->ssim_y, coded_psnr = outcome->coded_psnr_y;
       clean.trials = 1;
-      clean.psnr = qorv::Summarize(std::span<const double>(&psnr, 1));
-      clean.ssim = qorv::Summarize(std::span<const double>(&ssim, 1));
-      clean.coded_psnr = qorv::Summarize(std::span<const double>(&coded_psnr, 1));
+      clean.psnr = qorv::base::Summarize(std::span<const double>(&psnr, 1));
+      clean.ssim = qorv::base::Summarize(std::span<const double>(&ssim, 1));
+      clean.coded_psnr = qorv::base::Summarize(std::span<const double>(&coded_psnr, 1));
       clean.bitrate_kbps = outcome->bitrate_kbps;
       clean.coded_frame_rate = outcome->coded_frame_rate;
       clean.overhead_percent = reference ? (outcome->bitrate_kbps / reference->bitrate_kbps - 1) * 100 : NAN;
     } else {
-      clean.psnr = clean.ssim = clean.coded_psnr = qorv::Summarize({});
+      clean.psnr = clean.ssim = clean.coded_psnr = qorv::base::Summarize({});
       clean.bitrate_kbps = clean.overhead_percent = clean.coded_frame_rate = NAN;
     }
     cells.push_back(clean);
@@ -153,9 +153,9 @@ std::vector<SummaryCell> SummaryCells(const Study& study, const JobList& jobs, c
         cell.channel = c;
         cell.rate = r;
         cell.trials = psnr.size();
-        cell.psnr = qorv::Summarize(psnr);
-        cell.ssim = qorv::Summarize(ssim);
-        cell.coded_psnr = qorv::Summarize(coded_psnr);
+        cell.psnr = qorv::base::Summarize(psnr);
+        cell.ssim = qorv::base::Summarize(ssim);
+        cell.coded_psnr = qorv::base::Summarize(coded_psnr);
         cell.achieved = Achieved(study.channels[c], study.channels[c].rates[r], trials);
         cells.push_back(cell);
       }
@@ -165,7 +165,7 @@ std::vector<SummaryCell> SummaryCells(const Study& study, const JobList& jobs, c
 }
 
 PairedFigure PairedSummary(const std::vector<double>& differences) {
-  return {qorv::Summarize(differences), qorv::BootstrapMeanInterval(differences), qorv::Spread(differences)};
+  return {qorv::base::Summarize(differences), qorv::base::BootstrapMeanInterval(differences), qorv::base::Spread(differences)};
 }
 
 std::vector<PairedCell> PairedCells(const Study& study, const JobList& jobs, const StudyResults& results) {

@@ -56,7 +56,7 @@ StudyResults ReadStudyResults(const JobList& jobs);
 inline constexpr double kFewEvents = 20;
 struct AchievedChannel {
   double share = NAN, events = NAN, units = NAN;
-  qorv::Interval nominal{NAN, NAN};
+  qorv::base::Interval nominal{NAN, NAN};
   bool few_events = false, off_nominal = false;
 };
 
@@ -64,10 +64,10 @@ struct SummaryCell {
   std::size_t encode;
   std::optional<std::size_t> channel, rate;  // none: the clean run
   std::size_t trials = 0;
-  qorv::SampleSummary psnr{}, ssim{};
+  qorv::base::SampleSummary psnr{}, ssim{};
   double bitrate_kbps = 0, overhead_percent = 0, coded_frame_rate = NAN;
   AchievedChannel achieved;
-  qorv::SampleSummary coded_psnr{};  // over the coded pictures only
+  qorv::base::SampleSummary coded_psnr{};  // over the coded pictures only
 };
 
 // In study order: per encode its clean cell, then its channel x rate cells.
@@ -81,9 +81,9 @@ std::size_t ReferenceEncode(const Study& study, const JobList& jobs, std::size_t
 // trial with the same seed's trial of the reference (seeds that either lacks are left out),
 // summarized by Student t, the seeded bootstrap and the spread.
 struct PairedFigure {
-  qorv::SampleSummary mean{};
-  qorv::Interval bootstrap{NAN, NAN};
-  qorv::SampleSpread spread{NAN, NAN, NAN};
+  qorv::base::SampleSummary mean{};
+  qorv::base::Interval bootstrap{NAN, NAN};
+  qorv::base::SampleSpread spread{NAN, NAN, NAN};
 };
 
 // One per cell of a mode other than the reference: the clean run's difference (one pair,

@@ -58,7 +58,7 @@ std::string Aligned(const std::vector<std::vector<std::string>>& rows, const std
   return text;
 }
 
-std::string MeanWithInterval(const qorv::SampleSummary& summary, int decimals) {
+std::string MeanWithInterval(const qorv::base::SampleSummary& summary, int decimals) {
   if (std::isnan(summary.mean)) return "-";
   std::string text = Fixed(summary.mean, decimals);
   if (!std::isnan(summary.ci95_half)) text += " \xC2\xB1 " + Fixed(summary.ci95_half, decimals);
@@ -78,7 +78,7 @@ bool ExcludesZero(double low, double high) { return low > 0 || high < 0; }
 std::string ZeroMark(double low, double high) { return ExcludesZero(low, high) ? " *" : "  "; }
 
 std::string PairedMean(const PairedFigure& figure, int decimals) {
-  const qorv::SampleSummary& mean = figure.mean;
+  const qorv::base::SampleSummary& mean = figure.mean;
   if (std::isnan(mean.mean)) return "-";
   if (std::isnan(mean.ci95_half)) return Signed(mean.mean, decimals) + "  ";
   return Signed(mean.mean, decimals) + " \xC2\xB1 " + Fixed(mean.ci95_half, decimals) +
@@ -90,7 +90,7 @@ std::string Bracketed(double low, double high, int decimals) {
 }
 
 std::string PairedBootstrap(const PairedFigure& figure, int decimals) {
-  const qorv::Interval& interval = figure.bootstrap;
+  const qorv::base::Interval& interval = figure.bootstrap;
   if (std::isnan(interval.low)) return "";
   return Bracketed(interval.low, interval.high, decimals) + ZeroMark(interval.low, interval.high);
 }
@@ -211,7 +211,7 @@ std::vector<BjontegaardRow> BjontegaardRows(const Study& study, const JobList& j
   const std::size_t per_encode = cells.size() / jobs.encodes.size();  // clean + channel x rate cells
   // The curve of one mode under one condition: its points' bit rates and mean PSNR.
   auto curve = [&](std::size_t sequence, std::size_t mode, std::size_t condition) {
-    std::vector<qorv::RatePoint> points;
+    std::vector<RatePoint> points;
     for (std::size_t e = 0; e < jobs.encodes.size(); ++e) {
       if (jobs.encodes[e].sequence != sequence || jobs.encodes[e].mode != mode) continue;
       const SummaryCell& cell = cells[e * per_encode + condition];
@@ -223,11 +223,11 @@ std::vector<BjontegaardRow> BjontegaardRows(const Study& study, const JobList& j
     std::size_t first = 0;
     while (jobs.encodes[first].sequence != s) ++first;
     for (std::size_t condition = 0; condition < per_encode; ++condition) {
-      const std::vector<qorv::RatePoint> reference = curve(s, study.reference, condition);
+      const std::vector<RatePoint> reference = curve(s, study.reference, condition);
       for (std::size_t m = 0; m < study.modes.size(); ++m) {
         if (m == study.reference) continue;
-        const std::vector<qorv::RatePoint> test = curve(s, m, condition);
-        rows.push_back({s, m, &cells[first * per_encode + condition], qorv::Bjontegaard(reference, test)});
+        const std::vector<RatePoint> test = curve(s, m, condition);
+        rows.push_back({s, m, &cells[first * per_encode + condition], Bjontegaard(reference, test)});
       }
     }
   }
@@ -349,7 +349,7 @@ std::string PairedText(const Study& study, const JobList& jobs, const std::vecto
   const std::string& reference = study.modes[study.reference].name;
   std::string text = "Each mode against " + reference + ", seed by seed: its score minus that of " + reference +
                      " on the same seed.\nMean \xC2\xB1 half the Student t 95 % interval, the bootstrap's 95 % "
-                     "interval (" + std::to_string(qorv::kBootstrapResamples) + " resamples, fixed seed),\nthe median [10th, 90th percentile]; n: the seeds "
+                     "interval (" + std::to_string(qorv::base::kBootstrapResamples) + " resamples, fixed seed),\nthe median [10th, 90th percentile]; n: the seeds "
                      "both have. SSIM's bootstrap and spread in paired.csv.\n*: the interval excludes 0.\n";
   text += Aligned(rows, {false, false, false, true, true, true, true, true});
   if (note_width) text += "F, R beside n: the cell or the reference's is marked in the summary.\n";

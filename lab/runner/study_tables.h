@@ -17,7 +17,7 @@ std::string SummaryCsv(const Study& study, const JobList& jobs, const std::vecto
 struct BjontegaardRow {
   std::size_t sequence, mode;
   const SummaryCell* condition;  // a cell of the sequence's first encode: names the condition
-  qorv::BjontegaardDelta delta;
+  BjontegaardDelta delta;
 };
 std::vector<BjontegaardRow> BjontegaardRows(const Study& study, const JobList& jobs,
                                             const std::vector<SummaryCell>& cells);

@@ -7,12 +7,12 @@
 namespace qorv::launcher {
 
 std::string BatchScript::Path(const std::string& path) const {
-  return style_.windows ? ParameterPath(style_, path) : ShellQuoted(path);
+  return style_.windows ? ParameterPath(style_, path) : base::ShellQuoted(path);
 }
 
 std::string BatchScript::CopyLine(const std::string& from, const std::string& to) const {
   if (style_.windows) return "copy \"" + from + "\"  \"" + to + "\"";
-  return "cp " + ShellQuoted(from) + "  " + ShellQuoted(to);
+  return "cp " + base::ShellQuoted(from) + "  " + base::ShellQuoted(to);
 }
 
 std::string BatchScript::PassDoneLine(int pass, const std::string& summary,
@@ -22,7 +22,7 @@ std::string BatchScript::PassDoneLine(int pass, const std::string& summary,
   if (style_.windows)
     return "for /f %%n in ('type \"" + summary + "\" ^| find /c /v \"\"') do >>\"" + record + "\" echo " + mark +
            "%%n";
-  return "echo " + mark + "$(wc -l < " + ShellQuoted(summary) + ") >> " + ShellQuoted(record);
+  return "echo " + mark + "$(wc -l < " + base::ShellQuoted(summary) + ") >> " + base::ShellQuoted(record);
 }
 
 std::string BatchScript::Text() const {

@@ -46,7 +46,7 @@ std::optional<T> WholeNumber(std::string_view word) {
   return value;
 }
 
-SampleSummary Over(const std::vector<double>& values) { return Summarize(values); }
+base::SampleSummary Over(const std::vector<double>& values) { return base::Summarize(values); }
 
 }  // namespace
 

@@ -36,7 +36,7 @@ struct PassRow {
 struct PassTable {
   std::vector<PassRow> rows;
   // Over the rows with figures; Cb and Cr over the rows that have them.
-  SampleSummary y{}, cb{}, cr{};
+  base::SampleSummary y{}, cb{}, cr{};
   int readable() const { return static_cast<int>(y.count); }
 };
 

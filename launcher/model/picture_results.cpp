@@ -8,7 +8,7 @@
 
 namespace qorv::launcher {
 
-std::optional<std::vector<PictureResult>> ReadPictureResults(const CsvTable& csv) {
+std::optional<std::vector<PictureResult>> ReadPictureResults(const base::CsvTable& csv) {
   const std::optional<size_t> index = csv.Column("index");
   if (!index) return std::nullopt;
   const auto column = [&csv](const char* name) { return csv.Column(name); };
@@ -16,11 +16,11 @@ std::optional<std::vector<PictureResult>> ReadPictureResults(const CsvTable& csv
              concealed = column("concealed_macroblocks"), y = column("psnr_y"), cb = column("psnr_cb"),
              cr = column("psnr_cr"), fill = column("fill"), fill_reason = column("fill_reason");
   const auto number = [](const std::vector<std::string>& row, std::optional<size_t> at) {
-    return at ? CsvNumber(row[*at]) : std::nullopt;
+    return at ? base::CsvNumber(row[*at]) : std::nullopt;
   };
   std::vector<PictureResult> results;
   for (const std::vector<std::string>& row : csv.rows) {
-    std::optional<double> slot = CsvNumber(row[*index]);
+    std::optional<double> slot = base::CsvNumber(row[*index]);
     if (!slot) continue;
     PictureResult result;
     result.index = static_cast<int>(*slot);

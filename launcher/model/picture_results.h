@@ -28,7 +28,7 @@ struct PictureResult {
 
 // The rows of a CSV with the decoder's header; nothing when the header lacks
 // the index column (not the decoder's CSV).
-std::optional<std::vector<PictureResult>> ReadPictureResults(const CsvTable& csv);
+std::optional<std::vector<PictureResult>> ReadPictureResults(const base::CsvTable& csv);
 
 // How the decoder filled a concealed macroblock. GUESSED: a log without the
 // decoder's list of concealed macroblocks, whose runs are worked out from its

@@ -18,7 +18,7 @@ std::string ParameterPath(const PlatformStyle& style, const std::string& path) {
     // Windows programs read double quotes; a path cannot hold one.
     return path.find_first_of(" \t") == std::string::npos ? path : "\"" + path + "\"";
   }
-  return NeedsQuoting(path) ? ShellQuoted(path) : path;
+  return NeedsQuoting(path) ? base::ShellQuoted(path) : path;
 }
 
 namespace {

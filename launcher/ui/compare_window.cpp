@@ -122,7 +122,7 @@ void CompareWindow::showPictureResults(const QString& stream, const QString& csv
   const platform::BoundedRead csv = platform::ReadBounded(csvFile, platform::kMostTextBytes);
   for (const QByteArray& line : csv.bytes.value_or(QByteArray()).split('\n'))
     if (!line.isEmpty()) lines.push_back(line.endsWith('\r') ? line.chopped(1).toStdString() : line.toStdString());
-  const auto results = launcher::ReadPictureResults(ParseCsv(lines));
+  const auto results = launcher::ReadPictureResults(base::ParseCsv(lines));
   QVector<QPointF> points;
   if (results)
     for (const launcher::PictureResult& r : *results)

@@ -76,12 +76,12 @@ void PassesPage::display(const QString& summaryFile, const launcher::PassTable& 
     const launcher::PassTable& t = passes;
     struct Line {
       const char* name;
-      double SampleSummary::*figure;
+      double base::SampleSummary::*figure;
     };
-    const Line lines[] = {{"mean", &SampleSummary::mean},
-                          {"sd", &SampleSummary::sd},
-                          {"95 % low", &SampleSummary::ci95_low},
-                          {"95 % high", &SampleSummary::ci95_high}};
+    const Line lines[] = {{"mean", &base::SampleSummary::mean},
+                          {"sd", &base::SampleSummary::sd},
+                          {"95 % low", &base::SampleSummary::ci95_low},
+                          {"95 % high", &base::SampleSummary::ci95_high}};
     for (const Line& line : lines) {
       put(row, 0, line.name);
       put(row, 1, {});

@@ -242,7 +242,7 @@ void PictureView::finished(int exitCode, QProcess::ExitStatus status) {
   }
   const QString csvFile = QString::fromStdString(run_.csv);
   std::optional<std::vector<launcher::PictureResult>> results =
-      launcher::ReadPictureResults(ParseCsv(FileLines(csvFile)));
+      launcher::ReadPictureResults(base::ParseCsv(FileLines(csvFile)));
   if (!results || results->empty()) {
     fail("the decoder wrote no per-picture results to " + csvFile);
     return;

@@ -94,7 +94,7 @@ bool StudyPage::open(const QString& folder) {
   std::vector<std::string> lines;
   QTextStream in(*read.bytes);
   while (!in.atEnd()) lines.push_back(in.readLine().toStdString());
-  const CsvTable csv = ParseCsv(lines);
+  const base::CsvTable csv = base::ParseCsv(lines);
   table_->clear();
   table_->setColumnCount(static_cast<int>(csv.header.size()));
   table_->setRowCount(static_cast<int>(csv.rows.size()));

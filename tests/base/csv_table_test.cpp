@@ -3,7 +3,7 @@
 
 #include "base/csv_table.h"
 
-namespace qorv {
+namespace qorv::base {
 namespace {
 
 TEST(CsvTableTest, QuotedFieldsShortRowsAndNumbers) {
@@ -22,4 +22,4 @@ TEST(CsvTableTest, QuotedFieldsShortRowsAndNumbers) {
 }
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorv::base

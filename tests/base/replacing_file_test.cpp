@@ -10,7 +10,7 @@
 
 #include "base/replacing_file.h"
 
-namespace qorv {
+namespace qorv::base {
 namespace {
 
 namespace fs = std::filesystem;
@@ -76,4 +76,4 @@ TEST_F(ReplacingFileTest, LinksLeadToTheFileTheyNameAndDevicesAreWrittenInPlace)
 }
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorv::base

@@ -11,7 +11,7 @@
 
 #include "support/program_run.h"
 
-namespace qorv {
+namespace qorv::base {
 namespace {
 
 namespace fs = std::filesystem;
@@ -77,4 +77,4 @@ TEST_F(SameFileTest, OutputsNotMadeYetMeetByTheirPath) {
 }
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorv::base

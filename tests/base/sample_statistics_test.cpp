@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-namespace qorv {
+namespace qorv::base {
 namespace {
 
 // Published two-sided 95 % values of Student's t, to three decimals, inside and beyond the
@@ -175,4 +175,4 @@ TEST(BinomialShareRange, AgainstTheSummedProbabilities) {
 }
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorv::base

@@ -15,7 +15,7 @@
 #include "kernel_levels.h"
 #include "support/transform_blocks.h"
 
-namespace qorv {
+namespace qorv::codec {
 namespace {
 
 using qorv_test::RandomBytes;
@@ -165,4 +165,4 @@ TEST_P(BlockKernelsEqual, SquaredError) {
 QORV_INSTANTIATE_KERNEL_LEVELS(BlockKernelsEqual);
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorv::codec

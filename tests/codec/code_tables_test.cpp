@@ -12,7 +12,7 @@
 
 namespace {
 
-using qorv::VlcCode;
+using qorv::codec::VlcCode;
 
 std::string Text(VlcCode code) { return qorv_test::BitString(code.bits, code.length); }
 
@@ -37,40 +37,40 @@ std::vector<VlcCode> CodesOf(const Table& table) {
 }
 
 TEST(VlcTables, EveryTableIsPrefixFree) {
-  ExpectPrefixFree(CodesOf(qorv::MCBPC_INTRA_CODES), "MCBPC I");
-  ExpectPrefixFree(CodesOf(qorv::MCBPC_INTER_CODES), "MCBPC P");
-  ExpectPrefixFree(CodesOf(qorv::CBPY_CODES), "CBPY");
-  ExpectPrefixFree(CodesOf(qorv::MVD_CODES), "MVD");
-  std::vector<VlcCode> tcoef = CodesOf(qorv::TCOEF_CODES);
+  ExpectPrefixFree(CodesOf(qorv::codec::MCBPC_INTRA_CODES), "MCBPC I");
+  ExpectPrefixFree(CodesOf(qorv::codec::MCBPC_INTER_CODES), "MCBPC P");
+  ExpectPrefixFree(CodesOf(qorv::codec::CBPY_CODES), "CBPY");
+  ExpectPrefixFree(CodesOf(qorv::codec::MVD_CODES), "MVD");
+  std::vector<VlcCode> tcoef = CodesOf(qorv::codec::TCOEF_CODES);
   // Each TCOEF code is followed by a sign bit, and the escape is a code of the same table.
   for (VlcCode& code : tcoef) code = VlcCode{static_cast<std::uint8_t>(code.length + 1), static_cast<std::uint16_t>(code.bits << 1)};
-  tcoef.push_back(qorv::TCOEF_ESCAPE);
+  tcoef.push_back(qorv::codec::TCOEF_ESCAPE);
   ExpectPrefixFree(tcoef, "TCOEF");
 }
 
 // Entry positions are what the writers index by.
 TEST(VlcTables, EntriesSitWhereTheWritersLookThemUp) {
   for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(qorv::MCBPC_INTRA_CODES[i].type, 3 + i / 4);
-    EXPECT_EQ(qorv::MCBPC_INTRA_CODES[i].cbpc, i % 4);
+    EXPECT_EQ(qorv::codec::MCBPC_INTRA_CODES[i].type, 3 + i / 4);
+    EXPECT_EQ(qorv::codec::MCBPC_INTRA_CODES[i].cbpc, i % 4);
   }
   for (int i = 0; i < 20; ++i) {
-    EXPECT_EQ(qorv::MCBPC_INTER_CODES[i].type, i / 4);
-    EXPECT_EQ(qorv::MCBPC_INTER_CODES[i].cbpc, i % 4);
+    EXPECT_EQ(qorv::codec::MCBPC_INTER_CODES[i].type, i / 4);
+    EXPECT_EQ(qorv::codec::MCBPC_INTER_CODES[i].cbpc, i % 4);
   }
-  EXPECT_EQ(qorv::MCBPC_INTRA_CODES[8].type, qorv::MCBPC_STUFFING);
-  EXPECT_EQ(qorv::MCBPC_INTER_CODES[20].type, qorv::MCBPC_STUFFING);
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(qorv::CBPY_CODES[i].cbpy, i);
-  for (int i = 0; i <= 32; ++i) EXPECT_EQ(qorv::MVD_CODES[i].magnitude, i);
+  EXPECT_EQ(qorv::codec::MCBPC_INTRA_CODES[8].type, qorv::codec::MCBPC_STUFFING);
+  EXPECT_EQ(qorv::codec::MCBPC_INTER_CODES[20].type, qorv::codec::MCBPC_STUFFING);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(qorv::codec::CBPY_CODES[i].cbpy, i);
+  for (int i = 0; i <= 32; ++i) EXPECT_EQ(qorv::codec::MVD_CODES[i].magnitude, i);
 }
 
 TEST(VlcTables, TcoefRanksFollowLengthThenLastRunLevel) {
-  std::vector<qorv::TcoefEntry> by_rule(qorv::TCOEF_CODES.begin(), qorv::TCOEF_CODES.end());
-  std::sort(by_rule.begin(), by_rule.end(), [](const qorv::TcoefEntry& a, const qorv::TcoefEntry& b) {
+  std::vector<qorv::codec::TcoefEntry> by_rule(qorv::codec::TCOEF_CODES.begin(), qorv::codec::TCOEF_CODES.end());
+  std::sort(by_rule.begin(), by_rule.end(), [](const qorv::codec::TcoefEntry& a, const qorv::codec::TcoefEntry& b) {
     return std::tuple(a.code.length, a.last, a.run, a.level) < std::tuple(b.code.length, b.last, b.run, b.level);
   });
-  for (int position = 0; position < qorv::TCOEF_EVENTS; ++position) {
-    const qorv::TcoefEntry& e = by_rule[position];
+  for (int position = 0; position < qorv::codec::TCOEF_EVENTS; ++position) {
+    const qorv::codec::TcoefEntry& e = by_rule[position];
     EXPECT_EQ(e.rank, position + 1) << e.last << "," << e.run << "," << e.level;
     EXPECT_EQ(qorv::TcoefRank(e.last, e.run, e.level), position + 1);
   }
@@ -89,16 +89,16 @@ TEST(VlcTables, TcoefLookupEqualsSearchOfTheTable) {
   for (int last = -1; last <= 2; ++last) {
     for (int run = -1; run <= 64; ++run) {
       for (int level = -1; level <= 14; ++level) {
-        const qorv::TcoefEntry* expected = nullptr;
-        for (const qorv::TcoefEntry& e : qorv::TCOEF_CODES) {
+        const qorv::codec::TcoefEntry* expected = nullptr;
+        for (const qorv::codec::TcoefEntry& e : qorv::codec::TCOEF_CODES) {
           if (e.last == last && e.run == run && e.level == level) expected = &e;
         }
-        ASSERT_EQ(qorv::FindTcoef(last, run, level), expected) << last << "," << run << "," << level;
+        ASSERT_EQ(qorv::codec::FindTcoef(last, run, level), expected) << last << "," << run << "," << level;
         if (expected != nullptr) ++found;
       }
     }
   }
-  EXPECT_EQ(found, qorv::TCOEF_EVENTS);
+  EXPECT_EQ(found, qorv::codec::TCOEF_EVENTS);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "encoder/transform/transform.h"
 #include "kernel_levels.h"
 
-namespace qorv {
+namespace qorv::codec {
 namespace {
 
 using qorv_test::RandomBytes;
@@ -244,4 +244,4 @@ TEST_P(CodecKernelsEqual, StoreMacroblock) {
 QORV_INSTANTIATE_KERNEL_LEVELS(CodecKernelsEqual);
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorv::codec

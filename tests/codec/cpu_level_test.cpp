@@ -14,7 +14,7 @@
 #include "support/program_run.h"
 #include "support/qorv_run.h"
 
-namespace qorv {
+namespace qorv::codec {
 namespace {
 
 TEST(CpuLevel, ChoiceFollowsTheRequestWithinWhatRuns) {
@@ -116,4 +116,4 @@ TEST(CpuLevel, ProgramsReportAnUnknownLevelOnceAndRunOn) {
 }
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorv::codec

@@ -6,7 +6,7 @@
 
 #include "codec/inverse_transform.h"
 
-namespace qorv {
+namespace qorv::codec {
 namespace {
 
 TEST(InverseDctTable, EqualsTheFormulaBitForBit) {
@@ -20,4 +20,4 @@ TEST(InverseDctTable, EqualsTheFormulaBitForBit) {
 }
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorv::codec

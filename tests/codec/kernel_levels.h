@@ -13,36 +13,36 @@
 
 #include "codec/cpu_level.h"
 
-namespace qorv {
+namespace qorv::codec {
 
 // Test names and ctest show the level's name instead of its bytes.
 inline void PrintTo(CpuLevel level, std::ostream* out) { *out << CpuLevelName(level); }
 
-}  // namespace qorv
+}  // namespace qorv::codec
 
 namespace qorv_test {
 
-class KernelLevelTest : public ::testing::TestWithParam<qorv::CpuLevel> {
+class KernelLevelTest : public ::testing::TestWithParam<qorv::codec::CpuLevel> {
  protected:
   void SetUp() override {
-    const qorv::CpuLevel level = GetParam();
+    const qorv::codec::CpuLevel level = GetParam();
 #if !QORV_X86_KERNELS
     GTEST_SKIP() << "this build has no x86 kernels (QORV_X86_KERNELS off): only the plain level exists";
 #endif
-    if (level > qorv::DetectedCpuLevel())
-      GTEST_SKIP() << "this processor lacks " << qorv::CpuLevelName(level) << " (it runs up to "
-                   << qorv::CpuLevelName(qorv::DetectedCpuLevel()) << ")";
+    if (level > qorv::codec::DetectedCpuLevel())
+      GTEST_SKIP() << "this processor lacks " << qorv::codec::CpuLevelName(level) << " (it runs up to "
+                   << qorv::codec::CpuLevelName(qorv::codec::DetectedCpuLevel()) << ")";
   }
-  qorv::CpuLevel Level() const { return GetParam(); }
+  qorv::codec::CpuLevel Level() const { return GetParam(); }
 };
 
-inline std::string LevelName(const ::testing::TestParamInfo<qorv::CpuLevel>& info) {
-  return qorv::CpuLevelName(info.param);
+inline std::string LevelName(const ::testing::TestParamInfo<qorv::codec::CpuLevel>& info) {
+  return qorv::codec::CpuLevelName(info.param);
 }
 
 // The levels with SIMD tables; plain is the reference of every comparison.
 #define QORV_INSTANTIATE_KERNEL_LEVELS(suite)                                                        \
-  INSTANTIATE_TEST_SUITE_P(Levels, suite, ::testing::Values(qorv::CpuLevel::SSE2, qorv::CpuLevel::AVX2), \
+  INSTANTIATE_TEST_SUITE_P(Levels, suite, ::testing::Values(qorv::codec::CpuLevel::SSE2, qorv::codec::CpuLevel::AVX2), \
                            ::qorv_test::LevelName)
 
 // `count` random bytes.

@@ -18,7 +18,7 @@
 #include "kernel_levels.h"
 #include "support/scan_cases.h"
 
-namespace qorv {
+namespace qorv::codec {
 namespace {
 
 using qorv_test::RandomBytes;
@@ -180,4 +180,4 @@ TEST_P(MotionKernelsEqual, ScanCandidates) {
 QORV_INSTANTIATE_KERNEL_LEVELS(MotionKernelsEqual);
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorv::codec

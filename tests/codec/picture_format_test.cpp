@@ -10,8 +10,8 @@
 
 namespace {
 
-using qorv::FieldReader;
-using qorv::PictureFormat;
+using qorv::codec::FieldReader;
+using qorv::codec::PictureFormat;
 
 // The fields after GN 0: TR, the five fixed PTYPE bits, then the given tail ('0'/'1', spaces ignored).
 std::string Header(const std::string& tail) { return "00000011 10000" + tail; }
@@ -25,7 +25,7 @@ PictureFormat Read(const std::string& text, PictureFormat format) {
     ++bits;
   }
   FieldReader in(bytes.data(), 0, bits);
-  qorv::ReadPictureFormat(in, format);
+  qorv::codec::ReadPictureFormat(in, format);
   return format;
 }
 

@@ -102,7 +102,7 @@ TEST(CodeReading, UniversalCodeEqualsTheBitByBitReading) {
 }
 
 // Bits of `code` at the front of four bytes, the rest from `tail`.
-std::vector<std::uint8_t> CodeThenBits(const qorv::VlcCode& code, std::uint32_t tail) {
+std::vector<std::uint8_t> CodeThenBits(const qorv::codec::VlcCode& code, std::uint32_t tail) {
   const std::uint32_t bits = (static_cast<std::uint32_t>(code.bits) << (32 - code.length)) | (tail >> code.length);
   return {static_cast<std::uint8_t>(bits >> 24), static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 8),
           static_cast<std::uint8_t>(bits)};
@@ -115,7 +115,7 @@ TEST(CodeReading, EveryCodeReadsAsItsSymbol) {
   std::mt19937 random(8);
   // `extra`: a code outside the entries (TCOEF's escape) with its symbol, or none.
   auto expect_codes = [&](const qorvdec::VlcLookup& table, const auto& entries, auto symbol_of,
-                          const qorv::VlcCode* extra = nullptr, int extra_symbol = 0) {
+                          const qorv::codec::VlcCode* extra = nullptr, int extra_symbol = 0) {
     if (extra != nullptr) {
       const std::vector<std::uint8_t> bytes = CodeThenBits(*extra, static_cast<std::uint32_t>(random()));
       BitReader reader(bytes.data(), bytes.size());
@@ -144,11 +144,11 @@ TEST(CodeReading, EveryCodeReadsAsItsSymbol) {
     }
   };
   const auto by_index = [](std::size_t i, const auto&) { return static_cast<int>(i); };
-  expect_codes(tables.mcbpc_intra, qorv::MCBPC_INTRA_CODES, by_index);
-  expect_codes(tables.mcbpc_inter, qorv::MCBPC_INTER_CODES, by_index);
-  expect_codes(tables.cbpy, qorv::CBPY_CODES, [](std::size_t, const qorv::CbpyEntry& e) { return e.cbpy; });
-  expect_codes(tables.mvd, qorv::MVD_CODES, [](std::size_t, const qorv::MvdEntry& e) { return e.magnitude; });
-  expect_codes(tables.tcoef, qorv::TCOEF_CODES, by_index, &qorv::TCOEF_ESCAPE, qorvdec::TCOEF_ESCAPE_SYMBOL);
+  expect_codes(tables.mcbpc_intra, qorv::codec::MCBPC_INTRA_CODES, by_index);
+  expect_codes(tables.mcbpc_inter, qorv::codec::MCBPC_INTER_CODES, by_index);
+  expect_codes(tables.cbpy, qorv::codec::CBPY_CODES, [](std::size_t, const qorv::codec::CbpyEntry& e) { return e.cbpy; });
+  expect_codes(tables.mvd, qorv::codec::MVD_CODES, [](std::size_t, const qorv::codec::MvdEntry& e) { return e.magnitude; });
+  expect_codes(tables.tcoef, qorv::codec::TCOEF_CODES, by_index, &qorv::codec::TCOEF_ESCAPE, qorvdec::TCOEF_ESCAPE_SYMBOL);
 }
 
 // Each entry of the one-lookup TCOEF table is the code the full table finds there, with the
@@ -166,7 +166,7 @@ TEST(CodeReading, CommonTcoefEventsEqualTheFullTable) {
                             static_cast<int>(reader.position()) + 1 <= qorvdec::TCOEF_EVENT_BITS;
     ASSERT_EQ(event.length != 0, short_code) << index;
     if (!short_code) continue;
-    const qorv::TcoefEntry& e = qorv::TCOEF_CODES[static_cast<std::size_t>(symbol)];
+    const qorv::codec::TcoefEntry& e = qorv::codec::TCOEF_CODES[static_cast<std::size_t>(symbol)];
     const bool negative = reader.ReadFlag();
     ASSERT_EQ(event.length, reader.position()) << index;
     ASSERT_EQ(event.last, e.last) << index;
@@ -194,11 +194,11 @@ TEST(CodeReading, CommonReversibleEventsEqualTheBitByBitReading) {
     const bool read = !escape && qorvdec::ReadSignedUniversal(bit_by_bit, false, &signed_rank);
     const int rank = signed_rank < 0 ? -signed_rank : signed_rank;
     const bool common = read && static_cast<int>(reader.position()) <= qorvdec::REVERSIBLE_EVENT_BITS && rank >= 1 &&
-                        rank <= qorv::TCOEF_EVENTS;
+                        rank <= qorv::codec::TCOEF_EVENTS;
     ASSERT_EQ(event.length != 0, common) << index;
     if (!common) continue;
-    const qorv::TcoefEntry* e = nullptr;
-    for (const qorv::TcoefEntry& entry : qorv::TCOEF_CODES)
+    const qorv::codec::TcoefEntry* e = nullptr;
+    for (const qorv::codec::TcoefEntry& entry : qorv::codec::TCOEF_CODES)
       if (entry.rank == rank) e = &entry;
     ASSERT_NE(e, nullptr) << rank;
     ASSERT_EQ(event.length, reader.position()) << index;

@@ -18,8 +18,8 @@ constexpr int kFormat = 2;  // QCIF
 constexpr int kShift = 2;   // pels the moving scene moves right per picture
 
 // A smooth picture: ramps in both directions (moved right by `shift` pels).
-qorv::Image Smooth(const qorv::PictureGeometry& g, int shift) {
-  qorv::Image image;
+qorv::codec::Image Smooth(const qorv::codec::PictureGeometry& g, int shift) {
+  qorv::codec::Image image;
   const auto value = [&](int x, int y, int scale) { return static_cast<std::uint8_t>(40 + ((x - shift) * scale + y) / 3); };
   for (int y = 0; y < g.lines; ++y)
     for (int x = 0; x < g.pels; ++x) image.lum.push_back(value(x, y, 1));
@@ -33,8 +33,8 @@ qorv::Image Smooth(const qorv::PictureGeometry& g, int shift) {
 
 // Ridges across the picture (60 high, 32 pels apart), moved right by `shift` pels: the copy
 // in place is off by several steps of them.
-qorv::Image Textured(const qorv::PictureGeometry& g, int shift) {
-  qorv::Image image = Smooth(g, shift);
+qorv::codec::Image Textured(const qorv::codec::PictureGeometry& g, int shift) {
+  qorv::codec::Image image = Smooth(g, shift);
   for (int y = 0; y < g.lines; ++y)
     for (int x = 0; x < g.pels; ++x) {
       const int phase = (x - shift + 64) % 32;
@@ -43,7 +43,7 @@ qorv::Image Textured(const qorv::PictureGeometry& g, int shift) {
   return image;
 }
 
-int LargestLumaError(const qorv::Image& a, const qorv::Image& b) {
+int LargestLumaError(const qorv::codec::Image& a, const qorv::codec::Image& b) {
   int largest = 0;
   for (std::size_t i = 0; i < a.lum.size(); ++i) largest = std::max(largest, std::abs(a.lum[i] - b.lum[i]));
   return largest;
@@ -62,24 +62,24 @@ class ConcealmentMethods : public testing::TestWithParam<MethodCase> {};
 
 TEST_P(ConcealmentMethods, RestoreTheLostMacroblocks) {
   const MethodCase& c = GetParam();
-  const qorv::PictureGeometry g = qorv::GeometryOf(kFormat);
-  const qorv::Image truth = c.moving ? Textured(g, kShift) : Smooth(g, 0);
-  const qorv::Image reference = c.moving ? Textured(g, 0) : truth;
-  qorv::Image grey = truth;
+  const qorv::codec::PictureGeometry g = qorv::codec::GeometryOf(kFormat);
+  const qorv::codec::Image truth = c.moving ? Textured(g, kShift) : Smooth(g, 0);
+  const qorv::codec::Image reference = c.moving ? Textured(g, 0) : truth;
+  qorv::codec::Image grey = truth;
   std::fill(grey.lum.begin(), grey.lum.end(), 128);
   std::fill(grey.cb.begin(), grey.cb.end(), 128);
   std::fill(grey.cr.begin(), grey.cr.end(), 128);
 
-  qorv::VectorField vectors;
-  qorv::PrepareVectorField(vectors, g.mb_columns, g.mb_rows);
+  qorv::codec::VectorField vectors;
+  qorv::codec::PrepareVectorField(vectors, g.mb_columns, g.mb_rows);
   std::vector<std::uint8_t> states(static_cast<std::size_t>(g.macroblocks()), qorvdec::MB_DECODED);
-  qorv::Image picture = truth;
+  qorv::codec::Image picture = truth;
   for (int row = 0; row < g.mb_rows; ++row)
     for (int column = 0; column < g.mb_columns; ++column) {
-      qorv::MotionVector& v = vectors.At(row + 1, column + 1);
-      v = qorv::MotionVector{};
+      qorv::codec::MotionVector& v = vectors.At(row + 1, column + 1);
+      v = qorv::codec::MotionVector{};
       v.dx = c.moving ? -kShift : 0;
-      v.type = qorv::INTER;
+      v.type = qorv::codec::INTER;
     }
   // Two lost pairs and a lost single macroblock, filled with white.
   const int lost[][2] = {{3, 2}, {4, 2}, {1, 5}, {1, 6}, {8, 6}};

@@ -47,7 +47,7 @@ double Ssim(int a, int b) {
 std::vector<std::vector<std::string>> CsvRows(const fs::path& path) {
   std::vector<std::vector<std::string>> rows;
   std::istringstream text(ReadWholeFile(path));
-  for (std::string line; std::getline(text, line);) rows.push_back(qorv::SplitCsvLine(line));
+  for (std::string line; std::getline(text, line);) rows.push_back(qorv::base::SplitCsvLine(line));
   return rows;
 }
 

@@ -24,8 +24,8 @@ class FirstImplausible : public testing::TestWithParam<PlausibilityCase> {};
 
 TEST_P(FirstImplausible, FindsWhereTheDamageBegan) {
   const PlausibilityCase& c = GetParam();
-  const qorv::PictureGeometry g = qorv::GeometryOf(2);  // QCIF
-  qorv::Image picture;
+  const qorv::codec::PictureGeometry g = qorv::codec::GeometryOf(2);  // QCIF
+  qorv::codec::Image picture;
   picture.lum.assign(static_cast<std::size_t>(g.pels) * g.lines, 0);
   for (int y = 0; y < g.lines; ++y)
     for (int x = 0; x < g.pels; ++x) {

@@ -19,7 +19,7 @@ TEST_P(EverySubmode, DecodesLikeTheEncoder) {
       QORV_SOURCE_DIR "/samples/vtest.qcif", {"-a", "0", "-b", "3", "-9", GetParam()});
   ASSERT_EQ(encoded.reconstructions.size(), 2u);
   qorvdec::DecoderContext context;
-  std::vector<qorv::Image> decoded;
+  std::vector<qorv::codec::Image> decoded;
   qorvdec::DecodeStream(context, encoded.stream,
                         [&decoded](const qorvdec::DecodedPicture& p) { decoded.push_back(*p.image); });
   ASSERT_EQ(decoded.size(), encoded.reconstructions.size());

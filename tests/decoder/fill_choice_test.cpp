@@ -75,7 +75,7 @@ std::string WriteRaw(const qorv_test::ScratchDir& folder, const std::vector<std:
 }
 
 // Luminance PSNR of the rows of GOBs [first, last] against the clean decode.
-double RowsPsnr(const qorv::Image& decoded, const qorv::Image& clean, int first, int last) {
+double RowsPsnr(const qorv::codec::Image& decoded, const qorv::codec::Image& clean, int first, int last) {
   double sum = 0;
   const std::size_t from = static_cast<std::size_t>(16 * first) * kPels;
   const std::size_t to = static_cast<std::size_t>(16 * last + 16) * kPels;
@@ -84,7 +84,7 @@ double RowsPsnr(const qorv::Image& decoded, const qorv::Image& clean, int first,
 }
 
 struct Decoded {
-  std::vector<qorv::Image> images;
+  std::vector<qorv::codec::Image> images;
   std::vector<qorvdec::FillDecision> fills;
 };
 
@@ -134,7 +134,7 @@ TEST_P(FillChoice, TakesTheFillThatComesCloser) {
   EXPECT_EQ(best.fills[kCut].fill, c.fill);
   EXPECT_EQ(best.fills[kCut].reason, c.reason) << qorvdec::FillReasonName(best.fills[kCut].reason);
   for (int k = 0; k < kCut; ++k) EXPECT_EQ(best.fills[static_cast<std::size_t>(k)].fill, qorvdec::FillKind::NONE);
-  const qorv::Image& clean = encoded.reconstructions[kCut];
+  const qorv::codec::Image& clean = encoded.reconstructions[kCut];
   const double best_psnr = RowsPsnr(best.images[kCut], clean, c.first_lost, c.last_lost);
   const double other_psnr = RowsPsnr(other.images[kCut], clean, c.first_lost, c.last_lost);
   EXPECT_GE(best_psnr, other_psnr + c.margin) << best_psnr << " dB against " << other_psnr;
@@ -200,9 +200,9 @@ TEST(SpatialFill, LeavesNoMacroblockGrey) {
         for (int x = 0; x < 16; ++x) grey += first.image->lum[static_cast<std::size_t>(16 * row + y) * kPels + 16 * column + x] == 128;
       EXPECT_LT(grey, 256) << "macroblock " << mb.address << " left grey";
     }
-    qorv::Image grey = *first.image;
+    qorv::codec::Image grey = *first.image;
     std::fill(grey.lum.begin(), grey.lum.end(), 128);
-    const qorv::Image& clean = encoded.reconstructions[0];
+    const qorv::codec::Image& clean = encoded.reconstructions[0];
     EXPECT_GT(RowsPsnr(*first.image, clean, 0, 8), RowsPsnr(grey, clean, 0, 8) + c.above_grey);
   }
 }

@@ -29,9 +29,9 @@ long long RowError(const std::vector<std::uint8_t>& lum, const std::vector<std::
   return sum;
 }
 
-std::vector<qorv::Image> DecodeAll(const std::vector<std::uint8_t>& stream, int* concealed) {
+std::vector<qorv::codec::Image> DecodeAll(const std::vector<std::uint8_t>& stream, int* concealed) {
   qorvdec::DecoderContext context;
-  std::vector<qorv::Image> pictures;
+  std::vector<qorv::codec::Image> pictures;
   qorvdec::DecodeStream(context, stream, [&](const qorvdec::DecodedPicture& p) { pictures.push_back(*p.image); });
   *concealed = context.damage.concealed_macroblocks;
   return pictures;
@@ -56,12 +56,12 @@ TEST(MotionConcealment, LostGobFollowsTheMotionAroundIt) {
     const std::size_t to = qorvdec::FindStartCode(reader, from + 1);
     ASSERT_LT(to, picture_end);
     int concealed = 0;
-    const std::vector<qorv::Image> decoded = DecodeAll(qorv_test::WithoutBits(encoded.stream, from, to), &concealed);
+    const std::vector<qorv::codec::Image> decoded = DecodeAll(qorv_test::WithoutBits(encoded.stream, from, to), &concealed);
     ASSERT_EQ(decoded.size(), encoded.reconstructions.size());
     EXPECT_EQ(concealed, 11);  // one row of QCIF macroblocks
 
-    const qorv::Image& clean = encoded.reconstructions[kPicture];
-    const qorv::Image& damaged = decoded[kPicture];
+    const qorv::codec::Image& clean = encoded.reconstructions[kPicture];
+    const qorv::codec::Image& damaged = decoded[kPicture];
     for (int other = 0; other < 9; ++other) {
       if (other != gob) {
         EXPECT_EQ(RowError(damaged.lum, clean.lum, other), 0) << "row " << other;

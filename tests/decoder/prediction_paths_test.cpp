@@ -18,11 +18,11 @@ namespace {
 // picture of noise (edge columns and rows included): the block read straight from the
 // reference equals the block taken from the encoder's interpolated plane.
 TEST(PredictionPaths, LumaBlockFromTheReferenceEqualsTheInterpolatedPlane) {
-  const qorvdec::PictureGeometry g = qorv::GeometryOf(1);
+  const qorvdec::PictureGeometry g = qorv::codec::GeometryOf(1);
   std::mt19937 random(7);
   std::vector<std::uint8_t> lum(static_cast<std::size_t>(g.pels) * g.lines);
   for (auto& v : lum) v = static_cast<std::uint8_t>(random() & 255);
-  const std::vector<std::uint8_t> interpolated = qorv::InterpolateImage(lum.data(), g.pels, g.lines);
+  const std::vector<std::uint8_t> interpolated = qorv::codec::InterpolateImage(lum.data(), g.pels, g.lines);
   int compared = 0;
   for (int row = 0; row < g.mb_rows; ++row) {
     for (int column = 0; column < g.mb_columns; ++column) {
@@ -31,15 +31,15 @@ TEST(PredictionPaths, LumaBlockFromTheReferenceEqualsTheInterpolatedPlane) {
           const int hx = 32 * column + vx;
           const int hy = 32 * row + vy;
           if (hx < 0 || hy < 0 || hx + 30 > 2 * g.pels - 1 || hy + 30 > 2 * g.lines - 1) continue;
-          qorv::MotionVector v;
+          qorv::codec::MotionVector v;
           v.dx = vx >> 1;
           v.half_dx = vx & 1;
           v.dy = vy >> 1;
           v.half_dy = vy & 1;
           std::int32_t shared[256];
           std::int32_t direct[256];
-          qorv::PredictLuma(v, g.pels, 16 * column, 16 * row, interpolated.data(), shared);
-          qorv::PredictLumaBlock(lum.data(), g.pels, g.lines, 16 * column + v.dx, 16 * row + v.dy, v.half_dx,
+          qorv::codec::PredictLuma(v, g.pels, 16 * column, 16 * row, interpolated.data(), shared);
+          qorv::codec::PredictLumaBlock(lum.data(), g.pels, g.lines, 16 * column + v.dx, 16 * row + v.dy, v.half_dx,
                                  v.half_dy, direct);
           ASSERT_TRUE(std::equal(shared, shared + 256, direct)) << "mb " << column << "," << row << " vector " << vx << "," << vy;
           ++compared;
@@ -54,7 +54,7 @@ TEST(PredictionPaths, LumaBlockFromTheReferenceEqualsTheInterpolatedPlane) {
 // transforming only the coded blocks equals the whole-macroblock inverse path.
 TEST(PredictionPaths, ResidualOfCodedBlocksEqualsTheWholeMacroblockPath) {
   std::mt19937 random(11);
-  for (int type : {qorv::INTER, qorv::INTER_Q}) {
+  for (int type : {qorv::codec::INTER, qorv::codec::INTER_Q}) {
     for (int cbp = 0; cbp < 64; ++cbp) {
       for (int qp : {1, 8, 31}) {
         qorvdec::MacroblockData mb;
@@ -66,9 +66,9 @@ TEST(PredictionPaths, ResidualOfCodedBlocksEqualsTheWholeMacroblockPath) {
           for (int i = 0; i < 64; ++i)
             mb.levels[64 * b + i] = random() % 4 == 0 ? static_cast<int>(random() % 255) - 127 : 0;
         }
-        qorv::MacroblockSamples whole;
-        qorv::MacroblockSamples coded{};
-        qorv::DecodeMacroblock(mb.levels, qp, type, whole);
+        qorv::codec::MacroblockSamples whole;
+        qorv::codec::MacroblockSamples coded{};
+        qorv::codec::DecodeMacroblock(mb.levels, qp, type, whole);
         qorvdec::AddResidual(mb, qp, coded);
         ASSERT_EQ(whole, coded) << "type " << type << " cbp " << cbp << " qp " << qp;
       }

@@ -34,7 +34,7 @@ Packet ReadPacket(const std::vector<std::uint8_t>& stream, int picture, int gob)
   qorvdec::BitReader reader(stream.data() + first, last - first);
   qorvdec::PictureHeader header;
   if (!qorvdec::ReadPictureHeader(reader, qorvdec::StreamMode{}, &header)) return p;
-  const qorvdec::PictureGeometry g = qorv::GeometryOf(header.mode.source_format);
+  const qorvdec::PictureGeometry g = qorv::codec::GeometryOf(header.mode.source_format);
   for (std::size_t at = qorvdec::FindStartCode(reader, reader.position()); at < reader.size();
        at = qorvdec::FindStartCode(reader, at + 1)) {
     reader.Seek(at);
@@ -159,13 +159,13 @@ TEST(ReversibleBlockDataStream, DamagedPictureKeepsTheMacroblocksAfterTheDamage)
   ASSERT_GE(hit, 0);
   const std::size_t bit = clean.picture_bit + clean.mbs[hit].blocks_begin + c.offset;
   auto decode = [](const std::vector<std::uint8_t>& stream) {
-    std::vector<qorv::Image> pictures;
+    std::vector<qorv::codec::Image> pictures;
     qorvdec::DecoderContext context;
     qorvdec::DecodeStream(context, stream, [&pictures](const qorvdec::DecodedPicture& p) { pictures.push_back(*p.image); });
     return pictures;
   };
-  const std::vector<qorv::Image> reference = decode(Reversible().stream);
-  const std::vector<qorv::Image> damaged = decode(WithBitFlipped(Reversible().stream, bit));
+  const std::vector<qorv::codec::Image> reference = decode(Reversible().stream);
+  const std::vector<qorv::codec::Image> damaged = decode(WithBitFlipped(Reversible().stream, bit));
   ASSERT_EQ(damaged.size(), reference.size());
   for (int p = 0; p < c.picture; ++p) EXPECT_TRUE(damaged[p].lum == reference[p].lum);
   const int pels = 176;

@@ -28,7 +28,7 @@ constexpr std::size_t QCIF_BYTES = 176 * 144 * 3 / 2;
 struct Timeline {
   std::vector<std::size_t> slots;  // bits of the picture in each slot, 0 for an unfilled one
   qorvdec::PlacementCounts counts;
-  std::vector<qorv::Image> pictures;  // the picture shown in each slot
+  std::vector<qorv::codec::Image> pictures;  // the picture shown in each slot
 };
 
 // `frames`: the trace's input picture numbers, none without a trace.
@@ -214,10 +214,10 @@ TEST_P(FfmpegTimeline, OnePicturePerSourcePictureAsFfmpegDecodes) {
   ASSERT_EQ(reference.size(), c.pictures * QCIF_BYTES);
   const auto picture = [](const std::string& bytes, std::size_t k) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data()) + k * QCIF_BYTES;
-    return qorv::Image{{p, p + 176 * 144}, {p + 176 * 144 + 88 * 72, p + QCIF_BYTES}, {p + 176 * 144, p + 176 * 144 + 88 * 72}};
+    return qorv::codec::Image{{p, p + 176 * 144}, {p + 176 * 144 + 88 * 72, p + QCIF_BYTES}, {p + 176 * 144, p + 176 * 144 + 88 * 72}};
   };
   for (std::size_t k = 0; k < ours.pictures.size(); ++k) {
-    const qorv::Image in = picture(original, k);
+    const qorv::codec::Image in = picture(original, k);
     EXPECT_NEAR(qorvdec::PicturePsnr(in, ours.pictures[k]).y, qorvdec::PicturePsnr(in, picture(reference, k)).y, 0.1)
         << "picture " << k;
   }

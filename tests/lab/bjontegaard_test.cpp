@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-namespace qorv {
+namespace qorvlab {
 namespace {
 
 // Five points of a real-looking rate-distortion curve (QCIF, quantizers 4..20): not a cubic,
@@ -105,4 +105,4 @@ TEST(Bjontegaard, RefusesWhatCannotBeFitted) {
 }
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorvlab

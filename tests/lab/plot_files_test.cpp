@@ -6,7 +6,7 @@
 #include "lab/plot_script.h"
 #include "support/program_run.h"
 
-namespace qorv {
+namespace qorvlab {
 namespace {
 
 PlotFigure SmallFigure() {
@@ -185,4 +185,4 @@ TEST(PlotFiles, UnwritableFolderNamesTheFile) {
 }
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorvlab

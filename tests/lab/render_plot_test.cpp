@@ -8,7 +8,7 @@
 #include "lab/plot_script.h"
 #include "support/program_run.h"
 
-namespace qorv {
+namespace qorvlab {
 namespace {
 
 bool GnuplotOnPath() {
@@ -100,4 +100,4 @@ TEST(RenderPlot, MissingScriptIsNamed) {
 }
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorvlab

@@ -42,7 +42,7 @@ class WriterCapture {
 // A fresh context of the given picture size whose writer's bytes go to memory.
 class BitCapture {
  public:
-  explicit BitCapture(int source_format = qorv::QCIF) : e(ContextFor(source_format)), stream_(e) {}
+  explicit BitCapture(int source_format = qorv::codec::QCIF) : e(ContextFor(source_format)), stream_(e) {}
   BitCapture(const BitCapture&) = delete;
   BitCapture& operator=(const BitCapture&) = delete;
 

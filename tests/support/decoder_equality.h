@@ -19,7 +19,7 @@ inline void ExpectDecodedAsReconstructed(const EncodedPictures& encoded) {
   std::vector<qorvdec::DecodedPicture> decoded;
   qorvdec::DecodeStream(context, encoded.stream, [&decoded](const qorvdec::DecodedPicture& p) {
     qorvdec::DecodedPicture copy;
-    copy.image = std::make_unique<qorv::Image>(*p.image);
+    copy.image = std::make_unique<qorv::codec::Image>(*p.image);
     copy.concealed = p.concealed;
     decoded.push_back(std::move(copy));
   });

@@ -20,7 +20,7 @@ inline qorv::EncoderContext ContextFor(int source_format) {
 // A test whose stages run on one context of a given picture size.
 class EncoderTest : public ::testing::Test {
  protected:
-  explicit EncoderTest(int source_format = qorv::QCIF) : e(ContextFor(source_format)) {}
+  explicit EncoderTest(int source_format = qorv::codec::QCIF) : e(ContextFor(source_format)) {}
   qorv::EncoderContext e;
 };
 

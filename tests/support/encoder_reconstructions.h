@@ -13,7 +13,7 @@ namespace qorv_test {
 
 struct EncodedPictures {
   std::vector<std::uint8_t> stream;
-  std::vector<qorv::Image> reconstructions;
+  std::vector<qorv::codec::Image> reconstructions;
 };
 
 // Options after "-i <input>".
@@ -24,7 +24,7 @@ inline EncodedPictures EncodeWithReconstructions(const std::string& input, const
   {
     CapturedStream stream(e);
     qorv::SequenceTotals totals;
-    totals.reconstruction_tap = [&encoded](const qorv::Image& image) { encoded.reconstructions.push_back(image); };
+    totals.reconstruction_tap = [&encoded](const qorv::codec::Image& image) { encoded.reconstructions.push_back(image); };
     qorv::CodeSequence(e, totals);
     encoded.stream = stream.Bytes();
   }

@@ -22,7 +22,7 @@ struct EncodedRun {
   std::vector<int> open_codes;            // the open segment's code as each call arrived
   std::vector<qorv::PacketStore> packets;  // each packet as its successor's start code closed
   std::vector<std::uint8_t> bytes;
-  qorv::PictureGeometry geometry;  // the picture size of the run
+  qorv::codec::PictureGeometry geometry;  // the picture size of the run
 };
 
 // Options after "-i <sample>". The output of the coder (reports, marks) goes to stdout.

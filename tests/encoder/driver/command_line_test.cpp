@@ -214,7 +214,7 @@ TEST(OptionScan, RefusesOptionWithoutItsNumber) {
 
 class ParseCommandLineTest : public qorv_test::EncoderTest {
  protected:
-  ParseCommandLineTest() : EncoderTest(QCIF) { ResetRateControl(e.sequence.rate_control); }
+  ParseCommandLineTest() : EncoderTest(codec::QCIF) { ResetRateControl(e.sequence.rate_control); }
   void Parse(const std::vector<std::string>& args) {
     const std::vector<const char*> argv = Argv(args);
     ::testing::internal::CaptureStdout();

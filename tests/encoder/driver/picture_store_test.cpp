@@ -27,7 +27,7 @@ void AppendPicture(std::ofstream& file, int n) {
 
 class PictureStoreTest : public qorv_test::EncoderTest {
  protected:
-  PictureStoreTest() : EncoderTest(QCIF) {}
+  PictureStoreTest() : EncoderTest(codec::QCIF) {}
 
   std::string WriteSequence(const std::string& name, int pictures, int header_bytes, int cut_bytes = 0) {
     const std::string path = (dir_ / name).string();
@@ -53,7 +53,7 @@ class PictureStoreTest : public qorv_test::EncoderTest {
     return "";
   }
 
-  static void ExpectPicture(const Image& image, int n) {
+  static void ExpectPicture(const codec::Image& image, int n) {
     ASSERT_EQ(image.lum.size(), static_cast<std::size_t>(kLum));
     ASSERT_EQ(image.cb.size(), static_cast<std::size_t>(kChroma));
     ASSERT_EQ(image.cr.size(), static_cast<std::size_t>(kChroma));
@@ -69,7 +69,7 @@ class PictureStoreTest : public qorv_test::EncoderTest {
 };
 
 TEST_F(PictureStoreTest, InitImageSizesPlanes) {
-  ImagePtr image = InitImage(128 * 96);
+  codec::ImagePtr image = InitImage(128 * 96);
   EXPECT_EQ(image->lum.size(), 12288u);
   EXPECT_EQ(image->cr.size(), 3072u);
   EXPECT_EQ(image->cb.size(), 3072u);
@@ -78,10 +78,10 @@ TEST_F(PictureStoreTest, InitImageSizesPlanes) {
   FreeImage(pool, image);
   EXPECT_EQ(image, nullptr);
   // Handed out again at its size; a picture of another size is a new one.
-  ImagePtr again = TakeImage(pool, 128 * 96);
+  codec::ImagePtr again = TakeImage(pool, 128 * 96);
   EXPECT_EQ(again->lum.data(), planes);
   FreeImage(pool, again);
-  ImagePtr other = TakeImage(pool, 176 * 144);
+  codec::ImagePtr other = TakeImage(pool, 176 * 144);
   EXPECT_EQ(other->lum.size(), 25344u);
   EXPECT_EQ(other->cb.size(), 6336u);
 }
@@ -90,9 +90,9 @@ TEST_F(PictureStoreTest, ReadsPictureByNumberWithAndWithoutHeader) {
   const std::string plain = WriteSequence("plain.yuv", 10, 0);
   const std::string headed = WriteSequence("headed.yuv", 10, 16);
   ::testing::internal::CaptureStdout();
-  ImagePtr last = ReadImage(e, plain, 9, 0);
-  ImagePtr first = ReadImage(e, headed, 0, 16);
-  ImagePtr middle = ReadImage(e, headed, 4, 16);
+  codec::ImagePtr last = ReadImage(e, plain, 9, 0);
+  codec::ImagePtr first = ReadImage(e, headed, 0, 16);
+  codec::ImagePtr middle = ReadImage(e, headed, 4, 16);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "Reading image no: 9\nReading image no: 0\nReading image no: 4\n");
   ExpectPicture(*last, 9);
@@ -116,7 +116,7 @@ TEST_F(PictureStoreTest, ReadFailuresAreFatalWithTheirMessages) {
 
 TEST_F(PictureStoreTest, OffsetsBeyond2GiBAreFormedIn64Bits) {
   // 16CIF pictures: picture 1000 starts past 2^31 bytes. A sparse file holds it cheaply.
-  ASSERT_TRUE(SetPictureSize(e.settings, CIF16));
+  ASSERT_TRUE(SetPictureSize(e.settings, codec::CIF16));
   const std::int64_t picture_bytes = 1408 * 1152 * 3 / 2;
   const std::string path = (dir_ / "sparse.yuv").string();
   {
@@ -129,7 +129,7 @@ TEST_F(PictureStoreTest, OffsetsBeyond2GiBAreFormedIn64Bits) {
     file.put('\x33');
   }
   ::testing::internal::CaptureStdout();
-  ImagePtr image = ReadImage(e, path, 1000, 0);
+  codec::ImagePtr image = ReadImage(e, path, 1000, 0);
   ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(image->lum[0], 0x33);
   EXPECT_EQ(image->lum[1], 0);

@@ -33,7 +33,7 @@ struct HeaderCase {
 
 class MacroblockSyntaxTest : public qorv_test::EncoderTest {
  protected:
-  MacroblockSyntaxTest() : EncoderTest(QCIF) {}
+  MacroblockSyntaxTest() : EncoderTest(codec::QCIF) {}
   void SetUp() override {
     e.bit_writer.ClearPending();
     levels_.fill(0);
@@ -66,8 +66,8 @@ class MacroblockSyntaxTest : public qorv_test::EncoderTest {
   }
 
   CapturedStream stream_{e};
-  Bits bits_;
-  MacroblockCoefficients levels_;
+  codec::Bits bits_;
+  codec::MacroblockCoefficients levels_;
 };
 
 TEST_F(MacroblockSyntaxTest, CodedBlockPatternIgnoresTheIntraDcOnly) {
@@ -75,11 +75,11 @@ TEST_F(MacroblockSyntaxTest, CodedBlockPatternIgnoresTheIntraDcOnly) {
   levels_[64 * 5] = 3;     // Cr DC
   levels_[64 * 4 + 63] = -1;  // Cb last AC
   levels_[64 * 1 + 1] = 2;    // Y2 first AC
-  EXPECT_EQ(ComputeCbp(levels_, INTRA), 16 | 2);
-  EXPECT_EQ(ComputeCbp(levels_, INTRA_Q), 16 | 2);
-  EXPECT_EQ(ComputeCbp(levels_, INTER), 32 | 16 | 2 | 1);
+  EXPECT_EQ(ComputeCbp(levels_, codec::INTRA), 16 | 2);
+  EXPECT_EQ(ComputeCbp(levels_, codec::INTRA_Q), 16 | 2);
+  EXPECT_EQ(ComputeCbp(levels_, codec::INTER), 32 | 16 | 2 | 1);
   levels_.fill(0);
-  EXPECT_EQ(ComputeCbp(levels_, INTER_Q), 0);
+  EXPECT_EQ(ComputeCbp(levels_, codec::INTER_Q), 0);
 }
 
 TEST_F(MacroblockSyntaxTest, IntraDcIsEightBitsWith128SentAsAllOnes) {
@@ -88,7 +88,7 @@ TEST_F(MacroblockSyntaxTest, IntraDcIsEightBitsWith128SentAsAllOnes) {
     e.bit_writer.ClearPending();
     stream_.Clear();
     std::int32_t block[64] = {dc};
-    EXPECT_EQ(WriteBlock(e.bit_writer, e.settings.rvlc_mode, INTRA, block), 8);
+    EXPECT_EQ(WriteBlock(e.bit_writer, e.settings.rvlc_mode, codec::INTRA, block), 8);
     EXPECT_EQ(Written(), code) << dc;
   }
 }
@@ -102,17 +102,17 @@ TEST_F(MacroblockSyntaxTest, BlockEventsUseTableCodesOrEscapes) {
     std::string bits;
   };
   const Case cases[] = {
-      {"table then escape of a missing last event", INTER, {{0, 1}, {3, -2}},
+      {"table then escape of a missing last event", codec::INTER, {{0, 1}, {3, -2}},
        "10" "0" "0000011" "1" "000010" "11111110"},
-      {"level 12 has a code, 13 is escaped", INTER, {{0, 12}, {1, 13}},
+      {"level 12 has a code, 13 is escaped", codec::INTER, {{0, 12}, {1, 13}},
        "00000100000" "0" "0000011" "1" "000000" "00001101"},
-      {"-127 is sent as LEVEL 129", INTRA, {{0, 50}, {1, -127}},
+      {"-127 is sent as LEVEL 129", codec::INTRA, {{0, 50}, {1, -127}},
        "00110010" "0000011" "1" "000000" "10000001"},
-      {"run to the last index", INTRA, {{0, 128}, {63, 1}},
+      {"run to the last index", codec::INTRA, {{0, 128}, {63, 1}},
        "11111111" "0000011" "1" "111110" "00000001"},
-      {"last event with a code", INTER, {{2, -1}, {5, 1}},
+      {"last event with a code", codec::INTER, {{2, -1}, {5, 1}},
        "1110" "1" "001110" "0"},
-      {"intra DC alone", INTRA, {{0, 7}}, "00000111"},
+      {"intra DC alone", codec::INTRA, {{0, 7}}, "00000111"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,7 +129,7 @@ TEST_F(MacroblockSyntaxTest, InterBlocksWithoutPatternBitAreSkippedAndCountsSpli
   levels_[64 * 0 + 0] = 1;  // Y1: "10" + sign, as last: (1,0,1) "0111" + sign
   levels_[64 * 4 + 0] = 1;  // Cb
   levels_[64 * 2 + 0] = 1;  // Y3, left out of the pattern on purpose
-  WriteBlocks(e.bit_writer, e.settings.rvlc_mode, levels_, INTER, 32 | 2, bits_);
+  WriteBlocks(e.bit_writer, e.settings.rvlc_mode, levels_, codec::INTER, 32 | 2, bits_);
   EXPECT_EQ(bits_.coeff_y, 5);
   EXPECT_EQ(bits_.coeff_c, 5);
   EXPECT_EQ(Written(), Padded("01110" "01110"));
@@ -137,22 +137,22 @@ TEST_F(MacroblockSyntaxTest, InterBlocksWithoutPatternBitAreSkippedAndCountsSpli
   ClearBits(bits_);
   levels_.fill(0);
   levels_[64 * 5 + 0] = 128;
-  WriteBlocks(e.bit_writer, e.settings.rvlc_mode, levels_, INTRA, 0, bits_);  // intra blocks are all sent, each with its INTRADC
+  WriteBlocks(e.bit_writer, e.settings.rvlc_mode, levels_, codec::INTRA, 0, bits_);  // intra blocks are all sent, each with its INTRADC
   EXPECT_EQ(bits_.coeff_y, 32);
   EXPECT_EQ(bits_.coeff_c, 16);
 }
 
 TEST_F(MacroblockSyntaxTest, HeaderFieldsAndTheirCounts) {
   const HeaderCase cases[] = {
-      {"intra picture", PICTURE_INTRA, INTRA, 0, 32 | 4 | 2, 0, "010" "000011", 0, 3, 6, 0},
-      {"intra picture, flat", PICTURE_INTRA, INTRA, 0, 0, 0, "1" "0011", 0, 1, 4, 0},
-      {"inter, pattern 0", PICTURE_INTER, INTER, 0, 0, 0, "0" "1" "11", 1, 1, 2, 0},
-      {"inter, all luminance", PICTURE_INTER, INTER, 0, 60 | 3, 0, "0" "000101" "0011", 1, 6, 4, 0},
-      {"skipped costs one bit", PICTURE_INTER, INTER, 1, 63, 0, "1", 1, 0, 0, 0},
-      {"inter_q -2", PICTURE_INTER, INTER_Q, 0, 0, -2, "0" "011" "11" "01", 1, 3, 2, 2},
-      {"inter_q -1", PICTURE_INTER, INTER_Q, 0, 0, -1, "0" "011" "11" "00", 1, 3, 2, 2},
-      {"inter_q +1", PICTURE_INTER, INTER_Q, 0, 0, 1, "0" "011" "11" "10", 1, 3, 2, 2},
-      {"intra_q in a P picture +2", PICTURE_INTER, INTRA_Q, 0, 0, 2, "0" "000100" "0011" "11", 1, 6, 4, 2},
+      {"intra picture", codec::PICTURE_INTRA, codec::INTRA, 0, 32 | 4 | 2, 0, "010" "000011", 0, 3, 6, 0},
+      {"intra picture, flat", codec::PICTURE_INTRA, codec::INTRA, 0, 0, 0, "1" "0011", 0, 1, 4, 0},
+      {"inter, pattern 0", codec::PICTURE_INTER, codec::INTER, 0, 0, 0, "0" "1" "11", 1, 1, 2, 0},
+      {"inter, all luminance", codec::PICTURE_INTER, codec::INTER, 0, 60 | 3, 0, "0" "000101" "0011", 1, 6, 4, 0},
+      {"skipped costs one bit", codec::PICTURE_INTER, codec::INTER, 1, 63, 0, "1", 1, 0, 0, 0},
+      {"inter_q -2", codec::PICTURE_INTER, codec::INTER_Q, 0, 0, -2, "0" "011" "11" "01", 1, 3, 2, 2},
+      {"inter_q -1", codec::PICTURE_INTER, codec::INTER_Q, 0, 0, -1, "0" "011" "11" "00", 1, 3, 2, 2},
+      {"inter_q +1", codec::PICTURE_INTER, codec::INTER_Q, 0, 0, 1, "0" "011" "11" "10", 1, 3, 2, 2},
+      {"intra_q in a P picture +2", codec::PICTURE_INTER, codec::INTRA_Q, 0, 0, 2, "0" "000100" "0011" "11", 1, 6, 4, 2},
   };
   CheckHeaders(cases);
 }
@@ -160,18 +160,18 @@ TEST_F(MacroblockSyntaxTest, HeaderFieldsAndTheirCounts) {
 TEST_F(MacroblockSyntaxTest, ReversibleHeaderMergesCodAndMcbpc) {
   e.settings.rvlc_mode = true;
   const HeaderCase cases[] = {
-      {"intra picture, cbpc 1", PICTURE_INTRA, INTRA, 0, 1, 0, "010" "0011", 0, 3, 4, 0},
-      {"intra_q in an intra picture, cbpc 2", PICTURE_INTRA, INTRA_Q, 0, 2, 1, "0010100" "0011" "10", 0, 7, 4, 2},
-      {"skipped is U(0)", PICTURE_INTER, INTER, 1, 0, 0, "1", 0, 1, 0, 0},
-      {"inter, pattern 0", PICTURE_INTER, INTER, 0, 0, 0, "010" "11", 0, 3, 2, 0},
+      {"intra picture, cbpc 1", codec::PICTURE_INTRA, codec::INTRA, 0, 1, 0, "010" "0011", 0, 3, 4, 0},
+      {"intra_q in an intra picture, cbpc 2", codec::PICTURE_INTRA, codec::INTRA_Q, 0, 2, 1, "0010100" "0011" "10", 0, 7, 4, 2},
+      {"skipped is U(0)", codec::PICTURE_INTER, codec::INTER, 1, 0, 0, "1", 0, 1, 0, 0},
+      {"inter, pattern 0", codec::PICTURE_INTER, codec::INTER, 0, 0, 0, "010" "11", 0, 3, 2, 0},
   };
   CheckHeaders(cases);
 }
 
 TEST_F(MacroblockSyntaxTest, InvalidDquantIsFatal) {
-  e.picture.coding_type = PICTURE_INTER;
+  e.picture.coding_type = codec::PICTURE_INTER;
   for (int dquant : {0, 3, -3}) {
-    for (int type : {INTER_Q, INTRA_Q}) {
+    for (int type : {codec::INTER_Q, codec::INTRA_Q}) {
       e.picture.dquant = dquant;
       try {
         WriteMacroblockHeader(e, type, 0, 0, bits_);
@@ -182,7 +182,7 @@ TEST_F(MacroblockSyntaxTest, InvalidDquantIsFatal) {
     }
   }
   e.picture.dquant = 5;  // ignored by types without a quantizer change
-  EXPECT_NO_THROW(WriteMacroblockHeader(e, INTER, 0, 0, bits_));
+  EXPECT_NO_THROW(WriteMacroblockHeader(e, codec::INTER, 0, 0, bits_));
 }
 
 // With data partitioning every element reaches the assembler with its class, after the
@@ -191,7 +191,7 @@ TEST_F(MacroblockSyntaxTest, ElementsReachTheAssemblerWithTheirClasses) {
   e.settings.dp_mode = true;
   PacketAssembler& assembler = InstallPacketAssembler(e);
   PrepareMV(e);
-  e.picture.coding_type = PICTURE_INTER;
+  e.picture.coding_type = codec::PICTURE_INTER;
   e.picture.dquant = 1;
   std::vector<int> classes;
   std::vector<int> flags;
@@ -204,8 +204,8 @@ TEST_F(MacroblockSyntaxTest, ElementsReachTheAssemblerWithTheirClasses) {
   assembler.state.assembler_stage = STAGE_RUNNING;
   levels_[0] = 100;
   levels_[1] = 1;
-  WriteMacroblockHeader(e, INTRA_Q, 0, 32, bits_);
-  WriteBlocks(e.bit_writer, e.settings.rvlc_mode, levels_, INTRA_Q, 32, bits_);
+  WriteMacroblockHeader(e, codec::INTRA_Q, 0, 32, bits_);
+  WriteBlocks(e.bit_writer, e.settings.rvlc_mode, levels_, codec::INTRA_Q, 32, bits_);
   WriteVectorDifference(e, bits_, 0, 0);
   assembler.state.tap = nullptr;
   e.bit_writer.SetPartitionSink(nullptr);
@@ -227,7 +227,7 @@ class VectorPredictionTest : public MacroblockSyntaxTest {
   }
   // Sets the vector of macroblock (column, row) in half-pel units.
   void Set(int column, int row, int x, int y) {
-    MotionVector& v = e.picture.vectors.At(row + 1, column + 1);
+    codec::MotionVector& v = e.picture.vectors.At(row + 1, column + 1);
     v.dx = x >> 1;
     v.half_dx = x & 1;
     v.dy = y >> 1;

@@ -19,7 +19,7 @@ TEST(InterpolateImage, InteriorAveragesRoundUpAndEdgesRepeat) {
   // 3 x 2 picture: every position class (interior, last column, last row, corner) occurs.
   const std::uint8_t in[6] = {10, 21, 40,  //
                               13, 30, 90};
-  const std::vector<std::uint8_t> j = InterpolateImage(in, 3, 2);
+  const std::vector<std::uint8_t> j = codec::InterpolateImage(in, 3, 2);
   const std::vector<std::uint8_t> expected = {
       10, 16, 21, 31, 40, 40,  // (10+21+1)>>1, last column repeats 40
       12, 19, 26, 45, 65, 65,  // (10+13+1)>>1, (10+21+13+30+2)>>2, ...
@@ -31,17 +31,17 @@ TEST(InterpolateImage, InteriorAveragesRoundUpAndEdgesRepeat) {
 
 class PredictionTest : public qorv_test::EncoderTest {
  protected:
-  PredictionTest() : EncoderTest(QCIF) {}
+  PredictionTest() : EncoderTest(codec::QCIF) {}
   void SetUp() override {
     PrepareMV(e);
     reference_ = qorv_test::NoiseImage(e.settings.geometry(), 7);
-    interpolated_ = InterpolateImage(reference_.lum.data(), e.settings.pels, e.settings.lines);
+    interpolated_ = codec::InterpolateImage(reference_.lum.data(), e.settings.pels, e.settings.lines);
   }
   void TearDown() override { FreeVectorField(e.picture.vectors); }
 
   // Sets the vector of the macroblock at (column, row) in half-pel units.
-  void SetVector(int column, int row, int hx, int hy, int type = INTER) {
-    MotionVector& v = e.picture.vectors.At(row + 1, column + 1);
+  void SetVector(int column, int row, int hx, int hy, int type = codec::INTER) {
+    codec::MotionVector& v = e.picture.vectors.At(row + 1, column + 1);
     v.dx = hx >> 1;  // floor, so the half offset is 0 or +1
     v.half_dx = hx & 1;
     v.dy = hy >> 1;
@@ -49,13 +49,13 @@ class PredictionTest : public qorv_test::EncoderTest {
     v.type = type;
   }
   // The vector of the macroblock whose top-left luminance sample is (x, y).
-  const MotionVector& VectorAt(int x, int y) const { return e.picture.vectors.At(y / 16 + 1, x / 16 + 1); }
+  const codec::MotionVector& VectorAt(int x, int y) const { return e.picture.vectors.At(y / 16 + 1, x / 16 + 1); }
   InterReference Reference() const { return {&reference_, interpolated_.data()}; }
   int Luma(int x, int y) const { return reference_.lum[y * e.settings.pels + x]; }
   int Cr(int x, int y) const { return reference_.cr[y * e.settings.chroma_pels + x]; }
   int Cb(int x, int y) const { return reference_.cb[y * e.settings.chroma_pels + x]; }
 
-  Image reference_;
+  codec::Image reference_;
   std::vector<std::uint8_t> interpolated_;
 };
 
@@ -74,26 +74,26 @@ TEST_F(PredictionTest, ChromaVectorRounding) {
 }
 
 TEST_F(PredictionTest, ChromaVectorOfIntraMacroblockWarnsAndUsesZero) {
-  SetVector(0, 0, 5, 3, INTRA);
+  SetVector(0, 0, 5, 3, codec::INTRA);
   int cvx = 7;
   int cvy = 7;
   EXPECT_FALSE(ChromaVector(e.picture.vectors.At(1, 1), &cvx, &cvy));
   EXPECT_EQ(cvx, 0);
   EXPECT_EQ(cvy, 0);
   // The encoder's prediction warns on its run's error output and predicts with zero.
-  MacroblockSamples warned{};
+  codec::MacroblockSamples warned{};
   ::testing::internal::CaptureStderr();
   PredictInterMacroblock(e.settings.geometry(), VectorAt(0, 0), Reference(), 0, 0, warned, e.err);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Illegal Mode in Predict_MB (pred.c)\n");
   SetVector(0, 0, 0, 0);
-  MacroblockSamples zero{};
+  codec::MacroblockSamples zero{};
   PredictInterMacroblock(e.settings.geometry(), VectorAt(0, 0), Reference(), 0, 0, zero, e.err);
   EXPECT_TRUE(std::equal(warned.begin() + 256, warned.end(), zero.begin() + 256));
 }
 
 TEST_F(PredictionTest, ZeroVectorGivesColocatedSamples) {
   SetVector(4, 2, 0, 0);
-  MacroblockSamples p{};
+  codec::MacroblockSamples p{};
   PredictLuma(VectorAt(64, 32), e.settings.pels, 64, 32, interpolated_.data(), p.data());
   PredictChroma(e.settings.geometry(), VectorAt(64, 32), 64, 32, reference_, p);
   for (int r = 0; r < 16; ++r)
@@ -108,7 +108,7 @@ TEST_F(PredictionTest, ZeroVectorGivesColocatedSamples) {
 
 TEST_F(PredictionTest, HalfPelRightAveragesHorizontallyInBothComponents) {
   SetVector(4, 2, 1, 0);  // +0.5 pel: cvx = 1
-  MacroblockSamples p{};
+  codec::MacroblockSamples p{};
   PredictLuma(VectorAt(64, 32), e.settings.pels, 64, 32, interpolated_.data(), p.data());
   PredictChroma(e.settings.geometry(), VectorAt(64, 32), 64, 32, reference_, p);
   for (int r = 0; r < 16; ++r)
@@ -121,7 +121,7 @@ TEST_F(PredictionTest, HalfPelRightAveragesHorizontallyInBothComponents) {
 
 TEST_F(PredictionTest, MinusOneAndAHalfPelStartsChromaOneSampleLeft) {
   SetVector(4, 2, -3, 0);  // vx = -3: luminance at -1.5, cvx = -1
-  MacroblockSamples p{};
+  codec::MacroblockSamples p{};
   PredictLuma(VectorAt(64, 32), e.settings.pels, 64, 32, interpolated_.data(), p.data());
   PredictChroma(e.settings.geometry(), VectorAt(64, 32), 64, 32, reference_, p);
   EXPECT_EQ(p[0], (Luma(62, 32) + Luma(63, 32) + 1) >> 1);
@@ -132,17 +132,17 @@ TEST_F(PredictionTest, MinusOneAndAHalfPelStartsChromaOneSampleLeft) {
 
 TEST_F(PredictionTest, DiagonalHalfSampleInChromaAveragesFour) {
   SetVector(1, 1, 2, 2);  // one pel right and down: cv = (1, 1)
-  MacroblockSamples p{};
+  codec::MacroblockSamples p{};
   PredictChroma(e.settings.geometry(), VectorAt(16, 16), 16, 16, reference_, p);
   EXPECT_EQ(p[256], (Cr(8, 8) + Cr(9, 8) + Cr(8, 9) + Cr(9, 9) + 2) >> 2);
 }
 
 TEST_F(PredictionTest, ErrorPlusPredictionRebuildsTheSource) {
-  const Image source = qorv_test::NoiseImage(e.settings.geometry(), 99);
+  const codec::Image source = qorv_test::NoiseImage(e.settings.geometry(), 99);
   SetVector(10, 8, -5, -7);  // last column and row, pointing up and left
-  MacroblockSamples error{};
+  codec::MacroblockSamples error{};
   Predict_MB(e.settings.geometry(), VectorAt(160, 128), source, Reference(), 160, 128, error, e.err);
-  MacroblockSamples rebuilt{};
+  codec::MacroblockSamples rebuilt{};
   ReconstructInterMacroblock(e.settings.geometry(), VectorAt(160, 128), Reference(), error, 160, 128, rebuilt, e.err);
   for (int r = 0; r < 16; ++r)
     for (int k = 0; k < 16; ++k) ASSERT_EQ(rebuilt[r * 16 + k], source.lum[(128 + r) * 176 + 160 + k]);
@@ -157,12 +157,12 @@ TEST_F(PredictionTest, ErrorPlusPredictionRebuildsTheSource) {
 // The encoder predicts once per macroblock: error and reconstruction from that prediction
 // equal Predict_MB and ReconstructInterMacroblock, for every vector class on real pictures.
 TEST_F(PredictionTest, PredictionOnceEqualsPredictMbAndReconstruction) {
-  const Image reference = qorv_test::SamplePicture(e.settings.geometry(), "vtest.qcif", 40);
-  const Image source = qorv_test::SamplePicture(e.settings.geometry(), "vtest.qcif", 43);
+  const codec::Image reference = qorv_test::SamplePicture(e.settings.geometry(), "vtest.qcif", 40);
+  const codec::Image source = qorv_test::SamplePicture(e.settings.geometry(), "vtest.qcif", 43);
   ASSERT_FALSE(source.lum.empty()) << "samples/vtest.qcif missing";
-  const std::vector<std::uint8_t> interpolated = InterpolateImage(reference.lum.data(), 176, 144);
+  const std::vector<std::uint8_t> interpolated = codec::InterpolateImage(reference.lum.data(), 176, 144);
   const InterReference from{&reference, interpolated.data()};
-  const Image residual_source = qorv_test::NoiseImage(e.settings.geometry(), 12);
+  const codec::Image residual_source = qorv_test::NoiseImage(e.settings.geometry(), 12);
   int compared = 0;
   for (int row = 0; row < e.settings.mb_rows; ++row) {
     for (int column = 0; column < e.settings.mb_columns; ++column) {
@@ -173,17 +173,17 @@ TEST_F(PredictionTest, PredictionOnceEqualsPredictMbAndReconstruction) {
           // Vectors stay inside the picture, as the search keeps them.
           if (2 * x + hx < 0 || 2 * y + hy < 0 || 2 * x + hx > 2 * (176 - 16) || 2 * y + hy > 2 * (144 - 16))
             continue;
-          SetVector(column, row, hx, hy, (hx + hy) & 1 ? INTER_Q : INTER);
-          MacroblockSamples expected_error{};
+          SetVector(column, row, hx, hy, (hx + hy) & 1 ? codec::INTER_Q : codec::INTER);
+          codec::MacroblockSamples expected_error{};
           Predict_MB(e.settings.geometry(), VectorAt(x, y), source, from, x, y, expected_error, e.err);
-          MacroblockSamples prediction{};
-          MacroblockSamples error{};
+          codec::MacroblockSamples prediction{};
+          codec::MacroblockSamples error{};
           PredictInterMacroblock(e.settings.geometry(), VectorAt(x, y), from, x, y, prediction, e.err);
           SubtractPrediction(e.settings.geometry(), source, x, y, prediction, error);
           ASSERT_EQ(error, expected_error) << column << "," << row << " " << hx << "," << hy;
-          MacroblockSamples residual{};
+          codec::MacroblockSamples residual{};
           for (int i = 0; i < 384; ++i) residual[i] = residual_source.lum[i + 384 * column] - 128;
-          MacroblockSamples expected_out{};
+          codec::MacroblockSamples expected_out{};
           ReconstructInterMacroblock(e.settings.geometry(), VectorAt(x, y), from, residual, x, y, expected_out, e.err);
           for (int i = 0; i < 384; ++i) prediction[i] += residual[i];
           ASSERT_EQ(prediction, expected_out) << column << "," << row << " " << hx << "," << hy;

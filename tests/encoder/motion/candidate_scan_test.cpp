@@ -39,11 +39,11 @@ ScanBest ExhaustiveScan(const ScanInput& in, ScanBest best) {
 }
 
 // On a fresh context of the given format.
-void ExpectScanFindsTheMinimum(int format, const std::string& what, const Image& reference, const Image& source) {
+void ExpectScanFindsTheMinimum(int format, const std::string& what, const codec::Image& reference, const codec::Image& source) {
   SCOPED_TRACE(what);
   EncoderContext e = qorv_test::ContextFor(format);
   InitMotionEstimation(e.motion_search);
-  const std::vector<std::uint8_t> interpolated = InterpolateImage(reference.lum.data(), e.settings.pels, e.settings.lines);
+  const std::vector<std::uint8_t> interpolated = codec::InterpolateImage(reference.lum.data(), e.settings.pels, e.settings.lines);
   PrepareReferenceViews(e, reference.lum.data(), interpolated.data());
   qorv_test::ForEachScanCase(reference.lum.data(), source.lum.data(), e.settings.pels, e.settings.lines,
                              e.motion_search.views.luma.data(), e.motion_search.views.sum4x4.data(),
@@ -55,28 +55,28 @@ void ExpectScanFindsTheMinimum(int format, const std::string& what, const Image&
 }
 
 TEST(CandidateScan, FindsTheMinimumOnSamplePictures) {
-  const Image reference = qorv_test::SamplePicture(GeometryOf(QCIF), "vtest.qcif", 150);
-  const Image source = qorv_test::SamplePicture(GeometryOf(QCIF), "vtest.qcif", 153);
+  const codec::Image reference = qorv_test::SamplePicture(GeometryOf(codec::QCIF), "vtest.qcif", 150);
+  const codec::Image source = qorv_test::SamplePicture(GeometryOf(codec::QCIF), "vtest.qcif", 153);
   ASSERT_FALSE(source.lum.empty()) << "samples/vtest.qcif missing";
-  ExpectScanFindsTheMinimum(QCIF, "qcif 150/153", reference, source);
-  const Image cif_reference = qorv_test::SamplePicture(GeometryOf(CIF), "vtest.cif", 40);
-  const Image cif_source = qorv_test::SamplePicture(GeometryOf(CIF), "vtest.cif", 43);
+  ExpectScanFindsTheMinimum(codec::QCIF, "qcif 150/153", reference, source);
+  const codec::Image cif_reference = qorv_test::SamplePicture(GeometryOf(codec::CIF), "vtest.cif", 40);
+  const codec::Image cif_source = qorv_test::SamplePicture(GeometryOf(codec::CIF), "vtest.cif", 43);
   ASSERT_FALSE(cif_source.lum.empty()) << "samples/vtest.cif missing";
-  ExpectScanFindsTheMinimum(CIF, "cif 40/43", cif_reference, cif_source);
+  ExpectScanFindsTheMinimum(codec::CIF, "cif 40/43", cif_reference, cif_source);
 }
 
 // The largest sums and errors (near the top of the 16-bit lanes), every error equal (ties by
 // rank), and noise against bright content.
 TEST(CandidateScan, FindsTheMinimumOnEdgeContent) {
-  const PictureGeometry qcif = GeometryOf(QCIF);
-  const Image bright = qorv_test::FlatImage(qcif, 255);
-  const Image dark = qorv_test::FlatImage(qcif, 0);
-  const Image flat = qorv_test::FlatImage(qcif, 77);
-  ExpectScanFindsTheMinimum(QCIF, "bright on dark", dark, bright);
-  ExpectScanFindsTheMinimum(QCIF, "dark on bright", bright, dark);
-  ExpectScanFindsTheMinimum(QCIF, "flat on flat", flat, flat);
-  ExpectScanFindsTheMinimum(QCIF, "noise on bright", bright, qorv_test::NoiseImage(qcif, 4));
-  ExpectScanFindsTheMinimum(QCIF, "noise on noise", qorv_test::NoiseImage(qcif, 8), qorv_test::NoiseImage(qcif, 11));
+  const codec::PictureGeometry qcif = GeometryOf(codec::QCIF);
+  const codec::Image bright = qorv_test::FlatImage(qcif, 255);
+  const codec::Image dark = qorv_test::FlatImage(qcif, 0);
+  const codec::Image flat = qorv_test::FlatImage(qcif, 77);
+  ExpectScanFindsTheMinimum(codec::QCIF, "bright on dark", dark, bright);
+  ExpectScanFindsTheMinimum(codec::QCIF, "dark on bright", bright, dark);
+  ExpectScanFindsTheMinimum(codec::QCIF, "flat on flat", flat, flat);
+  ExpectScanFindsTheMinimum(codec::QCIF, "noise on bright", bright, qorv_test::NoiseImage(qcif, 4));
+  ExpectScanFindsTheMinimum(codec::QCIF, "noise on noise", qorv_test::NoiseImage(qcif, 8), qorv_test::NoiseImage(qcif, 11));
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ class MotionSearchTest : public ::testing::TestWithParam<SearchKernel> {
   void TearDown() override { FreeVectorField(e.picture.vectors); }
 
   // Runs the whole estimation of one macroblock on the current planes.
-  MotionVector Estimate(int column, int row) {
-    interpolated_ = InterpolateImage(reference_.lum.data(), e.settings.pels, e.settings.lines);
+  codec::MotionVector Estimate(int column, int row) {
+    interpolated_ = codec::InterpolateImage(reference_.lum.data(), e.settings.pels, e.settings.lines);
     PrepareMV(e);
     PrepareReferenceViews(e, reference_.lum.data(), interpolated_.data());
     MotionEstimateMacroblock(e, row, column, source_.lum.data(), reference_.lum.data(), interpolated_.data());
@@ -44,30 +44,30 @@ class MotionSearchTest : public ::testing::TestWithParam<SearchKernel> {
       for (int k = 0; k < 16; ++k) Ref(x + dx + k, y + dy + r) = Src(x + k, y + r);
   }
 
-  EncoderContext e = qorv_test::ContextFor(QCIF);
-  Image source_;
-  Image reference_;
+  EncoderContext e = qorv_test::ContextFor(codec::QCIF);
+  codec::Image source_;
+  codec::Image reference_;
   std::vector<std::uint8_t> interpolated_;
 };
 
 TEST_P(MotionSearchTest, ExactMatchIsFoundAnywhereInTheWindow) {
   PlaceMatch(64, 64, -15, 11);
-  const MotionVector v = Estimate(4, 4);
+  const codec::MotionVector v = Estimate(4, 4);
   EXPECT_EQ(v.dx, -15);
   EXPECT_EQ(v.dy, 11);
   EXPECT_EQ(v.half_dx, 0);
   EXPECT_EQ(v.half_dy, 0);
   EXPECT_EQ(v.sad, 0);
-  EXPECT_EQ(v.type, INTER);
+  EXPECT_EQ(v.type, codec::INTER);
 }
 
 TEST_P(MotionSearchTest, WindowAboveFifteenSearchesLikeFifteen) {
   PlaceMatch(64, 64, 16, 0);  // just outside a window of 15
   e.settings.search_window = 20;
-  const MotionVector wide = Estimate(4, 4);
+  const codec::MotionVector wide = Estimate(4, 4);
   EXPECT_EQ(e.motion_search.window.x_high, 64 + 15);
   e.settings.search_window = 15;
-  const MotionVector fifteen = Estimate(4, 4);
+  const codec::MotionVector fifteen = Estimate(4, 4);
   EXPECT_EQ(wide.dx, fifteen.dx);
   EXPECT_EQ(wide.dy, fifteen.dy);
   EXPECT_EQ(wide.sad, fifteen.sad);
@@ -80,7 +80,7 @@ TEST_P(MotionSearchTest, WindowZeroSearchesOnlyTheZeroVectorButStillRefines) {
     for (int x = 0; x + 1 < e.settings.pels; ++x) Src(x, y) = static_cast<std::uint8_t>((Ref(x, y) + Ref(x + 1, y) + 1) >> 1);
   PlaceMatch(64, 64, 1, 0);  // an exact integer match one pel away must stay unseen
   e.settings.search_window = 0;
-  const MotionVector v = Estimate(3, 3);
+  const codec::MotionVector v = Estimate(3, 3);
   EXPECT_EQ(e.motion_search.window.x_low, 48);
   EXPECT_EQ(e.motion_search.window.x_high, 48);
   EXPECT_EQ(v.dx, 0);
@@ -91,7 +91,7 @@ TEST_P(MotionSearchTest, WindowZeroSearchesOnlyTheZeroVectorButStillRefines) {
 }
 
 TEST_P(MotionSearchTest, TopLeftCornerWindowAndRefinementStayInside) {
-  const MotionVector v = Estimate(0, 0);
+  const codec::MotionVector v = Estimate(0, 0);
   EXPECT_EQ(e.motion_search.window.x_low, 0);
   EXPECT_EQ(e.motion_search.window.y_low, 0);
   EXPECT_EQ(e.motion_search.window.x_high, 15);
@@ -109,7 +109,7 @@ TEST_P(MotionSearchTest, LastColumnHasNoRightwardHalfPel) {
   // edge that candidate is refused.
   for (int y = 0; y < e.settings.lines; ++y)
     for (int x = 0; x + 1 < e.settings.pels; ++x) Src(x, y) = static_cast<std::uint8_t>((Ref(x, y) + Ref(x + 1, y) + 1) >> 1);
-  const MotionVector v = Estimate(10, 4);
+  const codec::MotionVector v = Estimate(10, 4);
   EXPECT_EQ(e.motion_search.window.x_high, e.settings.pels - 16);
   EXPECT_FALSE(AllowedDirections(e, e.settings.pels - 16, 64).right);
   EXPECT_LE(v.half_dx, 0);
@@ -136,7 +136,7 @@ TEST_P(MotionSearchTest, StaticRegionKeepsZeroVectorAgainstEqualOrSlightlyBetter
     for (int y = 64; y < 80; ++y)
       for (int x = 64; x < 80; ++x) sad0 += std::abs(Src(x, y) - Ref(x, y));
     ASSERT_EQ(sad0, c.gain);
-    const MotionVector v = Estimate(4, 4);
+    const codec::MotionVector v = Estimate(4, 4);
     SCOPED_TRACE(::testing::Message() << "gain " << c.gain);
     if (c.zero_wins) {
       EXPECT_EQ(v.dx, 0);
@@ -155,7 +155,7 @@ TEST_P(MotionSearchTest, TiesKeepTheEarlierSpiralPosition) {
   // Two exact copies on ring 5, placed so that they do not overlap.
   PlaceMatch(64, 64, -5, 0);
   PlaceMatch(64, 64, 5, -5);
-  const MotionVector v = Estimate(4, 4);
+  const codec::MotionVector v = Estimate(4, 4);
   // (5, -5) is the top-right corner of ring 5, visited before (-5, 0) on its left side.
   EXPECT_EQ(v.dx, 5);
   EXPECT_EQ(v.dy, -5);
@@ -188,7 +188,7 @@ TEST_P(MotionSearchTest, HalfPelVectorMustBeatBiasedZero) {
         error += std::abs(Src(x, y) - ((Ref(x, y) + Ref(x + 1, y) + 1) >> 1));
       }
     }
-    const MotionVector v = Estimate(4, 4);
+    const codec::MotionVector v = Estimate(4, 4);
     const bool survived = v.half_dx != 0 || v.half_dy != 0;
     EXPECT_EQ(survived, c.half_pel_survives) << "E " << error << " SAD0 " << sad0;
     EXPECT_EQ(survived, error <= sad0 - ZERO_VECTOR_BIAS) << "E " << error << " SAD0 " << sad0;
@@ -200,8 +200,8 @@ TEST_P(MotionSearchTest, HalfPelVectorMustBeatBiasedZero) {
 TEST_P(MotionSearchTest, FlatMacroblockGoesIntraWhenItsBestErrorExceeds500) {
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) Src(32 + x, 32 + y) = 128;
-  const MotionVector v = Estimate(2, 2);  // noise reference: every match is poor
-  EXPECT_EQ(v.type, INTRA);
+  const codec::MotionVector v = Estimate(2, 2);  // noise reference: every match is poor
+  EXPECT_EQ(v.type, codec::INTRA);
   EXPECT_EQ(v.dx, 0);
   EXPECT_EQ(v.dy, 0);
   EXPECT_EQ(v.half_dx, 0);
@@ -210,14 +210,14 @@ TEST_P(MotionSearchTest, FlatMacroblockGoesIntraWhenItsBestErrorExceeds500) {
 }
 
 TEST(ChooseMacroblockType, DeviationAgainstErrorMinus500) {
-  EncoderContext e = qorv_test::ContextFor(QCIF);
+  EncoderContext e = qorv_test::ContextFor(codec::QCIF);
   InitMotionEstimation(e.motion_search);
-  Image source = qorv_test::FlatImage(e.settings.geometry(), 77);
+  codec::Image source = qorv_test::FlatImage(e.settings.geometry(), 77);
   source.lum[0] = 79;  // mean stays 77, deviation A = 2
   const struct {
     std::int32_t sad;
     int type;
-  } cases[] = {{-200, INTER}, {502, INTER}, {503, INTRA}, {5000, INTRA}};
+  } cases[] = {{-200, codec::INTER}, {502, codec::INTER}, {503, codec::INTRA}, {5000, codec::INTRA}};
   for (const auto& c : cases) {
     EXPECT_EQ(ChooseMacroblockType(e, source.lum.data(), 0, 0, c.sad), c.type) << c.sad;
   }
@@ -227,7 +227,7 @@ TEST_P(MotionSearchTest, IndependentSegmentsOfTwoRowsConfineRowThree) {
   e.settings.isd_mode = true;
   e.settings.sync_interval = 2;
   PlaceMatch(64, 48, 0, 8);  // a perfect match reaching into row 4, outside the segment
-  const MotionVector v = Estimate(4, 3);
+  const codec::MotionVector v = Estimate(4, 3);
   EXPECT_EQ(e.scan.segment_top, 32);
   EXPECT_EQ(e.scan.segment_bottom, 64);
   EXPECT_EQ(e.motion_search.window.y_low, 48 - 15);
@@ -245,9 +245,9 @@ INSTANTIATE_TEST_SUITE_P(Kernels, MotionSearchTest, ::testing::ValuesIn(kKernels
 // The fast search over real pictures: the same vectors, errors and types as the plain one, with
 // the kernel table of every level the processor runs, on one thread and on several (more
 // threads than rows among them).
-void ExpectSameFieldOnPlanes(EncoderContext& e, const std::string& what, const Image& reference, const Image& source) {
-  const std::vector<std::uint8_t> interpolated = InterpolateImage(reference.lum.data(), e.settings.pels, e.settings.lines);
-  auto estimate = [&](SearchKernel kernel, CpuLevel level, int threads) {
+void ExpectSameFieldOnPlanes(EncoderContext& e, const std::string& what, const codec::Image& reference, const codec::Image& source) {
+  const std::vector<std::uint8_t> interpolated = codec::InterpolateImage(reference.lum.data(), e.settings.pels, e.settings.lines);
+  auto estimate = [&](SearchKernel kernel, codec::CpuLevel level, int threads) {
     InitMotionEstimation(e.motion_search);
     e.motion_search.kernel = kernel;
     e.motion_search.kernels = &MotionKernelsFor(level);
@@ -256,15 +256,15 @@ void ExpectSameFieldOnPlanes(EncoderContext& e, const std::string& what, const I
     MotionEstimatePicture(e, source.lum.data(), reference.lum.data(), interpolated.data());
     return e.picture.vectors.entries;
   };
-  const std::vector<MotionVector> plain = estimate(SearchKernel::PLAIN, CpuLevel::PLAIN, 1);
-  for (CpuLevel level : CPU_LEVELS) {
-    if (level > DetectedCpuLevel()) continue;
+  const std::vector<codec::MotionVector> plain = estimate(SearchKernel::PLAIN, codec::CpuLevel::PLAIN, 1);
+  for (codec::CpuLevel level : codec::CPU_LEVELS) {
+    if (level > codec::DetectedCpuLevel()) continue;
     for (int threads : {1, 2, 3, 40}) {
-      const std::vector<MotionVector> fast = estimate(SearchKernel::FAST, level, threads);
+      const std::vector<codec::MotionVector> fast = estimate(SearchKernel::FAST, level, threads);
       for (int row = 1; row <= e.settings.mb_rows; ++row) {
         for (int column = 1; column <= e.settings.mb_columns; ++column) {
-          const MotionVector& p = plain[row * VECTOR_FIELD_COLUMNS + column];
-          const MotionVector& f = fast[row * VECTOR_FIELD_COLUMNS + column];
+          const codec::MotionVector& p = plain[row * codec::VECTOR_FIELD_COLUMNS + column];
+          const codec::MotionVector& f = fast[row * codec::VECTOR_FIELD_COLUMNS + column];
           SCOPED_TRACE(::testing::Message() << what << " " << CpuLevelName(level) << " threads " << threads
                                             << " macroblock " << column - 1 << "," << row - 1);
           EXPECT_EQ(f.dx, p.dx);
@@ -282,8 +282,8 @@ void ExpectSameFieldOnPlanes(EncoderContext& e, const std::string& what, const I
 
 void ExpectSameField(EncoderContext& e, const std::string& what, int reference_number, int source_number,
                      const std::string& sample = "vtest.qcif") {
-  const Image reference = qorv_test::SamplePicture(e.settings.geometry(), sample, reference_number);
-  const Image source = qorv_test::SamplePicture(e.settings.geometry(), sample, source_number);
+  const codec::Image reference = qorv_test::SamplePicture(e.settings.geometry(), sample, reference_number);
+  const codec::Image source = qorv_test::SamplePicture(e.settings.geometry(), sample, source_number);
   ASSERT_FALSE(source.lum.empty()) << "samples/" << sample << " missing";
   ExpectSameFieldOnPlanes(e, what, reference, source);
 }
@@ -292,11 +292,11 @@ TEST(FastSearch, EqualsPlainSearchOnSamplePictures) {
   const int pairs[][2] = {{0, 3}, {0, 12}, {150, 159}, {297, 299}};
   for (const auto& pair : pairs) {
     for (int window : {15, 7, 1, 0}) {
-      EncoderContext e = qorv_test::ContextFor(QCIF);
+      EncoderContext e = qorv_test::ContextFor(codec::QCIF);
       e.settings.search_window = window;
       ExpectSameField(e, "window " + std::to_string(window), pair[0], pair[1]);
     }
-    EncoderContext e = qorv_test::ContextFor(QCIF);
+    EncoderContext e = qorv_test::ContextFor(codec::QCIF);
     e.settings.isd_mode = true;
     e.settings.sync_interval = 2;
     ExpectSameField(e, "segments of 2 rows", pair[0], pair[1]);
@@ -306,7 +306,7 @@ TEST(FastSearch, EqualsPlainSearchOnSamplePictures) {
 TEST(FastSearch, EqualsPlainSearchOnCifPictures) {
   const int pairs[][2] = {{0, 3}, {100, 103}, {296, 299}};
   for (const auto& pair : pairs) {
-    EncoderContext e = qorv_test::ContextFor(CIF);
+    EncoderContext e = qorv_test::ContextFor(codec::CIF);
     ExpectSameField(e, "cif", pair[0], pair[1], "vtest.cif");
   }
 }
@@ -314,21 +314,21 @@ TEST(FastSearch, EqualsPlainSearchOnCifPictures) {
 // Extreme sums: bounds near the top of the 16-bit lanes, every bound zero (each candidate
 // summed, ties decided by rank), and dark blocks on a bright reference.
 TEST(FastSearch, EqualsPlainSearchOnEdgeContent) {
-  EncoderContext e = qorv_test::ContextFor(QCIF);
-  const Image bright = qorv_test::FlatImage(e.settings.geometry(), 255);
-  const Image dark = qorv_test::FlatImage(e.settings.geometry(), 0);
-  const Image flat = qorv_test::FlatImage(e.settings.geometry(), 77);
+  EncoderContext e = qorv_test::ContextFor(codec::QCIF);
+  const codec::Image bright = qorv_test::FlatImage(e.settings.geometry(), 255);
+  const codec::Image dark = qorv_test::FlatImage(e.settings.geometry(), 0);
+  const codec::Image flat = qorv_test::FlatImage(e.settings.geometry(), 77);
   ExpectSameFieldOnPlanes(e, "bright on dark", dark, bright);
   ExpectSameFieldOnPlanes(e, "dark on bright", bright, dark);
   ExpectSameFieldOnPlanes(e, "flat on flat", flat, flat);
-  Image spots = qorv_test::NoiseImage(e.settings.geometry(), 9);
+  codec::Image spots = qorv_test::NoiseImage(e.settings.geometry(), 9);
   for (std::size_t i = 0; i < spots.lum.size(); ++i)
     if ((i / e.settings.pels / 8 + i % e.settings.pels / 8) % 3 == 0) spots.lum[i] = 0;
   ExpectSameFieldOnPlanes(e, "spots on bright", bright, spots);
   ExpectSameFieldOnPlanes(e, "bright on spots", spots, bright);
-  Image stripes = qorv_test::FlatImage(e.settings.geometry(), 0);
+  codec::Image stripes = qorv_test::FlatImage(e.settings.geometry(), 0);
   for (std::size_t i = 0; i < stripes.lum.size(); ++i) stripes.lum[i] = (i / e.settings.pels) % 2 ? 255 : 0;
-  Image shifted = stripes;
+  codec::Image shifted = stripes;
   for (auto& sample : shifted.lum) sample = static_cast<std::uint8_t>(255 - sample);
   ExpectSameFieldOnPlanes(e, "stripes on noise", qorv_test::NoiseImage(e.settings.geometry(), 3), stripes);
   ExpectSameFieldOnPlanes(e, "stripes a line apart", stripes, shifted);

@@ -30,10 +30,10 @@ TEST(ReferenceViews, SumsAreThoseOfTheBlocksAndZeroBeyond) {
 }
 
 TEST(ReferenceViews, LumaIsTheReferenceFollowedByZeroPadding) {
-  EncoderContext e = qorv_test::ContextFor(QCIF);
+  EncoderContext e = qorv_test::ContextFor(codec::QCIF);
   InitMotionEstimation(e.motion_search);
-  const Image picture = qorv_test::NoiseImage(e.settings.geometry(), 12);
-  const std::vector<std::uint8_t> interpolated = InterpolateImage(picture.lum.data(), e.settings.pels, e.settings.lines);
+  const codec::Image picture = qorv_test::NoiseImage(e.settings.geometry(), 12);
+  const std::vector<std::uint8_t> interpolated = codec::InterpolateImage(picture.lum.data(), e.settings.pels, e.settings.lines);
   PrepareReferenceViews(e, picture.lum.data(), interpolated.data());
   const std::vector<std::uint8_t>& luma = e.motion_search.views.luma;
   ASSERT_EQ(luma.size(), picture.lum.size() + LUMA_PADDING);

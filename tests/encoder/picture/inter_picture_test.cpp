@@ -26,26 +26,26 @@ class InterPictureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitMotionEstimation(e.motion_search);
-    e.picture.coding_type = PICTURE_INTER;
+    e.picture.coding_type = codec::PICTURE_INTER;
     reference_ = qorv_test::NoiseImage(e.settings.geometry(), 3);
     reconstruction_ = qorv_test::FlatImage(e.settings.geometry(), 0);
   }
   void TearDown() override { FreeVectorField(e.picture.vectors); }
 
-  void CodePicture(const Image& source, int qp = 10) {
+  void CodePicture(const codec::Image& source, int qp = 10) {
     ::testing::internal::CaptureStdout();
     CodeInterPicture(e, source, reference_, qp, bits_, reconstruction_);
     printed_ = ::testing::internal::GetCapturedStdout();
   }
   // Motion estimation only, leaving the field and the interpolated reference for macroblock calls.
-  void Estimate(const Image& source) {
-    interpolated_ = InterpolateImage(reference_.lum.data(), e.settings.pels, e.settings.lines);
+  void Estimate(const codec::Image& source) {
+    interpolated_ = codec::InterpolateImage(reference_.lum.data(), e.settings.pels, e.settings.lines);
     MotionEstimatePicture(e, source.lum.data(), reference_.lum.data(), interpolated_.data());
   }
   InterReference Reference() const { return {&reference_, interpolated_.data()}; }
   // Overwrites the luminance of macroblock (column, row) with noise, so that it must be coded.
-  void Disturb(Image& image, int column, int row) {
-    const Image noise = qorv_test::NoiseImage(e.settings.geometry(), 100 + column + 20 * row);
+  void Disturb(codec::Image& image, int column, int row) {
+    const codec::Image noise = qorv_test::NoiseImage(e.settings.geometry(), 100 + column + 20 * row);
     for (int r = 0; r < 16; ++r)
       for (int k = 0; k < 16; ++k) {
         const int at = (16 * row + r) * e.settings.pels + 16 * column + k;
@@ -53,12 +53,12 @@ class InterPictureTest : public ::testing::Test {
       }
   }
 
-  qorv_test::BitCapture capture_{QCIF};  // first: the fresh context the picture is coded on
+  qorv_test::BitCapture capture_{codec::QCIF};  // first: the fresh context the picture is coded on
   EncoderContext& e = capture_.e;
-  Image reference_;
+  codec::Image reference_;
   std::vector<std::uint8_t> interpolated_;
-  Image reconstruction_;
-  Bits bits_;
+  codec::Image reconstruction_;
+  codec::Bits bits_;
   std::string printed_;
 };
 
@@ -80,7 +80,7 @@ TEST_F(InterPictureTest, PictureEqualToItsReferenceSkipsEveryMacroblock) {
 TEST_F(InterPictureTest, VectorWithoutLevelsIsCoded) {
   // The whole picture moved by (2, 2) pels, its chrominance by (1, 1): interior macroblocks
   // predict exactly.
-  Image source = reference_;
+  codec::Image source = reference_;
   auto shift = [](const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out, int w, int h, int d) {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) out[y * w + x] = in[std::min(y + d, h - 1) * w + std::min(x + d, w - 1)];
@@ -89,14 +89,14 @@ TEST_F(InterPictureTest, VectorWithoutLevelsIsCoded) {
   shift(reference_.cr, source.cr, e.settings.chroma_pels, e.settings.chroma_lines, 1);
   shift(reference_.cb, source.cb, e.settings.chroma_pels, e.settings.chroma_lines, 1);
   Estimate(source);
-  const MotionVector& v = e.picture.vectors.At(4, 4);
+  const codec::MotionVector& v = e.picture.vectors.At(4, 4);
   ASSERT_EQ(v.dx, 2);
   ASSERT_EQ(v.dy, 2);
   ASSERT_EQ(v.sad, 0);
   e.scan.requested_quant = e.scan.previous_quant = e.scan.current_quant = 10;
   capture_.Clear();
   int cbp = -1;
-  CodeMacroblock(e, 3, 3, INTER, source, Reference(), bits_, reconstruction_, &cbp);
+  CodeMacroblock(e, 3, 3, codec::INTER, source, Reference(), bits_, reconstruction_, &cbp);
   EXPECT_EQ(cbp, 0);
   EXPECT_EQ(bits_.cod, 1);
   EXPECT_EQ(bits_.no_inter, 1);
@@ -111,7 +111,7 @@ TEST_F(InterPictureTest, VectorWithoutLevelsIsCoded) {
 }
 
 TEST(QuantizerChange, LargeChangeIsSpreadOverCodedMacroblocks) {
-  EncoderContext e = qorv_test::ContextFor(QCIF);
+  EncoderContext e = qorv_test::ContextFor(codec::QCIF);
   const struct {
     int from, to;
     int steps[4];
@@ -125,9 +125,9 @@ TEST(QuantizerChange, LargeChangeIsSpreadOverCodedMacroblocks) {
       quant += step;
       EXPECT_EQ(e.picture.dquant, step) << c.from << " -> " << c.to;
       EXPECT_EQ(e.scan.current_quant, quant);
-      EXPECT_EQ(ApplyQuantChange(e.picture.dquant, INTER), step != 0 ? INTER_Q : INTER);
-      EXPECT_EQ(ApplyQuantChange(e.picture.dquant, INTRA), step != 0 ? INTRA_Q : INTRA);
-      EXPECT_EQ(ApplyQuantChange(e.picture.dquant, INTER4V), INTER4V);
+      EXPECT_EQ(ApplyQuantChange(e.picture.dquant, codec::INTER), step != 0 ? codec::INTER_Q : codec::INTER);
+      EXPECT_EQ(ApplyQuantChange(e.picture.dquant, codec::INTRA), step != 0 ? codec::INTRA_Q : codec::INTRA);
+      EXPECT_EQ(ApplyQuantChange(e.picture.dquant, codec::INTER4V), codec::INTER4V);
       e.scan.previous_quant = e.scan.current_quant;  // what coding the macroblock does
     }
   }
@@ -135,7 +135,7 @@ TEST(QuantizerChange, LargeChangeIsSpreadOverCodedMacroblocks) {
 
 TEST_F(InterPictureTest, SkippedMacroblockWithdrawsItsStep) {
   // Row 0: columns 0, 2, 3 must be coded, column 1 is static and skipped.
-  Image source = reference_;
+  codec::Image source = reference_;
   for (int column : {0, 2, 3}) Disturb(source, column, 0);
   Estimate(source);
   e.scan.previous_quant = e.scan.current_quant = 10;
@@ -143,7 +143,7 @@ TEST_F(InterPictureTest, SkippedMacroblockWithdrawsItsStep) {
   const int expected_dquant[] = {2, 0, 2, 1};
   const int expected_quant[] = {12, 12, 14, 15};
   for (int column = 0; column < 4; ++column) {
-    MotionVector& v = e.picture.vectors.At(1, column + 1);
+    codec::MotionVector& v = e.picture.vectors.At(1, column + 1);
     e.picture.dquant = ComputeDquant(e.scan);
     v.type = ApplyQuantChange(e.picture.dquant, v.type);
     int cbp = 0;
@@ -154,7 +154,7 @@ TEST_F(InterPictureTest, SkippedMacroblockWithdrawsItsStep) {
     EXPECT_EQ(e.scan.previous_quant, expected_quant[column]) << "column " << column;
     EXPECT_EQ(bits_.cod, cod_before + 1);
     if (column == 1) {
-      EXPECT_EQ(v.type, INTER);  // treated as INTER once skipped
+      EXPECT_EQ(v.type, codec::INTER);  // treated as INTER once skipped
     }
   }
   EXPECT_EQ(bits_.dquant_bits, 3 * 2);
@@ -185,7 +185,7 @@ TEST_F(InterPictureTest, UnknownTypeEndsTheRun) {
   Estimate(reference_);
   int cbp = 0;
   try {
-    CodeMacroblock(e, 0, 0, INTER4V, reference_, Reference(), bits_, reconstruction_, &cbp);
+    CodeMacroblock(e, 0, 0, codec::INTER4V, reference_, Reference(), bits_, reconstruction_, &cbp);
     ADD_FAILURE() << "no error";
   } catch (const RunEnd& end) {
     EXPECT_EQ(end.status, 255);

@@ -17,8 +17,8 @@ namespace {
 using qorv_test::BitString;
 using qorv_test::CapturedStream;
 
-Image FlatPicture(const EncoderContext& e, int value) {
-  Image image;
+codec::Image FlatPicture(const EncoderContext& e, int value) {
+  codec::Image image;
   image.lum.assign(static_cast<std::size_t>(e.settings.pels) * e.settings.lines, value);
   image.cr.assign(static_cast<std::size_t>(e.settings.chroma_pels) * e.settings.chroma_lines, value);
   image.cb.assign(static_cast<std::size_t>(e.settings.chroma_pels) * e.settings.chroma_lines, value);
@@ -30,29 +30,29 @@ const std::string kGreyMacroblock = "1" "0011" + std::string(48, '1');
 
 class IntraPictureTest : public qorv_test::EncoderTest {
  protected:
-  IntraPictureTest() : EncoderTest(QCIF) {}
+  IntraPictureTest() : EncoderTest(codec::QCIF) {}
   void SetUp() override {
     e.bit_writer.ClearPending();
-    e.picture.coding_type = PICTURE_INTRA;
+    e.picture.coding_type = codec::PICTURE_INTRA;
   }
   std::string Written() {
     FlushBits(e);
     return BitString(stream_.Bytes());
   }
   CapturedStream stream_{e};
-  Bits bits_;
+  codec::Bits bits_;
 };
 
 TEST_F(IntraPictureTest, FlatGreyPictureReconstructsItsSource) {
-  for (int format : {SQCIF, QCIF, CIF}) {
+  for (int format : {codec::SQCIF, codec::QCIF, codec::CIF}) {
     SCOPED_TRACE(format);
     SetPictureSize(e.settings, format);
     e.settings.source_format = format;
     e.bit_writer.ClearPending();
     stream_.Clear();
-    const Image source = FlatPicture(e, 128);
+    const codec::Image source = FlatPicture(e, 128);
     bits_.cod = 99;  // cleared by the coder
-    const ImagePtr reconstruction = CodeIntraPicture(e, source, 10, bits_);
+    const codec::ImagePtr reconstruction = CodeIntraPicture(e, source, 10, bits_);
     EXPECT_EQ(reconstruction->lum, source.lum);
     EXPECT_EQ(reconstruction->cr, source.cr);
     EXPECT_EQ(reconstruction->cb, source.cb);
@@ -77,7 +77,7 @@ TEST_F(IntraPictureTest, FlatGreyPictureReconstructsItsSource) {
 }
 
 TEST_F(IntraPictureTest, EveryGobAfterTheFirstGetsAHeaderWhateverTheInterval) {
-  const Image source = FlatPicture(e, 128);
+  const codec::Image source = FlatPicture(e, 128);
   CodeIntraPicture(e, source, 10, bits_);
   const int picture_header = bits_.header;
   EXPECT_EQ(picture_header, 50);
@@ -103,7 +103,7 @@ TEST_F(IntraPictureTest, EveryGobAfterTheFirstGetsAHeaderWhateverTheInterval) {
 TEST_F(IntraPictureTest, ExtremeSamplesReconstructThroughTheDcClamp) {
   // Flat 0 and 255 come back as 1 and 254: the INTRADC codes 0 and 255 do not exist.
   for (auto [value, reconstructed] : {std::pair{0, 1}, {255, 254}}) {
-    const ImagePtr reconstruction = CodeIntraPicture(e, FlatPicture(e, value), 31, bits_);
+    const codec::ImagePtr reconstruction = CodeIntraPicture(e, FlatPicture(e, value), 31, bits_);
     EXPECT_EQ(reconstruction->lum, FlatPicture(e, reconstructed).lum);
     EXPECT_EQ(reconstruction->cb, FlatPicture(e, reconstructed).cb);
   }
@@ -114,8 +114,8 @@ TEST_F(IntraPictureTest, SliceModeCodesEveryMacroblockThroughTheSliceWalk) {
   e.settings.extended_ptype = true;
   e.settings.slice_shape = FREE_RUNNING;
   e.settings.slice_bit_limit = 500;
-  const Image source = FlatPicture(e, 128);
-  const ImagePtr reconstruction = CodeIntraPicture(e, source, 10, bits_);
+  const codec::Image source = FlatPicture(e, 128);
+  const codec::ImagePtr reconstruction = CodeIntraPicture(e, source, 10, bits_);
   EXPECT_EQ(reconstruction->lum, source.lum);
   EXPECT_EQ(bits_.no_intra, 99);
   EXPECT_GT(bits_.header, 77);  // the picture header and slice headers

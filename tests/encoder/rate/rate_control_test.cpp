@@ -14,13 +14,13 @@ namespace {
 class RateControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetPictureSize(settings, QCIF);
+    SetPictureSize(settings, codec::QCIF);
     settings.bit_rate = 900;
     settings.target_rate = 10.0f;
     settings.source_period = 1.0f / 30.0f;
   }
   int PictureQuantizer() { return qorv::PictureQuantizer(rc, settings, mean_quant, stdout); }
-  int MacroblockQuantizer(int coded_macroblocks, Bits& bits) {
+  int MacroblockQuantizer(int coded_macroblocks, codec::Bits& bits) {
     return qorv::MacroblockQuantizer(rc, settings, mean_quant, coded_macroblocks, bits);
   }
   int ComputeFrameSkip(int& buffer, int picture_bits) {
@@ -89,7 +89,7 @@ TEST_P(PictureQuantizerTest, AdjustsAroundMeanQuantizer) {
   EXPECT_EQ(printed.substr(0, 13), "Global adj = ");
 
   // The first row of the picture, with nothing coded yet, asks for the same quantizer.
-  Bits empty;
+  codec::Bits empty;
   EXPECT_EQ(MacroblockQuantizer(0, empty), c.quant);
 }
 
@@ -122,7 +122,7 @@ TEST_P(MacroblockQuantizerTest, FollowsBitsSpentInPicture) {
   PictureQuantizer();
   ::testing::internal::GetCapturedStdout();
 
-  Bits bits;
+  codec::Bits bits;
   bits.coeff_y = c.spent_bits - 8;
   bits.header = 8;
   bits.total = -1;  // stale: the routine must total the fields itself

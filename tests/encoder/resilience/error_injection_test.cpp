@@ -14,7 +14,7 @@ using namespace qorv;
 
 class ErrorInjectionTest : public EncoderTest {
  protected:
-  ErrorInjectionTest() : EncoderTest(QCIF) {}
+  ErrorInjectionTest() : EncoderTest(qorv::codec::QCIF) {}
   void SetUp() override { ResetForPartitioning(e, 0); }
   void TearDown() override { ResetForPlainWriting(e); }
 };

@@ -54,8 +54,8 @@ std::string Padded(std::string bits) {
   return bits;
 }
 
-const std::string kFirst = Bits(FIRST_MARKER, 13);
-const std::string kSecond = Bits(SECOND_MARKER, 13);
+const std::string kFirst = Bits(qorv::codec::FIRST_MARKER, 13);
+const std::string kSecond = Bits(qorv::codec::SECOND_MARKER, 13);
 
 std::string ExpectedPartitioned() {
   std::string gob0 = Bits(0, 1) + Bits(0b011, 3) + "1" + "1" + Bits(0, 1) + Bits(0b0001, 4) + "0" + Bits(0b100, 3) +
@@ -74,7 +74,7 @@ std::string ExpectedPartitioned() {
 
 class PacketAssemblerTest : public EncoderTest {
  protected:
-  PacketAssemblerTest() : EncoderTest(QCIF) {}
+  PacketAssemblerTest() : EncoderTest(qorv::codec::QCIF) {}
   void SetUp() override { ResetForPartitioning(e, 0); }
   void TearDown() override { ResetForPlainWriting(e); }
 };

@@ -18,7 +18,7 @@ class PacketRealPictureTest : public ::testing::Test {};
 std::string PlainBits(const std::vector<WriteCall>& calls) {
   PacketScript script;
   for (const WriteCall& call : calls) script.Add(call.count, call.value, call.element);
-  EncoderContext e = ContextFor(QCIF);
+  EncoderContext e = ContextFor(qorv::codec::QCIF);
   return BitString(script.WritePlain(e));
 }
 
@@ -33,7 +33,7 @@ std::string PartitionedBits(const std::vector<WriteCall>& calls) {
   bool records = false;
   auto emit = [&] {
     out += header;
-    if (records) out += p1 + BitString(FIRST_MARKER, 13) + p2 + BitString(SECOND_MARKER, 13) + p3 + p4;
+    if (records) out += p1 + BitString(qorv::codec::FIRST_MARKER, 13) + p2 + BitString(qorv::codec::SECOND_MARKER, 13) + p3 + p4;
     header = p1 = p2 = p3 = p4 = "";
     records = false;
   };
@@ -83,7 +83,7 @@ TEST_F(PacketRealPictureTest, PartitionedPacketsOfRealPictures) {
 
 TEST_F(PacketRealPictureTest, IntraPacketsHaveAnEmptyVectorPartition) {
   EncodedRun run = EncodeInProcess({"-a", "0", "-b", "0", "-9", "4"});
-  const std::string markers = BitString(FIRST_MARKER, 13) + BitString(SECOND_MARKER, 13);
+  const std::string markers = BitString(qorv::codec::FIRST_MARKER, 13) + BitString(qorv::codec::SECOND_MARKER, 13);
   const std::string stream = BitString(run.bytes);
   // No vector in the INTRA picture: every packet holds the two markers side by side.
   int pairs = 0;

@@ -20,7 +20,7 @@ namespace {
 
 class SliceReaderTest : public qorv_test::EncoderTest {
  protected:
-  SliceReaderTest() : EncoderTest(QCIF) {}
+  SliceReaderTest() : EncoderTest(codec::QCIF) {}
   void SetUp() override { e.slice_state = qorv::SliceState{}; }
 
   std::string WriteFile(const std::string& name, const std::string& text) {
@@ -152,7 +152,7 @@ TEST_F(SliceReaderTest, ReadsRectanglesInFileOrder) {
 }
 
 TEST_F(SliceReaderTest, ReadsMoreSlicesThanTheOldTableHeld) {
-  ASSERT_TRUE(SetPictureSize(e.settings, CIF));
+  ASSERT_TRUE(SetPictureSize(e.settings, codec::CIF));
   std::string text = "396\n";
   for (int row = 0; row < 18; ++row) {
     for (int column = 0; column < 22; ++column) {
@@ -217,12 +217,12 @@ TEST_F(SliceReaderTest, ShippedFilesAreValid) {
     int slices;
   };
   const Shipped files[] = {
-      {"qcif_rows.sds", QCIF, 9},           {"qcif_half_rows.sds", QCIF, 18},
-      {"qcif_light_centre.sds", QCIF, 5},   {"qcif_heavy_centre.sds", QCIF, 9},
-      {"qcif_rings.sds", QCIF, 17},         {"qcif_columns.sds", QCIF, 11},
-      {"sqcif_rows.sds", SQCIF, 6},         {"sqcif_half_rows.sds", SQCIF, 12},
-      {"sqcif_light_centre.sds", SQCIF, 5}, {"sqcif_heavy_centre.sds", SQCIF, 8},
-      {"sqcif_rings.sds", SQCIF, 9},        {"sqcif_columns.sds", SQCIF, 8},
+      {"qcif_rows.sds", codec::QCIF, 9},           {"qcif_half_rows.sds", codec::QCIF, 18},
+      {"qcif_light_centre.sds", codec::QCIF, 5},   {"qcif_heavy_centre.sds", codec::QCIF, 9},
+      {"qcif_rings.sds", codec::QCIF, 17},         {"qcif_columns.sds", codec::QCIF, 11},
+      {"sqcif_rows.sds", codec::SQCIF, 6},         {"sqcif_half_rows.sds", codec::SQCIF, 12},
+      {"sqcif_light_centre.sds", codec::SQCIF, 5}, {"sqcif_heavy_centre.sds", codec::SQCIF, 8},
+      {"sqcif_rings.sds", codec::SQCIF, 9},        {"sqcif_columns.sds", codec::SQCIF, 8},
   };
   for (const Shipped& shipped : files) {
     e.slice_state = qorv::SliceState{};
@@ -232,7 +232,7 @@ TEST_F(SliceReaderTest, ShippedFilesAreValid) {
     EXPECT_EQ(e.slice_state.number_of_slices, shipped.slices) << shipped.file;
   }
   e.slice_state = qorv::SliceState{};
-  ASSERT_TRUE(SetPictureSize(e.settings, QCIF));
+  ASSERT_TRUE(SetPictureSize(e.settings, codec::QCIF));
   ReadSliceDivisionScheme(e.settings, e.slice_state, (folder / "qcif_rows.sds").string());
   ReadSliceOrder(e.slice_state, (folder / "qcif_rows_interleaved.ord").string());
   EXPECT_EQ(e.slice_state.slice_queue, (std::vector<int>{0, 2, 4, 6, 8, 1, 3, 5, 7}));

@@ -47,7 +47,7 @@ class SliceSegmentWindowTest : public ::testing::TestWithParam<const char*> {
         source_[y * 176 + x] = reference_[std::min(y + 4, 143) * 176 + std::min(x + 6, 175)];
       }
     }
-    interpolated_ = InterpolateImage(reference_.data(), 176, 144);
+    interpolated_ = codec::InterpolateImage(reference_.data(), 176, 144);
   }
   void TearDown() override { FreeVectorField(e.picture.vectors); }
 
@@ -59,7 +59,7 @@ class SliceSegmentWindowTest : public ::testing::TestWithParam<const char*> {
     for (const SliceRect& s : e.slice_state.slices) {
       for (int row = s.first_row; row < s.first_row + s.height; ++row) {
         for (int column = s.first_column; column < s.first_column + s.width; ++column) {
-          const MotionVector& v = e.picture.vectors.At(row + 1, column + 1);
+          const codec::MotionVector& v = e.picture.vectors.At(row + 1, column + 1);
           // Block position in half-pel units against the slice edges.
           const int hx = 2 * (16 * column + v.dx) + v.half_dx;
           const int hy = 2 * (16 * row + v.dy) + v.half_dy;
@@ -72,7 +72,7 @@ class SliceSegmentWindowTest : public ::testing::TestWithParam<const char*> {
     return leaving;
   }
 
-  EncoderContext e = qorv_test::ContextFor(QCIF);
+  EncoderContext e = qorv_test::ContextFor(codec::QCIF);
   std::vector<std::uint8_t> reference_, source_, interpolated_;
 };
 

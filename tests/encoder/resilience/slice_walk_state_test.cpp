@@ -9,11 +9,11 @@
 namespace qorv {
 namespace {
 
-using Flags = NeighbourFlags;
+using Flags = codec::NeighbourFlags;
 
 class SliceWalkStateTest : public qorv_test::EncoderTest {
  protected:
-  SliceWalkStateTest() : EncoderTest(QCIF) {}
+  SliceWalkStateTest() : EncoderTest(codec::QCIF) {}
   void SetUp() override { e.slice_state = qorv::SliceState{}; }
   Flags CurrentFlags() const { return e.scan.neighbours; }
 };
@@ -76,7 +76,7 @@ TEST_F(SliceWalkStateTest, RectangularSliceEdges) {
 
 TEST_F(SliceWalkStateTest, BudgetCountsFromTheSliceStart) {
   e.settings.slice_bit_limit = 100;
-  Bits bits;
+  codec::Bits bits;
   bits.header = 60;  // the picture header counts towards the first slice
   EXPECT_FALSE(SliceBudgetReached(e.settings, e.slice_state, bits));
   bits.coeff_y = 39;
@@ -96,7 +96,7 @@ TEST_F(SliceWalkStateTest, ZeroOrNegativeBudgetEndsEverySlice) {
   for (int limit : {0, -5}) {
     e.slice_state = qorv::SliceState{};
     e.settings.slice_bit_limit = limit;
-    Bits bits;
+    codec::Bits bits;
     EXPECT_TRUE(SliceBudgetReached(e.settings, e.slice_state, bits)) << limit;
     EXPECT_TRUE(SliceBudgetReached(e.settings, e.slice_state, bits)) << limit;
   }

@@ -26,8 +26,8 @@ class Headers : public testing::Test {
  protected:
   void SetUp() override {
     e.slice_state = qorv::SliceState{};
-    e.settings.source_format = qorv::QCIF;
-    e.picture.coding_type = qorv::PICTURE_INTRA;
+    e.settings.source_format = qorv::codec::QCIF;
+    e.picture.coding_type = qorv::codec::PICTURE_INTRA;
     e.picture.quant = 10;
   }
   void TearDown() override { e.slice_state = qorv::SliceState{}; }
@@ -47,9 +47,9 @@ TEST_F(Headers, BaselineQcifIntraPicture) {
 }
 
 TEST_F(Headers, BaselineTypeAndTemporalReferenceOfAPPicture) {
-  e.picture.coding_type = qorv::PICTURE_INTER;
+  e.picture.coding_type = qorv::codec::PICTURE_INTER;
   e.sequence.temporal_reference = 300;  // only its low 8 bits are sent
-  e.settings.source_format = qorv::CIF16;
+  e.settings.source_format = qorv::codec::CIF16;
   e.picture.quant = 31;
   EXPECT_EQ(Header(qorv::WritePictureHeader), PSC + "00101100" + PTYPE_1_5 + "101" "1" "0000" "11111" "0" "0");
 }
@@ -140,7 +140,7 @@ TEST_F(Headers, GobHeaderWithAndWithoutHeaderExtension) {
   capture_.Clear();
   e.settings.hec_mode = true;
   e.sequence.temporal_reference = 300;
-  e.picture.coding_type = qorv::PICTURE_INTER;
+  e.picture.coding_type = qorv::codec::PICTURE_INTER;
   EXPECT_EQ(qorv::WriteGobHeader(e, 17, 12), 44);
   EXPECT_EQ(capture_.Bits(), START_CODE + "10001" "00" "01100" "1" "00101100" "1" "01100");
 }
@@ -152,11 +152,11 @@ TEST_F(Headers, SliceHeaders) {
     const char* address;  // SEPB1, MBA, SEPB2
   };
   const Case cases[] = {
-      {qorv::SQCIF, 47, "1" "101111"},
-      {qorv::QCIF, 98, "1" "1100010"},
-      {qorv::CIF, 5, "1" "000000101"},
-      {qorv::CIF4, 1000, "1" "01111101000" "1"},
-      {qorv::CIF16, 6335, "1" "1100010111111" "1"},
+      {qorv::codec::SQCIF, 47, "1" "101111"},
+      {qorv::codec::QCIF, 98, "1" "1100010"},
+      {qorv::codec::CIF, 5, "1" "000000101"},
+      {qorv::codec::CIF4, 1000, "1" "01111101000" "1"},
+      {qorv::codec::CIF16, 6335, "1" "1100010111111" "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
@@ -190,13 +190,13 @@ TEST_F(Headers, RectangularSliceHeadersCarryTheWidth) {
 TEST(FieldWidths, ByFormat) {
   const int mba[] = {6, 7, 9, 11, 13};
   const int swi[] = {4, 4, 5, 6, 7};
-  for (int format = qorv::SQCIF; format <= qorv::CIF16; ++format) {
-    EXPECT_EQ(qorv::MbaWidth(format), mba[format - 1]);
-    EXPECT_EQ(qorv::SwiWidth(format), swi[format - 1]);
+  for (int format = qorv::codec::SQCIF; format <= qorv::codec::CIF16; ++format) {
+    EXPECT_EQ(qorv::codec::MbaWidth(format), mba[format - 1]);
+    EXPECT_EQ(qorv::codec::SwiWidth(format), swi[format - 1]);
   }
   for (int format : {0, 6, -1}) {
-    EXPECT_EQ(qorv::MbaWidth(format), 0);
-    EXPECT_EQ(qorv::SwiWidth(format), 0);
+    EXPECT_EQ(qorv::codec::MbaWidth(format), 0);
+    EXPECT_EQ(qorv::codec::SwiWidth(format), 0);
   }
 }
 

@@ -48,23 +48,23 @@ TEST(SymbolWriters, Mvd) {
 
 TEST(SymbolWriters, CbpyComplementsInterMacroblocks) {
   const int all_luma = 0b111100;
-  ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteCbpy(out, all_luma, qorv::INTRA); }, "11");
-  ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteCbpy(out, all_luma, qorv::INTRA_Q); }, "11");
-  ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteCbpy(out, all_luma | 3, qorv::INTER); }, "0011");
-  ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteCbpy(out, all_luma, qorv::INTER_Q); }, "0011");
-  ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteCbpy(out, 0b000100, qorv::INTRA); }, "00101");  // CBPY 0001
-  ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteCbpy(out, 0b000100, qorv::INTER4V); }, "0110");  // sends 1110
+  ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteCbpy(out, all_luma, qorv::codec::INTRA); }, "11");
+  ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteCbpy(out, all_luma, qorv::codec::INTRA_Q); }, "11");
+  ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteCbpy(out, all_luma | 3, qorv::codec::INTER); }, "0011");
+  ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteCbpy(out, all_luma, qorv::codec::INTER_Q); }, "0011");
+  ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteCbpy(out, 0b000100, qorv::codec::INTRA); }, "00101");  // CBPY 0001
+  ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteCbpy(out, 0b000100, qorv::codec::INTER4V); }, "0110");  // sends 1110
 }
 
 TEST(SymbolWriters, McbpcByTypeAndChromaBits) {
-  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcIntra(out, 0b000000, qorv::INTRA); }, "1");
-  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcIntra(out, 0b111101, qorv::INTRA); }, "001");  // Cr only
-  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcIntra(out, 0b000010, qorv::INTRA); }, "010");  // Cb only
-  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcIntra(out, 0b000011, qorv::INTRA); }, "011");
-  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcInter(out, 0, qorv::INTER); }, "1");
-  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcInter(out, 3, qorv::INTER_Q); }, "000000101");
-  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcInter(out, 1, qorv::INTRA); }, "00000100");
-  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcInter(out, 2, qorv::INTRA_Q); }, "000000011");
+  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcIntra(out, 0b000000, qorv::codec::INTRA); }, "1");
+  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcIntra(out, 0b111101, qorv::codec::INTRA); }, "001");  // Cr only
+  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcIntra(out, 0b000010, qorv::codec::INTRA); }, "010");  // Cb only
+  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcIntra(out, 0b000011, qorv::codec::INTRA); }, "011");
+  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcInter(out, 0, qorv::codec::INTER); }, "1");
+  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcInter(out, 3, qorv::codec::INTER_Q); }, "000000101");
+  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcInter(out, 1, qorv::codec::INTRA); }, "00000100");
+  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcInter(out, 2, qorv::codec::INTRA_Q); }, "000000011");
 }
 
 TEST(SymbolWriters, TcoefWritesTheCodeWithoutSign) {
@@ -141,14 +141,14 @@ TEST(JointModeCode, TableWithTheIntraQOfPPictures) {
   const int p_codes[5][4] = {{1, 4, 5, 6}, {2, 8, 9, 12}, {3, 10, 11, 13}, {7, 14, 15, 16}, {17, 18, 19, 20}};
   for (int type = 0; type <= 4; ++type) {
     for (int cbpc = 0; cbpc < 4; ++cbpc) {
-      EXPECT_EQ(qorv::JointModeCode(qorv::PICTURE_INTER, type, cbpc, 0), p_codes[type][cbpc]) << type << "," << cbpc;
-      EXPECT_EQ(qorv::JointModeCode(qorv::PICTURE_INTER, type, cbpc, 1), 0);
+      EXPECT_EQ(qorv::codec::JointModeCode(qorv::codec::PICTURE_INTER, type, cbpc, 0), p_codes[type][cbpc]) << type << "," << cbpc;
+      EXPECT_EQ(qorv::codec::JointModeCode(qorv::codec::PICTURE_INTER, type, cbpc, 1), 0);
     }
   }
   for (int cbpc = 0; cbpc < 4; ++cbpc) {
-    EXPECT_EQ(qorv::JointModeCode(qorv::PICTURE_INTRA, qorv::INTRA, cbpc, 0), cbpc);
-    EXPECT_EQ(qorv::JointModeCode(qorv::PICTURE_INTRA, qorv::INTRA_Q, cbpc, 0), 4 + cbpc);
-    EXPECT_EQ(qorv::JointModeCode(qorv::PICTURE_INTRA, qorv::INTER, cbpc, 0), -1);  // no code in I pictures
+    EXPECT_EQ(qorv::codec::JointModeCode(qorv::codec::PICTURE_INTRA, qorv::codec::INTRA, cbpc, 0), cbpc);
+    EXPECT_EQ(qorv::codec::JointModeCode(qorv::codec::PICTURE_INTRA, qorv::codec::INTRA_Q, cbpc, 0), 4 + cbpc);
+    EXPECT_EQ(qorv::codec::JointModeCode(qorv::codec::PICTURE_INTRA, qorv::codec::INTER, cbpc, 0), -1);  // no code in I pictures
   }
 }
 
@@ -159,7 +159,7 @@ TEST(SymbolWriters, SkippedMacroblockCostsOneBitInBothForms) {
     capture.writer.Put(1, 1, -1, 25);
     EXPECT_EQ(capture.Bits(), "1");
   }
-  const int code = qorv::JointModeCode(qorv::PICTURE_INTER, qorv::INTER, 3, 1);
+  const int code = qorv::codec::JointModeCode(qorv::codec::PICTURE_INTER, qorv::codec::INTER, 3, 1);
   ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteUniversal(out, code, -1, 25); }, "1");
 }
 
@@ -168,7 +168,7 @@ TEST(SymbolWriters, SymbolsOutsideTheTablesAreFatal) {
   qorv::BitWriter& out = capture.writer;
   EXPECT_THROW(qorv::WriteMvd(out, 64), qorv::RunEnd);
   EXPECT_THROW(qorv::WriteMvd(out, -1), qorv::RunEnd);
-  EXPECT_THROW(qorv::WriteMcbpcIntra(out, 0, qorv::INTER), qorv::RunEnd);
+  EXPECT_THROW(qorv::WriteMcbpcIntra(out, 0, qorv::codec::INTER), qorv::RunEnd);
   EXPECT_THROW(qorv::WriteMcbpcInter(out, 0, 5), qorv::RunEnd);
   EXPECT_THROW(qorv::WriteUniversal(out, -1, -1, 25), qorv::RunEnd);
   EXPECT_EQ(capture.Bits(), "");

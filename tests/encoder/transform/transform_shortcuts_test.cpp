@@ -26,9 +26,9 @@ using qorv_test::EdgeBlocks;
 // Every 8x8 luminance block of two CIF sample pictures, as samples and as the difference of
 // the two pictures (the range of prediction errors).
 std::vector<Block> SampleBlocks() {
-  qorv::EncoderContext e = qorv_test::ContextFor(CIF);
-  const Image a = qorv_test::SamplePicture(e.settings.geometry(), "vtest.cif", 40);
-  const Image b = qorv_test::SamplePicture(e.settings.geometry(), "vtest.cif", 47);
+  qorv::EncoderContext e = qorv_test::ContextFor(codec::CIF);
+  const codec::Image a = qorv_test::SamplePicture(e.settings.geometry(), "vtest.cif", 40);
+  const codec::Image b = qorv_test::SamplePicture(e.settings.geometry(), "vtest.cif", 47);
   std::vector<Block> blocks;
   if (a.lum.empty() || b.lum.empty()) return blocks;
   for (int y = 0; y + 8 <= e.settings.lines; y += 8) {
@@ -108,7 +108,7 @@ TEST(TransformKernels, ZeroBlockTestOnlyAcceptsBlocksOfZeroLevels) {
       std::int32_t coefficients[64];
       std::int32_t levels[64];
       ForwardDctPlain(b.data(), coefficients);
-      QuantizePlain(coefficients, qp, INTER, levels);
+      QuantizePlain(coefficients, qp, codec::INTER, levels);
       for (int k = 0; k < 64; ++k) ASSERT_EQ(levels[k], 0) << "qp " << qp << " index " << k;
     }
   }
@@ -127,20 +127,20 @@ TEST(TransformKernels, ZeroBlockTestOnlyAcceptsBlocksOfZeroLevels) {
 // EncodeMacroblock with the zero-block test gives the levels of the plain transform and
 // quantizer for every type and over real prediction errors.
 TEST(TransformKernels, EncodeMacroblockEqualsPlainBlocks) {
-  qorv::EncoderContext e = qorv_test::ContextFor(CIF);
-  const Image a = qorv_test::SamplePicture(e.settings.geometry(), "vtest.cif", 60);
-  const Image b = qorv_test::SamplePicture(e.settings.geometry(), "vtest.cif", 61);
+  qorv::EncoderContext e = qorv_test::ContextFor(codec::CIF);
+  const codec::Image a = qorv_test::SamplePicture(e.settings.geometry(), "vtest.cif", 60);
+  const codec::Image b = qorv_test::SamplePicture(e.settings.geometry(), "vtest.cif", 61);
   ASSERT_FALSE(a.lum.empty()) << "samples/vtest.cif missing";
   for (int column = 0; column < e.settings.mb_columns; column += 3) {
     for (int row = 0; row < e.settings.mb_rows; ++row) {
-      MacroblockSamples sa, sb, error;
+      codec::MacroblockSamples sa, sb, error;
       LoadMacroblock(e.settings.geometry(), column, row, a, sa);
       LoadMacroblock(e.settings.geometry(), column, row, b, sb);
       for (int i = 0; i < 384; ++i) error[i] = sa[i] - sb[i];
-      for (int type : {INTER, INTER_Q, INTRA}) {
+      for (int type : {codec::INTER, codec::INTER_Q, codec::INTRA}) {
         for (int qp : {1, 4, 10, 31}) {
-          const MacroblockSamples& in = type == INTRA ? sa : error;
-          MacroblockCoefficients levels;
+          const codec::MacroblockSamples& in = type == codec::INTRA ? sa : error;
+          codec::MacroblockCoefficients levels;
           EncodeMacroblock(in, qp, type, levels);
           for (int blk = 0; blk < 6; ++blk) {
             std::int32_t block[64], coefficients[64], expected[64];

@@ -42,11 +42,11 @@ class TransformTest : public ::testing::Test {};
 
 TEST_F(TransformTest, ZigzagIsAPermutationStartingAlongTheFirstRowAndColumn) {
   std::array<bool, 64> seen{};
-  for (int k = 0; k < 64; ++k) seen[ZIGZAG[k]] = true;
+  for (int k = 0; k < 64; ++k) seen[codec::ZIGZAG[k]] = true;
   EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](bool s) { return s; }));
-  EXPECT_EQ(ZIGZAG[1], 1);   // first horizontal frequency
-  EXPECT_EQ(ZIGZAG[8], 2);   // first vertical frequency
-  EXPECT_EQ(ZIGZAG[63], 63);
+  EXPECT_EQ(codec::ZIGZAG[1], 1);   // first horizontal frequency
+  EXPECT_EQ(codec::ZIGZAG[8], 2);   // first vertical frequency
+  EXPECT_EQ(codec::ZIGZAG[63], 63);
 }
 
 // Flat intra blocks: DC coefficient, DC level after the clamp, and the flat reconstruction.
@@ -61,11 +61,11 @@ TEST_F(TransformTest, FlatIntraBlocksRoundTrip) {
     ForwardDct(Flat(c.sample).data(), coefficients.data());
     EXPECT_EQ(coefficients[0], c.dc);
     EXPECT_TRUE(std::all_of(coefficients.begin() + 1, coefficients.end(), [](int v) { return v == 0; }));
-    Quantize(coefficients.data(), 10, INTRA, levels.data());
+    Quantize(coefficients.data(), 10, codec::INTRA, levels.data());
     EXPECT_EQ(levels[0], c.level);
-    Dequantize(levels.data(), 10, INTRA, back.data());
+    Dequantize(levels.data(), 10, codec::INTRA, back.data());
     EXPECT_EQ(back[0], 8 * c.level);
-    InverseDct(back.data(), samples.data());
+    codec::InverseDct(back.data(), samples.data());
     EXPECT_EQ(samples, Flat(c.reconstructed));
   }
 }
@@ -84,7 +84,7 @@ TEST_F(TransformTest, ForwardDctMatchesTheExactTransformTruncated) {
     const auto exact = ExactDct(x);
     for (int k = 0; k < 64; ++k) {
       if (std::abs(exact[k] - std::round(exact[k])) < 1e-3) continue;
-      ASSERT_EQ(coefficients[ZIGZAG[k]], static_cast<int>(std::trunc(exact[k]))) << "raster " << k;
+      ASSERT_EQ(coefficients[codec::ZIGZAG[k]], static_cast<int>(std::trunc(exact[k]))) << "raster " << k;
       ++compared;
     }
   }
@@ -109,15 +109,15 @@ struct QuantCase {
 TEST_F(TransformTest, QuantizerRoundsAndClamps) {
   const QuantCase cases[] = {
       // Inter: QP 1 subtracts nothing.
-      {INTER, 1, 1, 0}, {INTER, 1, 2, 1}, {INTER, 1, -2, -1},
+      {codec::INTER, 1, 1, 0}, {codec::INTER, 1, 2, 1}, {codec::INTER, 1, -2, -1},
       // Inter: odd and even QP at 3 x QP, and below QP/2 the negative numerator gives 0.
-      {INTER, 5, 15, 1}, {INTER, 5, 11, 0}, {INTER, 5, 12, 1}, {INTER, 5, -15, -1},
-      {INTER, 10, 30, 1}, {INTER, 10, 24, 0}, {INTER, 10, 25, 1}, {INTER, 10, 4, 0}, {INTER, 10, -4, 0},
-      {INTER_Q, 5, 15, 1},
+      {codec::INTER, 5, 15, 1}, {codec::INTER, 5, 11, 0}, {codec::INTER, 5, 12, 1}, {codec::INTER, 5, -15, -1},
+      {codec::INTER, 10, 30, 1}, {codec::INTER, 10, 24, 0}, {codec::INTER, 10, 25, 1}, {codec::INTER, 10, 4, 0}, {codec::INTER, 10, -4, 0},
+      {codec::INTER_Q, 5, 15, 1},
       // Clamp to -127..127.
-      {INTER, 1, 1000, 127}, {INTER, 1, -1000, -127}, {INTRA, 1, 300, 127}, {INTRA, 1, -300, -127},
+      {codec::INTER, 1, 1000, 127}, {codec::INTER, 1, -1000, -127}, {codec::INTRA, 1, 300, 127}, {codec::INTRA, 1, -300, -127},
       // Intra AC: plain division by 2 QP.
-      {INTRA, 5, 19, 1}, {INTRA, 5, 9, 0}, {INTRA, 5, -19, -1}, {INTRA_Q, 10, 20, 1},
+      {codec::INTRA, 5, 19, 1}, {codec::INTRA, 5, 9, 0}, {codec::INTRA, 5, -19, -1}, {codec::INTRA_Q, 10, 20, 1},
   };
   for (const QuantCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " qp " << c.qp << " v " << c.coefficient);
@@ -126,7 +126,7 @@ TEST_F(TransformTest, QuantizerRoundsAndClamps) {
     coefficients[5] = c.coefficient;
     Quantize(coefficients.data(), c.qp, c.type, levels.data());
     EXPECT_EQ(levels[5], c.level);
-    if (c.type == INTER || c.type == INTER_Q) {
+    if (c.type == codec::INTER || c.type == codec::INTER_Q) {
       coefficients = {};
       coefficients[0] = c.coefficient;  // the inter DC follows the same rule
       Quantize(coefficients.data(), c.qp, c.type, levels.data());
@@ -140,7 +140,7 @@ TEST_F(TransformTest, IntraDcLevelIsClampedTo1Through254) {
     Block coefficients{};
     Block levels;
     coefficients[0] = dc;
-    Quantize(coefficients.data(), 31, INTRA, levels.data());
+    Quantize(coefficients.data(), 31, codec::INTRA, levels.data());
     EXPECT_EQ(levels[0], level) << dc;
   }
 }
@@ -155,10 +155,10 @@ TEST_F(TransformTest, DequantizerReconstructsOddAndEvenQp) {
     Block coefficients;
     levels[0] = c.level;
     levels[63] = c.level;
-    Dequantize(levels.data(), c.qp, INTER, coefficients.data());
+    Dequantize(levels.data(), c.qp, codec::INTER, coefficients.data());
     EXPECT_EQ(coefficients[0], c.coefficient) << c.qp << " " << c.level;
     EXPECT_EQ(coefficients[63], c.coefficient) << c.qp << " " << c.level;
-    Dequantize(levels.data(), c.qp, INTRA, coefficients.data());
+    Dequantize(levels.data(), c.qp, codec::INTRA, coefficients.data());
     EXPECT_EQ(coefficients[0], 8 * c.level);  // the intra DC is the level times 8
     EXPECT_EQ(coefficients[63], c.coefficient);
   }
@@ -167,11 +167,11 @@ TEST_F(TransformTest, DequantizerReconstructsOddAndEvenQp) {
 TEST_F(TransformTest, QpZeroPassesValuesThrough) {
   Block values;
   for (int k = 0; k < 64; ++k) values[k] = (k % 2 ? -1 : 1) * (k * 37 + 3);
-  for (int type : {INTER, INTRA}) {
+  for (int type : {codec::INTER, codec::INTRA}) {
     Block out;
     Quantize(values.data(), 0, type, out.data());
     EXPECT_EQ(out, values);
-    Dequantize(values.data(), 0, type, out.data());
+    codec::Dequantize(values.data(), 0, type, out.data());
     EXPECT_EQ(out, values);
   }
 }
@@ -179,16 +179,16 @@ TEST_F(TransformTest, QpZeroPassesValuesThrough) {
 TEST_F(TransformTest, InverseDctOfZerosIsZeroAndOutputIsClipped) {
   Block coefficients{};
   Block samples;
-  InverseDct(coefficients.data(), samples.data());
+  codec::InverseDct(coefficients.data(), samples.data());
   EXPECT_EQ(samples, Flat(0));
   coefficients[0] = 8 * 300;
-  InverseDct(coefficients.data(), samples.data());
+  codec::InverseDct(coefficients.data(), samples.data());
   EXPECT_EQ(samples, Flat(255));
   coefficients[0] = -8 * 300;
-  InverseDct(coefficients.data(), samples.data());
+  codec::InverseDct(coefficients.data(), samples.data());
   EXPECT_EQ(samples, Flat(-256));
   coefficients[0] = 2'000'000'000;  // far outside any level, still no overflow
-  InverseDct(coefficients.data(), samples.data());
+  codec::InverseDct(coefficients.data(), samples.data());
   EXPECT_EQ(samples, Flat(255));
 }
 
@@ -202,7 +202,7 @@ TEST_F(TransformTest, InverseDctMatchesTheExactTransformRounded) {
     Block scan{};
     for (int k = 0; k < 20; ++k) scan[k] = level(random) * 9;
     Block samples;
-    InverseDct(scan.data(), samples.data());
+    codec::InverseDct(scan.data(), samples.data());
     for (int i = 0; i < 8; ++i)
       for (int j = 0; j < 8; ++j) {
         double s = 0;
@@ -210,7 +210,7 @@ TEST_F(TransformTest, InverseDctMatchesTheExactTransformRounded) {
           for (int v = 0; v < 8; ++v) {
             const double cu = u == 0 ? std::sqrt(0.125) : 0.5;
             const double cv = v == 0 ? std::sqrt(0.125) : 0.5;
-            s += cu * cv * scan[ZIGZAG[u * 8 + v]] * std::cos((2 * i + 1) * u * pi / 16) *
+            s += cu * cv * scan[codec::ZIGZAG[u * 8 + v]] * std::cos((2 * i + 1) * u * pi / 16) *
                  std::cos((2 * j + 1) * v * pi / 16);
           }
         if (std::abs(s - std::floor(s) - 0.5) < 1e-6) continue;
@@ -222,8 +222,8 @@ TEST_F(TransformTest, InverseDctMatchesTheExactTransformRounded) {
 // A macroblock with six distinct flat blocks: the block order of encode and decode, the
 // chrominance planes of load and store, and an exact round trip.
 TEST_F(TransformTest, MacroblockBlocksKeepTheirPlacesThroughLoadEncodeDecodeStore) {
-  const PictureGeometry qcif = GeometryOf(QCIF);
-  Image source;
+  const codec::PictureGeometry qcif = GeometryOf(codec::QCIF);
+  codec::Image source;
   source.lum.assign(176 * 144, 7);
   source.cr.assign(88 * 72, 7);
   source.cb.assign(88 * 72, 7);
@@ -237,7 +237,7 @@ TEST_F(TransformTest, MacroblockBlocksKeepTheirPlacesThroughLoadEncodeDecodeStor
       source.cb[(8 * row + r) * 88 + 8 * column + k] = 60;
     }
 
-  MacroblockSamples samples;
+  codec::MacroblockSamples samples;
   LoadMacroblock(qcif, column, row, source, samples);
   EXPECT_EQ(samples[0], 10);
   EXPECT_EQ(samples[8], 20);
@@ -246,20 +246,20 @@ TEST_F(TransformTest, MacroblockBlocksKeepTheirPlacesThroughLoadEncodeDecodeStor
   EXPECT_EQ(samples[256], 50);  // Cr
   EXPECT_EQ(samples[320], 60);  // Cb
 
-  MacroblockCoefficients levels;
-  EncodeMacroblock(samples, 8, INTRA, levels);
+  codec::MacroblockCoefficients levels;
+  EncodeMacroblock(samples, 8, codec::INTRA, levels);
   const int dc[6] = {10, 20, 30, 40, 60, 50};  // Y1..Y4, Cb, Cr
   for (int b = 0; b < 6; ++b) {
     EXPECT_EQ(levels[64 * b], dc[b]) << b;
     EXPECT_TRUE(std::all_of(levels.begin() + 64 * b + 1, levels.begin() + 64 * b + 64, [](int v) { return v == 0; }));
   }
 
-  MacroblockSamples decoded;
+  codec::MacroblockSamples decoded;
   decoded.fill(-1);
-  DecodeMacroblock(levels, 8, INTRA, decoded);
+  DecodeMacroblock(levels, 8, codec::INTRA, decoded);
   EXPECT_EQ(decoded, samples);
 
-  Image target;
+  codec::Image target;
   target.lum.assign(176 * 144, 7);
   target.cr.assign(88 * 72, 7);
   target.cb.assign(88 * 72, 7);
@@ -270,9 +270,9 @@ TEST_F(TransformTest, MacroblockBlocksKeepTheirPlacesThroughLoadEncodeDecodeStor
 }
 
 TEST_F(TransformTest, ClipMacroblockLimitsEverySampleTo0Through255) {
-  MacroblockSamples samples;
+  codec::MacroblockSamples samples;
   for (int k = 0; k < 384; ++k) samples[k] = k - 64;
-  ClipMacroblock(samples);
+  codec::ClipMacroblock(samples);
   EXPECT_EQ(samples[0], 0);
   EXPECT_EQ(samples[64], 0);
   EXPECT_EQ(samples[100], 36);

@@ -25,11 +25,11 @@ using qorv_test::ThresholdBlocks;
 
 // Prediction errors of CIF sample pictures a few pictures apart, and their shifted versions.
 std::vector<Block> ErrorBlocks() {
-  qorv::EncoderContext e = qorv_test::ContextFor(CIF);
+  qorv::EncoderContext e = qorv_test::ContextFor(codec::CIF);
   std::vector<Block> blocks;
   for (const auto& [first, second] : {std::pair{40, 43}, std::pair{200, 201}}) {
-    const Image a = qorv_test::SamplePicture(e.settings.geometry(), "vtest.cif", first);
-    const Image b = qorv_test::SamplePicture(e.settings.geometry(), "vtest.cif", second);
+    const codec::Image a = qorv_test::SamplePicture(e.settings.geometry(), "vtest.cif", first);
+    const codec::Image b = qorv_test::SamplePicture(e.settings.geometry(), "vtest.cif", second);
     if (a.lum.empty() || b.lum.empty()) return {};
     for (int y = 0; y + 9 <= e.settings.lines; y += 8) {
       for (int x = 0; x + 9 <= e.settings.pels; x += 8) {
@@ -51,7 +51,7 @@ bool PlainLevelsAllZero(const Block& b, int qp) {
   std::int32_t coefficients[64];
   std::int32_t levels[64];
   ForwardDctPlain(b.data(), coefficients);
-  QuantizePlain(coefficients, qp, INTER, levels);
+  QuantizePlain(coefficients, qp, codec::INTER, levels);
   for (int k = 0; k < 64; ++k)
     if (levels[k] != 0) return false;
   return true;

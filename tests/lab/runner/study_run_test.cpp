@@ -246,7 +246,7 @@ std::vector<std::map<std::string, std::string>> CsvRecords(const fs::path& path)
   std::vector<std::string> lines;
   std::istringstream text(ReadWholeFile(path));
   for (std::string line; std::getline(text, line);) lines.push_back(line);
-  const qorv::CsvTable table = qorv::ParseCsv(lines);
+  const qorv::base::CsvTable table = qorv::base::ParseCsv(lines);
   std::vector<std::map<std::string, std::string>> records;
   for (const std::vector<std::string>& row : table.rows) {
     std::map<std::string, std::string> record;

@@ -163,7 +163,7 @@ TEST_F(StudyTablesTest, PairedDifferencesSeedBySeed) {
   EXPECT_DOUBLE_EQ(ber.psnr.spread.p10, -0.35);
   EXPECT_DOUBLE_EQ(ber.psnr.spread.p90, 0.85);
   const std::vector<double> differences = {0.5, 0, 1, -0.5};
-  const qorv::Interval bootstrap = qorv::BootstrapMeanInterval(differences);
+  const qorv::base::Interval bootstrap = qorv::base::BootstrapMeanInterval(differences);
   EXPECT_EQ(ber.psnr.bootstrap.low, bootstrap.low);
   EXPECT_EQ(ber.psnr.bootstrap.high, bootstrap.high);
   EXPECT_NEAR(ber.ssim.mean.mean, -0.025, 1e-12);

@@ -68,7 +68,7 @@ TEST(CommandWordsTest, SplitsLikeAShellWithoutRunningOne) {
 
 TEST(CommandWordsTest, QuotedWordsComeBackUnchanged) {
   for (std::string word : {"plain", "with space", "it's", "a\"b", "back\\slash", "", "$HOME", "a;b"}) {
-    std::string quoted = NeedsQuoting(word) ? ShellQuoted(word) : word;
+    std::string quoted = NeedsQuoting(word) ? base::ShellQuoted(word) : word;
     EXPECT_EQ(SplitCommandWords(quoted), std::vector<std::string>{word}) << quoted;
   }
 }

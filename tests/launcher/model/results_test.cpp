@@ -128,7 +128,7 @@ TEST(PassTableTest, PassLineForms) {
 }
 
 TEST(PictureResultsTest, TheDecodersCsvWithAMissingSlot) {
-  const CsvTable csv = ParseCsv(
+  const base::CsvTable csv = base::ParseCsv(
       {"index,source_picture,tr,type,bits,state,damaged_segments,concealed_macroblocks,psnr_y,psnr_cb,psnr_cr,ssim_y",
        "0,0,0,I,21488,decoded,0,0,32.8128,37.0609,39.2013,0.870461",
        "1,3,3,P,2296,damaged,1,4,32.3448,36.7321,38.8449,0.862442",
@@ -141,12 +141,12 @@ TEST(PictureResultsTest, TheDecodersCsvWithAMissingSlot) {
   EXPECT_EQ((*results)[2].source_picture, 6);
   EXPECT_EQ((*results)[2].type, "-");
   EXPECT_EQ((*results)[2].psnr_y, 23.3858);
-  EXPECT_FALSE(ReadPictureResults(ParseCsv({"mode,psnr", "a,1"})));
+  EXPECT_FALSE(ReadPictureResults(base::ParseCsv({"mode,psnr", "a,1"})));
   EXPECT_EQ((*results)[1].fill, "");  // an older CSV: no fill columns
 }
 
 TEST(PictureResultsTest, TheFillAndItsReason) {
-  const CsvTable csv = ParseCsv({"index,source_picture,tr,type,bits,state,damaged_segments,concealed_macroblocks,fill,fill_reason",
+  const base::CsvTable csv = base::ParseCsv({"index,source_picture,tr,type,bits,state,damaged_segments,concealed_macroblocks,fill,fill_reason",
                                  "0,0,0,I,21488,damaged,1,11,spatial,no_reference", "1,3,3,P,2296,decoded,0,0,,"});
   const auto results = ReadPictureResults(csv);
   ASSERT_TRUE(results);
