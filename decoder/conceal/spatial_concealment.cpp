@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "codec/macroblock_layout.h"
-#include "decoder/conceal/concealment.h"
+#include "decoder/conceal/damaged_region.h"
 
 namespace qorvdec {
 
