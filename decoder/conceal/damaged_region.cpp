@@ -39,6 +39,10 @@ void DamagedRegion::CountDisagrees() {
 }
 
 void DamagedRegion::PacketLost(int column, int row, const PredictionSource& source, qorv::Image& picture) {
+  if (!IsDecoded(row * geometry_.mb_columns + column)) {
+    source.vectors->At(row + 1, column + 1) = qorv::MotionVector{};  // zero, INTER
+    return;
+  }
   ConcealMacroblock(geometry_, *source.vectors, source.reference, column, row, picture);
 }
 

@@ -44,10 +44,10 @@ class DamagedRegion {
   void CheckFailed(std::size_t bit, const qorv::Image& picture);
   // The segment's count disagrees with the next header: it tells no place, all of it is lost.
   void CountDisagrees();
-  // A macroblock of a partitioned packet that could not be placed: the co-located one of the
-  // reference is shown and a zero vector left for the packet's next ones. It stays lost for
-  // the picture's concealment, unless an earlier segment decoded it: then the copy replaces
-  // that decode and it stays counted as decoded.
+  // A macroblock of a partitioned packet that could not be placed: a zero vector is left for
+  // the prediction of the packet's next ones, and it stays lost for the picture's
+  // concealment. One that an earlier segment decoded keeps its state: the co-located
+  // macroblock of the reference replaces that decode.
   void PacketLost(int column, int row, const PredictionSource& source, qorv::Image& picture);
 
   // The macroblocks of the current segment that stand.
