@@ -201,7 +201,7 @@ TEST_F(MacroblockSyntaxTest, InvalidDquantIsFatal) {
 TEST_F(MacroblockSyntaxTest, ElementsReachTheAssemblerWithTheirClasses) {
   ChangeSettings([](CoderSettings& settings) { settings.dp_mode = true; });
   PacketAssembler& assembler = InstallPacketAssembler(e);
-  PrepareMV(e);
+  PrepareMV(e.settings, e.picture.vectors);
   e.picture.coding_type = PICTURE_INTER;
   e.picture.dquant = 1;
   std::vector<int> classes;
@@ -234,7 +234,7 @@ class VectorPredictionTest : public MacroblockSyntaxTest {
  protected:
   void SetUp() override {
     MacroblockSyntaxTest::SetUp();
-    PrepareMV(e);
+    PrepareMV(e.settings, e.picture.vectors);
   }
   // Sets the vector of macroblock (column, row) in half-pel units.
   void Set(int column, int row, int x, int y) {

@@ -44,9 +44,10 @@ class MotionSearchTest : public qorv_test::EncoderTest, public ::testing::WithPa
   // Runs the whole estimation of one macroblock on the current planes.
   MotionVector Estimate(int column, int row) {
     interpolated_ = InterpolateImage(reference_.lum.data(), e.settings.pels, e.settings.lines);
-    PrepareMV(e);
-    PrepareReferenceViews(e, reference_.lum.data(), interpolated_.data());
-    MotionEstimateMacroblock(e, row, column, source_.lum.data(), reference_.lum.data(), interpolated_.data());
+    PrepareMV(e.settings, e.picture.vectors);
+    PrepareReferenceViews(e.settings, e.motion_search, reference_.lum.data(), interpolated_.data());
+    MotionEstimateMacroblock(e.settings, e.scan, e.motion_search, e.picture.vectors, row, column,
+                             {source_.lum.data(), reference_.lum.data(), interpolated_.data()});
     return e.picture.vectors.At(row + 1, column + 1);
   }
   std::uint8_t& Src(int x, int y) { return source_.lum[y * e.settings.pels + x]; }
@@ -107,7 +108,7 @@ TEST_P(MotionSearchTest, TopLeftCornerWindowAndRefinementStayInside) {
   EXPECT_EQ(e.motion_search.window.x_low, 0);
   EXPECT_EQ(e.motion_search.window.y_low, 0);
   EXPECT_EQ(e.motion_search.window.x_high, 15);
-  const HalfPelDirections d = AllowedDirections(e, 0, 0);
+  const HalfPelDirections d = AllowedDirections(e.settings, e.scan, 0, 0);
   EXPECT_FALSE(d.left);
   EXPECT_FALSE(d.up);
   EXPECT_TRUE(d.right);
@@ -123,7 +124,7 @@ TEST_P(MotionSearchTest, LastColumnHasNoRightwardHalfPel) {
     for (int x = 0; x + 1 < e.settings.pels; ++x) Src(x, y) = static_cast<std::uint8_t>((Ref(x, y) + Ref(x + 1, y) + 1) >> 1);
   const MotionVector v = Estimate(10, 4);
   EXPECT_EQ(e.motion_search.window.x_high, e.settings.pels - 16);
-  EXPECT_FALSE(AllowedDirections(e, e.settings.pels - 16, 64).right);
+  EXPECT_FALSE(AllowedDirections(e.settings, e.scan, e.settings.pels - 16, 64).right);
   EXPECT_LE(v.half_dx, 0);
   EXPECT_LE(2 * v.dx + v.half_dx, 0);
 }
@@ -222,16 +223,15 @@ TEST_P(MotionSearchTest, FlatMacroblockGoesIntraWhenItsBestErrorExceeds500) {
 }
 
 TEST(ChooseMacroblockType, DeviationAgainstErrorMinus500) {
-  EncoderContext e = qorv_test::ContextFor(QCIF);
-  InitMotionEstimation(e.motion_search);
-  Image source = qorv_test::FlatImage(e.settings.geometry(), 77);
+  const CoderSettings settings = qorv_test::SettingsFor(QCIF);
+  Image source = qorv_test::FlatImage(settings.geometry(), 77);
   source.lum[0] = 79;  // mean stays 77, deviation A = 2
   const struct {
     std::int32_t sad;
     int type;
   } cases[] = {{-200, INTER}, {502, INTER}, {503, INTRA}, {5000, INTRA}};
   for (const auto& c : cases) {
-    EXPECT_EQ(ChooseMacroblockType(e, source.lum.data(), 0, 0, c.sad), c.type) << c.sad;
+    EXPECT_EQ(ChooseMacroblockType(settings, source.lum.data(), 0, 0, c.sad), c.type) << c.sad;
   }
 }
 
@@ -249,8 +249,8 @@ TEST_P(MotionSearchTest, IndependentSegmentsOfTwoRowsConfineRowThree) {
   EXPECT_NE(v.dy, 8);
   EXPECT_GE(2 * (48 + v.dy) + v.half_dy, 2 * 32);
   EXPECT_LE(2 * (48 + v.dy) + v.half_dy, 2 * 48);
-  EXPECT_FALSE(AllowedDirections(e, 64, 32).up);
-  EXPECT_FALSE(AllowedDirections(e, 64, 48).down);
+  EXPECT_FALSE(AllowedDirections(e.settings, e.scan, 64, 32).up);
+  EXPECT_FALSE(AllowedDirections(e.settings, e.scan, 64, 48).down);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, MotionSearchTest, ::testing::ValuesIn(kKernels),

@@ -68,7 +68,7 @@ class SliceSegmentWindowTest : public qorv_test::EncoderTest, public ::testing::
 
   // Counts the macroblocks whose vector reaches outside their slice.
   int VectorsLeavingTheirSlice() {
-    PrepareMV(e);
+    PrepareMV(e.settings, e.picture.vectors);
     MotionEstimatePicture(e, source_.data(), reference_.data(), interpolated_.data());
     int leaving = 0;
     for (const SliceRect& s : e.slice_state.slices) {
