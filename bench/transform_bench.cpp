@@ -45,9 +45,10 @@ void BM_InverseBlock(benchmark::State& bench) {
 BENCHMARK(BM_InverseBlock);
 
 void BM_IntraPictureCif(benchmark::State& bench) {
-  qorv::EncoderContext e;
-  qorv::SetPictureSize(e.settings, qorv::CIF);
-  e.settings.source_format = qorv::CIF;
+  qorv::CoderSettings settings;
+  qorv::SetPictureSize(settings, qorv::CIF);
+  settings.source_format = qorv::CIF;
+  qorv::EncoderContext e(settings);
   qorv::Image source;
   source.lum.resize(352 * 288);
   source.cr.resize(176 * 144);
