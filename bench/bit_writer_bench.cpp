@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "encoder/common/encoder_context.h"
+#include "encoder/common/bit_writer.h"
 #include "encoder/syntax/bit_writer.h"
 
 namespace {
@@ -31,13 +31,13 @@ void BM_WriteBits(benchmark::State& state) {
     c = {counts(random), static_cast<std::uint32_t>(random())};
     bits += c.count;
   }
-  qorv::EncoderContext e;
+  qorv::BitWriter writer;
   NullSink sink;
-  e.bit_writer.SetSink(&sink);
+  writer.SetSink(&sink);
   for (auto _ : state) {
-    for (const Call& c : calls) e.bit_writer.Put(c.count, c.value, -1, -1);
+    for (const Call& c : calls) writer.Put(c.count, c.value, -1, -1);
   }
-  e.bit_writer.Flush();
+  writer.Flush();
   benchmark::DoNotOptimize(sink.bytes);
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(calls.size()));
   state.SetBytesProcessed(state.iterations() * bits / 8);

@@ -45,9 +45,10 @@ void BM_InverseBlock(benchmark::State& bench) {
 BENCHMARK(BM_InverseBlock);
 
 void BM_IntraPictureCif(benchmark::State& bench) {
-  qorv::EncoderContext e;
-  qorv::SetPictureSize(e.settings, qorv::codec::CIF);
-  e.settings.source_format = qorv::codec::CIF;
+  qorv::CoderSettings settings;
+  qorv::SetPictureSize(settings, qorv::codec::CIF);
+  settings.source_format = qorv::codec::CIF;
+  qorv::EncoderContext e(settings);
   qorv::codec::Image source;
   source.lum.resize(352 * 288);
   source.cr.resize(176 * 144);

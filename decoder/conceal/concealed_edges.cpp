@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "decoder/conceal/concealment.h"
+#include "decoder/conceal/damaged_region.h"
 
 namespace qorvdec {
 

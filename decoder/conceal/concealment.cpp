@@ -84,9 +84,9 @@ void Count(ConcealFill fill, ConcealCounts& counts) {
 
 const char* ConcealFillName(ConcealFill fill) { return FILL_NAMES[static_cast<int>(fill)]; }
 
-ConcealCounts ConcealLostMacroblocks(const ConcealInput& input, std::vector<std::uint8_t>& states,
-                                     qorv::codec::Image& picture, std::vector<ConcealedMacroblock>& filled,
-                                     FillDecision* decision) {
+ConcealCounts ConcealLostMacroblocks(const ConcealInput& input, DamagedRegion& region, qorv::codec::Image& picture,
+                                     std::vector<ConcealedMacroblock>& filled, FillDecision* decision) {
+  std::vector<std::uint8_t>& states = region.states();
   const PictureGeometry& g = input.source->geometry;
   const FillPlan plan = PlanFill(input, states, picture);
   if (decision != nullptr) *decision = plan.decision;

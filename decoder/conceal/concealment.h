@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "decoder/conceal/conceal_method.h"
+#include "decoder/conceal/damaged_region.h"
 #include "decoder/conceal/fill_choice.h"
 #include "decoder/reconstruction/macroblock_reconstruction.h"
 
@@ -32,9 +33,6 @@ struct ConcealedMacroblock {
   ConcealFill fill = ConcealFill::COPY;
 };
 
-// Per macroblock of the picture being concealed.
-enum MacroblockState : std::uint8_t { MB_LOST = 0, MB_DECODED = 1, MB_CONCEALED = 2 };
-
 struct ConcealInput {
   ConcealMethod method = ConcealMethod::BEST;
   const PredictionSource* source = nullptr;       // reference and the picture's vector field
@@ -43,12 +41,11 @@ struct ConcealInput {
   int coding_type = qorv::codec::PICTURE_INTER;          // of the picture: how `best` judges its reference
 };
 
-// Fills every MB_LOST macroblock of `picture`; each becomes MB_CONCEALED and is listed in
-// `filled`, in raster order. Macroblocks with decoded or concealed neighbours go first, so a
-// lost area is filled from its edges inwards. `decision`, when given, receives the fill
-// chosen for the picture and why.
-ConcealCounts ConcealLostMacroblocks(const ConcealInput& input, std::vector<std::uint8_t>& states,
-                                     qorv::codec::Image& picture, std::vector<ConcealedMacroblock>& filled,
-                                     FillDecision* decision = nullptr);
+// Fills every macroblock of `picture` the damaged region left MB_LOST; each becomes
+// MB_CONCEALED and is listed in `filled`, in raster order. Macroblocks with decoded or
+// concealed neighbours go first, so a lost area is filled from its edges inwards.
+// `decision`, when given, receives the fill chosen for the picture and why.
+ConcealCounts ConcealLostMacroblocks(const ConcealInput& input, DamagedRegion& region, qorv::codec::Image& picture,
+                                     std::vector<ConcealedMacroblock>& filled, FillDecision* decision = nullptr);
 
 }  // namespace qorvdec

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "decoder/conceal/concealment.h"
+#include "decoder/conceal/damaged_region.h"
 
 namespace qorvdec {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "decoder/conceal/concealment.h"
+#include "decoder/conceal/damaged_region.h"
 
 namespace qorvdec {
 

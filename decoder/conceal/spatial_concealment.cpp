@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "codec/macroblock_layout.h"
-#include "decoder/conceal/concealment.h"
+#include "decoder/conceal/damaged_region.h"
 
 namespace qorvdec {
 
@@ -61,23 +61,22 @@ constexpr int SMOOTHING_PASSES = 2;
 // decoded macroblocks' luminance means: a flat picture (a black lead-in) keeps all of it.
 constexpr double SPREAD_PER_STEP = 20;
 
-}  // namespace
+// Above, below, left and right, in macroblocks.
+constexpr int STEPS[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
 
-std::vector<PlaneLevels> EstimateLostLevels(const PictureGeometry& g, const std::vector<std::uint8_t>& states,
-                                            const qorv::codec::Image& picture) {
-  const int columns = g.mb_columns;
-  const auto state = [&](int column, int row) { return states[static_cast<std::size_t>(row * columns + column)]; };
+// The plane means of every decoded macroblock (the others unused).
+std::vector<PlaneLevels> DecodedMeans(const PictureGeometry& g, const std::vector<std::uint8_t>& states,
+                                      const qorv::codec::Image& picture) {
   std::vector<PlaneLevels> means(states.size());
-  bool any_decoded = false;
   for (int row = 0; row < g.mb_rows; ++row)
-    for (int column = 0; column < columns; ++column)
-      if (state(column, row) == MB_DECODED) {
-        means[static_cast<std::size_t>(row * columns + column)] = MacroblockMeans(g, picture, column, row);
-        any_decoded = true;
-      }
-  std::vector<PlaneLevels> levels(states.size(), PlaneLevels{128, 128, 128});
-  if (!any_decoded) return levels;
-  // How far the decoded levels spread (the deviation of their luminance means).
+    for (int column = 0; column < g.mb_columns; ++column)
+      if (states[static_cast<std::size_t>(row * g.mb_columns + column)] == MB_DECODED)
+        means[static_cast<std::size_t>(row * g.mb_columns + column)] = MacroblockMeans(g, picture, column, row);
+  return means;
+}
+
+// How far the decoded levels spread: the deviation of their luminance means (at least one).
+double LuminanceSpread(const std::vector<std::uint8_t>& states, const std::vector<PlaneLevels>& means) {
   double mean = 0, square = 0;
   int decoded = 0;
   for (std::size_t mb = 0; mb < states.size(); ++mb)
@@ -87,58 +86,65 @@ std::vector<PlaneLevels> EstimateLostLevels(const PictureGeometry& g, const std:
       ++decoded;
     }
   mean /= decoded;
-  const double spread = std::sqrt(std::max(0.0, square / decoded - mean * mean));
-  constexpr int STEPS[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
-  for (int row = 0; row < g.mb_rows; ++row) {
-    for (int column = 0; column < columns; ++column) {
-      if (state(column, row) != MB_LOST) continue;
-      double sum[3] = {};
-      double weight = 0;
-      double nearest = 1e9;
-      const auto add = [&](int c, int r, double w) {
-        const PlaneLevels& m = means[static_cast<std::size_t>(r * columns + c)];
-        for (int p = 0; p < 3; ++p) sum[p] += w * m[p];
-        weight += w;
-      };
-      for (const auto& step : STEPS) {
-        int c = column + step[0];
-        int r = row + step[1];
-        for (int d = 1; c >= 0 && r >= 0 && c < columns && r < g.mb_rows; ++d, c += step[0], r += step[1]) {
-          if (state(c, r) != MB_DECODED) continue;
-          add(c, r, 1.0 / d);
-          nearest = std::min(nearest, static_cast<double>(d));
-          break;
-        }
-      }
-      if (weight == 0) {
-        for (int r = 0; r < g.mb_rows; ++r)
-          for (int c = 0; c < columns; ++c)
-            if (state(c, r) == MB_DECODED) {
-              const int d2 = (c - column) * (c - column) + (r - row) * (r - row);
-              add(c, r, 1.0 / d2);
-              nearest = std::min(nearest, std::sqrt(static_cast<double>(d2)));
-            }
-      }
-      // Beyond the next macroblock a level says the less the more the decoded ones vary, and
-      // mid grey is the guess that is least far off on average.
-      const double keep = std::exp(-(nearest - 1) * spread / SPREAD_PER_STEP);
-      for (int p = 0; p < 3; ++p)
-        levels[static_cast<std::size_t>(row * columns + column)][p] =
-            static_cast<int>(128 + (sum[p] / weight - 128) * keep + 0.5);
+  return std::sqrt(std::max(0.0, square / decoded - mean * mean));
+}
+
+// Decoded means weighted by nearness, and the distance of the nearest.
+struct WeightedMeans {
+  double sum[3] = {};
+  double weight = 0;
+  double nearest = 1e9;
+  void Add(const PlaneLevels& m, double w, double distance) {
+    for (int p = 0; p < 3; ++p) sum[p] += w * m[p];
+    weight += w;
+    nearest = std::min(nearest, distance);
+  }
+};
+
+// The nearest decoded macroblock in each of the four directions, weighted by 1 / distance;
+// when none reaches one, every decoded macroblock, weighted by 1 / squared distance.
+WeightedMeans NearestDecoded(const PictureGeometry& g, const std::vector<std::uint8_t>& states,
+                             const std::vector<PlaneLevels>& means, int column, int row) {
+  const int columns = g.mb_columns;
+  const auto decoded = [&](int c, int r) { return states[static_cast<std::size_t>(r * columns + c)] == MB_DECODED; };
+  const auto mean = [&](int c, int r) -> const PlaneLevels& { return means[static_cast<std::size_t>(r * columns + c)]; };
+  WeightedMeans found;
+  for (const auto& step : STEPS) {
+    int c = column + step[0];
+    int r = row + step[1];
+    for (int d = 1; c >= 0 && r >= 0 && c < columns && r < g.mb_rows; ++d, c += step[0], r += step[1]) {
+      if (!decoded(c, r)) continue;
+      found.Add(mean(c, r), 1.0 / d, static_cast<double>(d));
+      break;
     }
   }
+  if (found.weight != 0) return found;
+  for (int r = 0; r < g.mb_rows; ++r)
+    for (int c = 0; c < columns; ++c)
+      if (decoded(c, r)) {
+        const int d2 = (c - column) * (c - column) + (r - row) * (r - row);
+        found.Add(mean(c, r), 1.0 / d2, std::sqrt(static_cast<double>(d2)));
+      }
+  return found;
+}
+
+// Each lost level moved towards its lost neighbours' (its own counting twice), SMOOTHING_PASSES times.
+void SmoothLostLevels(const PictureGeometry& g, const std::vector<std::uint8_t>& states,
+                      std::vector<PlaneLevels>& levels) {
+  const int columns = g.mb_columns;
+  const auto lost = [&](int c, int r) { return states[static_cast<std::size_t>(r * columns + c)] == MB_LOST; };
   for (int pass = 0; pass < SMOOTHING_PASSES; ++pass) {
     std::vector<PlaneLevels> smoothed = levels;
     for (int row = 0; row < g.mb_rows; ++row) {
       for (int column = 0; column < columns; ++column) {
-        if (state(column, row) != MB_LOST) continue;
+        if (!lost(column, row)) continue;
         const std::size_t mb = static_cast<std::size_t>(row * columns + column);
         int sum[3] = {2 * levels[mb][0], 2 * levels[mb][1], 2 * levels[mb][2]};
         int weight = 2;
         for (const auto& step : STEPS) {
           const int c = column + step[0];
           const int r = row + step[1];
-          if (c < 0 || r < 0 || c >= columns || r >= g.mb_rows || state(c, r) != MB_LOST) continue;
+          if (c < 0 || r < 0 || c >= columns || r >= g.mb_rows || !lost(c, r)) continue;
           for (int p = 0; p < 3; ++p) sum[p] += levels[static_cast<std::size_t>(r * columns + c)][p];
           ++weight;
         }
@@ -147,6 +153,29 @@ std::vector<PlaneLevels> EstimateLostLevels(const PictureGeometry& g, const std:
     }
     levels = std::move(smoothed);
   }
+}
+
+}  // namespace
+
+std::vector<PlaneLevels> EstimateLostLevels(const PictureGeometry& g, const std::vector<std::uint8_t>& states,
+                                            const qorv::codec::Image& picture) {
+  std::vector<PlaneLevels> levels(states.size(), PlaneLevels{128, 128, 128});
+  if (std::find(states.begin(), states.end(), MB_DECODED) == states.end()) return levels;
+  const std::vector<PlaneLevels> means = DecodedMeans(g, states, picture);
+  const double spread = LuminanceSpread(states, means);
+  for (int row = 0; row < g.mb_rows; ++row) {
+    for (int column = 0; column < g.mb_columns; ++column) {
+      const std::size_t mb = static_cast<std::size_t>(row * g.mb_columns + column);
+      if (states[mb] != MB_LOST) continue;
+      const WeightedMeans found = NearestDecoded(g, states, means, column, row);
+      // Beyond the next macroblock a level says the less the more the decoded ones vary, and
+      // mid grey is the guess that is least far off on average.
+      const double keep = std::exp(-(found.nearest - 1) * spread / SPREAD_PER_STEP);
+      for (int p = 0; p < 3; ++p)
+        levels[mb][p] = static_cast<int>(128 + (found.sum[p] / found.weight - 128) * keep + 0.5);
+    }
+  }
+  SmoothLostLevels(g, states, levels);
   return levels;
 }
 

@@ -1,18 +1,23 @@
 #include "decoder/driver/decoder_options.h"
 
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
+
+#include "base/number_text.h"
 
 namespace qorvdec {
 
 namespace {
 
-bool ReadNumber(const std::string& text, int low, int high, int* value) {
-  if (text.empty() || text.size() > 3) return false;
+// A number of the command line: one to three digits (no sign, no space), within low..high.
+std::optional<int> ReadNumber(const std::string& text, int low, int high) {
+  if (text.empty() || text.size() > 3) return std::nullopt;
   for (char c : text)
-    if (c < '0' || c > '9') return false;
-  *value = std::atoi(text.c_str());
-  return *value >= low && *value <= high;
+    if (c < '0' || c > '9') return std::nullopt;
+  const std::optional<int32_t> value = qorv::base::ParseInt32(text.c_str());
+  if (!value || *value < low || *value > high) return std::nullopt;
+  return *value;
 }
 
 // The options followed by a file name; null for any other argument.
@@ -69,10 +74,12 @@ bool ParseDecoderOptions(int argc, const char* const* argv, DecoderOptions* opti
     } else if (arg == "-l") {
       options->loop = true;
     } else if (arg.size() > 2 && arg.compare(0, 2, "-f") == 0) {
-      if (!ReadNumber(arg.substr(2), 0, 99, &options->frame_rate)) {
+      const std::optional<int> rate = ReadNumber(arg.substr(2), 0, 99);
+      if (!rate) {
         *error = "bad frame rate in " + arg + " (0..99)";
         return false;
       }
+      options->frame_rate = *rate;
     } else {
       *error = "unknown option " + arg;
       return false;

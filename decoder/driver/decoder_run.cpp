@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/exit_status.h"
 #include "base/replacing_file.h"
 #include "base/same_file.h"
 #include "decoder/driver/decoder_log.h"
@@ -25,13 +27,12 @@ namespace qorvdec {
 
 namespace {
 
-constexpr int UNUSABLE = -1;
 // Malformed trace lines named one by one; the rest are only counted.
 constexpr std::size_t NAMED_TRACE_PROBLEMS = 10;
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "qorvdec: %s\n", message.c_str());
-  return UNUSABLE;
+  return qorv::base::EXIT_FAILED;
 }
 
 void Warn(const DecoderOptions& options, const std::string& message) {
@@ -173,7 +174,8 @@ void Show(ShowState& s, const PlacedPicture& placed) {
       s.original_ok = false;
     }
   }
-  const int source = s.trace != nullptr && placed.slot >= 0 ? s.trace->frames[static_cast<std::size_t>(placed.slot)] : -1;
+  std::optional<int> source;  // the input picture of the slot, known from the trace
+  if (s.trace != nullptr && placed.slot >= 0) source = s.trace->frames[static_cast<std::size_t>(placed.slot)];
   s.csv.Write(index, source, placed, have_psnr ? &quality : nullptr);
   s.tally.Add(placed, have_psnr ? &quality : nullptr);
   if (s.log != nullptr)
@@ -430,7 +432,7 @@ int RunDecoder(int argc, const char* const* argv) {
   }
   if (!PutResultsInPlace(options, plan, show, sink, placed, &error)) return Fail(error);
   PrintRunSummary(options, plan, context, show.tally, placed);
-  return 0;
+  return qorv::base::EXIT_DONE;
 }
 
 }  // namespace qorvdec

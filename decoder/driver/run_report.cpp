@@ -98,11 +98,11 @@ bool CsvReport::Open(const std::string& name, bool with_quality) {
   return true;
 }
 
-void CsvReport::Write(int index, int source, const PlacedPicture& placed, const PictureQuality* quality) {
+void CsvReport::Write(int index, std::optional<int> source, const PlacedPicture& placed, const PictureQuality* quality) {
   if (file_ == nullptr || failed_) return;
   const DecodedPicture* p = placed.picture;
   std::fprintf(file_, "%d,", index);
-  if (source >= 0) std::fprintf(file_, "%d", source);
+  if (source) std::fprintf(file_, "%d", *source);
   if (p != nullptr) {
     std::fprintf(file_, ",%d,%c,%zu,%s,%d,%d", p->temporal_reference, p->coding_type == 0 ? 'I' : 'P', p->bits,
                  SlotStateName(StateOf(placed)), DamagedSegments(*p), p->concealed);

@@ -1,10 +1,8 @@
 #include "decoder/picture/picture_decoder.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "decoder/conceal/concealment.h"
-#include "decoder/conceal/doubtful_macroblocks.h"
 #include "decoder/reconstruction/macroblock_reconstruction.h"
 #include "decoder/syntax/bit_reader.h"
 #include "decoder/syntax/macroblock_reader.h"
@@ -30,7 +28,7 @@ struct PictureRun {
   MacroblockSyntax syntax;
   PredictionSource source;
   qorv::codec::Image& image;
-  std::vector<std::uint8_t> done;  // per macroblock: decoded
+  DamagedRegion region;            // what was decoded, what damage took back
   int last_gob_row = 0;            // row of the last GOB header read: places long-row numbers
   int agreeing_copies = 0;         // header extension copies of the picture's TR (besides its source)
   std::size_t after_last_mb = 0;   // >0: the picture's last macroblock, decoded last, ends here
@@ -158,9 +156,10 @@ bool ReadSegmentHeader(PictureRun& run, std::size_t at, SegmentHeader* segment, 
   return ReadHeaderAt(run, at, true, segment, after);
 }
 
-void Place(PictureRun& run, const WalkStep& step, int qp, const MacroblockData& mb) {
+// A macroblock decoded from data that began at `first_bit`.
+void Place(PictureRun& run, const WalkStep& step, int qp, const MacroblockData& mb, std::size_t first_bit) {
   ReconstructMacroblock(run.source, step.column, step.row, qp, mb, run.image);
-  run.done[static_cast<std::size_t>(step.row * run.geometry.mb_columns + step.column)] = MB_DECODED;
+  run.region.Decoded(step.row * run.geometry.mb_columns + step.column, first_bit);
 }
 
 // Macroblocks in a packet, as the next header's address tells (0 when it does not).
@@ -182,41 +181,6 @@ bool CountFits(const PictureRun& run, const SegmentHeader& segment, int count, i
   return segment.slice || count % run.geometry.mb_columns == 0 || count == expected;
 }
 
-// Damage is found some way after it happened: on a failed check the macroblocks that began
-// within this many bits before the failure are concealed too, and at least the last one.
-// (Eight in an INTRA picture paid while lost areas could stay grey; since the fill leaves
-// none and the edge with the row above judges the decoded ones, one is better there too.)
-constexpr std::size_t DOUBTFUL_BITS = 800;
-constexpr int DOUBTFUL_MBS = 1;
-
-// The decoded macroblocks of a segment, which a later fault can put in doubt.
-struct SegmentProgress {
-  std::vector<std::pair<int, std::size_t>> placed;  // address and first bit, in decoding order
-  // Back to the state before the macroblock that began at `bit` or later (and before the last one).
-  void UndoFrom(PictureRun& run, std::size_t bit) {
-    for (int k = 0; !placed.empty() && (k < DOUBTFUL_MBS || placed.back().second >= bit); ++k) {
-      run.done[static_cast<std::size_t>(placed.back().first)] = MB_LOST;
-      placed.pop_back();
-    }
-  }
-  void UndoAll(PictureRun& run) { UndoFrom(run, 0); }
-  // Back to the first `count` macroblocks.
-  void KeepFirst(PictureRun& run, std::size_t count) {
-    while (placed.size() > count) {
-      run.done[static_cast<std::size_t>(placed.back().first)] = MB_LOST;
-      placed.pop_back();
-    }
-  }
-  // After a failed check: back also to before the first macroblock whose edge with the
-  // decoded row above shows the damage began there.
-  void UndoImplausible(PictureRun& run, int first_address) {
-    std::vector<int> addresses;
-    for (const auto& [address, bit] : placed) addresses.push_back(address);
-    KeepFirst(run, FirstImplausible(run.geometry, run.done, first_address, addresses, run.image));
-  }
-};
-
-
 // The first check a macroblock of a plain segment fails, or NONE.
 Check CheckMacroblock(PictureRun& run, const WalkStep& step, std::size_t limit, int qp, MacroblockData* mb) {
   if (!ReadMacroblock(run.reader, run.context.tables, run.syntax, mb)) return mb->fault;
@@ -227,38 +191,39 @@ Check CheckMacroblock(PictureRun& run, const WalkStep& step, std::size_t limit, 
   return Check::NONE;
 }
 
+// The macroblocks of a GOB run or slice in order, each reported to the damaged region, which
+// takes back those a failed check puts in doubt; returns how many stand.
 int DecodePlainSegment(PictureRun& run, const SegmentWalk& walk, const SegmentHeader& segment, Check* fault) {
   const std::size_t limit = FindStartCode(run.reader, run.reader.position());
   int qp = segment.quant;
   int index = 0;
   WalkStep step;
   MacroblockData mb;
-  SegmentProgress progress;
+  DamagedRegion& region = run.region;
+  region.BeginSegment(FirstMacroblock(run.geometry, segment));
   for (; walk.At(index, &step) && !AtSegmentEnd(run.reader); ++index) {
     const std::size_t start = run.reader.position();
     *fault = CheckMacroblock(run, step, limit, qp, &mb);
     if (*fault != Check::NONE) {
-      const std::size_t at = run.reader.position();
-      progress.UndoFrom(run, at > DOUBTFUL_BITS ? at - DOUBTFUL_BITS : 0);
-      progress.UndoImplausible(run, FirstMacroblock(run.geometry, segment));
-      return static_cast<int>(progress.placed.size());
+      region.CheckFailed(run.reader.position(), run.image);
+      return region.SegmentStanding();
     }
     qp += mb.dquant;
-    Place(run, step, qp, mb);
-    progress.placed.push_back({step.row * run.geometry.mb_columns + step.column, start});
+    Place(run, step, qp, mb, start);
   }
-  if (!progress.placed.empty())
-    run.after_last_mb = progress.placed.back().first == run.geometry.macroblocks() - 1 ? run.reader.position() : 0;
+  if (region.SegmentStanding() > 0) run.after_last_mb = region.SegmentReachesEnd() ? run.reader.position() : 0;
   if (!AtSegmentEnd(run.reader)) {
     *fault = Check::MACROBLOCK_COUNT;  // data left after the segment's last possible macroblock
   } else if (!CountFits(run, segment, index,
                         ExpectedCount(run, walk, FirstMacroblock(run.geometry, segment), segment.width, limit))) {
     *fault = Check::MACROBLOCK_COUNT;
-    progress.UndoAll(run);  // the count tells no place: all of the segment is in doubt
+    region.CountDisagrees();
   }
-  return static_cast<int>(progress.placed.size());
+  return region.SegmentStanding();
 }
 
+// A data-partitioned packet: the macroblocks it gives are placed, the others reported lost;
+// returns how many were placed.
 int DecodePartitionedSegment(PictureRun& run, const SegmentWalk& walk, const SegmentHeader& segment, Check* fault) {
   int qp = segment.quant;
   PacketLimits limits;
@@ -266,6 +231,7 @@ int DecodePartitionedSegment(PictureRun& run, const SegmentWalk& walk, const Seg
   limits.end = FindStartCode(run.reader, run.reader.position());
   limits.expected_count = ExpectedCount(run, walk, FirstMacroblock(run.geometry, segment), segment.width, limits.end);
   std::vector<PacketMacroblock>& mbs = run.context.packet;
+  run.region.BeginSegment(FirstMacroblock(run.geometry, segment));
   ReadPartitionedPacket(run.reader, run.context.tables, run.syntax, limits, mbs, fault);
   if (*fault == Check::NONE && !CountFits(run, segment, static_cast<int>(mbs.size()), limits.expected_count))
     *fault = Check::MACROBLOCK_COUNT;
@@ -285,10 +251,10 @@ int DecodePartitionedSegment(PictureRun& run, const SegmentWalk& walk, const Seg
       lost = true;
     }
     if (lost) {
-      ConcealMacroblock(run.geometry, run.context.vectors, run.source.reference, step.column, step.row, run.image);
+      run.region.PacketLost(step.column, step.row, run.source, run.image);
       continue;
     }
-    Place(run, step, qp, m.data);
+    Place(run, step, qp, m.data, m.blocks_begin);
     ++placed;
   }
   return placed;
@@ -296,7 +262,7 @@ int DecodePartitionedSegment(PictureRun& run, const SegmentWalk& walk, const Seg
 
 // Whether the segment's first macroblock is decoded already.
 bool StartsAtDecoded(const PictureRun& run, const SegmentHeader& segment) {
-  return run.done[static_cast<std::size_t>(FirstMacroblock(run.geometry, segment))] != 0;
+  return run.region.IsDecoded(FirstMacroblock(run.geometry, segment));
 }
 
 // The GOB or slice header at the first start code from `after` on, a GOB's row placed after
@@ -340,8 +306,7 @@ bool NextPictureFollows(const PictureRun& run, const SegmentHeader& segment, std
   if (!ReadNextHeader(run, segment, after, false, &following)) {
     if (segment.slice || segment.gob_number > previous_row || FindStartCode(run.reader, after) < run.reader.size())
       return false;
-    const auto first = run.done.begin() + FirstMacroblock(run.geometry, segment);
-    return std::all_of(first, run.done.end(), [](std::uint8_t d) { return d != 0; });
+    return run.region.DecodedFrom(FirstMacroblock(run.geometry, segment));
   }
   const bool later = segment.slice || following.gob_number > segment.gob_number;
   return later && StartsAtDecoded(run, following);
@@ -554,7 +519,7 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
   run.source.geometry = g;
   run.source.vectors = &context.vectors;
   run.source.rounding = header.rounding;
-  run.done.assign(static_cast<std::size_t>(g.macroblocks()), 0);
+  run.region = DamagedRegion(g);
   run.reader.Seek(resume);
 
   DecodeSegments(run, picture->header_recovered, picture->tr_unknown, resume, picture);
@@ -569,7 +534,7 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
 
   const ConcealInput conceal{context.conceal_method, &run.source, !grey, &context.previous_vectors, header.coding_type};
   picture->concealing =
-      ConcealLostMacroblocks(conceal, run.done, *picture->image, picture->concealed_at, &picture->fill);
+      ConcealLostMacroblocks(conceal, run.region, *picture->image, picture->concealed_at, &picture->fill);
   picture->concealed = picture->concealing.Total();
   context.damage.concealing.copied += picture->concealing.copied;
   context.damage.concealing.motion += picture->concealing.motion;

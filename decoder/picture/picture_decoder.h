@@ -1,6 +1,7 @@
 // One coded picture: its header (or the header extension copies that stand in for a damaged
-// one), its GOBs, slices or packets with resynchronisation at each start code, and the
-// concealment of every macroblock that could not be decoded.
+// one), its GOBs, slices or packets with resynchronisation at each start code; what they
+// decoded and where they were damaged go to the concealment (decoder/conceal), which fills
+// the rest.
 #pragma once
 
 #include <cstddef>

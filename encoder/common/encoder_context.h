@@ -1,7 +1,8 @@
-// The encoder's context: everything one run of the encoder reads and changes, created per run
-// and passed by reference to the stages that use several of its parts; a stage that uses one
-// or two takes those. Two contexts never share anything, so two runs in one process (on two
-// threads) give what two processes give.
+// The encoder's context: everything one run of the encoder reads and changes, made per run
+// from the settings the command line gave and passed by reference to the stages that use
+// several of its parts; a stage that uses one or two takes those. The settings are const: what
+// changes during the run lives in the sequence, picture and scan states. Two contexts never
+// share anything, so two runs in one process (on two threads) give what two processes give.
 #pragma once
 
 #include <cstdio>
@@ -22,7 +23,12 @@
 namespace qorv {
 
 struct EncoderContext {
-  CoderSettings settings;  // set at start-up (command line, QORV_THREADS), read after
+  explicit EncoderContext(const CoderSettings& run_settings, std::FILE* report = stdout, std::FILE* warnings = stderr)
+      : settings(run_settings), out(report), err(warnings) {}
+  EncoderContext(const EncoderContext&) = delete;
+  EncoderContext& operator=(const EncoderContext&) = delete;
+
+  const CoderSettings settings;  // from the command line and QORV_THREADS
   SequenceState sequence;  // from picture to picture
   PictureState picture;    // the picture being coded
   ScanState scan;          // the macroblock being coded
@@ -35,8 +41,8 @@ struct EncoderContext {
   ImagePool pictures;  // the run's pictures no longer in use
   std::unique_ptr<WorkerPool> search_workers;  // the motion search's threads, made when first used
   // Reports and warnings of the run.
-  std::FILE* out = stdout;
-  std::FILE* err = stderr;
+  std::FILE* out;
+  std::FILE* err;
 };
 
 }  // namespace qorv

@@ -60,14 +60,20 @@ struct ReferenceViews {
 
 constexpr int LUMA_PADDING = 32;
 
+// The three planes the motion search of a P picture reads.
+struct MotionPlanes {
+  const std::uint8_t* source = nullptr;
+  const std::uint8_t* reference = nullptr;
+  const std::uint8_t* interpolated = nullptr;
+};
+
 constexpr int SPIRAL_SIDE = 2 * MAX_SEARCH_WINDOW + 1;
 constexpr int SPIRAL_POSITIONS = SPIRAL_SIDE * SPIRAL_SIDE;
 
 struct MotionSearchState {
   SearchKernel kernel = SearchKernel::FAST;
   const MotionKernels* kernels = nullptr;  // the fast search's, of the process's CPU level
-  SearchWindow window;
-  codec::MotionVector* current = nullptr;  // record being filled
+  SearchWindow window;  // of the macroblock searched last
   ReferenceViews views;
 };
 }  // namespace qorv

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "encoder/common/motion_search_state.h"
+
 namespace qorv {
 
 struct SliceRect {
@@ -13,13 +15,6 @@ struct SliceRect {
   int width = 0;
   int height = 0;
   int order_position = 0;
-};
-
-// The three planes the motion search of a P picture reads.
-struct MotionPlanes {
-  const std::uint8_t* source = nullptr;
-  const std::uint8_t* reference = nullptr;
-  const std::uint8_t* interpolated = nullptr;
 };
 
 struct SliceState {

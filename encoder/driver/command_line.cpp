@@ -11,7 +11,6 @@
 #include "encoder/driver/console_key.h"
 #include "encoder/driver/option_scan.h"
 #include "encoder/rate/rate_control.h"
-#include "encoder/resilience/packet_assembler.h"
 #include "encoder/driver/raw_input_checks.h"
 #include "encoder/driver/usage.h"
 #include "encoder/driver/y4m_input.h"
@@ -82,11 +81,10 @@ void RefuseMeaninglessFrameRates(const CoderSettings& settings) {
 
 // The input rate truncates to whole pictures per second; a -Z near INT_MAX would leave the
 // int range in the conversion.
-void SetSourceRate(CoderSettings& settings, RateControlState& rate_control) {
+void SetSourceRate(CoderSettings& settings) {
   const float rate = settings.reference_rate / static_cast<float>(settings.source_step);
   settings.source_rate = rate >= static_cast<float>(INT_MAX) ? INT_MAX : static_cast<int>(rate);
   settings.source_period = 1.0f / static_cast<float>(settings.source_rate);
-  ResetRateControl(rate_control);
 }
 
 // Rate control counts its budgets in int bits: one per input period, one per coded picture.
@@ -153,13 +151,13 @@ void CheckIsdSegments(CoderSettings& settings, std::FILE* out) {
   WaitForKey();
 }
 
-void ReadSliceFiles(EncoderContext& e) {
-  if (!e.settings.slice_mode) return;
-  if (e.settings.slice_shape == RECTANGULAR) ReadSliceDivisionScheme(e.settings, e.slice_state, e.settings.sds_file);
-  if (e.settings.slice_order == ARBITRARY)
-    ReadSliceOrder(e.slice_state, e.settings.ord_file);
+void ReadSliceFiles(const CoderSettings& settings, SliceState& slice_state) {
+  if (!settings.slice_mode) return;
+  if (settings.slice_shape == RECTANGULAR) ReadSliceDivisionScheme(settings, slice_state, settings.sds_file);
+  if (settings.slice_order == ARBITRARY)
+    ReadSliceOrder(slice_state, settings.ord_file);
   else
-    SetSequentialSliceOrder(e.slice_state);
+    SetSequentialSliceOrder(slice_state);
 }
 
 }  // namespace
@@ -167,26 +165,26 @@ void ReadSliceFiles(EncoderContext& e) {
 bool HasSdsExtension(const std::string& name) { return HasExtension(name, ".sds"); }
 bool HasOrdExtension(const std::string& name) { return HasExtension(name, ".ord"); }
 
-void ParseCommandLine(EncoderContext& e, int argc, const char* const* argv) {
-  ScanOptions(e, argc, argv);
-  const bool y4m = !e.settings.input_file.empty() && codec::StartsAsY4m(e.settings.input_file);
-  if (y4m) ReadY4mHeader(e);
-  SetFormat(e.settings, e.out);
-  RequireInput(e.settings, e.out);
-  RefuseNegativeSkips(e.settings);
-  RefuseMisleadingSubmode(e.settings);
-  RefuseMeaninglessFrameRates(e.settings);
-  SetSourceRate(e.settings, e.sequence.rate_control);
-  RefuseUnusableBitBudgets(e.settings);
-  WarnAboutRates(e.settings, e.err);
-  if (!y4m) WarnAboutRawInput(e.settings, e.err);
-  PrintFrameRates(e.settings, e.out);
-  SetHeaderForm(e.settings);
-  RefuseIsdWithFreeRunningSlices(e.settings);
-  CheckIsdSegments(e.settings, e.out);
-  ReadSliceFiles(e);
-  e.settings.trace_file = e.settings.stream_file + ".psnr";
-  if (e.settings.dp_mode) InstallPacketAssembler(e);
+void ParseCommandLine(RunStart& start, int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+  CoderSettings& settings = start.settings;
+  ScanOptions(start, argc, argv, out, err);
+  const bool y4m = !settings.input_file.empty() && codec::StartsAsY4m(settings.input_file);
+  if (y4m) ReadY4mHeader(settings, start.input, err);
+  SetFormat(settings, out);
+  RequireInput(settings, out);
+  RefuseNegativeSkips(settings);
+  RefuseMisleadingSubmode(settings);
+  RefuseMeaninglessFrameRates(settings);
+  SetSourceRate(settings);
+  RefuseUnusableBitBudgets(settings);
+  WarnAboutRates(settings, err);
+  if (!y4m) WarnAboutRawInput(settings, err);
+  PrintFrameRates(settings, out);
+  SetHeaderForm(settings);
+  RefuseIsdWithFreeRunningSlices(settings);
+  CheckIsdSegments(settings, out);
+  ReadSliceFiles(settings, start.slice_state);
+  settings.trace_file = settings.stream_file + ".psnr";
 }
 
 }  // namespace qorv

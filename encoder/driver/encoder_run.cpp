@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "encoder/common/encoder_context.h"
 #include "encoder/common/report_error.h"
@@ -57,20 +58,23 @@ void CloseRunFiles(EncoderContext& e, std::FILE* stream) {
   if (!trace_ok) ReportError("Error in writing the psnr file: %s\n", e.settings.trace_file.c_str());
 }
 
-// One run in its context: the stream and trace files close on every way out, so what was
-// written before a fatal error stays in them, as when the process ended there.
-void EncodeSequence(EncoderContext& e, int argc, const char* const* argv) {
-  const std::int64_t start = NowMilliseconds();
-  std::fprintf(e.out, "\n H.263 coder, reference version");
-  std::fprintf(e.out, "\n qorv error-resilience experiment kit\n");
-  SequenceTotals totals;
-  InitializeCoder(e);
-  ParseCommandLine(e, argc, argv);
+// One run: the settings from the command line and QORV_THREADS, then the context made with
+// them. The stream and trace files close on every way out, so what was written before a fatal
+// error stays in them, as when the process ended there.
+void EncodeSequence(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+  const std::int64_t start_time = NowMilliseconds();
+  std::fprintf(out, "\n H.263 coder, reference version");
+  std::fprintf(out, "\n qorv error-resilience experiment kit\n");
+  RunStart start;
+  InitializeCoder(start);
+  ParseCommandLine(start, argc, argv, out, err);
   std::string threads_message;
-  e.settings.search_threads = ChooseSearchThreads(std::getenv("QORV_THREADS"), threads_message);
-  if (!threads_message.empty()) std::fprintf(e.err, "%s\n", threads_message.c_str());
-  RefuseOutputsThatAreInputs(e.settings);
+  start.settings.search_threads = ChooseSearchThreads(std::getenv("QORV_THREADS"), threads_message);
+  if (!threads_message.empty()) std::fprintf(err, "%s\n", threads_message.c_str());
+  RefuseOutputsThatAreInputs(start.settings);
 
+  EncoderContext e(start.settings, out, err);
+  StartContext(e, std::move(start));
   std::FILE* stream = OpenStreamFile(e.settings);
   OpenFiles files{stream};
   FileSink sink(stream);
@@ -80,25 +84,23 @@ void EncodeSequence(EncoderContext& e, int argc, const char* const* argv) {
   e.run_files.trace = files.trace = OpenTraceFile(e.settings);
   std::fprintf(e.out, "Coding...\n");
 
+  SequenceTotals totals;
   CodeSequence(e, totals);
   files.Release();
   CloseRunFiles(e, stream);
   PrintFinalReport(e, totals);
   if (e.error_injection.requested) PrintInjectedBits(e.error_injection, e.err);
-  std::fprintf(e.out, "Time:\t%f sec\n", static_cast<double>(NowMilliseconds() - start) * 0.001);
+  std::fprintf(e.out, "Time:\t%f sec\n", static_cast<double>(NowMilliseconds() - start_time) * 0.001);
 }
 
 }  // namespace
 
 int RunEncoder(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
-  EncoderContext e;
-  e.out = out;
-  e.err = err;
   try {
-    EncodeSequence(e, argc, argv);
+    EncodeSequence(argc, argv, out, err);
   } catch (const RunEnd& end) {
-    std::fputs(end.message.c_str(), e.out);
-    std::fflush(e.out);
+    std::fputs(end.message.c_str(), out);
+    std::fflush(out);
     return end.status;
   }
   return base::EXIT_DONE;

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "encoder/common/encoder_context.h"
 #include "encoder/common/report_error.h"
 #include "encoder/driver/command_line.h"
 #include "encoder/driver/number_reading.h"
@@ -56,10 +55,10 @@ class ArgumentCursor {
   int index_ = 1;
 };
 
-int ReadQuant(EncoderContext& e, const char* text) {
+int ReadQuant(std::FILE* err, const char* text) {
   int quant = ReadInteger(text);
   if (quant < 0 || quant > codec::MAX_QUANT) {
-    std::fprintf(e.err, "QP out of range - clipping it\n");
+    std::fprintf(err, "QP out of range - clipping it\n");
     quant = quant < 0 ? 0 : codec::MAX_QUANT;
   }
   return quant;
@@ -71,15 +70,15 @@ int ReadStep(const char* text) {
   return skipped == INT_MAX ? INT_MAX : skipped + 1;
 }
 
-int ReadSliceShape(EncoderContext& e, char letter) {
+int ReadSliceShape(std::FILE* err, char letter) {
   if (letter == 'R' || letter == 'r') return RECTANGULAR;
-  if (letter != 'F' && letter != 'f') std::fprintf(e.err, "Illegal submodes: %c\n", letter);
+  if (letter != 'F' && letter != 'f') std::fprintf(err, "Illegal submodes: %c\n", letter);
   return FREE_RUNNING;
 }
 
-int ReadSliceOrder(EncoderContext& e, char letter) {
+int ReadSliceOrder(std::FILE* err, char letter) {
   if (letter == 'A' || letter == 'a') return ARBITRARY;
-  if (letter != 'S' && letter != 's') std::fprintf(e.err, "Illegal submodes: %c\n", letter);
+  if (letter != 'S' && letter != 's') std::fprintf(err, "Illegal submodes: %c\n", letter);
   return SEQUENTIAL;
 }
 
@@ -90,93 +89,93 @@ std::string TakeSliceFile(ArgumentCursor& args, bool (*has_extension)(const std:
   return fallback;
 }
 
-void ScanSliceMode(EncoderContext& e, ArgumentCursor& args) {
+void ScanSliceMode(RunStart& start, ArgumentCursor& args, std::FILE* err) {
   const std::string word = args.TakeNext('K');
-  e.settings.slice_mode = true;
-  e.settings.extended_ptype = true;
+  start.settings.slice_mode = true;
+  start.settings.extended_ptype = true;
   // A missing letter reads as the default "f" or "s"; letters after the second are ignored.
-  e.settings.slice_shape = word.size() > 0 ? ReadSliceShape(e, word[0]) : FREE_RUNNING;
-  e.settings.slice_order = word.size() > 1 ? ReadSliceOrder(e, word[1]) : SEQUENTIAL;
-  const bool free_running = e.settings.slice_shape == FREE_RUNNING;
-  if (free_running && e.settings.slice_order == ARBITRARY) ReportError("FREE_RUNNING + ARBITRARY is not implemented\n");
+  start.settings.slice_shape = word.size() > 0 ? ReadSliceShape(err, word[0]) : FREE_RUNNING;
+  start.settings.slice_order = word.size() > 1 ? ReadSliceOrder(err, word[1]) : SEQUENTIAL;
+  const bool free_running = start.settings.slice_shape == FREE_RUNNING;
+  if (free_running && start.settings.slice_order == ARBITRARY) ReportError("FREE_RUNNING + ARBITRARY is not implemented\n");
   if (free_running)
-    e.settings.slice_bit_limit = ReadInteger(args.TakeNumber('K'));
+    start.settings.slice_bit_limit = ReadInteger(args.TakeNumber('K'));
   else
-    e.settings.slice_bit_limit = SLICE_BIT_LIMIT_DEFAULT;
-  if (e.settings.slice_shape == RECTANGULAR) e.settings.sds_file = TakeSliceFile(args, HasSdsExtension, DEFAULT_SDS_FILE);
-  if (e.settings.slice_order == ARBITRARY) e.settings.ord_file = TakeSliceFile(args, HasOrdExtension, DEFAULT_ORD_FILE);
+    start.settings.slice_bit_limit = SLICE_BIT_LIMIT_DEFAULT;
+  if (start.settings.slice_shape == RECTANGULAR) start.settings.sds_file = TakeSliceFile(args, HasSdsExtension, DEFAULT_SDS_FILE);
+  if (start.settings.slice_order == ARBITRARY) start.settings.ord_file = TakeSliceFile(args, HasOrdExtension, DEFAULT_ORD_FILE);
 }
 
-void ScanErrorInjection(EncoderContext& e, ArgumentCursor& args) {
+void ScanErrorInjection(RunStart& start, ArgumentCursor& args) {
   const std::string mask = args.TakeNext('1');
   const int single = ReadInteger(args.TakeNumber('1'));
   const int first_gob = ReadInteger(args.TakeNumber('1'));
   const int seed = ReadInteger(args.TakeNumber('1'));
   const int probability = ReadInteger(args.TakeNumber('1'));
-  bool* const flags[ERROR_MASK_FLAGS] = {&e.error_injection.err_pict_head, &e.error_injection.err_gob_head,
-                                        &e.error_injection.err_cod_mcbp,  &e.error_injection.err_cbpy,
-                                        &e.error_injection.err_mvect,     &e.error_injection.err_dct};
+  bool* const flags[ERROR_MASK_FLAGS] = {&start.error_injection.err_pict_head, &start.error_injection.err_gob_head,
+                                        &start.error_injection.err_cod_mcbp,  &start.error_injection.err_cbpy,
+                                        &start.error_injection.err_mvect,     &start.error_injection.err_dct};
   for (int i = 0; i < ERROR_MASK_FLAGS; ++i) *flags[i] = i < static_cast<int>(mask.size()) && mask[i] == '1';
-  e.error_injection.single_error = single != 0;
-  e.error_injection.first_damaged_gob = first_gob;
-  e.error_injection.error_seed = seed;
-  e.error_injection.error_probability = probability;
-  SeedErrorRandom(e.error_injection, static_cast<std::uint32_t>(seed));
-  e.settings.custom_error_mode = true;
-  e.error_injection.requested = true;
+  start.error_injection.single_error = single != 0;
+  start.error_injection.first_damaged_gob = first_gob;
+  start.error_injection.error_seed = seed;
+  start.error_injection.error_probability = probability;
+  SeedErrorRandom(start.error_injection, static_cast<std::uint32_t>(seed));
+  start.settings.custom_error_mode = true;
+  start.error_injection.requested = true;
 }
 
-void ExitAfterHelp(EncoderContext& e, void (*print)(std::FILE* out)) {
-  print(e.out);
+void ExitAfterHelp(std::FILE* out, void (*print)(std::FILE* out)) {
+  print(out);
   throw RunEnd{0, ""};
 }
 
-void ScanOption(EncoderContext& e, char letter, ArgumentCursor& args) {
+void ScanOption(RunStart& start, char letter, ArgumentCursor& args, std::FILE* out, std::FILE* err) {
   switch (letter) {
-    case 'i': e.settings.input_file = args.TakeNext(letter); break;
-    case 'B': e.settings.stream_file = args.TakeNext(letter); break;
-    case 'a': e.settings.start_frame = ReadInteger(args.TakeNumber(letter)); break;
-    case 'b': e.settings.stop_frame = ReadInteger(args.TakeNumber(letter)); break;
+    case 'i': start.settings.input_file = args.TakeNext(letter); break;
+    case 'B': start.settings.stream_file = args.TakeNext(letter); break;
+    case 'a': start.settings.start_frame = ReadInteger(args.TakeNumber(letter)); break;
+    case 'b': start.settings.stop_frame = ReadInteger(args.TakeNumber(letter)); break;
     case 'x':
-      e.settings.source_format = ReadInteger(args.TakeNumber(letter));
-      e.settings.format_given = true;
+      start.settings.source_format = ReadInteger(args.TakeNumber(letter));
+      start.settings.format_given = true;
       break;
-    case 's': e.settings.search_window = ReadInteger(args.TakeNumber(letter)); break;
-    case 'q': e.settings.inter_quant = ReadQuant(e, args.TakeNumber(letter)); break;
-    case 'I': e.settings.intra_quant = ReadQuant(e, args.TakeNumber(letter)); break;
-    case 'r': e.settings.bit_rate = ReadInteger(args.TakeNumber(letter)); break;
-    case 'R': e.settings.target_rate = ReadFloat(args.TakeNumber(letter, StartsAsFloat)); break;
+    case 's': start.settings.search_window = ReadInteger(args.TakeNumber(letter)); break;
+    case 'q': start.settings.inter_quant = ReadQuant(err, args.TakeNumber(letter)); break;
+    case 'I': start.settings.intra_quant = ReadQuant(err, args.TakeNumber(letter)); break;
+    case 'r': start.settings.bit_rate = ReadInteger(args.TakeNumber(letter)); break;
+    case 'R': start.settings.target_rate = ReadFloat(args.TakeNumber(letter, StartsAsFloat)); break;
     // Kept as given; negative skips are refused once the scan is over.
-    case 'S': e.settings.frame_step = ReadStep(args.TakeNumber(letter)); break;
-    case 'Z': e.settings.reference_rate = static_cast<float>(ReadInteger(args.TakeNumber(letter))); break;
-    case 'O': e.settings.source_step = ReadStep(args.TakeNumber(letter)); break;
-    case 'e': e.settings.header_bytes = ReadInteger(args.TakeNumber(letter)); break;
-    case 'g': e.settings.sync_interval = ReadInteger(args.TakeNumber(letter)); break;
-    case 'U': e.settings.intra_refresh = ReadInteger(args.TakeNumber(letter)); break;
-    case 'Y': e.settings.isd_mode = true; break;
-    case 'C': e.settings.hec_mode = true; break;
-    case 'K': ScanSliceMode(e, args); break;
+    case 'S': start.settings.frame_step = ReadStep(args.TakeNumber(letter)); break;
+    case 'Z': start.settings.reference_rate = static_cast<float>(ReadInteger(args.TakeNumber(letter))); break;
+    case 'O': start.settings.source_step = ReadStep(args.TakeNumber(letter)); break;
+    case 'e': start.settings.header_bytes = ReadInteger(args.TakeNumber(letter)); break;
+    case 'g': start.settings.sync_interval = ReadInteger(args.TakeNumber(letter)); break;
+    case 'U': start.settings.intra_refresh = ReadInteger(args.TakeNumber(letter)); break;
+    case 'Y': start.settings.isd_mode = true; break;
+    case 'C': start.settings.hec_mode = true; break;
+    case 'K': ScanSliceMode(start, args, err); break;
     case '9':
-      e.settings.dp_submode = ReadInteger(args.TakeNumber(letter));
-      e.settings.dp_mode = true;
-      e.settings.rvlc_mode = e.settings.dp_submode == 5;
-      e.settings.sync_interval = 1;
+      start.settings.dp_submode = ReadInteger(args.TakeNumber(letter));
+      start.settings.dp_mode = true;
+      start.settings.rvlc_mode = start.settings.dp_submode == 5;
+      start.settings.sync_interval = 1;
       break;
-    case '1': ScanErrorInjection(e, args); break;
-    case 'h': ExitAfterHelp(e, PrintUsage); break;
-    case 'H': ExitAfterHelp(e, PrintAdvancedUsage); break;
+    case '1': ScanErrorInjection(start, args); break;
+    case 'h': ExitAfterHelp(out, PrintUsage); break;
+    case 'H': ExitAfterHelp(out, PrintAdvancedUsage); break;
     default:
-      PrintUsage(e.out);
+      PrintUsage(out);
       ReportError("Illegal option: %c\n", letter);
   }
 }
 
 }  // namespace
 
-void ScanOptions(EncoderContext& e, int argc, const char* const* argv) {
-  for (ArgumentCursor args(argc, argv, e.out); !args.Done(); args.Advance()) {
+void ScanOptions(RunStart& start, int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+  for (ArgumentCursor args(argc, argv, out); !args.Done(); args.Advance()) {
     const char* word = args.Current();
-    if (word[0] == '-') ScanOption(e, word[1], args);
+    if (word[0] == '-') ScanOption(start, word[1], args, out, err);
   }
 }
 

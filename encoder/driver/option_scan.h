@@ -1,10 +1,12 @@
 // The left-to-right scan of the options into the settings, before anything is derived.
 #pragma once
 
-#include "encoder/common/encoder_context.h"
+#include <cstdio>
+
+#include "encoder/driver/command_line.h"
 
 namespace qorv {
 
-void ScanOptions(EncoderContext& e, int argc, const char* const* argv);
+void ScanOptions(RunStart& start, int argc, const char* const* argv, std::FILE* out, std::FILE* err);
 
 }  // namespace qorv

@@ -29,7 +29,7 @@ codec::ImagePtr ReadImage(EncoderContext& e, const std::string& file_name, int n
   const base::OwnedFile input(std::fopen(file_name.c_str(), "rb"));
   if (!input) ReportError("Unable to open image_file: %s\n", file_name.c_str());
   const std::int64_t picture_bytes = static_cast<std::int64_t>(size) + 2 * (size / 4);
-  const std::int64_t offset = e.input.y4m ? Y4mSampleStart(e, input.get(), number)
+  const std::int64_t offset = e.input.y4m ? Y4mSampleStart(e.input, e.settings, input.get(), number)
                                           : header_bytes + static_cast<std::int64_t>(number) * picture_bytes;
   if (std::fseek(input.get(), 0, SEEK_SET) != 0 || fseeko(input.get(), static_cast<off_t>(offset), SEEK_SET) != 0)
     ReportError("Error in seeking image no: %d\nFrom file: %s\n", number, file_name.c_str());

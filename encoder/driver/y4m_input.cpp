@@ -26,8 +26,8 @@ int PictureBytes(const CoderSettings& settings) {
 
 }  // namespace
 
-void ReadY4mHeader(EncoderContext& e) {
-  const char* name = e.settings.input_file.c_str();
+void ReadY4mHeader(CoderSettings& settings, InputState& input_state, std::FILE* err) {
+  const char* name = settings.input_file.c_str();
   const base::OwnedFile input(std::fopen(name, "rb"));
   codec::Y4mHeader header;
   const codec::Y4mHeaderResult read = input ? ReadY4mHeader(input.get(), &header) : codec::Y4mHeaderResult::UNREADABLE;
@@ -42,33 +42,33 @@ void ReadY4mHeader(EncoderContext& e) {
     ReportError("%s: y4m picture size %dx%d is none of the five formats (SQCIF 128x96, QCIF 176x144, CIF 352x288, "
                 "4CIF 704x576, 16CIF 1408x1152)\n",
                 name, header.width, header.height);
-  if (e.settings.format_given && e.settings.source_format != format)
-    ReportError("%s: -x %d disagrees with the y4m picture size %dx%d (%s, -x %d)\n", name, e.settings.source_format,
+  if (settings.format_given && settings.source_format != format)
+    ReportError("%s: -x %d disagrees with the y4m picture size %dx%d (%s, -x %d)\n", name, settings.source_format,
                 header.width, header.height, FORMAT_NAMES[format], format);
-  if (e.settings.header_bytes != 0)
+  if (settings.header_bytes != 0)
     ReportError("%s: -e %d counts header bytes of a raw input; a y4m file's header is read from the file\n", name,
-                e.settings.header_bytes);
+                settings.header_bytes);
   // Read but not refused: the samples code all the same, the timing comes from the options.
   if (header.interlace != 'p')
-    std::fprintf(e.err, "Warning: %s: y4m header I%c: interlaced frames are coded as progressive pictures\n", name,
+    std::fprintf(err, "Warning: %s: y4m header I%c: interlaced frames are coded as progressive pictures\n", name,
                  header.interlace);
   if (header.rate_given && !header.rate_valid)
-    std::fprintf(e.err, "Warning: %s: y4m header's frame rate is no rate (two whole numbers above 0): the "
+    std::fprintf(err, "Warning: %s: y4m header's frame rate is no rate (two whole numbers above 0): the "
                  "reference rate -Z times the skips gives the timing\n", name);
-  e.settings.source_format = format;
-  e.input = InputState{};
-  e.input.y4m = true;
-  e.input.header_end = header.header_end;
+  settings.source_format = format;
+  input_state = InputState{};
+  input_state.y4m = true;
+  input_state.header_end = header.header_end;
 }
 
-std::int64_t Y4mSampleStart(EncoderContext& e, std::FILE* file, int number) {
-  codec::Y4mFrames& frames = e.input.frames;
-  if (frames.known() == 0) frames.Reset(e.input.header_end, PictureBytes(e.settings));
+std::int64_t Y4mSampleStart(InputState& input, const CoderSettings& settings, std::FILE* file, int number) {
+  codec::Y4mFrames& frames = input.frames;
+  if (frames.known() == 0) frames.Reset(input.header_end, PictureBytes(settings));
   std::int64_t bad_line = 0;
   const std::int64_t start = frames.SampleStart(file, number, &bad_line);
-  if (start == -1) ReportError("Error in reading image no: %d\nFrom file: %s\n", number, e.settings.input_file.c_str());
+  if (start == -1) ReportError("Error in reading image no: %d\nFrom file: %s\n", number, settings.input_file.c_str());
   if (start == -2)
-    ReportError("%s: y4m frame %zu does not begin with a FRAME line (byte %lld)\n", e.settings.input_file.c_str(),
+    ReportError("%s: y4m frame %zu does not begin with a FRAME line (byte %lld)\n", settings.input_file.c_str(),
                 frames.known(), static_cast<long long>(bad_line));
   return start;
 }

@@ -6,15 +6,16 @@
 #include <string>
 
 #include "codec/y4m.h"
-#include "encoder/common/encoder_context.h"
+#include "encoder/common/coder_state.h"
+#include "encoder/common/input_state.h"
 
 namespace qorv {
 
 // For a y4m input: reads its header, sets the format from it (refusing anything but 4:2:0
 // at one of the five sizes, a -x that disagrees, and -e) and marks the input as y4m.
-void ReadY4mHeader(EncoderContext& e);
+void ReadY4mHeader(CoderSettings& settings, InputState& input_state, std::FILE* err);
 
 // The byte position of the samples of frame `number` of the open y4m input.
-std::int64_t Y4mSampleStart(EncoderContext& e, std::FILE* file, int number);
+std::int64_t Y4mSampleStart(InputState& input, const CoderSettings& settings, std::FILE* file, int number);
 
 }  // namespace qorv

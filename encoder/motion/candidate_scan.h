@@ -8,8 +8,7 @@
 
 #include <cstdint>
 
-#include "encoder/motion/motion_estimation.h"
-#include "encoder/common/encoder_context.h"
+#include "encoder/common/motion_search_state.h"
 
 namespace qorv {
 
@@ -20,7 +19,7 @@ struct ScanInput {
   const std::uint8_t* block = nullptr;  // 16x16 source block, line length 16, 16-byte aligned
   // Source sums of the 4x4 blocks: strip q (rows 4q .. 4q + 3), quarter c (columns 4c .. 4c + 3).
   int block_sums[4][4] = {};
-  int x = 0;  // block position; the zero vector is not a candidate of the e.scan
+  int x = 0;  // block position; the zero vector is not a candidate of the scan
   int y = 0;
   SearchWindow window;
   // Visiting order of the spiral (MotionSearchState::spiral_rank): ties go to the lower rank.

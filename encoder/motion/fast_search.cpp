@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "encoder/common/encoder_context.h"
 #include "encoder/motion/candidate_scan.h"
 #include "encoder/motion/fast_search.h"
 #include "encoder/motion/half_pel_directions.h"
@@ -15,19 +14,11 @@
 
 namespace qorv {
 
-void FastFullSearch(EncoderContext& e, const std::uint8_t* source, const std::uint8_t* reference, int x, int y,
-                    std::int32_t* biased_zero_sad) {
-  SetSearchWindow(e, x, y);
-  const SearchHints hints{&e.picture.vectors.At(y / 16 + 1, x / 16), &e.picture.vectors.At(y / 16, x / 16 + 1)};
-  FastIntegerSearch(e, hints, e.motion_search.window, *e.motion_search.current, source, reference, x, y,
-                    biased_zero_sad);
-}
-
-void FastIntegerSearch(const EncoderContext& e, const SearchHints& hints, const SearchWindow& w, codec::MotionVector& v,
-                       const std::uint8_t* source, const std::uint8_t* reference, int x, int y,
-                       std::int32_t* biased_zero_sad) {
-  const MotionKernels& kernels = *e.motion_search.kernels;
-  const int pels = e.settings.pels;
+void FastIntegerSearch(const CoderSettings& settings, const MotionSearchState& search, const SearchHints& hints,
+                       const SearchWindow& w, codec::MotionVector& v, const std::uint8_t* source,
+                       const std::uint8_t* reference, int x, int y, std::int32_t* biased_zero_sad) {
+  const MotionKernels& kernels = *search.kernels;
+  const int pels = settings.pels;
   alignas(16) std::uint8_t block[256];
   for (int r = 0; r < 16; ++r) std::memcpy(block + 16 * r, source + (y + r) * pels + x, 16);
 
@@ -64,8 +55,8 @@ void FastIntegerSearch(const EncoderContext& e, const SearchHints& hints, const 
   }
 
   ScanInput in;
-  in.reference = e.motion_search.views.luma.data();
-  in.sums = e.motion_search.views.sum4x4.data();
+  in.reference = search.views.luma.data();
+  in.sums = search.views.sum4x4.data();
   in.pels = pels;
   in.block = block;
   kernels.block_sums_4x4(block, in.block_sums);
@@ -80,20 +71,22 @@ void FastIntegerSearch(const EncoderContext& e, const SearchHints& hints, const 
   v.dy = best.dy;
 }
 
-int FastChooseMacroblockType(const EncoderContext& e, const std::uint8_t* source, int x, int y, std::int32_t sad) {
-  const std::uint8_t* block = source + y * e.settings.pels + x;
-  const MotionKernels& kernels = *e.motion_search.kernels;
-  const int mean = kernels.block_sum(block, e.settings.pels) / 256;
-  const std::int32_t deviation = kernels.deviation(block, e.settings.pels, mean);
+int FastChooseMacroblockType(const CoderSettings& settings, const MotionSearchState& search,
+                             const std::uint8_t* source, int x, int y, std::int32_t sad) {
+  const std::uint8_t* block = source + y * settings.pels + x;
+  const MotionKernels& kernels = *search.kernels;
+  const int mean = kernels.block_sum(block, settings.pels) / 256;
+  const std::int32_t deviation = kernels.deviation(block, settings.pels, mean);
   return deviation < sad - INTRA_BIAS ? codec::INTRA : codec::INTER;
 }
 
-void FastRefineHalfPel(const EncoderContext& e, int x, int y, codec::MotionVector& vector, const std::uint8_t* source_block) {
-  const ReferenceViews& views = e.motion_search.views;
-  const MotionKernels& kernels = *e.motion_search.kernels;
+void FastRefineHalfPel(const CoderSettings& settings, const ScanState& scan, const MotionSearchState& search, int x,
+                       int y, codec::MotionVector& vector, const std::uint8_t* source_block) {
+  const ReferenceViews& views = search.views;
+  const MotionKernels& kernels = *search.kernels;
   const int i = x + vector.dx;
   const int j = y + vector.dy;
-  const HalfPelDirections allowed = AllowedDirections(e, i, j);
+  const HalfPelDirections allowed = AllowedDirections(settings, scan, i, j);
   std::int32_t best = vector.sad + (vector.dx == 0 && vector.dy == 0 ? ZERO_VECTOR_BIAS : 0);
   int best_hx = 0;
   int best_hy = 0;

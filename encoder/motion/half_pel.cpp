@@ -1,36 +1,35 @@
 // Half-pel refinement around the integer vector on the interpolated reference.
-#include "encoder/common/encoder_context.h"
 #include "encoder/motion/half_pel_directions.h"
 #include "encoder/motion/motion_estimation.h"
 
 namespace qorv {
 
-HalfPelDirections AllowedDirections(const EncoderContext& e, int i, int j) {
+HalfPelDirections AllowedDirections(const CoderSettings& settings, const ScanState& scan, int i, int j) {
   HalfPelDirections d;
   d.left = i > 0;
   d.up = j > 0;
-  d.right = i < e.settings.pels - 16;
-  d.down = j < e.settings.lines - 16;
-  if (e.settings.isd_mode) {
-    if (e.settings.slice_mode) {
-      d.left = d.left && i > e.scan.segment_left;
-      d.up = d.up && j > e.scan.segment_top;
-      d.right = d.right && i < e.scan.segment_right - 16;
-      d.down = d.down && j < e.scan.segment_bottom - 16;
-    } else if (e.settings.sync_interval != 0) {
-      d.up = d.up && j > e.scan.segment_top;
-      d.down = d.down && j < e.scan.segment_bottom - 16;
+  d.right = i < settings.pels - 16;
+  d.down = j < settings.lines - 16;
+  if (settings.isd_mode) {
+    if (settings.slice_mode) {
+      d.left = d.left && i > scan.segment_left;
+      d.up = d.up && j > scan.segment_top;
+      d.right = d.right && i < scan.segment_right - 16;
+      d.down = d.down && j < scan.segment_bottom - 16;
+    } else if (settings.sync_interval != 0) {
+      d.up = d.up && j > scan.segment_top;
+      d.down = d.down && j < scan.segment_bottom - 16;
     }
   }
   return d;
 }
 
-void RefineHalfPel(EncoderContext& e, int x, int y, codec::MotionVector& vector, const std::uint8_t* interpolated,
-                   const std::int32_t source_block[256], int block_size) {
+void RefineHalfPel(const CoderSettings& settings, const ScanState& scan, int x, int y, codec::MotionVector& vector,
+                   const std::uint8_t* interpolated, const std::int32_t source_block[256], int block_size) {
   const int i = x + vector.dx;
   const int j = y + vector.dy;
-  const HalfPelDirections allowed = AllowedDirections(e, i, j);
-  const int stride = 2 * e.settings.pels;
+  const HalfPelDirections allowed = AllowedDirections(settings, scan, i, j);
+  const int stride = 2 * settings.pels;
   const std::int32_t* absolute = ABSOLUTE_DIFFERENCE.data() + 255;
   // The zero vector's error still carries its bias; the half-pel positions compete unbiased.
   std::int32_t best = vector.sad + (vector.dx == 0 && vector.dy == 0 ? ZERO_VECTOR_BIAS : 0);

@@ -2,7 +2,7 @@
 // candidate offsets in the order they are tried.
 #pragma once
 
-#include "encoder/common/encoder_context.h"
+#include "encoder/common/coder_state.h"
 
 namespace qorv {
 
@@ -19,7 +19,7 @@ constexpr int HALF_PEL_CANDIDATES[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
 
 // Directions allowed at integer position (i, j): the picture edges and, with independent
 // segment decoding, the segment edges.
-HalfPelDirections AllowedDirections(const EncoderContext& e, int i, int j);
+HalfPelDirections AllowedDirections(const CoderSettings& settings, const ScanState& scan, int i, int j);
 
 // A candidate with its disallowed components turned into 0.
 inline void LimitCandidate(const HalfPelDirections& allowed, int candidate, int* hx, int* hy) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <new>
 
-#include "encoder/common/encoder_context.h"
 #include "encoder/common/report_error.h"
 #include "encoder/motion/motion_estimation.h"
 #include "encoder/motion/motion_kernels.h"
@@ -37,12 +36,13 @@ void BuildSums4x4Plain(const std::uint8_t* reference, int w, int h, std::uint16_
   }
 }
 
-void PrepareReferenceViews(EncoderContext& e, const std::uint8_t* reference, const std::uint8_t* interpolated) {
-  ReferenceViews& views = e.motion_search.views;
+void PrepareReferenceViews(const CoderSettings& settings, MotionSearchState& search, const std::uint8_t* reference,
+                           const std::uint8_t* interpolated) {
+  ReferenceViews& views = search.views;
   views.reference = reference;
   views.interpolated = interpolated;
-  views.pels = e.settings.pels;
-  views.lines = e.settings.lines;
+  views.pels = settings.pels;
+  views.lines = settings.lines;
   try {
     const std::size_t size = static_cast<std::size_t>(views.pels) * views.lines;
     views.luma.resize(size + LUMA_PADDING);
@@ -52,8 +52,8 @@ void PrepareReferenceViews(EncoderContext& e, const std::uint8_t* reference, con
     views.sum4x4.resize(size);
     std::uint8_t* const phases[4] = {views.phase[0].data(), views.phase[1].data(), views.phase[2].data(),
                                      views.phase[3].data()};
-    e.motion_search.kernels->build_phases(interpolated, views.pels, views.lines, phases);
-    e.motion_search.kernels->build_sums_4x4(reference, views.pels, views.lines, views.sum4x4.data());
+    search.kernels->build_phases(interpolated, views.pels, views.lines, phases);
+    search.kernels->build_sums_4x4(reference, views.pels, views.lines, views.sum4x4.data());
   } catch (const std::bad_alloc&) {
     ReportError("Memory allocation failed: LoadArea().\n");
   }

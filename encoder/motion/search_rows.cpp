@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "encoder/common/encoder_context.h"
 #include "encoder/motion/motion_estimation.h"
 
 namespace qorv {
@@ -22,15 +21,15 @@ constexpr int BANDS_PER_THREAD = 3;
 
 }  // namespace
 
-void FastSearchRows(EncoderContext& e, const std::uint8_t* source, const std::uint8_t* reference, int threads) {
-  if (!e.search_workers) e.search_workers = std::make_unique<WorkerPool>(threads);
-  const EncoderContext& shared = e;
-  codec::VectorField& field = e.picture.vectors;
-  const int rows = e.settings.mb_rows;
-  const int columns = e.settings.mb_columns;
+void FastSearchRows(const CoderSettings& settings, const ScanState& scan, const MotionSearchState& search,
+                    std::unique_ptr<WorkerPool>& workers, codec::VectorField& field, const std::uint8_t* source,
+                    const std::uint8_t* reference, int threads) {
+  if (!workers) workers = std::make_unique<WorkerPool>(threads);
+  const int rows = settings.mb_rows;
+  const int columns = settings.mb_columns;
   std::vector<std::atomic<int>> done(static_cast<std::size_t>(rows));
   // Inside a band the row above is the thread's own, done.
-  const int bands = std::min(BANDS_PER_THREAD * e.search_workers->threads(), rows);
+  const int bands = std::min(BANDS_PER_THREAD * workers->threads(), rows);
   std::atomic<int> next_band{0};
   auto work = [&] {
     for (int band = next_band.fetch_add(1); band < bands; band = next_band.fetch_add(1)) {
@@ -39,13 +38,13 @@ void FastSearchRows(EncoderContext& e, const std::uint8_t* source, const std::ui
         for (int column = 0; column < columns; ++column) {
           const bool above_done =
               row == 0 || done[static_cast<std::size_t>(row - 1)].load(std::memory_order_acquire) > column;
-          FastSearchMacroblock(shared, field, row, column, source, reference, above_done);
+          FastSearchMacroblock(settings, scan, search, field, row, column, source, reference, above_done);
           mine.store(column + 1, std::memory_order_release);
         }
       }
     }
   };
-  e.search_workers->Run(work);
+  workers->Run(work);
 }
 
 }  // namespace qorv

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 
-#include "encoder/common/encoder_context.h"
 #include "encoder/common/report_error.h"
 #include "encoder/motion/motion_estimation.h"
 
@@ -12,14 +11,14 @@ namespace qorv {
 namespace {
 
 // The window clipped to the picture alone.
-SearchWindow PictureWindow(const EncoderContext& e, int x, int y) {
+SearchWindow PictureWindow(const CoderSettings& settings, int x, int y) {
   // A negative window searches what a zero one does: the zero vector only.
-  const int s = std::clamp(e.settings.search_window, 0, MAX_SEARCH_WINDOW);
+  const int s = std::clamp(settings.search_window, 0, MAX_SEARCH_WINDOW);
   SearchWindow w;
   w.x_low = std::max(x - s, 0);
-  w.x_high = std::min(x + s, e.settings.pels - 16);
+  w.x_high = std::min(x + s, settings.pels - 16);
   w.y_low = std::max(y - s, 0);
-  w.y_high = std::min(y + s, e.settings.lines - 16);
+  w.y_high = std::min(y + s, settings.lines - 16);
   return w;
 }
 
@@ -37,31 +36,30 @@ void ResetSearchedVector(codec::MotionVector& v) {
   v.sad = SAD_GIVE_UP;
 }
 
-SearchWindow UnsegmentedSearchWindow(const EncoderContext& e, int x, int y) {
-  SearchWindow w = PictureWindow(e, x, y);
+SearchWindow UnsegmentedSearchWindow(const CoderSettings& settings, int x, int y) {
+  SearchWindow w = PictureWindow(settings, x, y);
   SetArea(w);
   return w;
 }
 
-void SetSearchWindow(EncoderContext& e, int x, int y) {
-  ResetSearchedVector(*e.motion_search.current);
-  SearchWindow w = PictureWindow(e, x, y);
-  if (e.settings.isd_mode) {
-    if (e.settings.slice_mode) {
-      w.x_low = std::max(w.x_low, e.scan.segment_left);
-      w.x_high = std::min(w.x_high, e.scan.segment_right - 16);
-    } else if (e.settings.sync_interval > 0) {
+SearchWindow SegmentSearchWindow(const CoderSettings& settings, ScanState& scan, int x, int y) {
+  SearchWindow w = PictureWindow(settings, x, y);
+  if (settings.isd_mode) {
+    if (settings.slice_mode) {
+      w.x_low = std::max(w.x_low, scan.segment_left);
+      w.x_high = std::min(w.x_high, scan.segment_right - 16);
+    } else if (settings.sync_interval > 0) {
       // A group of more GOB rows than the picture has is the whole picture; the bound keeps
       // 16 * g in range for any -g.
-      const int g = std::min(e.settings.sync_interval, e.settings.mb_rows);
-      e.scan.segment_top = 16 * ((y / 16) / g * g);
-      e.scan.segment_bottom = e.scan.segment_top + 16 * g;
+      const int g = std::min(settings.sync_interval, settings.mb_rows);
+      scan.segment_top = 16 * ((y / 16) / g * g);
+      scan.segment_bottom = scan.segment_top + 16 * g;
     }
-    w.y_low = std::max(w.y_low, e.scan.segment_top);
-    w.y_high = std::min(w.y_high, e.scan.segment_bottom - 16);
+    w.y_low = std::max(w.y_low, scan.segment_top);
+    w.y_high = std::min(w.y_high, scan.segment_bottom - 16);
   }
   SetArea(w);
-  e.motion_search.window = w;
+  return w;
 }
 
 std::vector<std::uint8_t> LoadArea(const std::uint8_t* plane, int x, int y, int width, int height,

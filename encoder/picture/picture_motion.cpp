@@ -9,8 +9,9 @@ namespace qorv {
 
 void MotionEstimatePicture(EncoderContext& e, const std::uint8_t* source, const std::uint8_t* reference,
                            const std::uint8_t* interpolated) {
-  PrepareMV(e);
-  if (e.motion_search.kernel == SearchKernel::FAST) PrepareReferenceViews(e, reference, interpolated);
+  PrepareMV(e.settings, e.picture.vectors);
+  if (e.motion_search.kernel == SearchKernel::FAST)
+    PrepareReferenceViews(e.settings, e.motion_search, reference, interpolated);
   // In slice mode the slice walks visit the macroblocks inside their segment windows.
   if (e.settings.slice_mode) {
     MotionEstimateSlices(e, source, reference, interpolated);
@@ -18,12 +19,14 @@ void MotionEstimatePicture(EncoderContext& e, const std::uint8_t* source, const 
   }
   // On several threads when asked (QORV_THREADS), without segment windows: the same vectors.
   if (e.settings.search_threads > 1 && e.motion_search.kernel == SearchKernel::FAST && !e.settings.isd_mode) {
-    FastSearchRows(e, source, reference, e.settings.search_threads);
+    FastSearchRows(e.settings, e.scan, e.motion_search, e.search_workers, e.picture.vectors, source, reference,
+                   e.settings.search_threads);
     return;
   }
+  const MotionPlanes planes{source, reference, interpolated};
   for (int row = 0; row < e.settings.mb_rows; ++row)
     for (int column = 0; column < e.settings.mb_columns; ++column)
-      MotionEstimateMacroblock(e, row, column, source, reference, interpolated);
+      MotionEstimateMacroblock(e.settings, e.scan, e.motion_search, e.picture.vectors, row, column, planes);
 }
 
 }  // namespace qorv

@@ -7,7 +7,8 @@ namespace qorv {
 
 void MotionEstimateSlices(EncoderContext& e, const std::uint8_t* source, const std::uint8_t* reference,
                           const std::uint8_t* interpolated) {
-  e.slice_state.planes = MotionPlanes{source, reference, interpolated};
+  const MotionPlanes planes{source, reference, interpolated};
+  e.slice_state.planes = planes;
   if (e.settings.slice_shape != RECTANGULAR) return;
   // Scheme order whatever the sending order: each macroblock's search depends only on its
   // own slice window.
@@ -17,7 +18,7 @@ void MotionEstimateSlices(EncoderContext& e, const std::uint8_t* source, const s
     for (int row = slice.first_row; row < slice.first_row + slice.height; ++row) {
       for (int column = slice.first_column; column < slice.first_column + slice.width; ++column) {
         SetRectangularNeighbourFlags(e.scan, slice, column, row);
-        MotionEstimateMacroblock(e, row, column, source, reference, interpolated);
+        MotionEstimateMacroblock(e.settings, e.scan, e.motion_search, e.picture.vectors, row, column, planes);
       }
     }
   }

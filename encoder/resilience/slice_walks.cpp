@@ -59,7 +59,7 @@ void ScanFreeRunningSlices(EncoderContext& e, const codec::Image& source, const 
         StartNextSlice(e, index, bits);
       }
       SetFreeRunningNeighbourFlags(e, index);
-      MotionEstimateMacroblock(e, row, column, planes.source, planes.reference, planes.interpolated);
+      MotionEstimateMacroblock(e.settings, e.scan, e.motion_search, e.picture.vectors, row, column, planes);
       quant_sum += static_cast<float>(CodeSliceMacroblock(e, column, row, source, reference, bits, reconstruction));
       index += 1;
     }

@@ -11,7 +11,7 @@ namespace qorvlab {
 // Splits at blanks (spaces, tabs, line breaks); no quoting.
 std::vector<std::string> SplitWords(std::string_view text);
 
-// Every word quoted (qorv::ShellQuoted), joined by spaces.
+// Every word quoted (qorv::base::ShellQuoted), joined by spaces.
 std::string CommandLine(const std::vector<std::string>& words);
 
 // A number as %g writes it (six digits), or with as many more digits as it takes to read back

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "decoder/conceal/concealment.h"
@@ -72,7 +73,6 @@ TEST_P(ConcealmentMethods, RestoreTheLostMacroblocks) {
 
   qorv::codec::VectorField vectors;
   qorv::codec::PrepareVectorField(vectors, g.mb_columns, g.mb_rows);
-  std::vector<std::uint8_t> states(static_cast<std::size_t>(g.macroblocks()), qorvdec::MB_DECODED);
   qorv::codec::Image picture = truth;
   for (int row = 0; row < g.mb_rows; ++row)
     for (int column = 0; column < g.mb_columns; ++column) {
@@ -83,8 +83,14 @@ TEST_P(ConcealmentMethods, RestoreTheLostMacroblocks) {
     }
   // Two lost pairs and a lost single macroblock, filled with white.
   const int lost[][2] = {{3, 2}, {4, 2}, {1, 5}, {1, 6}, {8, 6}};
+  qorvdec::DamagedRegion region(g);
+  region.BeginSegment(0);
+  for (int mb = 0; mb < g.macroblocks(); ++mb) {
+    if (std::none_of(std::begin(lost), std::end(lost),
+                     [&](const int* at) { return at[1] * g.mb_columns + at[0] == mb; }))
+      region.Decoded(mb, 0);
+  }
   for (const auto& [column, row] : lost) {
-    states[static_cast<std::size_t>(row * g.mb_columns + column)] = qorvdec::MB_LOST;
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 16; ++x) picture.lum[static_cast<std::size_t>(16 * row + y) * g.pels + 16 * column + x] = 255;
   }
@@ -94,13 +100,13 @@ TEST_P(ConcealmentMethods, RestoreTheLostMacroblocks) {
   source.vectors = &vectors;
   const qorvdec::ConcealInput input{c.method, &source, c.with_reference, nullptr};
   std::vector<qorvdec::ConcealedMacroblock> filled;
-  const qorvdec::ConcealCounts counts = qorvdec::ConcealLostMacroblocks(input, states, picture, filled);
+  const qorvdec::ConcealCounts counts = qorvdec::ConcealLostMacroblocks(input, region, picture, filled);
 
   EXPECT_LE(LargestLumaError(picture, truth), c.largest_error);
   EXPECT_EQ(counts.copied, c.copied);
   EXPECT_EQ(counts.motion, c.motion);
   EXPECT_EQ(counts.spatial, c.spatial);
-  for (const std::uint8_t state : states) EXPECT_NE(state, qorvdec::MB_LOST);
+  for (const std::uint8_t state : region.states()) EXPECT_NE(state, qorvdec::MB_LOST);
   // Each lost macroblock listed once, in raster order, by the fill its count went to.
   std::vector<int> lost_addresses, filled_addresses;
   for (const auto& [column, row] : lost) lost_addresses.push_back(row * g.mb_columns + column);

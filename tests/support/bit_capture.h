@@ -39,10 +39,11 @@ class WriterCapture {
   qorv::MemorySink sink_;
 };
 
-// A fresh context of the given picture size whose writer's bytes go to memory.
+// A fresh context of the given settings (or picture size) whose writer's bytes go to memory.
 class BitCapture {
  public:
-  explicit BitCapture(int source_format = qorv::codec::QCIF) : e(ContextFor(source_format)), stream_(e) {}
+  explicit BitCapture(const qorv::CoderSettings& settings) : e(settings), stream_(e) {}
+  explicit BitCapture(int source_format = qorv::codec::QCIF) : BitCapture(SettingsFor(source_format)) {}
   BitCapture(const BitCapture&) = delete;
   BitCapture& operator=(const BitCapture&) = delete;
 

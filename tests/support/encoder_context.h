@@ -3,25 +3,39 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include "encoder/common/coder_state.h"
 #include "encoder/common/encoder_context.h"
 
 namespace qorv_test {
 
-// A context as a run starts it, with the picture size of `source_format` (writing plainly:
-// data partitioning is InstallPacketAssembler's).
-inline qorv::EncoderContext ContextFor(int source_format) {
-  qorv::EncoderContext e;
-  e.settings.source_format = source_format;
-  qorv::SetPictureSize(e.settings, source_format);
-  return e;
+// Settings as a run starts them, with the picture size of `source_format`.
+inline qorv::CoderSettings SettingsFor(int source_format) {
+  qorv::CoderSettings settings;
+  settings.source_format = source_format;
+  qorv::SetPictureSize(settings, source_format);
+  return settings;
 }
 
-// A test whose stages run on one context of a given picture size.
+// A context as a run starts it, of that picture size.
+inline qorv::EncoderContext ContextFor(int source_format) { return qorv::EncoderContext(SettingsFor(source_format)); }
+
+// A test whose stages run on one context of the given settings (writing plainly: data
+// partitioning is InstallPacketAssembler's). Remake gives the test a fresh context with other
+// settings in the same place, so `e` names it.
 class EncoderTest : public ::testing::Test {
  protected:
-  explicit EncoderTest(int source_format = qorv::codec::QCIF) : e(ContextFor(source_format)) {}
-  qorv::EncoderContext e;
+  explicit EncoderTest(int source_format = qorv::codec::QCIF) : EncoderTest(SettingsFor(source_format)) {}
+  explicit EncoderTest(const qorv::CoderSettings& settings) : context_(std::in_place, settings) {}
+  void Remake(const qorv::CoderSettings& settings) { context_.emplace(settings); }
+
+ private:
+  std::optional<qorv::EncoderContext> context_;
+
+ protected:
+  qorv::EncoderContext& e = *context_;
 };
 
 }  // namespace qorv_test

@@ -1,6 +1,7 @@
 // Runs the encoder in this process and keeps its stream and every reconstructed picture.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,8 @@ struct EncodedPictures {
 
 // Options after "-i <input>".
 inline EncodedPictures EncodeWithReconstructions(const std::string& input, const std::vector<std::string>& options) {
-  qorv::EncoderContext e;
-  SetUpEncoder(e, input, options);
+  const std::unique_ptr<qorv::EncoderContext> context = EncoderFor(input, options);
+  qorv::EncoderContext& e = *context;
   EncodedPictures encoded;
   {
     CapturedStream stream(e);

@@ -1,7 +1,9 @@
-// Sets the encoder up in this process as the command line "qorv -i <input> <options>" does.
+// A context set up in this process as the command line "qorv -i <input> <options>" sets one up.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "encoder/common/encoder_context.h"
@@ -9,13 +11,17 @@
 
 namespace qorv_test {
 
-inline void SetUpEncoder(qorv::EncoderContext& e, const std::string& input, const std::vector<std::string>& options) {
+inline std::unique_ptr<qorv::EncoderContext> EncoderFor(const std::string& input, const std::vector<std::string>& options) {
   std::vector<std::string> args = {"qorv", "-i", input};
   args.insert(args.end(), options.begin(), options.end());
   std::vector<const char*> argv;
   for (const std::string& arg : args) argv.push_back(arg.c_str());
-  qorv::InitializeCoder(e);
-  qorv::ParseCommandLine(e, static_cast<int>(argv.size()), argv.data());
+  qorv::RunStart start;
+  qorv::InitializeCoder(start);
+  qorv::ParseCommandLine(start, static_cast<int>(argv.size()), argv.data());
+  auto e = std::make_unique<qorv::EncoderContext>(start.settings);
+  qorv::StartContext(*e, std::move(start));
+  return e;
 }
 
 }  // namespace qorv_test

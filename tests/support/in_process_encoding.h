@@ -3,6 +3,7 @@
 // every complete packet store.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,8 @@ struct EncodedRun {
 
 // Options after "-i <sample>". The output of the coder (reports, marks) goes to stdout.
 inline EncodedRun EncodeInProcess(const std::vector<std::string>& options) {
-  qorv::EncoderContext e;
-  SetUpEncoder(e, kSampleQcif, options);
+  const std::unique_ptr<qorv::EncoderContext> context = EncoderFor(kSampleQcif, options);
+  qorv::EncoderContext& e = *context;
 
   EncodedRun run;
   CapturedStream stream(e);

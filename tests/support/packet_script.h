@@ -80,16 +80,23 @@ class PacketScript {
 
 inline std::string Bits(std::uint32_t value, int count) { return BitString(value, count); }
 
-// A fresh context of the same picture size with data partitioning in the given submode.
-inline qorv::PacketAssembler& ResetForPartitioning(qorv::EncoderContext& e, int submode) {
-  e = ContextFor(e.settings.source_format);
-  e.settings.dp_mode = true;
-  e.settings.dp_submode = submode;
-  e.settings.rvlc_mode = submode == 5;
-  return qorv::InstallPacketAssembler(e);
-}
+// A test that switches its context between data partitioning and plain writing.
+class PacketTest : public EncoderTest {
+ protected:
+  explicit PacketTest(int source_format = qorv::codec::QCIF) : EncoderTest(source_format) {}
 
-// A fresh context of the same picture size that writes plainly.
-inline void ResetForPlainWriting(qorv::EncoderContext& e) { e = ContextFor(e.settings.source_format); }
+  // A fresh context of the same picture size with data partitioning in the given submode.
+  qorv::PacketAssembler& ResetForPartitioning(int submode) {
+    qorv::CoderSettings settings = SettingsFor(e.settings.source_format);
+    settings.dp_mode = true;
+    settings.dp_submode = submode;
+    settings.rvlc_mode = submode == 5;
+    Remake(settings);
+    return qorv::InstallPacketAssembler(e);
+  }
+
+  // A fresh context of the same picture size that writes plainly.
+  void ResetForPlainWriting() { Remake(SettingsFor(e.settings.source_format)); }
+};
 
 }  // namespace qorv_test

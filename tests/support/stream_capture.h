@@ -31,6 +31,8 @@ class CapturedStream {
     e_.bit_writer.Flush();
     sink_.bytes.clear();
   }
+  // Points the stream of a context made again in the same place at the sink again.
+  void Attach() { e_.bit_writer.SetSink(&sink_); }
 
  private:
   qorv::EncoderContext& e_;

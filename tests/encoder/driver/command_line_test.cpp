@@ -6,12 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "encoder/common/encoder_context.h"
 #include "encoder/common/report_error.h"
 #include "encoder/driver/option_scan.h"
 #include "encoder/rate/rate_control.h"
 #include "encoder/resilience/error_injection.h"
-#include "support/encoder_context.h"
 
 namespace qorv {
 namespace {
@@ -42,12 +40,12 @@ TEST(SliceFileExtension, ComparesTextFromLastDotCaseSensitively) {
 struct ScanCase {
   const char* title;
   std::vector<std::string> args;
-  std::function<void(const EncoderContext&)> check;
+  std::function<void(const RunStart&)> check;
 };
 
 class OptionScanTest : public ::testing::TestWithParam<ScanCase> {
  protected:
-  EncoderContext e;
+  RunStart e;
 };
 
 TEST_P(OptionScanTest, StoresSettings) {
@@ -55,7 +53,7 @@ TEST_P(OptionScanTest, StoresSettings) {
   const std::vector<std::string> args = c.args;
   const std::vector<const char*> argv = Argv(args);
   ::testing::internal::CaptureStderr();
-  ScanOptions(e, static_cast<int>(argv.size()), argv.data());
+  ScanOptions(e, static_cast<int>(argv.size()), argv.data(), stdout, stderr);
   ::testing::internal::GetCapturedStderr();
   c.check(e);
 }
@@ -63,75 +61,75 @@ TEST_P(OptionScanTest, StoresSettings) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OptionScanTest,
     ::testing::Values(
-        ScanCase{"Defaults", {}, [](const EncoderContext& e) {
+        ScanCase{"Defaults", {}, [](const RunStart& e) {
                    EXPECT_EQ(e.settings.frame_step, 3);
                    EXPECT_EQ(e.settings.source_step, 1);
                    EXPECT_EQ(e.settings.stream_file, "./stream.263");
                    EXPECT_FALSE(e.settings.slice_mode);
                  }},
-        ScanCase{"SkipZeroCodesEveryPicture", {"-S", "0", "-O", "1"}, [](const EncoderContext& e) {
+        ScanCase{"SkipZeroCodesEveryPicture", {"-S", "0", "-O", "1"}, [](const RunStart& e) {
                    EXPECT_EQ(e.settings.frame_step, 1);
                    EXPECT_EQ(e.settings.source_step, 2);
                  }},
-        ScanCase{"QuantClipping", {"-q", "40", "-I", "-3"}, [](const EncoderContext& e) {
+        ScanCase{"QuantClipping", {"-q", "40", "-I", "-3"}, [](const RunStart& e) {
                    EXPECT_EQ(e.settings.inter_quant, 31);
                    EXPECT_EQ(e.settings.intra_quant, 0);
                  }},
-        ScanCase{"LenientNumbers", {"-a", " 12abc", "-b", "-0", "-Z", "29.97", "-R", "7.5fps"}, [](const EncoderContext& e) {
+        ScanCase{"LenientNumbers", {"-a", " 12abc", "-b", "-0", "-Z", "29.97", "-R", "7.5fps"}, [](const RunStart& e) {
                    EXPECT_EQ(e.settings.start_frame, 12);
                    EXPECT_EQ(e.settings.stop_frame, 0);
                    EXPECT_EQ(e.settings.reference_rate, 29.0f);
                    EXPECT_EQ(e.settings.target_rate, 7.5f);
                  }},
-        ScanCase{"OnlyLetterAfterDashCounts", {"-iinput", "in.yuv", "word", "-xyz", "3"}, [](const EncoderContext& e) {
+        ScanCase{"OnlyLetterAfterDashCounts", {"-iinput", "in.yuv", "word", "-xyz", "3"}, [](const RunStart& e) {
                    EXPECT_EQ(e.settings.input_file, "in.yuv");
                    EXPECT_EQ(e.settings.source_format, 3);
                  }},
-        ScanCase{"FreeRunningBitLimit", {"-K", "fs", "800"}, [](const EncoderContext& e) {
+        ScanCase{"FreeRunningBitLimit", {"-K", "fs", "800"}, [](const RunStart& e) {
                    EXPECT_TRUE(e.settings.slice_mode);
                    EXPECT_TRUE(e.settings.extended_ptype);
                    EXPECT_EQ(e.settings.slice_shape, FREE_RUNNING);
                    EXPECT_EQ(e.settings.slice_bit_limit, 800);
                  }},
-        ScanCase{"BadSubmodeLettersFallBackToFs", {"-K", "xz", "500"}, [](const EncoderContext& e) {
+        ScanCase{"BadSubmodeLettersFallBackToFs", {"-K", "xz", "500"}, [](const RunStart& e) {
                    EXPECT_EQ(e.settings.slice_shape, FREE_RUNNING);
                    EXPECT_EQ(e.settings.slice_order, SEQUENTIAL);
                    EXPECT_EQ(e.settings.slice_bit_limit, 500);
                  }},
-        ScanCase{"ShortSubmodeWord", {"-K", "r"}, [](const EncoderContext& e) {
+        ScanCase{"ShortSubmodeWord", {"-K", "r"}, [](const RunStart& e) {
                    EXPECT_EQ(e.settings.slice_shape, RECTANGULAR);
                    EXPECT_EQ(e.settings.slice_order, SEQUENTIAL);
                    EXPECT_EQ(e.settings.sds_file, "../common/Slice_data/sds0.sds");
                  }},
-        ScanCase{"RectangularKeepsDefaultForOtherName", {"-K", "rs", "scheme.txt", "-q", "7"}, [](const EncoderContext& e) {
+        ScanCase{"RectangularKeepsDefaultForOtherName", {"-K", "rs", "scheme.txt", "-q", "7"}, [](const RunStart& e) {
                    EXPECT_EQ(e.settings.sds_file, "../common/Slice_data/sds0.sds");
                    EXPECT_EQ(e.settings.slice_bit_limit, 110);
                    EXPECT_EQ(e.settings.inter_quant, 7);
                  }},
-        ScanCase{"ArbitraryTakesBothFiles", {"-K", "RAextra", "a.sds", "b.ord"}, [](const EncoderContext& e) {
+        ScanCase{"ArbitraryTakesBothFiles", {"-K", "RAextra", "a.sds", "b.ord"}, [](const RunStart& e) {
                    EXPECT_EQ(e.settings.slice_order, ARBITRARY);
                    EXPECT_EQ(e.settings.sds_file, "a.sds");
                    EXPECT_EQ(e.settings.ord_file, "b.ord");
                  }},
-        ScanCase{"ArbitraryOffersFirstNameToOrderTest", {"-K", "ra", "b.ord"}, [](const EncoderContext& e) {
+        ScanCase{"ArbitraryOffersFirstNameToOrderTest", {"-K", "ra", "b.ord"}, [](const RunStart& e) {
                    EXPECT_EQ(e.settings.sds_file, "../common/Slice_data/sds0.sds");
                    EXPECT_EQ(e.settings.ord_file, "b.ord");
                  }},
-        ScanCase{"ArbitraryAsLastArgumentUsesDefaults", {"-K", "ra"}, [](const EncoderContext& e) {
+        ScanCase{"ArbitraryAsLastArgumentUsesDefaults", {"-K", "ra"}, [](const RunStart& e) {
                    EXPECT_EQ(e.settings.sds_file, "../common/Slice_data/sds0.sds");
                    EXPECT_EQ(e.settings.ord_file, "../common/Slice_data/ord0.ord");
                  }},
-        ScanCase{"PartitioningSetsSyncBeforeLaterG", {"-9", "5", "-g", "3"}, [](const EncoderContext& e) {
+        ScanCase{"PartitioningSetsSyncBeforeLaterG", {"-9", "5", "-g", "3"}, [](const RunStart& e) {
                    EXPECT_TRUE(e.settings.dp_mode);
                    EXPECT_TRUE(e.settings.rvlc_mode);
                    EXPECT_EQ(e.settings.sync_interval, 3);
                  }},
-        ScanCase{"PartitioningOverridesEarlierG", {"-g", "3", "-9", "4"}, [](const EncoderContext& e) {
+        ScanCase{"PartitioningOverridesEarlierG", {"-g", "3", "-9", "4"}, [](const RunStart& e) {
                    EXPECT_FALSE(e.settings.rvlc_mode);
                    EXPECT_EQ(e.settings.dp_submode, 4);
                    EXPECT_EQ(e.settings.sync_interval, 1);
                  }},
-        ScanCase{"ErrorInjection", {"-1", "1010011", "2", "7", "1234", "2.5"}, [](const EncoderContext& e) {
+        ScanCase{"ErrorInjection", {"-1", "1010011", "2", "7", "1234", "2.5"}, [](const RunStart& e) {
                    EXPECT_TRUE(e.settings.custom_error_mode);
                    EXPECT_TRUE(e.error_injection.err_pict_head);
                    EXPECT_FALSE(e.error_injection.err_gob_head);
@@ -144,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(e.error_injection.error_seed, 1234);
                    EXPECT_EQ(e.error_injection.error_probability, 2);
                  }},
-        ScanCase{"ShortErrorMask", {"-1", "01", "0", "0", "5", "0.5"}, [](const EncoderContext& e) {
+        ScanCase{"ShortErrorMask", {"-1", "01", "0", "0", "5", "0.5"}, [](const RunStart& e) {
                    EXPECT_FALSE(e.error_injection.err_pict_head);
                    EXPECT_TRUE(e.error_injection.err_gob_head);
                    EXPECT_FALSE(e.error_injection.err_dct);
@@ -154,13 +152,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.title); });
 
 TEST(OptionScan, ErrorSeedReseedsGeneratorAtOnce) {
-  EncoderContext e;
+  RunStart e;
   SeedErrorRandom(e.error_injection, 99);
   const int expected_first = ErrorRandom(e.error_injection);
   SeedErrorRandom(e.error_injection, 1);
   const std::vector<std::string> args{"-1", "000000", "0", "0", "99", "0"};
   const std::vector<const char*> argv = Argv(args);
-  ScanOptions(e, static_cast<int>(argv.size()), argv.data());
+  ScanOptions(e, static_cast<int>(argv.size()), argv.data(), stdout, stderr);
   EXPECT_EQ(ErrorRandom(e.error_injection), expected_first);
 }
 
@@ -191,14 +189,14 @@ TEST(OptionScan, RefusesOptionWithoutItsNumber) {
       {{"-1", "1", "0", "0", "5", "2.5"}, ""},
   };
   for (const Case& c : cases) {
-    EncoderContext e;
+    RunStart e;
     const std::vector<const char*> argv = Argv(c.args);
     std::string refusal;
     int status = 0;
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     try {
-      ScanOptions(e, static_cast<int>(argv.size()), argv.data());
+      ScanOptions(e, static_cast<int>(argv.size()), argv.data(), stdout, stderr);
     } catch (const RunEnd& end) {
       refusal = end.message;
       status = end.status;
@@ -212,9 +210,8 @@ TEST(OptionScan, RefusesOptionWithoutItsNumber) {
   }
 }
 
-class ParseCommandLineTest : public qorv_test::EncoderTest {
+class ParseCommandLineTest : public ::testing::Test {
  protected:
-  ParseCommandLineTest() : EncoderTest(codec::QCIF) { ResetRateControl(e.sequence.rate_control); }
   void Parse(const std::vector<std::string>& args) {
     const std::vector<const char*> argv = Argv(args);
     ::testing::internal::CaptureStdout();
@@ -231,17 +228,16 @@ class ParseCommandLineTest : public qorv_test::EncoderTest {
     ::testing::internal::GetCapturedStderr();
     ::testing::internal::GetCapturedStdout();
   }
+  RunStart e;
 };
 
 TEST_F(ParseCommandLineTest, DerivesSizesRatesAndTraceName) {
-  e.sequence.rate_control.last_bits = 500;
   Parse({"-i", "in.yuv", "-x", "1", "-O", "2", "-B", "out.263"});
   EXPECT_EQ(e.settings.pels, 128);
   EXPECT_EQ(e.settings.mb_rows, 6);
   EXPECT_EQ(e.settings.source_rate, 10);
   EXPECT_FLOAT_EQ(e.settings.source_period, 0.1f);
   EXPECT_FLOAT_EQ(e.settings.encoding_rate, 30.0f / 9.0f);
-  EXPECT_EQ(e.sequence.rate_control.last_bits, 0.0f);
   EXPECT_FALSE(e.settings.extended_ptype);
   EXPECT_EQ(e.settings.trace_file, "out.263.psnr");
 }

@@ -116,7 +116,7 @@ TEST_F(PictureStoreTest, ReadFailuresAreFatalWithTheirMessages) {
 
 TEST_F(PictureStoreTest, OffsetsBeyond2GiBAreFormedIn64Bits) {
   // 16CIF pictures: picture 1000 starts past 2^31 bytes. A sparse file holds it cheaply.
-  ASSERT_TRUE(SetPictureSize(e.settings, codec::CIF16));
+  Remake(qorv_test::SettingsFor(codec::CIF16));
   const std::int64_t picture_bytes = 1408 * 1152 * 3 / 2;
   const std::string path = (dir_ / "sparse.yuv").string();
   {

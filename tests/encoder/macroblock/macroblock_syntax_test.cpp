@@ -47,6 +47,17 @@ class MacroblockSyntaxTest : public qorv_test::EncoderTest {
     while (bits.size() % 8 != 0) bits += '0';
     return bits;
   }
+  // A fresh context whose settings `change` alters, in the same picture state, its stream
+  // captured as before.
+  template <typename Change>
+  void ChangeSettings(Change change) {
+    CoderSettings settings = e.settings;
+    change(settings);
+    PictureState picture = std::move(e.picture);
+    Remake(settings);
+    e.picture = std::move(picture);
+    stream_.Attach();
+  }
   // Writes each case's macroblock header from an empty writer; checks its bits and counts.
   void CheckHeaders(std::span<const HeaderCase> cases) {
     for (const HeaderCase& c : cases) {
@@ -158,7 +169,7 @@ TEST_F(MacroblockSyntaxTest, HeaderFieldsAndTheirCounts) {
 }
 
 TEST_F(MacroblockSyntaxTest, ReversibleHeaderMergesCodAndMcbpc) {
-  e.settings.rvlc_mode = true;
+  ChangeSettings([](CoderSettings& settings) { settings.rvlc_mode = true; });
   const HeaderCase cases[] = {
       {"intra picture, cbpc 1", codec::PICTURE_INTRA, codec::INTRA, 0, 1, 0, "010" "0011", 0, 3, 4, 0},
       {"intra_q in an intra picture, cbpc 2", codec::PICTURE_INTRA, codec::INTRA_Q, 0, 2, 1, "0010100" "0011" "10", 0, 7, 4, 2},
@@ -188,9 +199,9 @@ TEST_F(MacroblockSyntaxTest, InvalidDquantIsFatal) {
 // With data partitioning every element reaches the assembler with its class, after the
 // header has put the assembler into its macroblock stage.
 TEST_F(MacroblockSyntaxTest, ElementsReachTheAssemblerWithTheirClasses) {
-  e.settings.dp_mode = true;
+  ChangeSettings([](CoderSettings& settings) { settings.dp_mode = true; });
   PacketAssembler& assembler = InstallPacketAssembler(e);
-  PrepareMV(e);
+  PrepareMV(e.settings, e.picture.vectors);
   e.picture.coding_type = codec::PICTURE_INTER;
   e.picture.dquant = 1;
   std::vector<int> classes;
@@ -223,7 +234,7 @@ class VectorPredictionTest : public MacroblockSyntaxTest {
  protected:
   void SetUp() override {
     MacroblockSyntaxTest::SetUp();
-    PrepareMV(e);
+    PrepareMV(e.settings, e.picture.vectors);
   }
   // Sets the vector of macroblock (column, row) in half-pel units.
   void Set(int column, int row, int x, int y) {
@@ -283,7 +294,7 @@ TEST_F(VectorPredictionTest, LastColumnTakesZeroForAboveRight) {
 
 // Reversible codes send the vector itself, whatever its neighbours predict.
 TEST_F(VectorPredictionTest, ReversibleModePredictsZero) {
-  e.settings.rvlc_mode = true;
+  ChangeSettings([](CoderSettings& settings) { settings.rvlc_mode = true; });
   Set(2, 2, 2, 2);
   Set(3, 1, 2, 2);
   Set(4, 1, 2, 2);
@@ -320,12 +331,12 @@ TEST_F(VectorPredictionTest, DifferencesFoldIntoTheMvdRange) {
 }
 
 TEST_F(VectorPredictionTest, DifferenceAgainstThePredictionInReversibleForm) {
-  e.settings.rvlc_mode = true;
+  ChangeSettings([](CoderSettings& settings) { settings.rvlc_mode = true; });
   Set(4, 3, 40, -1);  // S(-24) = U(47), S(-1) = U(0)
   WriteVectorDifference(e, bits_, 4, 3);
   EXPECT_EQ(bits_.vectors, 11 + 3);
   EXPECT_EQ(Written(), Padded("01101010110" "010"));
-  e.settings.rvlc_mode = false;
+  ChangeSettings([](CoderSettings& settings) { settings.rvlc_mode = false; });
   e.bit_writer.ClearPending();
   stream_.Clear();
   ClearBits(bits_);

@@ -33,7 +33,7 @@ class PredictionTest : public qorv_test::EncoderTest {
  protected:
   PredictionTest() : EncoderTest(codec::QCIF) {}
   void SetUp() override {
-    PrepareMV(e);
+    PrepareMV(e.settings, e.picture.vectors);
     reference_ = qorv_test::NoiseImage(e.settings.geometry(), 7);
     interpolated_ = codec::InterpolateImage(reference_.lum.data(), e.settings.pels, e.settings.lines);
   }

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "encoder/common/encoder_context.h"
 #include "support/encoder_context.h"
 #include "encoder/motion/candidate_scan.h"
 #include "encoder/motion/motion_estimation.h"
@@ -38,15 +37,16 @@ ScanBest ExhaustiveScan(const ScanInput& in, ScanBest best) {
   return best;
 }
 
-// On a fresh context of the given format.
+// On fresh views of the given format.
 void ExpectScanFindsTheMinimum(int format, const std::string& what, const codec::Image& reference, const codec::Image& source) {
   SCOPED_TRACE(what);
-  EncoderContext e = qorv_test::ContextFor(format);
-  InitMotionEstimation(e.motion_search);
-  const std::vector<std::uint8_t> interpolated = codec::InterpolateImage(reference.lum.data(), e.settings.pels, e.settings.lines);
-  PrepareReferenceViews(e, reference.lum.data(), interpolated.data());
-  qorv_test::ForEachScanCase(reference.lum.data(), source.lum.data(), e.settings.pels, e.settings.lines,
-                             e.motion_search.views.luma.data(), e.motion_search.views.sum4x4.data(),
+  const CoderSettings settings = qorv_test::SettingsFor(format);
+  MotionSearchState search;
+  InitMotionEstimation(search);
+  const std::vector<std::uint8_t> interpolated = codec::InterpolateImage(reference.lum.data(), settings.pels, settings.lines);
+  PrepareReferenceViews(settings, search, reference.lum.data(), interpolated.data());
+  qorv_test::ForEachScanCase(reference.lum.data(), source.lum.data(), settings.pels, settings.lines,
+                             search.views.luma.data(), search.views.sum4x4.data(),
                              SPIRAL_ORDER.rank.data(), [](const ScanInput& in, ScanBest from) {
                                ScanBest scan = from;
                                ScanCandidatesPlain(in, scan);

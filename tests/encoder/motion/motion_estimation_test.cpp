@@ -18,22 +18,36 @@ namespace {
 
 const SearchKernel kKernels[] = {SearchKernel::PLAIN, SearchKernel::FAST};
 
-class MotionSearchTest : public ::testing::TestWithParam<SearchKernel> {
+class MotionSearchTest : public qorv_test::EncoderTest, public ::testing::WithParamInterface<SearchKernel> {
  protected:
+  MotionSearchTest() : EncoderTest(codec::QCIF) {}
   void SetUp() override {
-    InitMotionEstimation(e.motion_search);
-    e.motion_search.kernel = GetParam();
+    StartSearch();
     source_ = qorv_test::NoiseImage(e.settings.geometry(), 1);
     reference_ = qorv_test::NoiseImage(e.settings.geometry(), 2);
+  }
+  void StartSearch() {
+    InitMotionEstimation(e.motion_search);
+    e.motion_search.kernel = GetParam();
+  }
+  // A fresh context whose settings are changed by `change`.
+  template <typename Change>
+  void ChangeSettings(Change change) {
+    CoderSettings settings = e.settings;
+    change(settings);
+    FreeVectorField(e.picture.vectors);
+    Remake(settings);
+    StartSearch();
   }
   void TearDown() override { FreeVectorField(e.picture.vectors); }
 
   // Runs the whole estimation of one macroblock on the current planes.
   codec::MotionVector Estimate(int column, int row) {
     interpolated_ = codec::InterpolateImage(reference_.lum.data(), e.settings.pels, e.settings.lines);
-    PrepareMV(e);
-    PrepareReferenceViews(e, reference_.lum.data(), interpolated_.data());
-    MotionEstimateMacroblock(e, row, column, source_.lum.data(), reference_.lum.data(), interpolated_.data());
+    PrepareMV(e.settings, e.picture.vectors);
+    PrepareReferenceViews(e.settings, e.motion_search, reference_.lum.data(), interpolated_.data());
+    MotionEstimateMacroblock(e.settings, e.scan, e.motion_search, e.picture.vectors, row, column,
+                             {source_.lum.data(), reference_.lum.data(), interpolated_.data()});
     return e.picture.vectors.At(row + 1, column + 1);
   }
   std::uint8_t& Src(int x, int y) { return source_.lum[y * e.settings.pels + x]; }
@@ -44,7 +58,6 @@ class MotionSearchTest : public ::testing::TestWithParam<SearchKernel> {
       for (int k = 0; k < 16; ++k) Ref(x + dx + k, y + dy + r) = Src(x + k, y + r);
   }
 
-  EncoderContext e = qorv_test::ContextFor(codec::QCIF);
   codec::Image source_;
   codec::Image reference_;
   std::vector<std::uint8_t> interpolated_;
@@ -63,10 +76,10 @@ TEST_P(MotionSearchTest, ExactMatchIsFoundAnywhereInTheWindow) {
 
 TEST_P(MotionSearchTest, WindowAboveFifteenSearchesLikeFifteen) {
   PlaceMatch(64, 64, 16, 0);  // just outside a window of 15
-  e.settings.search_window = 20;
+  ChangeSettings([](CoderSettings& settings) { settings.search_window = 20; });
   const codec::MotionVector wide = Estimate(4, 4);
   EXPECT_EQ(e.motion_search.window.x_high, 64 + 15);
-  e.settings.search_window = 15;
+  ChangeSettings([](CoderSettings& settings) { settings.search_window = 15; });
   const codec::MotionVector fifteen = Estimate(4, 4);
   EXPECT_EQ(wide.dx, fifteen.dx);
   EXPECT_EQ(wide.dy, fifteen.dy);
@@ -79,7 +92,7 @@ TEST_P(MotionSearchTest, WindowZeroSearchesOnlyTheZeroVectorButStillRefines) {
   for (int y = 0; y < e.settings.lines; ++y)
     for (int x = 0; x + 1 < e.settings.pels; ++x) Src(x, y) = static_cast<std::uint8_t>((Ref(x, y) + Ref(x + 1, y) + 1) >> 1);
   PlaceMatch(64, 64, 1, 0);  // an exact integer match one pel away must stay unseen
-  e.settings.search_window = 0;
+  ChangeSettings([](CoderSettings& settings) { settings.search_window = 0; });
   const codec::MotionVector v = Estimate(3, 3);
   EXPECT_EQ(e.motion_search.window.x_low, 48);
   EXPECT_EQ(e.motion_search.window.x_high, 48);
@@ -95,7 +108,7 @@ TEST_P(MotionSearchTest, TopLeftCornerWindowAndRefinementStayInside) {
   EXPECT_EQ(e.motion_search.window.x_low, 0);
   EXPECT_EQ(e.motion_search.window.y_low, 0);
   EXPECT_EQ(e.motion_search.window.x_high, 15);
-  const HalfPelDirections d = AllowedDirections(e, 0, 0);
+  const HalfPelDirections d = AllowedDirections(e.settings, e.scan, 0, 0);
   EXPECT_FALSE(d.left);
   EXPECT_FALSE(d.up);
   EXPECT_TRUE(d.right);
@@ -111,7 +124,7 @@ TEST_P(MotionSearchTest, LastColumnHasNoRightwardHalfPel) {
     for (int x = 0; x + 1 < e.settings.pels; ++x) Src(x, y) = static_cast<std::uint8_t>((Ref(x, y) + Ref(x + 1, y) + 1) >> 1);
   const codec::MotionVector v = Estimate(10, 4);
   EXPECT_EQ(e.motion_search.window.x_high, e.settings.pels - 16);
-  EXPECT_FALSE(AllowedDirections(e, e.settings.pels - 16, 64).right);
+  EXPECT_FALSE(AllowedDirections(e.settings, e.scan, e.settings.pels - 16, 64).right);
   EXPECT_LE(v.half_dx, 0);
   EXPECT_LE(2 * v.dx + v.half_dx, 0);
 }
@@ -210,22 +223,23 @@ TEST_P(MotionSearchTest, FlatMacroblockGoesIntraWhenItsBestErrorExceeds500) {
 }
 
 TEST(ChooseMacroblockType, DeviationAgainstErrorMinus500) {
-  EncoderContext e = qorv_test::ContextFor(codec::QCIF);
-  InitMotionEstimation(e.motion_search);
-  codec::Image source = qorv_test::FlatImage(e.settings.geometry(), 77);
+  const CoderSettings settings = qorv_test::SettingsFor(codec::QCIF);
+  codec::Image source = qorv_test::FlatImage(settings.geometry(), 77);
   source.lum[0] = 79;  // mean stays 77, deviation A = 2
   const struct {
     std::int32_t sad;
     int type;
   } cases[] = {{-200, codec::INTER}, {502, codec::INTER}, {503, codec::INTRA}, {5000, codec::INTRA}};
   for (const auto& c : cases) {
-    EXPECT_EQ(ChooseMacroblockType(e, source.lum.data(), 0, 0, c.sad), c.type) << c.sad;
+    EXPECT_EQ(ChooseMacroblockType(settings, source.lum.data(), 0, 0, c.sad), c.type) << c.sad;
   }
 }
 
 TEST_P(MotionSearchTest, IndependentSegmentsOfTwoRowsConfineRowThree) {
-  e.settings.isd_mode = true;
-  e.settings.sync_interval = 2;
+  ChangeSettings([](CoderSettings& settings) {
+    settings.isd_mode = true;
+    settings.sync_interval = 2;
+  });
   PlaceMatch(64, 48, 0, 8);  // a perfect match reaching into row 4, outside the segment
   const codec::MotionVector v = Estimate(4, 3);
   EXPECT_EQ(e.scan.segment_top, 32);
@@ -235,8 +249,8 @@ TEST_P(MotionSearchTest, IndependentSegmentsOfTwoRowsConfineRowThree) {
   EXPECT_NE(v.dy, 8);
   EXPECT_GE(2 * (48 + v.dy) + v.half_dy, 2 * 32);
   EXPECT_LE(2 * (48 + v.dy) + v.half_dy, 2 * 48);
-  EXPECT_FALSE(AllowedDirections(e, 64, 32).up);
-  EXPECT_FALSE(AllowedDirections(e, 64, 48).down);
+  EXPECT_FALSE(AllowedDirections(e.settings, e.scan, 64, 32).up);
+  EXPECT_FALSE(AllowedDirections(e.settings, e.scan, 64, 48).down);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, MotionSearchTest, ::testing::ValuesIn(kKernels),
@@ -245,24 +259,28 @@ INSTANTIATE_TEST_SUITE_P(Kernels, MotionSearchTest, ::testing::ValuesIn(kKernels
 // The fast search over real pictures: the same vectors, errors and types as the plain one, with
 // the kernel table of every level the processor runs, on one thread and on several (more
 // threads than rows among them).
-void ExpectSameFieldOnPlanes(EncoderContext& e, const std::string& what, const codec::Image& reference, const codec::Image& source) {
-  const std::vector<std::uint8_t> interpolated = codec::InterpolateImage(reference.lum.data(), e.settings.pels, e.settings.lines);
+void ExpectSameFieldOnPlanes(const CoderSettings& settings, const std::string& what, const codec::Image& reference,
+                             const codec::Image& source) {
+  const std::vector<std::uint8_t> interpolated = codec::InterpolateImage(reference.lum.data(), settings.pels, settings.lines);
   auto estimate = [&](SearchKernel kernel, codec::CpuLevel level, int threads) {
+    CoderSettings run = settings;
+    run.search_threads = threads;
+    EncoderContext e(run);
     InitMotionEstimation(e.motion_search);
     e.motion_search.kernel = kernel;
     e.motion_search.kernels = &MotionKernelsFor(level);
-    e.settings.search_threads = threads;
-    e.search_workers.reset();
     MotionEstimatePicture(e, source.lum.data(), reference.lum.data(), interpolated.data());
-    return e.picture.vectors.entries;
+    const std::vector<codec::MotionVector> entries = e.picture.vectors.entries;
+    FreeVectorField(e.picture.vectors);
+    return entries;
   };
   const std::vector<codec::MotionVector> plain = estimate(SearchKernel::PLAIN, codec::CpuLevel::PLAIN, 1);
   for (codec::CpuLevel level : codec::CPU_LEVELS) {
     if (level > codec::DetectedCpuLevel()) continue;
     for (int threads : {1, 2, 3, 40}) {
       const std::vector<codec::MotionVector> fast = estimate(SearchKernel::FAST, level, threads);
-      for (int row = 1; row <= e.settings.mb_rows; ++row) {
-        for (int column = 1; column <= e.settings.mb_columns; ++column) {
+      for (int row = 1; row <= settings.mb_rows; ++row) {
+        for (int column = 1; column <= settings.mb_columns; ++column) {
           const codec::MotionVector& p = plain[row * codec::VECTOR_FIELD_COLUMNS + column];
           const codec::MotionVector& f = fast[row * codec::VECTOR_FIELD_COLUMNS + column];
           SCOPED_TRACE(::testing::Message() << what << " " << CpuLevelName(level) << " threads " << threads
@@ -277,62 +295,60 @@ void ExpectSameFieldOnPlanes(EncoderContext& e, const std::string& what, const c
       }
     }
   }
-  FreeVectorField(e.picture.vectors);
 }
 
-void ExpectSameField(EncoderContext& e, const std::string& what, int reference_number, int source_number,
+void ExpectSameField(const CoderSettings& settings, const std::string& what, int reference_number, int source_number,
                      const std::string& sample = "vtest.qcif") {
-  const codec::Image reference = qorv_test::SamplePicture(e.settings.geometry(), sample, reference_number);
-  const codec::Image source = qorv_test::SamplePicture(e.settings.geometry(), sample, source_number);
+  const codec::Image reference = qorv_test::SamplePicture(settings.geometry(), sample, reference_number);
+  const codec::Image source = qorv_test::SamplePicture(settings.geometry(), sample, source_number);
   ASSERT_FALSE(source.lum.empty()) << "samples/" << sample << " missing";
-  ExpectSameFieldOnPlanes(e, what, reference, source);
+  ExpectSameFieldOnPlanes(settings, what, reference, source);
 }
 
 TEST(FastSearch, EqualsPlainSearchOnSamplePictures) {
   const int pairs[][2] = {{0, 3}, {0, 12}, {150, 159}, {297, 299}};
   for (const auto& pair : pairs) {
     for (int window : {15, 7, 1, 0}) {
-      EncoderContext e = qorv_test::ContextFor(codec::QCIF);
-      e.settings.search_window = window;
-      ExpectSameField(e, "window " + std::to_string(window), pair[0], pair[1]);
+      CoderSettings settings = qorv_test::SettingsFor(codec::QCIF);
+      settings.search_window = window;
+      ExpectSameField(settings, "window " + std::to_string(window), pair[0], pair[1]);
     }
-    EncoderContext e = qorv_test::ContextFor(codec::QCIF);
-    e.settings.isd_mode = true;
-    e.settings.sync_interval = 2;
-    ExpectSameField(e, "segments of 2 rows", pair[0], pair[1]);
+    CoderSettings settings = qorv_test::SettingsFor(codec::QCIF);
+    settings.isd_mode = true;
+    settings.sync_interval = 2;
+    ExpectSameField(settings, "segments of 2 rows", pair[0], pair[1]);
   }
 }
 
 TEST(FastSearch, EqualsPlainSearchOnCifPictures) {
   const int pairs[][2] = {{0, 3}, {100, 103}, {296, 299}};
   for (const auto& pair : pairs) {
-    EncoderContext e = qorv_test::ContextFor(codec::CIF);
-    ExpectSameField(e, "cif", pair[0], pair[1], "vtest.cif");
+    ExpectSameField(qorv_test::SettingsFor(codec::CIF), "cif", pair[0], pair[1], "vtest.cif");
   }
 }
 
 // Extreme sums: bounds near the top of the 16-bit lanes, every bound zero (each candidate
 // summed, ties decided by rank), and dark blocks on a bright reference.
 TEST(FastSearch, EqualsPlainSearchOnEdgeContent) {
-  EncoderContext e = qorv_test::ContextFor(codec::QCIF);
-  const codec::Image bright = qorv_test::FlatImage(e.settings.geometry(), 255);
-  const codec::Image dark = qorv_test::FlatImage(e.settings.geometry(), 0);
-  const codec::Image flat = qorv_test::FlatImage(e.settings.geometry(), 77);
-  ExpectSameFieldOnPlanes(e, "bright on dark", dark, bright);
-  ExpectSameFieldOnPlanes(e, "dark on bright", bright, dark);
-  ExpectSameFieldOnPlanes(e, "flat on flat", flat, flat);
-  codec::Image spots = qorv_test::NoiseImage(e.settings.geometry(), 9);
+  const CoderSettings settings = qorv_test::SettingsFor(codec::QCIF);
+  const codec::Image bright = qorv_test::FlatImage(settings.geometry(), 255);
+  const codec::Image dark = qorv_test::FlatImage(settings.geometry(), 0);
+  const codec::Image flat = qorv_test::FlatImage(settings.geometry(), 77);
+  ExpectSameFieldOnPlanes(settings, "bright on dark", dark, bright);
+  ExpectSameFieldOnPlanes(settings, "dark on bright", bright, dark);
+  ExpectSameFieldOnPlanes(settings, "flat on flat", flat, flat);
+  codec::Image spots = qorv_test::NoiseImage(settings.geometry(), 9);
   for (std::size_t i = 0; i < spots.lum.size(); ++i)
-    if ((i / e.settings.pels / 8 + i % e.settings.pels / 8) % 3 == 0) spots.lum[i] = 0;
-  ExpectSameFieldOnPlanes(e, "spots on bright", bright, spots);
-  ExpectSameFieldOnPlanes(e, "bright on spots", spots, bright);
-  codec::Image stripes = qorv_test::FlatImage(e.settings.geometry(), 0);
-  for (std::size_t i = 0; i < stripes.lum.size(); ++i) stripes.lum[i] = (i / e.settings.pels) % 2 ? 255 : 0;
+    if ((i / settings.pels / 8 + i % settings.pels / 8) % 3 == 0) spots.lum[i] = 0;
+  ExpectSameFieldOnPlanes(settings, "spots on bright", bright, spots);
+  ExpectSameFieldOnPlanes(settings, "bright on spots", spots, bright);
+  codec::Image stripes = qorv_test::FlatImage(settings.geometry(), 0);
+  for (std::size_t i = 0; i < stripes.lum.size(); ++i) stripes.lum[i] = (i / settings.pels) % 2 ? 255 : 0;
   codec::Image shifted = stripes;
   for (auto& sample : shifted.lum) sample = static_cast<std::uint8_t>(255 - sample);
-  ExpectSameFieldOnPlanes(e, "stripes on noise", qorv_test::NoiseImage(e.settings.geometry(), 3), stripes);
-  ExpectSameFieldOnPlanes(e, "stripes a line apart", stripes, shifted);
-  ExpectSameFieldOnPlanes(e, "flat 77 on 78", flat, qorv_test::FlatImage(e.settings.geometry(), 78));
+  ExpectSameFieldOnPlanes(settings, "stripes on noise", qorv_test::NoiseImage(settings.geometry(), 3), stripes);
+  ExpectSameFieldOnPlanes(settings, "stripes a line apart", stripes, shifted);
+  ExpectSameFieldOnPlanes(settings, "flat 77 on 78", flat, qorv_test::FlatImage(settings.geometry(), 78));
 }
 
 }  // namespace

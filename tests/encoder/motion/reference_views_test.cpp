@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "encoder/common/encoder_context.h"
 #include "support/encoder_context.h"
 #include "encoder/motion/motion_estimation.h"
 #include "encoder/motion/motion_kernels.h"
@@ -30,12 +29,13 @@ TEST(ReferenceViews, SumsAreThoseOfTheBlocksAndZeroBeyond) {
 }
 
 TEST(ReferenceViews, LumaIsTheReferenceFollowedByZeroPadding) {
-  EncoderContext e = qorv_test::ContextFor(codec::QCIF);
-  InitMotionEstimation(e.motion_search);
-  const codec::Image picture = qorv_test::NoiseImage(e.settings.geometry(), 12);
-  const std::vector<std::uint8_t> interpolated = codec::InterpolateImage(picture.lum.data(), e.settings.pels, e.settings.lines);
-  PrepareReferenceViews(e, picture.lum.data(), interpolated.data());
-  const std::vector<std::uint8_t>& luma = e.motion_search.views.luma;
+  const CoderSettings settings = qorv_test::SettingsFor(codec::QCIF);
+  MotionSearchState search;
+  InitMotionEstimation(search);
+  const codec::Image picture = qorv_test::NoiseImage(settings.geometry(), 12);
+  const std::vector<std::uint8_t> interpolated = codec::InterpolateImage(picture.lum.data(), settings.pels, settings.lines);
+  PrepareReferenceViews(settings, search, picture.lum.data(), interpolated.data());
+  const std::vector<std::uint8_t>& luma = search.views.luma;
   ASSERT_EQ(luma.size(), picture.lum.size() + LUMA_PADDING);
   EXPECT_TRUE(std::equal(picture.lum.begin(), picture.lum.end(), luma.begin()));
   for (std::size_t i = picture.lum.size(); i < luma.size(); ++i) EXPECT_EQ(luma[i], 0) << i;

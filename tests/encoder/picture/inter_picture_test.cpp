@@ -2,6 +2,8 @@
 // withdrawal by a skipped macroblock, GOB headers, the unknown-type guard.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +33,11 @@ class InterPictureTest : public ::testing::Test {
     reconstruction_ = qorv_test::FlatImage(e.settings.geometry(), 0);
   }
   void TearDown() override { FreeVectorField(e.picture.vectors); }
+  // A fresh context with other settings, set up as SetUp does.
+  void Remake(const CoderSettings& settings) {
+    capture_.emplace(settings);
+    SetUp();
+  }
 
   void CodePicture(const codec::Image& source, int qp = 10) {
     ::testing::internal::CaptureStdout();
@@ -53,8 +60,8 @@ class InterPictureTest : public ::testing::Test {
       }
   }
 
-  qorv_test::BitCapture capture_{codec::QCIF};  // first: the fresh context the picture is coded on
-  EncoderContext& e = capture_.e;
+  std::optional<qorv_test::BitCapture> capture_{std::in_place, codec::QCIF};  // first: the fresh context the picture is coded on
+  EncoderContext& e = capture_->e;
   codec::Image reference_;
   std::vector<std::uint8_t> interpolated_;
   codec::Image reconstruction_;
@@ -94,7 +101,7 @@ TEST_F(InterPictureTest, VectorWithoutLevelsIsCoded) {
   ASSERT_EQ(v.dy, 2);
   ASSERT_EQ(v.sad, 0);
   e.scan.requested_quant = e.scan.previous_quant = e.scan.current_quant = 10;
-  capture_.Clear();
+  capture_->Clear();
   int cbp = -1;
   CodeMacroblock(e, 3, 3, codec::INTER, source, Reference(), bits_, reconstruction_, &cbp);
   EXPECT_EQ(cbp, 0);
@@ -102,7 +109,7 @@ TEST_F(InterPictureTest, VectorWithoutLevelsIsCoded) {
   EXPECT_EQ(bits_.no_inter, 1);
   EXPECT_GT(bits_.vectors, 0);
   EXPECT_EQ(bits_.coeff_y + bits_.coeff_c, 0);
-  EXPECT_EQ(capture_.Bits().substr(0, 1), "0");  // COD 0
+  EXPECT_EQ(capture_->Bits().substr(0, 1), "0");  // COD 0
   for (int r = 0; r < 16; ++r)
     for (int k = 0; k < 16; ++k) {
       const int at = (48 + r) * e.settings.pels + 48 + k;
@@ -170,15 +177,17 @@ std::vector<int> GroupNumbers(const std::string& bits) {
 }
 
 TEST_F(InterPictureTest, GobHeadersEveryThirdRow) {
-  e.settings.sync_interval = 3;
+  CoderSettings settings = e.settings;
+  settings.sync_interval = 3;
+  Remake(settings);
   CodePicture(reference_);
   FlushBits(e);
-  EXPECT_EQ(GroupNumbers(capture_.Bits()), (std::vector<int>{0, 3, 6}));
-  e.settings.sync_interval = 0;
-  capture_.Clear();
+  EXPECT_EQ(GroupNumbers(capture_->Bits()), (std::vector<int>{0, 3, 6}));
+  settings.sync_interval = 0;
+  Remake(settings);
   CodePicture(reference_);
   FlushBits(e);
-  EXPECT_EQ(GroupNumbers(capture_.Bits()), (std::vector<int>{0}));
+  EXPECT_EQ(GroupNumbers(capture_->Bits()), (std::vector<int>{0}));
 }
 
 TEST_F(InterPictureTest, UnknownTypeEndsTheRun) {

@@ -39,6 +39,12 @@ class IntraPictureTest : public qorv_test::EncoderTest {
     FlushBits(e);
     return BitString(stream_.Bytes());
   }
+  // A fresh context with other settings, set up as SetUp does, its stream captured as before.
+  void ChangeSettings(const CoderSettings& settings) {
+    Remake(settings);
+    stream_.Attach();
+    SetUp();
+  }
   CapturedStream stream_{e};
   codec::Bits bits_;
 };
@@ -46,9 +52,7 @@ class IntraPictureTest : public qorv_test::EncoderTest {
 TEST_F(IntraPictureTest, FlatGreyPictureReconstructsItsSource) {
   for (int format : {codec::SQCIF, codec::QCIF, codec::CIF}) {
     SCOPED_TRACE(format);
-    SetPictureSize(e.settings, format);
-    e.settings.source_format = format;
-    e.bit_writer.ClearPending();
+    ChangeSettings(qorv_test::SettingsFor(format));
     stream_.Clear();
     const codec::Image source = FlatPicture(e, 128);
     bits_.cod = 99;  // cleared by the coder
@@ -86,7 +90,9 @@ TEST_F(IntraPictureTest, EveryGobAfterTheFirstGetsAHeaderWhateverTheInterval) {
     SCOPED_TRACE(interval);
     e.bit_writer.ClearPending();
     stream_.Clear();
-    e.settings.sync_interval = interval;
+    CoderSettings settings = e.settings;
+    settings.sync_interval = interval;
+    ChangeSettings(settings);
     CodeIntraPicture(e, source, 7, bits_);
     EXPECT_EQ(bits_.header, picture_header + 8 * 30);
     EXPECT_EQ(bits_.no_intra, 99);
@@ -110,10 +116,12 @@ TEST_F(IntraPictureTest, ExtremeSamplesReconstructThroughTheDcClamp) {
 }
 
 TEST_F(IntraPictureTest, SliceModeCodesEveryMacroblockThroughTheSliceWalk) {
-  e.settings.slice_mode = true;
-  e.settings.extended_ptype = true;
-  e.settings.slice_shape = FREE_RUNNING;
-  e.settings.slice_bit_limit = 500;
+  CoderSettings settings = e.settings;
+  settings.slice_mode = true;
+  settings.extended_ptype = true;
+  settings.slice_shape = FREE_RUNNING;
+  settings.slice_bit_limit = 500;
+  ChangeSettings(settings);
   const codec::Image source = FlatPicture(e, 128);
   const codec::ImagePtr reconstruction = CodeIntraPicture(e, source, 10, bits_);
   EXPECT_EQ(reconstruction->lum, source.lum);

@@ -12,11 +12,11 @@ namespace {
 
 using namespace qorv;
 
-class ErrorInjectionTest : public EncoderTest {
+class ErrorInjectionTest : public PacketTest {
  protected:
-  ErrorInjectionTest() : EncoderTest(qorv::codec::QCIF) {}
-  void SetUp() override { ResetForPartitioning(e, 0); }
-  void TearDown() override { ResetForPlainWriting(e); }
+  ErrorInjectionTest() : PacketTest(qorv::codec::QCIF) {}
+  void SetUp() override { ResetForPartitioning(0); }
+  void TearDown() override { ResetForPlainWriting(); }
 };
 
 TEST_F(ErrorInjectionTest, GeneratorFollowsItsRecurrenceFromTheSeed) {
@@ -150,7 +150,7 @@ TEST_F(ErrorInjectionTest, FirstDamagedGobCountsFlushes) {
   };
   for (Case c : {Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{9, 2}}) {
     SCOPED_TRACE(c.first_damaged_gob);
-    ResetForPartitioning(e, 0);
+    ResetForPartitioning(0);
     e.error_injection.error_probability = 1005;
     e.error_injection.err_dct = true;
     e.error_injection.first_damaged_gob = c.first_damaged_gob;
@@ -191,7 +191,7 @@ TEST_F(ErrorInjectionTest, ClassesThatAreOffDrawNothing) {
   SeedErrorRandom(e.error_injection, 77);
   const std::string damaged = BitString(TwoPacketPicture().Assemble(e));
   EXPECT_EQ(e.error_injection.random_state, 77u);
-  ResetForPartitioning(e, 0);
+  ResetForPartitioning(0);
   EXPECT_EQ(damaged, BitString(TwoPacketPicture().Assemble(e)));
 }
 

@@ -72,11 +72,11 @@ std::string ExpectedPartitioned() {
   return Padded(kPictureStart + gob0 + gob1);
 }
 
-class PacketAssemblerTest : public EncoderTest {
+class PacketAssemblerTest : public PacketTest {
  protected:
-  PacketAssemblerTest() : EncoderTest(qorv::codec::QCIF) {}
-  void SetUp() override { ResetForPartitioning(e, 0); }
-  void TearDown() override { ResetForPlainWriting(e); }
+  PacketAssemblerTest() : PacketTest(qorv::codec::QCIF) {}
+  void SetUp() override { ResetForPartitioning(0); }
+  void TearDown() override { ResetForPlainWriting(); }
 };
 
 TEST_F(PacketAssemblerTest, SubmodeZeroWritesTheElementsInTheOrderWritten) {
@@ -90,20 +90,20 @@ TEST_F(PacketAssemblerTest, SubmodeZeroWritesTheElementsInTheOrderWritten) {
   s.EndPicture();
 
   const std::vector<std::uint8_t> assembled = s.Assemble(e);
-  ResetForPlainWriting(e);
+  ResetForPlainWriting();
   EXPECT_EQ(BitString(assembled), BitString(s.WritePlain(e)));
 }
 
 TEST_F(PacketAssemblerTest, PartitionedSubmodesRegroupEveryPacket) {
   for (int submode : {3, 4, 5, 7}) {
     SCOPED_TRACE(submode);
-    ResetForPartitioning(e, submode);
+    ResetForPartitioning(submode);
     EXPECT_EQ(BitString(TwoGobPicture().Assemble(e)), ExpectedPartitioned());
   }
 }
 
 TEST_F(PacketAssemblerTest, FirstSlicePacketBeginsWithItsHeaderFields) {
-  ResetForPartitioning(e, 4);
+  ResetForPartitioning(4);
   PacketScript s;
   s.PictureHeader(42).Add(1, 1, SE_SEPB1).Add(7, 0, SE_MBA).Add(4, 10, SE_SWI).Add(1, 1, SE_SEPB3);
   s.Macroblock().Add(4, 0b0011, SE_MCBPC).Add(2, 0b11, SE_CBPY).Add(8, 0x81, SE_INTRADC);
@@ -194,9 +194,9 @@ TEST_F(PacketAssemblerTest, FlushesAreCountedAndMarked) {
 TEST_F(PacketAssemblerTest, NextPictureFollowsThePaddedPicture) {
   for (int submode : {0, 4}) {
     SCOPED_TRACE(submode);
-    ResetForPartitioning(e, submode);
+    ResetForPartitioning(submode);
     const std::string picture = BitString(TwoGobPicture().Assemble(e));
-    ResetForPartitioning(e, submode);
+    ResetForPartitioning(submode);
     PacketScript s = TwoGobPicture();
     s.PictureHeader(42);
     EXPECT_EQ(BitString(s.Assemble(e)), picture + kPictureStart.substr(0, 56));
@@ -219,10 +219,10 @@ TEST_F(PacketAssemblerTest, PacketsOfAnySizeAreKeptWhole) {
     return s.EndPicture();
   };
   const std::vector<std::uint8_t> submode0 = script().Assemble(e);
-  ResetForPartitioning(e, 4);
+  ResetForPartitioning(4);
   PacketScript s = script();
   const std::string partitioned = BitString(s.Assemble(e));
-  ResetForPlainWriting(e);
+  ResetForPlainWriting();
   EXPECT_EQ(BitString(submode0), BitString(s.WritePlain(e)));
 
   std::string p1, p3, p4;
@@ -247,12 +247,12 @@ TEST_F(PacketAssemblerTest, CodesWithoutAPlaceAreDropped) {
     return s.EndPicture();
   };
   const std::string dropped = BitString(script(true).Assemble(e));
-  ResetForPartitioning(e, 0);
+  ResetForPartitioning(0);
   EXPECT_EQ(dropped, BitString(script(false).Assemble(e)));
 
   for (int submode : {0, 4}) {
     SCOPED_TRACE(submode);
-    ResetForPartitioning(e, submode);
+    ResetForPartitioning(submode);
     PacketScript s;
     s.PictureHeader(42);
     s.Macroblock().Add(1, 0, SE_COD).Add(3, 0b100, SE_MCBPC).Add(2, 0b01, SE_MVD).Add(4, 0b1111, 15);

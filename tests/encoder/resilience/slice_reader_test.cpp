@@ -152,7 +152,7 @@ TEST_F(SliceReaderTest, ReadsRectanglesInFileOrder) {
 }
 
 TEST_F(SliceReaderTest, ReadsMoreSlicesThanTheOldTableHeld) {
-  ASSERT_TRUE(SetPictureSize(e.settings, codec::CIF));
+  Remake(qorv_test::SettingsFor(codec::CIF));
   std::string text = "396\n";
   for (int row = 0; row < 18; ++row) {
     for (int column = 0; column < 22; ++column) {
@@ -225,14 +225,12 @@ TEST_F(SliceReaderTest, ShippedFilesAreValid) {
       {"sqcif_rings.sds", codec::SQCIF, 9},        {"sqcif_columns.sds", codec::SQCIF, 8},
   };
   for (const Shipped& shipped : files) {
-    e.slice_state = qorv::SliceState{};
-    ASSERT_TRUE(SetPictureSize(e.settings, shipped.format));
+    Remake(qorv_test::SettingsFor(shipped.format));
     const std::string path = (folder / shipped.file).string();
     EXPECT_EQ(FatalMessage([&] { ReadSliceDivisionScheme(e.settings, e.slice_state, path); }), "no error") << shipped.file;
     EXPECT_EQ(e.slice_state.number_of_slices, shipped.slices) << shipped.file;
   }
-  e.slice_state = qorv::SliceState{};
-  ASSERT_TRUE(SetPictureSize(e.settings, codec::QCIF));
+  Remake(qorv_test::SettingsFor(codec::QCIF));
   ReadSliceDivisionScheme(e.settings, e.slice_state, (folder / "qcif_rows.sds").string());
   ReadSliceOrder(e.slice_state, (folder / "qcif_rows_interleaved.ord").string());
   EXPECT_EQ(e.slice_state.slice_queue, (std::vector<int>{0, 2, 4, 6, 8, 1, 3, 5, 7}));

@@ -30,13 +30,17 @@ std::vector<std::uint8_t> SampleLuminance() {
   return lum;
 }
 
-class SliceSegmentWindowTest : public ::testing::TestWithParam<const char*> {
+class SliceSegmentWindowTest : public qorv_test::EncoderTest, public ::testing::WithParamInterface<const char*> {
  protected:
+  SliceSegmentWindowTest() : EncoderTest(SliceSettings()) {}
+  static CoderSettings SliceSettings() {
+    CoderSettings settings = qorv_test::SettingsFor(codec::QCIF);
+    settings.slice_mode = true;
+    settings.slice_shape = RECTANGULAR;
+    return settings;
+  }
   void SetUp() override {
-    e.slice_state = qorv::SliceState{};
     InitMotionEstimation(e.motion_search);
-    e.settings.slice_mode = true;
-    e.settings.slice_shape = RECTANGULAR;
     ReadSliceDivisionScheme(e.settings, e.slice_state, (kSlices / GetParam()).string());
     SetSequentialSliceOrder(e.slice_state);
     reference_ = SampleLuminance();
@@ -50,10 +54,21 @@ class SliceSegmentWindowTest : public ::testing::TestWithParam<const char*> {
     interpolated_ = codec::InterpolateImage(reference_.data(), 176, 144);
   }
   void TearDown() override { FreeVectorField(e.picture.vectors); }
+  // A fresh context whose settings `change` alters, with the same slices.
+  template <typename Change>
+  void ChangeSettings(Change change) {
+    CoderSettings settings = e.settings;
+    change(settings);
+    SliceState slices = std::move(e.slice_state);
+    FreeVectorField(e.picture.vectors);
+    Remake(settings);
+    e.slice_state = std::move(slices);
+    InitMotionEstimation(e.motion_search);
+  }
 
   // Counts the macroblocks whose vector reaches outside their slice.
   int VectorsLeavingTheirSlice() {
-    PrepareMV(e);
+    PrepareMV(e.settings, e.picture.vectors);
     MotionEstimatePicture(e, source_.data(), reference_.data(), interpolated_.data());
     int leaving = 0;
     for (const SliceRect& s : e.slice_state.slices) {
@@ -72,16 +87,15 @@ class SliceSegmentWindowTest : public ::testing::TestWithParam<const char*> {
     return leaving;
   }
 
-  EncoderContext e = qorv_test::ContextFor(codec::QCIF);
   std::vector<std::uint8_t> reference_, source_, interpolated_;
 };
 
 TEST_P(SliceSegmentWindowTest, IndependentSegmentsKeepVectorsInTheirSlice) {
-  e.settings.isd_mode = true;
+  ChangeSettings([](CoderSettings& settings) { settings.isd_mode = true; });
   EXPECT_EQ(VectorsLeavingTheirSlice(), 0);
   // Sending order does not change the search: each slice sets its own window.
   std::reverse(e.slice_state.slice_queue.begin(), e.slice_state.slice_queue.end());
-  e.settings.slice_order = ARBITRARY;
+  ChangeSettings([](CoderSettings& settings) { settings.slice_order = ARBITRARY; });
   EXPECT_EQ(VectorsLeavingTheirSlice(), 0);
 }
 

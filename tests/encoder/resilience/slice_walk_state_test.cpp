@@ -75,30 +75,32 @@ TEST_F(SliceWalkStateTest, RectangularSliceEdges) {
 }
 
 TEST_F(SliceWalkStateTest, BudgetCountsFromTheSliceStart) {
-  e.settings.slice_bit_limit = 100;
+  CoderSettings settings = e.settings;
+  settings.slice_bit_limit = 100;
   codec::Bits bits;
   bits.header = 60;  // the picture header counts towards the first slice
-  EXPECT_FALSE(SliceBudgetReached(e.settings, e.slice_state, bits));
+  EXPECT_FALSE(SliceBudgetReached(settings, e.slice_state, bits));
   bits.coeff_y = 39;
-  EXPECT_FALSE(SliceBudgetReached(e.settings, e.slice_state, bits));
+  EXPECT_FALSE(SliceBudgetReached(settings, e.slice_state, bits));
   EXPECT_EQ(bits.total, 99);
   bits.coeff_y = 40;
-  EXPECT_TRUE(SliceBudgetReached(e.settings, e.slice_state, bits));
+  EXPECT_TRUE(SliceBudgetReached(settings, e.slice_state, bits));
   EXPECT_EQ(e.slice_state.slice_start_bits, 100);
   bits.vectors = 99;
-  EXPECT_FALSE(SliceBudgetReached(e.settings, e.slice_state, bits));
+  EXPECT_FALSE(SliceBudgetReached(settings, e.slice_state, bits));
   bits.vectors = 130;  // overshoot of the last macroblock does not carry over
-  EXPECT_TRUE(SliceBudgetReached(e.settings, e.slice_state, bits));
+  EXPECT_TRUE(SliceBudgetReached(settings, e.slice_state, bits));
   EXPECT_EQ(e.slice_state.slice_start_bits, 230);
 }
 
 TEST_F(SliceWalkStateTest, ZeroOrNegativeBudgetEndsEverySlice) {
   for (int limit : {0, -5}) {
     e.slice_state = qorv::SliceState{};
-    e.settings.slice_bit_limit = limit;
+    CoderSettings settings = e.settings;
+    settings.slice_bit_limit = limit;
     codec::Bits bits;
-    EXPECT_TRUE(SliceBudgetReached(e.settings, e.slice_state, bits)) << limit;
-    EXPECT_TRUE(SliceBudgetReached(e.settings, e.slice_state, bits)) << limit;
+    EXPECT_TRUE(SliceBudgetReached(settings, e.slice_state, bits)) << limit;
+    EXPECT_TRUE(SliceBudgetReached(settings, e.slice_state, bits)) << limit;
   }
 }
 

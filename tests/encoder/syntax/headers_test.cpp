@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "codec/picture_geometry.h"
@@ -22,24 +23,29 @@ const std::string TR0 = "00000000";
 const std::string PTYPE_1_5 = "10000";
 const std::string QUANT10 = "01010";
 
+// Each header is written by a fresh context of the fixture's settings, in its picture,
+// sequence and slice states.
 class Headers : public testing::Test {
  protected:
-  void SetUp() override {
-    e.slice_state = qorv::SliceState{};
-    e.settings.source_format = qorv::codec::QCIF;
-    e.picture.coding_type = qorv::codec::PICTURE_INTRA;
-    e.picture.quant = 10;
+  Headers() {
+    picture.coding_type = qorv::codec::PICTURE_INTRA;
+    picture.quant = 10;
   }
-  void TearDown() override { e.slice_state = qorv::SliceState{}; }
   // Written bits of a header, checked against the count it returns.
-  std::string Header(int (*writer)(qorv::EncoderContext&)) {
-    const int bits = writer(e);
-    std::string text = capture_.Bits();
+  std::string Header(const std::function<int(qorv::EncoderContext&)>& writer) {
+    BitCapture capture(settings);
+    capture.e.picture = picture;
+    capture.e.sequence = sequence;
+    capture.e.slice_state = slice_state;
+    const int bits = writer(capture.e);
+    std::string text = capture.Bits();
     EXPECT_EQ(bits, static_cast<int>(text.size()));
     return text;
   }
-  BitCapture capture_;  // a fresh context
-  qorv::EncoderContext& e = capture_.e;
+  qorv::CoderSettings settings = qorv_test::SettingsFor(qorv::codec::QCIF);
+  qorv::PictureState picture;
+  qorv::SequenceState sequence;
+  qorv::SliceState slice_state;
 };
 
 TEST_F(Headers, BaselineQcifIntraPicture) {
@@ -47,67 +53,67 @@ TEST_F(Headers, BaselineQcifIntraPicture) {
 }
 
 TEST_F(Headers, BaselineTypeAndTemporalReferenceOfAPPicture) {
-  e.picture.coding_type = qorv::codec::PICTURE_INTER;
-  e.sequence.temporal_reference = 300;  // only its low 8 bits are sent
-  e.settings.source_format = qorv::codec::CIF16;
-  e.picture.quant = 31;
+  picture.coding_type = qorv::codec::PICTURE_INTER;
+  sequence.temporal_reference = 300;  // only its low 8 bits are sent
+  settings.source_format = qorv::codec::CIF16;
+  picture.quant = 31;
   EXPECT_EQ(Header(qorv::WritePictureHeader), PSC + "00101100" + PTYPE_1_5 + "101" "1" "0000" "11111" "0" "0");
 }
 
 TEST_F(Headers, ExtendedHeaderWithIndependentSegments) {  // -Y -g 1
-  e.settings.isd_mode = true;
-  e.settings.extended_ptype = true;
+  settings.isd_mode = true;
+  settings.extended_ptype = true;
   EXPECT_EQ(Header(qorv::WritePictureHeader), PSC + TR0 + PTYPE_1_5 + "111" "001" "010" "00000000" "1" "00" "1" "000" +
                                                   "000" "00000" "1" + "0" + QUANT10 + "0");
 }
 
 TEST_F(Headers, ExtendedHeaderWithSlicesCarriesSss) {
-  e.settings.slice_mode = true;  // -K fs 500
-  e.settings.extended_ptype = true;
+  settings.slice_mode = true;  // -K fs 500
+  settings.extended_ptype = true;
   const std::string before_sss = PSC + TR0 + PTYPE_1_5 + "111" "001" "010" "000000" "1" "0000" "1" "000" + "000" "00000" "1" + "0";
   EXPECT_EQ(Header(qorv::WritePictureHeader), before_sss + "00" + QUANT10 + "0");
-  capture_.Clear();
-  e.settings.slice_shape = qorv::RECTANGULAR;
-  e.settings.slice_order = qorv::ARBITRARY;
+  settings.slice_shape = qorv::RECTANGULAR;
+  settings.slice_order = qorv::ARBITRARY;
   EXPECT_EQ(Header(qorv::WritePictureHeader), before_sss + "11" + QUANT10 + "0");
 }
 
 TEST_F(Headers, ExtensionBlockAnnouncesSubmodeAndHeaderExtension) {
-  e.settings.hec_mode = true;  // -C alone
+  settings.hec_mode = true;  // -C alone
   const std::string baseline_body = PSC + TR0 + PTYPE_1_5 + "010" "0" "0000" + QUANT10 + "0";
   EXPECT_EQ(Header(qorv::WritePictureHeader), baseline_body + "1" "000" "1" "0001" "0");
-  capture_.Clear();
-  e.settings.hec_mode = false;
-  e.settings.dp_submode = 3;
+  settings.hec_mode = false;
+  settings.dp_submode = 3;
   EXPECT_EQ(Header(qorv::WritePictureExtension), "1" "011" "0" "0001" "0");
-  capture_.Clear();
-  e.settings.dp_submode = 13;  // sent modulo 8
-  e.settings.hec_mode = true;
+  settings.dp_submode = 13;  // sent modulo 8
+  settings.hec_mode = true;
   EXPECT_EQ(Header(qorv::WritePictureExtension), "1" "101" "1" "0001" "0");
 }
 
 TEST_F(Headers, DataPartitionedPictureHeaderIsWrittenDirectly) {  // -9 3
-  e.settings.dp_mode = true;
-  e.settings.dp_submode = 3;
-  qorv::InstallPacketAssembler(e);
+  settings.dp_mode = true;
+  settings.dp_submode = 3;
   testing::internal::CaptureStdout();  // the assembler marks its (empty) flush
-  const std::string bits = Header(qorv::WritePictureHeader);
+  const std::string bits = Header([](qorv::EncoderContext& e) {
+    qorv::InstallPacketAssembler(e);
+    const int count = qorv::WritePictureHeader(e);
+    e.bit_writer.SetPartitionSink(nullptr);
+    return count;
+  });
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(bits, PSC + TR0 + PTYPE_1_5 + "010" "0" "0000" + QUANT10 + "0" + "1" "011" "0" "0001" "0");
-  e.bit_writer.SetPartitionSink(nullptr);
 }
 
 // The trace line names the byte at which the picture's start code begins, in both modes.
 TEST_F(Headers, TraceLineGivesFrameSizeAndStartOfPicture) {
   for (bool dp_mode : {false, true}) {
     SCOPED_TRACE(dp_mode);
-    BitCapture capture;
+    settings.dp_mode = dp_mode;
+    BitCapture capture(settings);
     qorv::EncoderContext& e = capture.e;  // this case's own context
     std::FILE* trace = std::tmpfile();
     ASSERT_NE(trace, nullptr);
     e.run_files.trace = trace;
     e.run_files.stream_open = true;
-    e.settings.dp_mode = dp_mode;
     if (dp_mode) qorv::InstallPacketAssembler(e);
     e.sequence.frame_number = 10;  // -a 10
     for (int i = 0; i < 5; ++i) e.bit_writer.PutByte(0xFF);
@@ -127,22 +133,24 @@ TEST_F(Headers, TraceLineGivesFrameSizeAndStartOfPicture) {
 TEST_F(Headers, NoTraceLineWithoutOpenFiles) {
   std::FILE* trace = std::tmpfile();
   ASSERT_NE(trace, nullptr);
-  e.run_files.trace = trace;  // stream file not open
-  qorv::WritePictureHeader(e);
+  Header([trace](qorv::EncoderContext& e) {
+    e.run_files.trace = trace;  // stream file not open
+    const int bits = qorv::WritePictureHeader(e);
+    e.run_files = qorv::RunFiles{};
+    return bits;
+  });
   EXPECT_EQ(std::ftell(trace), 0);
   std::fclose(trace);
-  e.run_files = qorv::RunFiles{};
 }
 
 TEST_F(Headers, GobHeaderWithAndWithoutHeaderExtension) {
-  EXPECT_EQ(qorv::WriteGobHeader(e, 3, 10), 30);
-  EXPECT_EQ(capture_.Bits(), START_CODE + "00011" "00" + QUANT10 + "0");
-  capture_.Clear();
-  e.settings.hec_mode = true;
-  e.sequence.temporal_reference = 300;
-  e.picture.coding_type = qorv::codec::PICTURE_INTER;
-  EXPECT_EQ(qorv::WriteGobHeader(e, 17, 12), 44);
-  EXPECT_EQ(capture_.Bits(), START_CODE + "10001" "00" "01100" "1" "00101100" "1" "01100");
+  EXPECT_EQ(Header([](qorv::EncoderContext& e) { return qorv::WriteGobHeader(e, 3, 10); }),
+            START_CODE + "00011" "00" + QUANT10 + "0");
+  settings.hec_mode = true;
+  sequence.temporal_reference = 300;
+  picture.coding_type = qorv::codec::PICTURE_INTER;
+  EXPECT_EQ(Header([](qorv::EncoderContext& e) { return qorv::WriteGobHeader(e, 17, 12); }),
+            START_CODE + "10001" "00" "01100" "1" "00101100" "1" "01100");
 }
 
 TEST_F(Headers, SliceHeaders) {
@@ -160,31 +168,26 @@ TEST_F(Headers, SliceHeaders) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
-    BitCapture capture;
-    qorv::EncoderContext& e = capture.e;  // this case's own context
-    e.settings.source_format = c.format;
-    const std::string expected = START_CODE + c.address + "01100" "1" "00" "0";
-    EXPECT_EQ(qorv::WriteSliceHeader(e, c.mba, 12), static_cast<int>(expected.size()));
-    EXPECT_EQ(capture.Bits(), expected);
-    capture.Clear();
-    EXPECT_EQ(qorv::WriteFirstSliceHeader(e, c.mba), static_cast<int>(std::string(c.address).size()) + 1);
-    EXPECT_EQ(capture.Bits(), std::string(c.address) + "1");
+    settings.source_format = c.format;
+    const int mba = c.mba;
+    EXPECT_EQ(Header([mba](qorv::EncoderContext& e) { return qorv::WriteSliceHeader(e, mba, 12); }),
+              START_CODE + c.address + "01100" "1" "00" "0");
+    EXPECT_EQ(Header([mba](qorv::EncoderContext& e) { return qorv::WriteFirstSliceHeader(e, mba); }),
+              std::string(c.address) + "1");
   }
 }
 
 TEST_F(Headers, RectangularSliceHeadersCarryTheWidth) {
-  e.settings.slice_mode = true;
-  e.settings.slice_shape = qorv::RECTANGULAR;
-  e.settings.hec_mode = true;
-  e.slice_state.slices = {qorv::SliceRect{0, 0, 11, 9, 0}, qorv::SliceRect{0, 0, 4, 2, 1}};
-  e.slice_state.current_slice = 1;
-  e.sequence.temporal_reference = 7;
-  EXPECT_EQ(qorv::WriteSliceHeader(e, 2, 9), 17 + 1 + 7 + 5 + 4 + 1 + 2 + 15);
-  EXPECT_EQ(capture_.Bits(), START_CODE + "1" "0000010" "01001" "0011" "1" "00" "1" "00000111" "0" "01001");
-  capture_.Clear();
-  e.slice_state.current_slice = 0;
-  EXPECT_EQ(qorv::WriteFirstSliceHeader(e, 0), 13);
-  EXPECT_EQ(capture_.Bits(), "1" "0000000" "1010" "1");
+  settings.slice_mode = true;
+  settings.slice_shape = qorv::RECTANGULAR;
+  settings.hec_mode = true;
+  slice_state.slices = {qorv::SliceRect{0, 0, 11, 9, 0}, qorv::SliceRect{0, 0, 4, 2, 1}};
+  slice_state.current_slice = 1;
+  sequence.temporal_reference = 7;
+  EXPECT_EQ(Header([](qorv::EncoderContext& e) { return qorv::WriteSliceHeader(e, 2, 9); }),
+            START_CODE + "1" "0000010" "01001" "0011" "1" "00" "1" "00000111" "0" "01001");
+  slice_state.current_slice = 0;
+  EXPECT_EQ(Header([](qorv::EncoderContext& e) { return qorv::WriteFirstSliceHeader(e, 0); }), "1" "0000000" "1010" "1");
 }
 
 TEST(FieldWidths, ByFormat) {
@@ -202,14 +205,14 @@ TEST(FieldWidths, ByFormat) {
 
 // The slice address and width fields have no width outside the five formats.
 TEST_F(Headers, IllegalFormatIsFatal) {
-  e.settings.slice_mode = true;
-  e.settings.slice_shape = qorv::RECTANGULAR;
-  e.slice_state.slices = {qorv::SliceRect{0, 0, 11, 9, 0}};
+  settings.slice_mode = true;
+  settings.slice_shape = qorv::RECTANGULAR;
+  slice_state.slices = {qorv::SliceRect{0, 0, 11, 9, 0}};
   for (int format : {0, 6, -1}) {
     SCOPED_TRACE(format);
-    e.settings.source_format = format;
+    settings.source_format = format;
     try {
-      qorv::WriteSliceHeader(e, 0, 10);
+      Header([](qorv::EncoderContext& e) { return qorv::WriteSliceHeader(e, 0, 10); });
       ADD_FAILURE() << "no error";
     } catch (const qorv::RunEnd& end) {
       EXPECT_EQ(end.status, 255);
