@@ -20,30 +20,28 @@
 
 namespace qorv_test {
 
-using namespace qorv::launcher;
-
-struct FakeMessages : MessageBoxes {
+struct FakeMessages : qorv::launcher::MessageBoxes {
   std::vector<std::string> shown;
   void Show(const std::string& text) override { shown.push_back(text); }
 };
 
-struct FakePrograms : ProgramStarter {
+struct FakePrograms : qorv::launcher::ProgramStarter {
   struct Batch {
     std::string file, folder;
-    ShowState show;
+    qorv::launcher::ShowState show;
   };
-  std::vector<StartRequest> started;
+  std::vector<qorv::launcher::StartRequest> started;
   std::vector<std::function<void()>> waiting;  // on_finished of started programs
   std::vector<Batch> batches;
   bool start_succeeds = true;
 
-  bool Start(const StartRequest& request, std::function<void()> on_finished) override {
+  bool Start(const qorv::launcher::StartRequest& request, std::function<void()> on_finished) override {
     started.push_back(request);
     if (!start_succeeds) return false;
     if (on_finished) waiting.push_back(std::move(on_finished));
     return true;
   }
-  bool StartBatch(const std::string& file, const std::string& folder, ShowState show,
+  bool StartBatch(const std::string& file, const std::string& folder, qorv::launcher::ShowState show,
                   const std::string&) override {
     batches.push_back({file, folder, show});
     return true;
@@ -56,7 +54,7 @@ struct FakePrograms : ProgramStarter {
 };
 
 // Files in memory; every operation is logged in order.
-struct FakeFiles : FileSystem {
+struct FakeFiles : qorv::launcher::FileSystem {
   std::map<std::string, std::string> files;
   std::set<std::string> folders;
   std::vector<std::string> log;
@@ -113,7 +111,7 @@ struct FakeFiles : FileSystem {
 };
 
 // Sections and keys match without regard to case, as in the real file.
-struct FakeSettings : SettingsStore {
+struct FakeSettings : qorv::launcher::SettingsStore {
   std::map<std::pair<std::string, std::string>, std::string> values;
   std::vector<std::string> writes;  // "section/key=value" as written
   bool write_fails = false;
@@ -140,7 +138,7 @@ struct FakeSettings : SettingsStore {
   }
 };
 
-struct SeededRandom : RandomSource {
+struct SeededRandom : qorv::launcher::RandomSource {
   std::mt19937 engine{12345};
   int reseeds = 0;
   std::vector<int> bounds;
@@ -151,7 +149,7 @@ struct SeededRandom : RandomSource {
   }
 };
 
-struct FakeDialogs : Dialogs {
+struct FakeDialogs : qorv::launcher::Dialogs {
   std::optional<std::string> review_answer;  // nothing: cancelled
   std::vector<std::string> reviewed;
   bool packet_start = true;
@@ -172,7 +170,7 @@ struct FakeDialogs : Dialogs {
 // source /seq/news.qcif picked and the stream folder /out.
 class LauncherTest : public ::testing::Test {
  protected:
-  explicit LauncherTest(PlatformStyle style = PlatformStyle::Posix())
+  explicit LauncherTest(qorv::launcher::PlatformStyle style = qorv::launcher::PlatformStyle::Posix())
       : launcher({messages, programs, files, settings, random, dialogs}, style) {
     launcher.FormCreate("/work");
     files.files["/seq/news.qcif"] = "";
@@ -202,7 +200,7 @@ class LauncherTest : public ::testing::Test {
   FakeSettings settings;
   SeededRandom random;
   FakeDialogs dialogs;
-  Launcher launcher;
+  qorv::launcher::Launcher launcher;
 };
 
 }  // namespace qorv_test

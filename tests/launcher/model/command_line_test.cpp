@@ -12,7 +12,7 @@ constexpr const char* kDefaults = " -i /seq/news.qcif -a 0 -b 1000 -B /out/STREA
 TEST_F(EncoderParamsTest, DefaultsGiveTheShortestText) { EXPECT_EQ(Encoder(), kDefaults); }
 
 TEST_F(EncoderParamsTest, OptionsAppearInTheirOrder) {
-  EncoderPage& e = launcher.state.encoder;
+  qorv::launcher::EncoderPage& e = launcher.state.encoder;
   e.IM_Start.Set(5);
   e.IM_End.Set(2000);  // clamped to 1000
   e.O_Key_Check = true;
@@ -24,7 +24,7 @@ TEST_F(EncoderParamsTest, OptionsAppearInTheirOrder) {
   e.R_But = true;
   e.BitRate_Spin.Set(64);
   e.SS_But = true;
-  e.Reference_Frame_Rate = FrameRateRadio::RFR_25;
+  e.Reference_Frame_Rate = qorv::launcher::FrameRateRadio::RFR_25;
   e.F_But = true;
   e.U_But = true;
   e.U_key_Spin.Set(30);
@@ -84,16 +84,16 @@ TEST_F(EncoderParamsTest, SourceMustExistAndBeQcifOrSqcif) {
 }
 
 TEST_F(EncoderParamsTest, SliceOptions) {
-  EncoderPage& e = launcher.state.encoder;
+  qorv::launcher::EncoderPage& e = launcher.state.encoder;
   e.K_Key_Check = true;
   EXPECT_EQ(Encoder(), std::string(kDefaults) + " -K fs 500");  // no file name needed
-  e.Slice_Shape = SliceShapeRadio::K_2_Switch;
+  e.Slice_Shape = qorv::launcher::SliceShapeRadio::K_2_Switch;
   EXPECT_EQ(Encoder(), "<failed>");
   EXPECT_EQ(messages.shown,
             std::vector<std::string>{"Missing NAME of Slice structure definition FILE!"});
   e.SK_FNAME = "rings.sds";
   EXPECT_EQ(Encoder(), std::string(kDefaults) + " -K rs /tmp/q/rings.sds");
-  e.Slice_Order = SliceOrderRadio::K22_Switch;
+  e.Slice_Order = qorv::launcher::SliceOrderRadio::K22_Switch;
   EXPECT_EQ(Encoder(), std::string(kDefaults) + " -K ra /tmp/q/rings.sds");
   // Fixed slices disable Annex K slices.
   launcher.state.resilience.SSlice = true;
@@ -123,9 +123,9 @@ TEST_F(EncoderParamsTest, StartUsesTheProgramOfTheModeAndItsFolder) {
   EXPECT_EQ(programs.started[0].program, "/bin/renc");
   EXPECT_EQ(programs.started[0].working_folder, "/bin/");
   EXPECT_EQ(programs.started[0].parameters, kDefaults);
-  EXPECT_EQ(programs.started[0].show, ShowState::kNormal);
+  EXPECT_EQ(programs.started[0].show, qorv::launcher::ShowState::kNormal);
   EXPECT_EQ(programs.started[1].program, "/bin/enc");
-  EXPECT_EQ(programs.started[1].show, ShowState::kMinimised);
+  EXPECT_EQ(programs.started[1].show, qorv::launcher::ShowState::kMinimised);
 }
 
 TEST_F(EncoderParamsTest, FailedCompositionStartsNothing) {
@@ -192,11 +192,11 @@ TEST_F(EncoderParamsTest, OptionsTheKitEncoderRefusesAreOffForItAlone) {
     files.files[c.encoder] = c.program_file;
     launcher.ENCODER_NAMEAfterDialog(c.encoder, true);
     if (!c.reference_mode) launcher.R_Dax_SwitchOff();
-    EncoderPage& e = launcher.state.encoder;
+    qorv::launcher::EncoderPage& e = launcher.state.encoder;
     e.O_Key_Check = e.W_Key_Check = e.T_Key_Check = e.F_But = true;
     EXPECT_EQ(launcher.KitEncoder(), c.kit);
     for (const char* control : refused) {
-      const ControlView view = launcher.View(control);
+      const qorv::launcher::ControlView view = launcher.View(control);
       EXPECT_EQ(view.enabled, !c.kit) << control;
       EXPECT_EQ(view.hint.value_or("").find("qorv") != std::string::npos, c.kit) << control;
     }
@@ -243,7 +243,7 @@ TEST_F(EncoderParamsTest, StopPicturePastTheEndOfTheSource) {
     SCOPED_TRACE(c.caption);
     messages.shown.clear();
     files.sizes["/seq/news.qcif"] = c.size;
-    EncoderPage& e = launcher.state.encoder;
+    qorv::launcher::EncoderPage& e = launcher.state.encoder;
     e.CodingForm_Box = c.format;
     e.IM_Start.Set(c.start);
     e.IM_End.Set(c.end);
@@ -279,20 +279,20 @@ class DecoderParamsTest : public LauncherTest {
 };
 
 TEST_F(DecoderParamsTest, Texts) {
-  DecoderPage& d = launcher.state.decoder;
+  qorv::launcher::DecoderPage& d = launcher.state.decoder;
   EXPECT_EQ(Decoder(), " -v0 -f99 -I /out/STREAM.263 -o6");
-  d.Verbose = VerboseRadio::DV_1;
+  d.Verbose = qorv::launcher::VerboseRadio::DV_1;
   EXPECT_EQ(Decoder(), " -v1 -f99 -I /out/STREAM.263 -o6");
-  d.Frame_Rate = FrameRateChoice::DD_Check;
+  d.Frame_Rate = qorv::launcher::FrameRateChoice::DD_Check;
   d.DD_Spin.Set(12);
   d.DQ_Key_Check = d.DR_Key_Check = d.DT_Key_Check = d.DX_Key_Check = d.DL_Key_Check = true;
   EXPECT_EQ(Decoder(), " -v1 -q -r -t -x -l -f12 -I /out/STREAM.263 -o6");
-  d.Frame_Rate = FrameRateChoice::F0_Check;
-  d.Verbose = VerboseRadio::DV_2;
+  d.Frame_Rate = qorv::launcher::FrameRateChoice::F0_Check;
+  d.Verbose = qorv::launcher::VerboseRadio::DV_2;
   d.DQ_Key_Check = d.DR_Key_Check = d.DT_Key_Check = d.DX_Key_Check = d.DL_Key_Check = false;
-  d.Output_Format = OutputFormatRadio::DO_2;
+  d.Output_Format = qorv::launcher::OutputFormatRadio::DO_2;
   EXPECT_EQ(Decoder(), " -v2 -f0 -I /out/STREAM.263 -o2 /tmp/q/OUTPUT");
-  d.Output_Format = OutputFormatRadio::DO_1;
+  d.Output_Format = qorv::launcher::OutputFormatRadio::DO_1;
   launcher.state.errors.PSNR_Check = true;
   EXPECT_EQ(Decoder(), " -v2 -f0 -I /out/STREAM.263 -o1 /tmp/q/OUTPUT -PA /tmp/q/PSNR.TXT");
 }
@@ -318,7 +318,7 @@ TEST_F(DecoderParamsTest, StartUsesTheDecoderOfTheMode) {
   launcher.StrDecoderClick();
   ASSERT_EQ(programs.started.size(), 1u);
   EXPECT_EQ(programs.started[0].program, "/bin/rdec");
-  EXPECT_EQ(programs.started[0].show, ShowState::kMinimised);
+  EXPECT_EQ(programs.started[0].show, qorv::launcher::ShowState::kMinimised);
   EXPECT_EQ(dialogs.reviewed,
             std::vector<std::string>{"/bin/dec >>  -v0 -f99 -I /out/STREAM.263 -o6"});
 }

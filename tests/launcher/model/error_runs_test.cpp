@@ -27,7 +27,7 @@ TEST_F(ErrorRunTest, BitErrorRunCopiesTheTraceAndStartsZekraMinimised) {
   EXPECT_EQ(programs.started[0].program, "/err/zekra");
   EXPECT_EQ(programs.started[0].parameters, " 10 24000 0.5e-4 /out/STREAM.263 /out/STREAMx.263");
   EXPECT_EQ(programs.started[0].working_folder, "/err");
-  EXPECT_EQ(programs.started[0].show, ShowState::kMinimised);
+  EXPECT_EQ(programs.started[0].show, qorv::launcher::ShowState::kMinimised);
   EXPECT_EQ(files.files["/out/STREAMx.263.psnr"], "trace");
   EXPECT_TRUE(messages.shown.empty());
 }
@@ -53,7 +53,7 @@ TEST_F(ErrorRunTest, PacketLossAloneRenamesTheCleanStreamReplacingAnOldSo) {
   ASSERT_EQ(programs.started.size(), 1u);
   EXPECT_EQ(programs.started[0].program, "/err/volmar");
   EXPECT_EQ(programs.started[0].parameters, kVolmarParams);
-  EXPECT_EQ(programs.started[0].show, ShowState::kMinimised);
+  EXPECT_EQ(programs.started[0].show, qorv::launcher::ShowState::kMinimised);
 }
 
 TEST_F(ErrorRunTest, BothGeneratorsWaitForTheBitErrorRunBeforeTheRename) {
@@ -130,7 +130,7 @@ TEST_F(BatchTest, BitErrorBatchHasTenPassesOfFiveLines) {
   ASSERT_EQ(programs.batches.size(), 1u);
   EXPECT_EQ(programs.batches[0].file, "/tmp/q/PSNR.TXT.sh");
   EXPECT_EQ(programs.batches[0].folder, "/tmp/q");
-  EXPECT_EQ(programs.batches[0].show, ShowState::kNormal);
+  EXPECT_EQ(programs.batches[0].show, qorv::launcher::ShowState::kNormal);
 
   launcher.PSNR_UpdateClick();
   EXPECT_EQ(launcher.state.errors.PSNR_L, "");
@@ -153,7 +153,7 @@ TEST_F(BatchTest, PacketLossBatchInDaxModeUsesVolmarAndTheDaxDecoder) {
               "'/bin/dec'  -v1 -o6 -I '/out/STREAMx.263'   -PA '/tmp/q/PSNR.TXT'");
   }
   EXPECT_TRUE(random.bounds.empty());  // From = to needs no draw
-  EXPECT_EQ(programs.batches.at(0).show, ShowState::kMinimised);
+  EXPECT_EQ(programs.batches.at(0).show, qorv::launcher::ShowState::kMinimised);
 }
 
 TEST_F(BatchTest, RefusedOptionsWriteNothing) {
@@ -305,7 +305,7 @@ TEST_F(BatchTest, SummaryCaptionShowsTheStartOfTheLastLine) {
 
 class WindowsBatchTest : public LauncherTest {
  protected:
-  WindowsBatchTest() : LauncherTest(PlatformStyle::Windows()) {
+  WindowsBatchTest() : LauncherTest(qorv::launcher::PlatformStyle::Windows()) {
     files.files["C:\\seq\\news.qcif"] = "";
     PickSource("C:\\seq", "news.qcif");
     launcher.state.paths.Stream_Folder = "C:\\out";

@@ -2,6 +2,9 @@
 
 #include "support/launcher_fakes.h"
 
+using qorv::launcher::PlatformStyle;
+using qorv::launcher::ProgramPaths;
+
 namespace qorv_test {
 namespace {
 
@@ -16,7 +19,7 @@ TEST(FirstStartTest, DefaultsFollowWhereTheLauncherLies) {
   struct Case {
     const char* what;
     std::function<void(FakeFiles&)> put;
-    HostFacts host;
+    qorv::launcher::HostFacts host;
     // RENCODER, RDECODER, ERROR, SOURCE, STR, TEMP
     std::vector<std::string> expected;
   };
@@ -66,7 +69,7 @@ TEST(FirstStartTest, WindowsNamesTheProgramFilesWithTheirExtension) {
   for (const char* program : {"qorv.exe", "qorvdec.exe", "VOLMAR.EXE"}) {
     files.files[std::string("C:\\kit\\bin\\") + program] = "";
   }
-  HostFacts host{"C:\\kit\\bin\\Qorv_Ovanti.exe", "C:\\Users\\u\\AppData\\Local",
+  qorv::launcher::HostFacts host{"C:\\kit\\bin\\Qorv_Ovanti.exe", "C:\\Users\\u\\AppData\\Local",
                  "C:\\Users\\u\\AppData\\Local", "C:\\Users\\u"};
 
   ProgramPaths p = FirstStartPaths(PlatformStyle::Windows(), host, files);
@@ -88,7 +91,7 @@ class FirstStartLauncherTest : public LauncherTest {
     fresh.FileListClick("news.qcif");
   }
 
-  Launcher fresh{{messages, programs, files, settings, random, dialogs}, PlatformStyle::Posix()};
+  qorv::launcher::Launcher fresh{{messages, programs, files, settings, random, dialogs}, PlatformStyle::Posix()};
 };
 
 TEST_F(FirstStartLauncherTest, StoredPathsWinAndDefaultsAreShownButNotWritten) {

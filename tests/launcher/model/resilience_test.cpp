@@ -4,6 +4,9 @@
 #include "launcher/model/rs_levels.h"
 #include "support/launcher_fakes.h"
 
+using qorv::launcher::DpRadio;
+using qorv::launcher::LauncherState;
+
 namespace qorv_test {
 namespace {
 
@@ -27,7 +30,7 @@ TEST_F(ResilienceTest, ModeNumbersOfEveryRow) {
   };
   for (const Case& c : cases) {
     launcher.state = LauncherState{};
-    ResiliencePage& dp = launcher.state.resilience;
+    qorv::launcher::ResiliencePage& dp = launcher.state.resilience;
     if (c.reference) launcher.R_Dax_SwitchOn(); else launcher.R_Dax_SwitchOff();
     dp.DP_check = true;
     launcher.DP_mode_0Click(c.radio);
@@ -39,7 +42,7 @@ TEST_F(ResilienceTest, ModeNumbersOfEveryRow) {
 }
 
 TEST_F(ResilienceTest, WorkedExamples) {
-  ResiliencePage& dp = launcher.state.resilience;
+  qorv::launcher::ResiliencePage& dp = launcher.state.resilience;
   dp.DP_check = true;
   launcher.DP_mode_0Click(DpRadio::RDP_mode_1);
   EXPECT_EQ(Encoder(), " -i /seq/news.qcif -a 0 -b 1000 -B /out/STREAM.263 -x 2 -Z 30 -g 1 -9 5 1");
@@ -77,11 +80,11 @@ TEST_F(ResilienceTest, NoDpArgumentWithoutDataPartitioning) {
 }
 
 TEST_F(ResilienceTest, CustomErrorArgument) {
-  CustomErrors& x = launcher.state.custom;
+  qorv::launcher::CustomErrors& x = launcher.state.custom;
   x.X_PHEAD_mode = true;
   x.X_MV_mode = true;
   EXPECT_EQ(launcher.CustomErrorArgument(), " 100010 0 0 10 1");
-  x = CustomErrors{};
+  x = qorv::launcher::CustomErrors{};
   x.X_HEAD_mode = x.X_COD_mode = x.X_CBPY_mode = x.X_DCT_mode = x.One_Check = true;
   x.X_START_Spin.Set(12);
   x.X_Iseed_Spin.Set(3);
@@ -100,7 +103,7 @@ TEST(LevelIndexTest, ClampsAndFallsBackToPositionZero) {
   const Case cases[] = {{0, 0, 0}, {1, 3, 3},  {2, 3, 0},  {5, 0, 5}, {0, -5, 0},
                         {5, 4, 5}, {3, -2, 2}, {1, 2, 0}, {0, 8, 5}, {2, 4, 4}};
   for (const Case& c : cases) {
-    EXPECT_EQ(LevelIndex(c.base, c.offset), c.position) << c.base << " " << c.offset;
+    EXPECT_EQ(qorv::launcher::LevelIndex(c.base, c.offset), c.position) << c.base << " " << c.offset;
   }
 }
 
@@ -131,7 +134,7 @@ TEST_F(ResilienceTest, AllFixedRowsMoveWithTheBaseToFive) {
   launcher.SetRxSlider(5);
   for (int row = 0; row < 6; ++row) {
     EXPECT_EQ(launcher.state.resilience.Rows[row].slider, 5) << row;
-    EXPECT_EQ(launcher.View(kRsRows[row].button).caption, "0");
+    EXPECT_EQ(launcher.View(qorv::launcher::kRsRows[row].button).caption, "0");
   }
   launcher.R_Dax_SwitchOff();
   launcher.state.resilience.DP_check = true;
@@ -160,7 +163,7 @@ TEST_F(ResilienceTest, PartitionBoxesStayTickedAndShowTheirRsLook) {
 }
 
 TEST(DP4LayoutTest, BaseLayoutAndRsCodedCases) {
-  LayoutPicture picture = DP4BaseLayout();
+  qorv::launcher::LayoutPicture picture = qorv::launcher::DP4BaseLayout();
   ASSERT_EQ(picture.boxes.size(), 16u);
   EXPECT_EQ(picture.width, 282);
   EXPECT_EQ(picture.boxes[3].left, 40);
@@ -181,9 +184,9 @@ TEST(DP4LayoutTest, BaseLayoutAndRsCodedCases) {
       {9, 13, 214, 52, "DCT..", "RS coded <DCT data>"},
   };
   for (const Case& c : cases) {
-    LayoutPicture coded = DP4BaseLayout();
+    qorv::launcher::LayoutPicture coded = qorv::launcher::DP4BaseLayout();
     SetDP4Layout(coded, c.layout_case);
-    const LayoutBox& box = coded.boxes[c.box];
+    const qorv::launcher::LayoutBox& box = coded.boxes[c.box];
     EXPECT_EQ(box.left, c.left);
     EXPECT_EQ(box.width, c.width);
     EXPECT_EQ(box.caption, c.caption);
@@ -197,21 +200,21 @@ TEST(DP4LayoutTest, BaseLayoutAndRsCodedCases) {
 }
 
 TEST_F(ResilienceTest, StartUpShowsEveryPartitionRsCoded) {
-  const std::vector<LayoutBox>& boxes = launcher.state.resilience.DP_4_Panel.boxes;
+  const std::vector<qorv::launcher::LayoutBox>& boxes = launcher.state.resilience.DP_4_Panel.boxes;
   EXPECT_EQ(boxes[1].caption, "H+I");
   EXPECT_EQ(boxes[3].caption, "COD+MCBPC");
   EXPECT_EQ(boxes[7].caption, "MV+MV");
   EXPECT_EQ(boxes[9].caption, "CBPY..");
   EXPECT_EQ(boxes[13].caption, "DCT..");
-  EXPECT_EQ(DP0Layout().boxes.size(), 15u);
-  EXPECT_EQ(RDP1Layout().boxes[8].hint, "Motion Boundary Marker");
+  EXPECT_EQ(qorv::launcher::DP0Layout().boxes.size(), 15u);
+  EXPECT_EQ(qorv::launcher::RDP1Layout().boxes[8].hint, "Motion Boundary Marker");
 }
 
 TEST_F(ResilienceTest, SchemasWindowOkCommitsAndCancelRestores) {
   launcher.R_Dax_SwitchOff();
   launcher.state.resilience.DP_check = true;
   launcher.state.resilience.SSlice = true;
-  SchemasWindow& schemas = launcher.state.schemas;
+  qorv::launcher::SchemasWindow& schemas = launcher.state.schemas;
   dialogs.schemas = [&] {
     EXPECT_EQ(schemas.Caption(), "Current : GOB scheme");
     schemas.SS_1Click(4);
@@ -269,7 +272,7 @@ TEST_F(ResilienceTest, EnablingRules) {
     if (c.reference) launcher.R_Dax_SwitchOn(); else launcher.R_Dax_SwitchOff();
     launcher.state.resilience.DP_check = c.dp;
     launcher.DP_checkClick();
-    ControlView view = launcher.View(c.control);
+    qorv::launcher::ControlView view = launcher.View(c.control);
     EXPECT_EQ(view.enabled, c.enabled) << c.control << " ref " << c.reference << " dp " << c.dp;
     EXPECT_EQ(view.visible, c.visible) << c.control << " ref " << c.reference << " dp " << c.dp;
   }
@@ -291,9 +294,9 @@ TEST_F(ResilienceTest, ControlsFollowTheirTicksAndButtons) {
       {"K22_Switch",
        [](LauncherState& s) {
          s.encoder.K_Key_Check = true;
-         s.encoder.Slice_Shape = SliceShapeRadio::K_2_Switch;
+         s.encoder.Slice_Shape = qorv::launcher::SliceShapeRadio::K_2_Switch;
        }},
-      {"DD_Spin", [](LauncherState& s) { s.decoder.Frame_Rate = FrameRateChoice::DD_Check; }},
+      {"DD_Spin", [](LauncherState& s) { s.decoder.Frame_Rate = qorv::launcher::FrameRateChoice::DD_Check; }},
       {"ER_MORE", [](LauncherState& s) { s.errors.ZEKRA = true; }},
       {"PE_MORE", [](LauncherState& s) { s.errors.VOLMAR = true; }},
       {"PSNR_Update", [](LauncherState& s) { s.errors.PSNR_Check = true; }},

@@ -2,6 +2,8 @@
 
 #include "support/launcher_fakes.h"
 
+using qorv::launcher::Launcher;
+
 namespace qorv_test {
 namespace {
 
@@ -17,11 +19,11 @@ TEST_F(SettingsTest, StartUpReadsTheEightPathsFromTheFileInTheWorkingFolder) {
   stored.Put("Folders", "TEMP_Folder", "/tmp/q");
   stored.Put("Folders", "ERROR_Folder", "/err");
   stored.Put("Folders", "SOURCE_Folder", "/seq");
-  Launcher fresh({messages, programs, files, stored, random, dialogs}, PlatformStyle::Posix());
+  Launcher fresh({messages, programs, files, stored, random, dialogs}, qorv::launcher::PlatformStyle::Posix());
   fresh.FormCreate("/work");
 
   EXPECT_EQ(stored.opened, "/work/DUZIVEV.INI");
-  const ProgramPaths& p = fresh.state.paths;
+  const qorv::launcher::ProgramPaths& p = fresh.state.paths;
   EXPECT_EQ(p.ENCODER_NAME, "/d/enc");
   EXPECT_EQ(p.DECODER_NAME, "/d/dec");
   EXPECT_EQ(p.RENCODER_NAME, "/r/enc");
@@ -105,7 +107,7 @@ TEST_F(SettingsTest, FailedWriteIsShownAndTheNameHoldsForTheRun) {
 
 TEST_F(SettingsTest, StreamFolderWrittenAsStr_FolderIsReadBackAsSTR_Folder) {
   launcher.Stream_FolderAfterDialog("/streams", true);
-  Launcher next({messages, programs, files, settings, random, dialogs}, PlatformStyle::Posix());
+  Launcher next({messages, programs, files, settings, random, dialogs}, qorv::launcher::PlatformStyle::Posix());
   next.FormCreate("/work");
   EXPECT_EQ(next.state.paths.Stream_Folder, "/streams");
 }
@@ -127,7 +129,7 @@ TEST_F(SettingsTest, ModeSwitchSetsCaptionsRadiosAndFormatList) {
   EXPECT_EQ(launcher.state.encoder.CodingForm_Items,
             (std::vector<std::string>{"SQCIF  - 128x96", "QCIF   - 176x144"}));
   EXPECT_EQ(launcher.state.encoder.CodingForm_Box, 1);
-  EXPECT_EQ(launcher.state.resilience.DP_Mode, DpRadio::DP_mode_4);
+  EXPECT_EQ(launcher.state.resilience.DP_Mode, qorv::launcher::DpRadio::DP_mode_4);
   EXPECT_EQ(launcher.state.resilience.DPBaseMode, 4);
   EXPECT_TRUE(launcher.View("ENCODER_NAME").visible);
   EXPECT_FALSE(launcher.View("RENCODER_NAME").visible);

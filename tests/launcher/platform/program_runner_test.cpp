@@ -63,7 +63,7 @@ TEST_F(ProgramRunnerTest, ArgumentsArriveUnchangedAndOutputReachesTheHook) {
   runner.SetOutputHook([&](std::shared_ptr<ProgramOutput> opened) { output = opened; });
   bool finished = false;
   ASSERT_TRUE(runner.Start({(work / "show").string(), R"x( -a 'it'\''s here' "$(touch x)" ;)x",
-                            work.string(), ShowState::kNormal, ""},
+                            work.string(), qorv::launcher::ShowState::kNormal, ""},
                            [&] { finished = true; }));
   ASSERT_TRUE(output);
   std::string seen;
@@ -86,7 +86,7 @@ TEST_F(ProgramRunnerTest, NormalWindowOutputGoesToAFileThatOutlivesTheLauncher) 
   std::shared_ptr<ProgramOutput> output;
   runner.SetOutputHook([&](std::shared_ptr<ProgramOutput> opened) { output = opened; });
   bool finished = false;
-  ASSERT_TRUE(runner.Start({(work / "where").string(), "", work.string(), ShowState::kNormal, temp.string()},
+  ASSERT_TRUE(runner.Start({(work / "where").string(), "", work.string(), qorv::launcher::ShowState::kNormal, temp.string()},
                            [&] { finished = true; }));
   ASSERT_TRUE(WaitUntil([&] { return finished; }));
   ASSERT_TRUE(output);
@@ -101,11 +101,11 @@ TEST_F(ProgramRunnerTest, MinimisedOutputIsAppendedToTheTempLog) {
   EXPECT_EQ(log, temp / "Qorv_Ovanti.log");
   EXPECT_EQ(fs::path(ProgramRunner::LogFile((dir / "gone").string())).parent_path(),
             fs::path(QDir::tempPath().toStdString()));
-  ASSERT_TRUE(runner.Start({(work / "talk").string(), " one", work.string(), ShowState::kMinimised,
+  ASSERT_TRUE(runner.Start({(work / "talk").string(), " one", work.string(), qorv::launcher::ShowState::kMinimised,
                             temp.string()}));
   ASSERT_TRUE(WaitUntil([&] { return Lines(log).size() == 1; }));
   bool finished = false;
-  ASSERT_TRUE(runner.Start({(work / "talk").string(), " two", work.string(), ShowState::kMinimised,
+  ASSERT_TRUE(runner.Start({(work / "talk").string(), " two", work.string(), qorv::launcher::ShowState::kMinimised,
                             temp.string()},
                            [&] { finished = true; }));
   ASSERT_TRUE(WaitUntil([&] { return finished; }));
@@ -116,11 +116,11 @@ TEST_F(ProgramRunnerTest, ProgramsThatCannotStartFail) {
   fs::path work = Folder("work");
   std::ofstream(work / "plain") << "not a program";
   WriteScript(work / "ok", "exit 0\n");
-  EXPECT_FALSE(runner.Start({(work / "missing").string(), "", work.string(), ShowState::kNormal, ""}));
-  EXPECT_FALSE(runner.Start({(work / "plain").string(), "", work.string(), ShowState::kNormal, ""}));
-  EXPECT_FALSE(runner.Start({"", "", work.string(), ShowState::kMinimised, ""}));
-  EXPECT_FALSE(runner.Start({(work / "ok").string(), "", (work / "gone").string(), ShowState::kNormal, ""}));
-  EXPECT_FALSE(runner.StartBatch((work / "none.sh").string(), work.string(), ShowState::kNormal, ""));
+  EXPECT_FALSE(runner.Start({(work / "missing").string(), "", work.string(), qorv::launcher::ShowState::kNormal, ""}));
+  EXPECT_FALSE(runner.Start({(work / "plain").string(), "", work.string(), qorv::launcher::ShowState::kNormal, ""}));
+  EXPECT_FALSE(runner.Start({"", "", work.string(), qorv::launcher::ShowState::kMinimised, ""}));
+  EXPECT_FALSE(runner.Start({(work / "ok").string(), "", (work / "gone").string(), qorv::launcher::ShowState::kNormal, ""}));
+  EXPECT_FALSE(runner.StartBatch((work / "none.sh").string(), work.string(), qorv::launcher::ShowState::kNormal, ""));
 }
 
 // The launcher on the real platform layer.
@@ -163,7 +163,7 @@ class LauncherRunTest : public ProgramRunnerTest {
   qorv::platform::LocalFiles files;
   qorv::platform::IniFile ini;
   qorv::platform::ClockRandom random;
-  Launcher launcher;
+  qorv::launcher::Launcher launcher;
   fs::path errors, streams, temp;
 };
 
@@ -232,12 +232,12 @@ TEST_F(LauncherRunTest, PassWithoutASummaryLineKeepsTheLaterSeedsOnTheirPasses) 
   const fs::path record = temp / "PSNR.TXT.seeds";
   ASSERT_TRUE(WaitUntil([&] { return Lines(record).size() == 10; }, 30000)) << ReadWholeFile(record);
 
-  const PassTable table = ReadPassTable(ReadWholeFile(temp / "PSNR.TXT"), ReadWholeFile(record));
+  const qorv::launcher::PassTable table = qorv::launcher::ReadPassTable(ReadWholeFile(temp / "PSNR.TXT"), ReadWholeFile(record));
   const std::vector<std::string> given = Lines(temp / "given.seeds");
   ASSERT_EQ(given.size(), 5u);
   ASSERT_EQ(table.rows.size(), 5u);
   for (int pass = 1; pass <= 5; ++pass) {
-    const PassRow& row = table.rows[pass - 1];
+    const qorv::launcher::PassRow& row = table.rows[pass - 1];
     EXPECT_EQ(row.pass, pass);
     EXPECT_EQ(row.seed, std::stoll(given[pass - 1])) << "pass " << pass;
     EXPECT_EQ(row.stream, Damaged().string());
@@ -355,7 +355,7 @@ TEST_F(RealGeneratorsTest, CustomErrorBatchRunsTheRealEncoderOncePerSeed) {
   launcher.state.encoder.C_key_Check = true;  // " -C " before " -9": the text stays as composed
   launcher.state.resilience.DP_check = true;
   launcher.DP_checkClick();
-  launcher.SelectDpRadio(DpRadio::RDP_mode_1);
+  launcher.SelectDpRadio(qorv::launcher::DpRadio::RDP_mode_1);
   launcher.state.custom.XXX_Check = true;
   launcher.state.custom.X_DCT_mode = true;
   launcher.state.packet.PE_REP.Set(2);
