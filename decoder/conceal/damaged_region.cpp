@@ -38,12 +38,9 @@ void DamagedRegion::CountDisagrees() {
   while (!placed_.empty()) LoseLast();
 }
 
-void DamagedRegion::PacketLost(int column, int row, const PredictionSource& source, qorv::codec::Image& picture) {
-  if (!IsDecoded(row * geometry_.mb_columns + column)) {
-    source.vectors->At(row + 1, column + 1) = qorv::codec::MotionVector{};  // zero, INTER
-    return;
-  }
-  ConcealMacroblock(geometry_, *source.vectors, source.reference, column, row, picture);
+void DamagedRegion::PacketLost(int column, int row, qorv::codec::VectorField& vectors) const {
+  if (IsDecoded(row * geometry_.mb_columns + column)) return;
+  vectors.At(row + 1, column + 1) = qorv::codec::MotionVector{};  // zero, INTER
 }
 
 bool DamagedRegion::DecodedFrom(int address) const {

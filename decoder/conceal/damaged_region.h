@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "decoder/reconstruction/macroblock_reconstruction.h"
 #include "decoder/syntax/picture_geometry.h"
 #include "codec/types.h"
+#include "codec/vector_field.h"
 
 namespace qorvdec {
 
@@ -46,9 +46,9 @@ class DamagedRegion {
   void CountDisagrees();
   // A macroblock of a partitioned packet that could not be placed: a zero vector is left for
   // the prediction of the packet's next ones, and it stays lost for the picture's
-  // concealment. One that an earlier segment decoded keeps its state: the co-located
-  // macroblock of the reference replaces that decode.
-  void PacketLost(int column, int row, const PredictionSource& source, qorv::codec::Image& picture);
+  // concealment. One that an earlier segment decoded stays as it was decoded, vector too:
+  // the packet reaching it is the damaged one.
+  void PacketLost(int column, int row, qorv::codec::VectorField& vectors) const;
 
   // The macroblocks of the current segment that stand.
   int SegmentStanding() const { return static_cast<int>(placed_.size()); }

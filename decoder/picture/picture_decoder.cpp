@@ -251,7 +251,7 @@ int DecodePartitionedSegment(PictureRun& run, const SegmentWalk& walk, const Seg
       lost = true;
     }
     if (lost) {
-      run.region.PacketLost(step.column, step.row, run.source, run.image);
+      run.region.PacketLost(step.column, step.row, *run.source.vectors);
       continue;
     }
     Place(run, step, qp, m.data, m.blocks_begin);

@@ -11,6 +11,7 @@
 #include "decoder/conceal/damaged_region.h"
 #include "decoder/conceal/doubtful_macroblocks.h"
 #include "codec/picture_geometry.h"
+#include "codec/vector_field.h"
 
 namespace {
 
@@ -98,5 +99,29 @@ INSTANTIATE_TEST_SUITE_P(
                     WindowCase{"AndFromTheFirstImplausible", 2000, 120, 3},
                     WindowCase{"AWrongCountTakesAll", 0, 0, 0}),
     [](const testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+
+// A partitioned packet's macroblock that cannot be placed: where an earlier segment decoded
+// that place, its decode stands (state and vector); elsewhere the place stays lost and keeps
+// a zero vector for the prediction of the packet's next macroblocks.
+TEST(PacketLost, LeavesAnEarlierDecodeAsItWas) {
+  const qorv::codec::PictureGeometry g = qorv::codec::GeometryOf(2);  // QCIF
+  qorvdec::DamagedRegion region(g);
+  region.BeginSegment(0);
+  region.Decoded(0, 0);
+  qorv::codec::VectorField vectors;
+  qorv::codec::PrepareVectorField(vectors, g.mb_columns, g.mb_rows);
+  vectors.At(1, 1) = qorv::codec::MotionVector{3, -2, 1, 0, 0, qorv::codec::INTER};
+  vectors.At(1, 2) = qorv::codec::MotionVector{5, 5, 0, 1, 0, qorv::codec::INTER};
+  region.PacketLost(0, 0, vectors);
+  region.PacketLost(1, 0, vectors);
+  EXPECT_TRUE(region.IsDecoded(0));
+  EXPECT_EQ(vectors.At(1, 1).dx, 3);
+  EXPECT_EQ(vectors.At(1, 1).dy, -2);
+  EXPECT_EQ(vectors.At(1, 1).half_dx, 1);
+  EXPECT_FALSE(region.IsDecoded(1));
+  EXPECT_EQ(vectors.At(1, 2).dx, 0);
+  EXPECT_EQ(vectors.At(1, 2).dy, 0);
+  EXPECT_EQ(vectors.At(1, 2).half_dy, 0);
+}
 
 }  // namespace
