@@ -93,8 +93,8 @@ double FfmpegSeconds(const qorv_test::ScratchDir& folder, const Bytes& stream) {
 // One in-process decode of the whole stream: its processor time and picture count.
 double DecodeSeconds(const Bytes& stream, int* pictures) {
   const double start = ThreadSeconds();
-  qorvdec::DecoderContext context;
-  *pictures = qorvdec::DecodeStream(context, stream, [](const qorvdec::DecodedPicture& p) {
+  qorv::decoder::DecoderContext context;
+  *pictures = qorv::decoder::DecodeStream(context, stream, [](const qorv::decoder::DecodedPicture& p) {
     benchmark::DoNotOptimize(p.image->lum.data());
   });
   return ThreadSeconds() - start;

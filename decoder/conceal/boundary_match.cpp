@@ -5,7 +5,7 @@
 
 #include "decoder/conceal/damaged_region.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 namespace {
 
@@ -27,7 +27,7 @@ MacroblockSides SidesOf(const PictureGeometry& g, const std::vector<std::uint8_t
 }
 
 long SideMismatch(const PictureGeometry& g, const MacroblockSides& sides, int column, int row,
-                  const qorv::codec::MacroblockSamples& samples, const qorv::codec::Image& picture) {
+                  const codec::MacroblockSamples& samples, const codec::Image& picture) {
   const int x = 16 * column;
   const int y = 16 * row;
   const auto at = [&](int px, int py) { return static_cast<int>(picture.lum[static_cast<std::size_t>(py) * g.pels + px]); };
@@ -42,7 +42,7 @@ long SideMismatch(const PictureGeometry& g, const MacroblockSides& sides, int co
 }
 
 long OuterMismatch(const PictureGeometry& g, const MacroblockSides& sides, int column, int row, int vx, int vy,
-                   const qorv::codec::Image& reference, const qorv::codec::Image& picture) {
+                   const codec::Image& reference, const codec::Image& picture) {
   const auto ref = [&](int x, int y) {
     return static_cast<int>(reference.lum[static_cast<std::size_t>(std::clamp(y, 0, g.lines - 1)) * g.pels +
                                           std::clamp(x, 0, g.pels - 1)]);
@@ -71,4 +71,4 @@ long OuterMismatch(const PictureGeometry& g, const MacroblockSides& sides, int c
   return sum;
 }
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

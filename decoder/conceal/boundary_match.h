@@ -8,7 +8,7 @@
 #include "decoder/syntax/picture_geometry.h"
 #include "codec/types.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 // The sides of a macroblock whose neighbour holds samples to match (decoded, or concealed
 // already when `with_concealed`).
@@ -26,7 +26,7 @@ MacroblockSides SidesOf(const PictureGeometry& g, const std::vector<std::uint8_t
 // Sum of absolute luminance differences between the candidate's outer samples and the
 // picture's samples next to them, over the given sides.
 long SideMismatch(const PictureGeometry& g, const MacroblockSides& sides, int column, int row,
-                  const qorv::codec::MacroblockSamples& samples, const qorv::codec::Image& picture);
+                  const codec::MacroblockSamples& samples, const codec::Image& picture);
 
 // Sum of absolute luminance differences between the decoded band just outside the given
 // sides (OUTER_BAND samples deep) and the reference's samples at the same places moved by
@@ -34,6 +34,6 @@ long SideMismatch(const PictureGeometry& g, const MacroblockSides& sides, int co
 // vector that is right for them fits much better than the edge of one prediction.
 constexpr int OUTER_BAND = 4;
 long OuterMismatch(const PictureGeometry& g, const MacroblockSides& sides, int column, int row, int vx, int vy,
-                   const qorv::codec::Image& reference, const qorv::codec::Image& picture);
+                   const codec::Image& reference, const codec::Image& picture);
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 namespace {
 
@@ -22,4 +22,4 @@ bool ConcealMethodNamed(const std::string& name, ConcealMethod* method) {
 
 const char* ConcealMethodName(ConcealMethod method) { return METHOD_NAMES[static_cast<int>(method)]; }
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

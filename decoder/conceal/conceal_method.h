@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 enum class ConcealMethod { COPY, MOTION, BEST, SPATIAL };
 
@@ -11,4 +11,4 @@ enum class ConcealMethod { COPY, MOTION, BEST, SPATIAL };
 bool ConcealMethodNamed(const std::string& name, ConcealMethod* method);
 const char* ConcealMethodName(ConcealMethod method);
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

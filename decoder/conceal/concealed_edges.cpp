@@ -5,7 +5,7 @@
 
 #include "decoder/conceal/damaged_region.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 namespace {
 
@@ -54,10 +54,10 @@ void FilterPlane(std::uint8_t* plane, int stride, int n, const PictureGeometry& 
 
 }  // namespace
 
-void SmoothConcealedEdges(const PictureGeometry& g, const std::vector<std::uint8_t>& states, qorv::codec::Image& picture) {
+void SmoothConcealedEdges(const PictureGeometry& g, const std::vector<std::uint8_t>& states, codec::Image& picture) {
   FilterPlane(picture.lum.data(), g.pels, 16, g, states);
   FilterPlane(picture.cb.data(), g.chroma_pels, 8, g, states);
   FilterPlane(picture.cr.data(), g.chroma_pels, 8, g, states);
 }
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

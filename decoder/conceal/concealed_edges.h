@@ -11,10 +11,10 @@
 #include "decoder/syntax/picture_geometry.h"
 #include "codec/types.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 // Filters every macroblock edge inside the picture with a MB_CONCEALED macroblock on either
 // side, in all three planes: first the vertical edges, then the horizontal ones.
-void SmoothConcealedEdges(const PictureGeometry& g, const std::vector<std::uint8_t>& states, qorv::codec::Image& picture);
+void SmoothConcealedEdges(const PictureGeometry& g, const std::vector<std::uint8_t>& states, codec::Image& picture);
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

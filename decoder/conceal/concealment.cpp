@@ -6,7 +6,7 @@
 #include "decoder/conceal/motion_concealment.h"
 #include "decoder/conceal/spatial_concealment.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 namespace {
 
@@ -23,7 +23,7 @@ struct FillPlan {
 };
 
 ConcealFill ConcealOne(const FillPlan& plan, const MacroblockSides& around, const MacroblockSides& decoded,
-                       int column, int row, qorv::codec::Image& picture) {
+                       int column, int row, codec::Image& picture) {
   const ConcealInput& in = plan.input;
   const PredictionSource& source = *in.source;
   const PictureGeometry& g = source.geometry;
@@ -31,14 +31,14 @@ ConcealFill ConcealOne(const FillPlan& plan, const MacroblockSides& around, cons
     WideMatch wide{&around, plan.has_median, plan.median_x, plan.median_y};
     const TemporalChoice choice = BestTemporalPrediction(source, in.previous, decoded, column, row, picture,
                                                          in.method == ConcealMethod::BEST ? &wide : nullptr);
-    qorv::codec::MacroblockSamples samples = choice.samples;
+    codec::MacroblockSamples samples = choice.samples;
     StoreSamples(g, column, row, samples, picture);
     return ConcealFill::MOTION;
   }
   ConcealMacroblock(g, *source.vectors, source.reference, column, row, picture);  // leaves a zero vector
   if (plan.decision.fill != FillKind::SPATIAL || plan.nothing_decoded)
     return in.reference_usable ? ConcealFill::COPY : ConcealFill::GREY;
-  qorv::codec::MacroblockSamples interpolated;
+  codec::MacroblockSamples interpolated;
   InterpolateFromEdges(g, around, plan.levels, column, row, picture, interpolated);
   StoreSamples(g, column, row, interpolated, picture);
   return ConcealFill::SPATIAL;
@@ -46,7 +46,7 @@ ConcealFill ConcealOne(const FillPlan& plan, const MacroblockSides& around, cons
 
 // The fill of every lost macroblock of the picture: the method's, or for `best` the one the
 // decoded macroblocks point to.
-FillDecision DecideFill(const ConcealInput& in, const std::vector<std::uint8_t>& states, const qorv::codec::Image& picture) {
+FillDecision DecideFill(const ConcealInput& in, const std::vector<std::uint8_t>& states, const codec::Image& picture) {
   if (std::find(states.begin(), states.end(), MB_LOST) == states.end()) return {};
   switch (in.method) {
     case ConcealMethod::COPY:
@@ -59,7 +59,7 @@ FillDecision DecideFill(const ConcealInput& in, const std::vector<std::uint8_t>&
   return ChooseFill(evidence);
 }
 
-FillPlan PlanFill(const ConcealInput& in, const std::vector<std::uint8_t>& states, const qorv::codec::Image& picture) {
+FillPlan PlanFill(const ConcealInput& in, const std::vector<std::uint8_t>& states, const codec::Image& picture) {
   FillPlan plan{in, DecideFill(in, states, picture), {}, false, 0, 0, false};
   const PictureGeometry& g = in.source->geometry;
   if (plan.decision.fill == FillKind::TEMPORAL && in.method == ConcealMethod::BEST)
@@ -84,7 +84,7 @@ void Count(ConcealFill fill, ConcealCounts& counts) {
 
 const char* ConcealFillName(ConcealFill fill) { return FILL_NAMES[static_cast<int>(fill)]; }
 
-ConcealCounts ConcealLostMacroblocks(const ConcealInput& input, DamagedRegion& region, qorv::codec::Image& picture,
+ConcealCounts ConcealLostMacroblocks(const ConcealInput& input, DamagedRegion& region, codec::Image& picture,
                                      std::vector<ConcealedMacroblock>& filled, FillDecision* decision) {
   std::vector<std::uint8_t>& states = region.states();
   const PictureGeometry& g = input.source->geometry;
@@ -123,4 +123,4 @@ ConcealCounts ConcealLostMacroblocks(const ConcealInput& input, DamagedRegion& r
   return counts;
 }
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

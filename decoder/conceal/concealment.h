@@ -14,7 +14,7 @@
 #include "decoder/conceal/fill_choice.h"
 #include "decoder/reconstruction/macroblock_reconstruction.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 // How the lost macroblocks of one picture were filled.
 struct ConcealCounts {
@@ -37,15 +37,15 @@ struct ConcealInput {
   ConcealMethod method = ConcealMethod::BEST;
   const PredictionSource* source = nullptr;       // reference and the picture's vector field
   bool reference_usable = false;                  // false: the reference is mid grey
-  const qorv::codec::VectorField* previous = nullptr;    // the previous picture's vectors; may be empty
-  int coding_type = qorv::codec::PICTURE_INTER;          // of the picture: how `best` judges its reference
+  const codec::VectorField* previous = nullptr;    // the previous picture's vectors; may be empty
+  int coding_type = codec::PICTURE_INTER;          // of the picture: how `best` judges its reference
 };
 
 // Fills every macroblock of `picture` the damaged region left MB_LOST; each becomes
 // MB_CONCEALED and is listed in `filled`, in raster order. Macroblocks with decoded or
 // concealed neighbours go first, so a lost area is filled from its edges inwards.
 // `decision`, when given, receives the fill chosen for the picture and why.
-ConcealCounts ConcealLostMacroblocks(const ConcealInput& input, DamagedRegion& region, qorv::codec::Image& picture,
+ConcealCounts ConcealLostMacroblocks(const ConcealInput& input, DamagedRegion& region, codec::Image& picture,
                                      std::vector<ConcealedMacroblock>& filled, FillDecision* decision = nullptr);
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

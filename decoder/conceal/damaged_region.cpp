@@ -4,7 +4,7 @@
 
 #include "decoder/conceal/doubtful_macroblocks.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 DamagedRegion::DamagedRegion(const PictureGeometry& geometry)
     : geometry_(geometry), states_(static_cast<std::size_t>(geometry.macroblocks()), MB_LOST) {}
@@ -24,7 +24,7 @@ void DamagedRegion::LoseLast() {
   placed_.pop_back();
 }
 
-void DamagedRegion::CheckFailed(std::size_t bit, const qorv::codec::Image& picture) {
+void DamagedRegion::CheckFailed(std::size_t bit, const codec::Image& picture) {
   const std::size_t window_from = bit > DOUBTFUL_BITS ? bit - DOUBTFUL_BITS : 0;
   for (int k = 0; !placed_.empty() && (k < DOUBTFUL_MBS || placed_.back().second >= window_from); ++k) LoseLast();
   std::vector<int> addresses;
@@ -38,13 +38,13 @@ void DamagedRegion::CountDisagrees() {
   while (!placed_.empty()) LoseLast();
 }
 
-void DamagedRegion::PacketLost(int column, int row, qorv::codec::VectorField& vectors) const {
+void DamagedRegion::PacketLost(int column, int row, codec::VectorField& vectors) const {
   if (IsDecoded(row * geometry_.mb_columns + column)) return;
-  vectors.At(row + 1, column + 1) = qorv::codec::MotionVector{};  // zero, INTER
+  vectors.At(row + 1, column + 1) = codec::MotionVector{};  // zero, INTER
 }
 
 bool DamagedRegion::DecodedFrom(int address) const {
   return std::all_of(states_.begin() + address, states_.end(), [](std::uint8_t s) { return s != MB_LOST; });
 }
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

@@ -18,7 +18,7 @@
 #include "codec/types.h"
 #include "codec/vector_field.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 // Per macroblock of the picture being decoded and concealed.
 enum MacroblockState : std::uint8_t { MB_LOST = 0, MB_DECODED = 1, MB_CONCEALED = 2 };
@@ -41,14 +41,14 @@ class DamagedRegion {
   void Decoded(int address, std::size_t first_bit);
   // A check of the segment failed with the reader at `bit`: the doubtful window and the
   // macroblocks from the first implausible one in `picture` on are lost again.
-  void CheckFailed(std::size_t bit, const qorv::codec::Image& picture);
+  void CheckFailed(std::size_t bit, const codec::Image& picture);
   // The segment's count disagrees with the next header: it tells no place, all of it is lost.
   void CountDisagrees();
   // A macroblock of a partitioned packet that could not be placed: a zero vector is left for
   // the prediction of the packet's next ones, and it stays lost for the picture's
   // concealment. One that an earlier segment decoded stays as it was decoded, vector too:
   // the packet reaching it is the damaged one.
-  void PacketLost(int column, int row, qorv::codec::VectorField& vectors) const;
+  void PacketLost(int column, int row, codec::VectorField& vectors) const;
 
   // The macroblocks of the current segment that stand.
   int SegmentStanding() const { return static_cast<int>(placed_.size()); }
@@ -70,4 +70,4 @@ class DamagedRegion {
   std::vector<std::pair<int, std::size_t>> placed_;  // the segment's: address and first bit, in decoding order
 };
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

@@ -4,7 +4,7 @@
 
 #include "decoder/conceal/damaged_region.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 namespace {
 
@@ -13,7 +13,7 @@ namespace {
 constexpr int TEXTURE_FACTOR = 4;
 constexpr int STEP_MARGIN = 24;
 
-bool Implausible(const PictureGeometry& g, int column, int row, const qorv::codec::Image& picture) {
+bool Implausible(const PictureGeometry& g, int column, int row, const codec::Image& picture) {
   const auto at = [&](int x, int y) { return static_cast<int>(picture.lum[static_cast<std::size_t>(y) * g.pels + x]); };
   const int x0 = 16 * column;
   const int y0 = 16 * row;
@@ -30,7 +30,7 @@ bool Implausible(const PictureGeometry& g, int column, int row, const qorv::code
 }  // namespace
 
 std::size_t FirstImplausible(const PictureGeometry& g, const std::vector<std::uint8_t>& states, int first_address,
-                             const std::vector<int>& placed, const qorv::codec::Image& picture) {
+                             const std::vector<int>& placed, const codec::Image& picture) {
   for (std::size_t k = 0; k < placed.size(); ++k) {
     const int column = placed[k] % g.mb_columns;
     const int row = placed[k] / g.mb_columns;
@@ -41,4 +41,4 @@ std::size_t FirstImplausible(const PictureGeometry& g, const std::vector<std::ui
   return placed.size();
 }
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

@@ -11,12 +11,12 @@
 #include "decoder/syntax/picture_geometry.h"
 #include "codec/types.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 // The index in `placed` (macroblock addresses in decoding order, all after `first_address`)
 // of the first whose top edge is implausible against a decoded macroblock above it from
 // before the segment; placed.size() when there is none.
 std::size_t FirstImplausible(const PictureGeometry& g, const std::vector<std::uint8_t>& states, int first_address,
-                             const std::vector<int>& placed, const qorv::codec::Image& picture);
+                             const std::vector<int>& placed, const codec::Image& picture);
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

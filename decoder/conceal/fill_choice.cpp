@@ -4,7 +4,7 @@
 
 #include "decoder/conceal/damaged_region.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr const char* REASON_NAMES[] = {"",         "method",       "no_referenc
 // Below this share of decoded macroblocks (in tenths) the picture tells too little.
 constexpr int FEW_DECODED_TENTHS = 1;
 
-long LumaDifference(const qorv::codec::Image& a, int ax, int ay, const qorv::codec::Image& b, int bx, int by, int pels) {
+long LumaDifference(const codec::Image& a, int ax, int ay, const codec::Image& b, int bx, int by, int pels) {
   long sum = 0;
   for (int y = 0; y < 16; ++y) {
     const std::uint8_t* pa = a.lum.data() + static_cast<std::size_t>(ay + y) * pels + ax;
@@ -25,7 +25,7 @@ long LumaDifference(const qorv::codec::Image& a, int ax, int ay, const qorv::cod
   return sum;
 }
 
-bool IsIntra(const qorv::codec::MotionVector& v) { return v.type == qorv::codec::INTRA || v.type == qorv::codec::INTRA_Q; }
+bool IsIntra(const codec::MotionVector& v) { return v.type == codec::INTRA || v.type == codec::INTRA_Q; }
 
 }  // namespace
 
@@ -49,7 +49,7 @@ FillDecision ChooseFill(const FillEvidence& e) {
       if (state != MB_DECODED) continue;
       ++decoded;
       intra += IsIntra(e.vectors->At(row + 1, column + 1)) ? 1 : 0;
-      if (e.reference == nullptr || e.coding_type != qorv::codec::PICTURE_INTRA) continue;
+      if (e.reference == nullptr || e.coding_type != codec::PICTURE_INTRA) continue;
       const int below = row + 1 < g.mb_rows ? row + 1 : row - 1;
       to_previous += LumaDifference(*e.picture, 16 * column, 16 * row, *e.reference, 16 * column, 16 * row, g.pels);
       within_previous +=
@@ -59,7 +59,7 @@ FillDecision ChooseFill(const FillEvidence& e) {
   if (!lost) return {FillKind::NONE, FillReason::NOTHING_LOST};
   if (e.reference == nullptr) return {FillKind::SPATIAL, FillReason::NO_REFERENCE};
   if (10 * decoded < FEW_DECODED_TENTHS * g.macroblocks()) return {FillKind::TEMPORAL, FillReason::FEW_DECODED};
-  if (e.coding_type == qorv::codec::PICTURE_INTRA) {
+  if (e.coding_type == codec::PICTURE_INTRA) {
     return to_previous > within_previous ? FillDecision{FillKind::SPATIAL, FillReason::UNLIKE_PREVIOUS}
                                          : FillDecision{FillKind::TEMPORAL, FillReason::LIKE_PREVIOUS};
   }
@@ -67,4 +67,4 @@ FillDecision ChooseFill(const FillEvidence& e) {
                              : FillDecision{FillKind::TEMPORAL, FillReason::MOSTLY_INTER};
 }
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

@@ -11,7 +11,7 @@
 #include "decoder/syntax/picture_geometry.h"
 #include "codec/types.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 enum class FillKind : std::uint8_t { NONE, TEMPORAL, SPATIAL };
 
@@ -40,13 +40,13 @@ const char* FillReasonName(FillReason reason);
 struct FillEvidence {
   const PictureGeometry* geometry = nullptr;
   const std::vector<std::uint8_t>* states = nullptr;  // per macroblock, MacroblockState
-  const qorv::codec::VectorField* vectors = nullptr;         // the picture's: the decoded macroblocks' types
-  const qorv::codec::Image* picture = nullptr;
-  const qorv::codec::Image* reference = nullptr;  // null when there is none
-  int coding_type = qorv::codec::PICTURE_INTER;
+  const codec::VectorField* vectors = nullptr;         // the picture's: the decoded macroblocks' types
+  const codec::Image* picture = nullptr;
+  const codec::Image* reference = nullptr;  // null when there is none
+  int coding_type = codec::PICTURE_INTER;
 };
 
 // The fill for `best`; the other methods always fill temporally where there is a reference.
 FillDecision ChooseFill(const FillEvidence& evidence);
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

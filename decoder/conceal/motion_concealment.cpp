@@ -8,7 +8,7 @@
 
 #include "decoder/conceal/damaged_region.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 namespace {
 
@@ -29,8 +29,8 @@ struct Candidates {
   }
 };
 
-bool IsInter(const qorv::codec::MotionVector& v) { return v.type == qorv::codec::INTER || v.type == qorv::codec::INTER_Q; }
-HalfPelVector HalfPel(const qorv::codec::MotionVector& v) { return {2 * v.dx + v.half_dx, 2 * v.dy + v.half_dy}; }
+bool IsInter(const codec::MotionVector& v) { return v.type == codec::INTER || v.type == codec::INTER_Q; }
+HalfPelVector HalfPel(const codec::MotionVector& v) { return {2 * v.dx + v.half_dx, 2 * v.dy + v.half_dy}; }
 
 // The lower median of up to four values (an insertion sort: n is tiny).
 int Middle(int* values, int n) {
@@ -46,11 +46,11 @@ int Mean(const int* values, int n) {
   return sum >= 0 ? (2 * sum + n) / (2 * n) : -((-2 * sum + n) / (2 * n));
 }
 
-Candidates Gather(const PredictionSource& source, const qorv::codec::VectorField* previous, const MacroblockSides& sides,
+Candidates Gather(const PredictionSource& source, const codec::VectorField* previous, const MacroblockSides& sides,
                   int column, int row) {
   Candidates c;
   c.Add({0, 0});  // first, so a tie keeps the plain copy
-  const qorv::codec::VectorField& field = *source.vectors;
+  const codec::VectorField& field = *source.vectors;
   if (previous != nullptr && previous->rows == field.rows && IsInter(previous->At(row + 1, column + 1)))
     c.Add(HalfPel(previous->At(row + 1, column + 1)));
   int xs[4];
@@ -74,8 +74,8 @@ Candidates Gather(const PredictionSource& source, const qorv::codec::VectorField
 
 }  // namespace
 
-TemporalChoice BestTemporalPrediction(const PredictionSource& source, const qorv::codec::VectorField* previous,
-                                      const MacroblockSides& given, int column, int row, const qorv::codec::Image& picture,
+TemporalChoice BestTemporalPrediction(const PredictionSource& source, const codec::VectorField* previous,
+                                      const MacroblockSides& given, int column, int row, const codec::Image& picture,
                                       const WideMatch* wide) {
   const PictureGeometry& g = source.geometry;
   Candidates c = Gather(source, previous, given, column, row);
@@ -83,7 +83,7 @@ TemporalChoice BestTemporalPrediction(const PredictionSource& source, const qorv
   const MacroblockSides& sides = wide != nullptr && given.Count() == 0 ? *wide->sides : given;
   TemporalChoice best;
   best.mismatch = std::numeric_limits<long>::max();
-  qorv::codec::MacroblockSamples trial;
+  codec::MacroblockSamples trial;
   HalfPelVector chosen;
   for (int k = 0; k < c.count; ++k) {
     const HalfPelVector v = c.vectors[k];
@@ -103,12 +103,12 @@ TemporalChoice BestTemporalPrediction(const PredictionSource& source, const qorv
 }
 
 bool MedianDecodedVector(const PictureGeometry& g, const std::vector<std::uint8_t>& states,
-                         const qorv::codec::VectorField& vectors, int* vx, int* vy) {
+                         const codec::VectorField& vectors, int* vx, int* vy) {
   std::vector<int> xs;
   std::vector<int> ys;
   for (int row = 0; row < g.mb_rows; ++row)
     for (int column = 0; column < g.mb_columns; ++column) {
-      const qorv::codec::MotionVector& v = vectors.At(row + 1, column + 1);
+      const codec::MotionVector& v = vectors.At(row + 1, column + 1);
       if (states[static_cast<std::size_t>(row * g.mb_columns + column)] != MB_DECODED || !IsInter(v)) continue;
       xs.push_back(HalfPel(v).x);
       ys.push_back(HalfPel(v).y);
@@ -121,4 +121,4 @@ bool MedianDecodedVector(const PictureGeometry& g, const std::vector<std::uint8_
   return true;
 }
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

@@ -11,10 +11,10 @@
 #include "decoder/conceal/boundary_match.h"
 #include "decoder/reconstruction/macroblock_reconstruction.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 struct TemporalChoice {
-  qorv::codec::MacroblockSamples samples;
+  codec::MacroblockSamples samples;
   long mismatch = 0;  // SideMismatch of the samples over the sides given
 };
 
@@ -28,13 +28,13 @@ struct WideMatch {
   bool has_vector = false;
   int vx = 0, vy = 0;                      // half-pels: the picture's commonest motion
 };
-TemporalChoice BestTemporalPrediction(const PredictionSource& source, const qorv::codec::VectorField* previous,
-                                      const MacroblockSides& sides, int column, int row, const qorv::codec::Image& picture,
+TemporalChoice BestTemporalPrediction(const PredictionSource& source, const codec::VectorField* previous,
+                                      const MacroblockSides& sides, int column, int row, const codec::Image& picture,
                                       const WideMatch* wide = nullptr);
 
 // The median of the decoded inter macroblocks' vectors of the picture, in half-pels; false
 // when there is none.
 bool MedianDecodedVector(const PictureGeometry& g, const std::vector<std::uint8_t>& states,
-                         const qorv::codec::VectorField& vectors, int* vx, int* vy);
+                         const codec::VectorField& vectors, int* vx, int* vy);
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

@@ -6,7 +6,7 @@
 #include "codec/macroblock_layout.h"
 #include "decoder/conceal/damaged_region.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 namespace {
 
@@ -47,7 +47,7 @@ int PlaneMean(const std::uint8_t* plane, int stride, int x, int y, int n) {
   return (sum + n * n / 2) / (n * n);
 }
 
-PlaneLevels MacroblockMeans(const PictureGeometry& g, const qorv::codec::Image& picture, int column, int row) {
+PlaneLevels MacroblockMeans(const PictureGeometry& g, const codec::Image& picture, int column, int row) {
   return {PlaneMean(picture.lum.data(), g.pels, 16 * column, 16 * row, 16),
           PlaneMean(picture.cb.data(), g.chroma_pels, 8 * column, 8 * row, 8),
           PlaneMean(picture.cr.data(), g.chroma_pels, 8 * column, 8 * row, 8)};
@@ -66,7 +66,7 @@ constexpr int STEPS[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
 
 // The plane means of every decoded macroblock (the others unused).
 std::vector<PlaneLevels> DecodedMeans(const PictureGeometry& g, const std::vector<std::uint8_t>& states,
-                                      const qorv::codec::Image& picture) {
+                                      const codec::Image& picture) {
   std::vector<PlaneLevels> means(states.size());
   for (int row = 0; row < g.mb_rows; ++row)
     for (int column = 0; column < g.mb_columns; ++column)
@@ -158,7 +158,7 @@ void SmoothLostLevels(const PictureGeometry& g, const std::vector<std::uint8_t>&
 }  // namespace
 
 std::vector<PlaneLevels> EstimateLostLevels(const PictureGeometry& g, const std::vector<std::uint8_t>& states,
-                                            const qorv::codec::Image& picture) {
+                                            const codec::Image& picture) {
   std::vector<PlaneLevels> levels(states.size(), PlaneLevels{128, 128, 128});
   if (std::find(states.begin(), states.end(), MB_DECODED) == states.end()) return levels;
   const std::vector<PlaneLevels> means = DecodedMeans(g, states, picture);
@@ -180,7 +180,7 @@ std::vector<PlaneLevels> EstimateLostLevels(const PictureGeometry& g, const std:
 }
 
 void InterpolateFromEdges(const PictureGeometry& g, const MacroblockSides& sides, const std::vector<PlaneLevels>& levels,
-                          int column, int row, const qorv::codec::Image& picture, qorv::codec::MacroblockSamples& samples) {
+                          int column, int row, const codec::Image& picture, codec::MacroblockSamples& samples) {
   SideLevels stand_in[3];
   if (!levels.empty()) {
     const PlaneLevels& own = levels[static_cast<std::size_t>(row * g.mb_columns + column)];
@@ -198,9 +198,9 @@ void InterpolateFromEdges(const PictureGeometry& g, const MacroblockSides& sides
   }
   InterpolatePlane(picture.lum.data(), g.pels, 16 * column, 16 * row, 16, sides, stand_in[0], samples.data());
   InterpolatePlane(picture.cb.data(), g.chroma_pels, 8 * column, 8 * row, 8, sides, stand_in[1],
-                   samples.data() + qorv::codec::CB_OFFSET);
+                   samples.data() + codec::CB_OFFSET);
   InterpolatePlane(picture.cr.data(), g.chroma_pels, 8 * column, 8 * row, 8, sides, stand_in[2],
-                   samples.data() + qorv::codec::CR_OFFSET);
+                   samples.data() + codec::CR_OFFSET);
 }
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

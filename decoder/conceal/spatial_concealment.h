@@ -10,7 +10,7 @@
 
 #include "decoder/conceal/boundary_match.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 // Per macroblock, the estimated Y, Cb and Cr level of each lost one (the others unused).
 using PlaneLevels = std::array<int, 3>;
@@ -21,11 +21,11 @@ using PlaneLevels = std::array<int, 3>;
 // mid grey the further the nearest decoded one lies in a picture whose levels vary, then
 // smoothed over the lost area.
 std::vector<PlaneLevels> EstimateLostLevels(const PictureGeometry& g, const std::vector<std::uint8_t>& states,
-                                            const qorv::codec::Image& picture);
+                                            const codec::Image& picture);
 
 // Fills `samples` from the sides given, the others standing in with the levels (from `levels`
 // when it is not empty; else only the sides given count, and there is at least one).
 void InterpolateFromEdges(const PictureGeometry& g, const MacroblockSides& sides, const std::vector<PlaneLevels>& levels,
-                          int column, int row, const qorv::codec::Image& picture, qorv::codec::MacroblockSamples& samples);
+                          int column, int row, const codec::Image& picture, codec::MacroblockSamples& samples);
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

@@ -2,12 +2,14 @@
 
 #include "decoder/picture/lost_segments.h"
 
+using qorv::decoder::PlacementNote;
+
 namespace qorvdec {
 
 namespace {
 
 // A lost run: by GOB where it covers whole GOB rows of a GOB picture, else by macroblocks.
-void LogLost(std::FILE* log, const MacroblockRun& run, bool gobs, int columns) {
+void LogLost(std::FILE* log, const qorv::decoder::MacroblockRun& run, bool gobs, int columns) {
   if (gobs && run.first % columns == 0 && run.count % columns == 0) {
     for (int row = run.first / columns; row < (run.first + run.count) / columns; ++row)
       std::fprintf(log, "  GOB %d: lost\n", row);
@@ -20,7 +22,7 @@ void LogLost(std::FILE* log, const MacroblockRun& run, bool gobs, int columns) {
 
 // The concealed macroblocks as runs of consecutive addresses filled alike:
 // `  concealed: 33 grey, 34-43 spatial`.
-void LogConcealedAt(std::FILE* log, const std::vector<ConcealedMacroblock>& concealed) {
+void LogConcealedAt(std::FILE* log, const std::vector<qorv::decoder::ConcealedMacroblock>& concealed) {
   const char* separator = "  concealed: ";
   for (std::size_t k = 0; k < concealed.size();) {
     std::size_t last = k;
@@ -39,7 +41,7 @@ void LogConcealedAt(std::FILE* log, const std::vector<ConcealedMacroblock>& conc
 }  // namespace
 
 void LogPicture(std::FILE* log, const LoggedPicture& entry, bool details) {
-  const DecodedPicture* p = entry.picture;
+  const qorv::decoder::DecodedPicture* p = entry.picture;
   if (entry.note == PlacementNote::DUPLICATE || entry.note == PlacementNote::BEYOND_TRACE ||
       entry.note == PlacementNote::NO_SLOT) {
     std::fprintf(log, "picture TR %d dropped: %s\n", p->temporal_reference,
@@ -70,11 +72,11 @@ void LogPicture(std::FILE* log, const LoggedPicture& entry, bool details) {
   if (p->size_corrected) std::fprintf(log, "  picture header gives another size than the run's: decoded at the run's\n");
   if (p->tr_corrected) std::fprintf(log, "  picture header's TR disagrees with two copies: theirs taken\n");
   // Each lost run is named before the first segment after it.
-  const std::vector<MacroblockRun> lost = LostMacroblocks(*p);
+  const std::vector<qorv::decoder::MacroblockRun> lost = LostMacroblocks(*p);
   const int columns = p->geometry.mb_columns;
   const bool gobs = !p->segments.empty() && !p->segments.front().slice;
   std::size_t next_lost = 0;
-  for (const SegmentRecord& s : p->segments) {
+  for (const qorv::decoder::SegmentRecord& s : p->segments) {
     const int first = s.slice ? s.number : s.number * columns;
     for (; next_lost < lost.size() && lost[next_lost].first < first; ++next_lost)
       LogLost(log, lost[next_lost], gobs, columns);
@@ -87,9 +89,9 @@ void LogPicture(std::FILE* log, const LoggedPicture& entry, bool details) {
                  p->concealing.copied, p->concealing.motion, p->concealing.spatial);
   if (!p->concealed_at.empty()) LogConcealedAt(log, p->concealed_at);
   bool any_found = false;
-  for (std::size_t k = 0; k < CHECK_KINDS; ++k) {
+  for (std::size_t k = 0; k < qorv::decoder::CHECK_KINDS; ++k) {
     if (p->detected.found[k] == 0) continue;
-    std::fprintf(log, "%s %s %d", any_found ? "," : "  damage found by:", CHECK_NAMES[k], p->detected.found[k]);
+    std::fprintf(log, "%s %s %d", any_found ? "," : "  damage found by:", qorv::decoder::CHECK_NAMES[k], p->detected.found[k]);
     any_found = true;
   }
   if (any_found) std::fprintf(log, "\n");

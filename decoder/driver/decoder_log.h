@@ -12,9 +12,9 @@ namespace qorvdec {
 
 struct LoggedPicture {
   int number = 0;               // position among the coded pictures (or decoded ones); -1: not shown
-  const DecodedPicture* picture = nullptr;  // null: missing or unusable, shown as a repeat
+  const qorv::decoder::DecodedPicture* picture = nullptr;  // null: missing or unusable, shown as a repeat
   const PlanePsnr* psnr = nullptr;          // null without -PA
-  PlacementNote note = PlacementNote::NONE;
+  qorv::decoder::PlacementNote note = qorv::decoder::PlacementNote::NONE;
 };
 
 void LogPicture(std::FILE* log, const LoggedPicture& entry, bool details);

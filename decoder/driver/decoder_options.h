@@ -26,7 +26,7 @@ struct DecoderOptions {
   std::string csv;            // -csv: one line per picture of the timeline
   std::string json;           // -json: the run's summary
   std::string original;       // -O: the original sequence, instead of the one the trace names
-  ConcealMethod conceal = ConcealMethod::BEST;  // -conceal
+  qorv::decoder::ConcealMethod conceal = qorv::decoder::ConcealMethod::BEST;  // -conceal
 };
 
 // Fills `options`; false with a message in `error` for a bad command line.

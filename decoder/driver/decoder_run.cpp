@@ -23,6 +23,10 @@
 #include "decoder/picture/stream_reader.h"
 #include "decoder/placement/picture_placement.h"
 
+using qorv::decoder::DecodedPicture;
+using qorv::decoder::DecoderContext;
+using qorv::decoder::PlacementCounts;
+
 namespace qorvdec {
 
 namespace {
@@ -43,7 +47,7 @@ std::string SystemText() { return errno != 0 ? std::string(": ") + std::strerror
 
 int FormatOfSize(int pels, int lines) {
   for (int format = 1; qorv::codec::ValidSourceFormat(format); ++format) {
-    const PictureGeometry g = qorv::codec::GeometryOf(format);
+    const qorv::codec::PictureGeometry g = qorv::codec::GeometryOf(format);
     if (g.pels == pels && g.lines == lines) return format;
   }
   return 0;
@@ -68,7 +72,7 @@ struct ShowState {
   const TraceFile* trace;            // null without one
   OriginalSequence* original;        // null without -PA
   PictureSink& sink;
-  const PicturePlacement* placement = nullptr;  // set once it is made
+  const qorv::decoder::PicturePlacement* placement = nullptr;  // set once it is made
   std::string log_name = {};         // empty: no log asked for
   qorv::base::ReplacingFile log_file = {};
   std::FILE* log = nullptr;          // log_file's, opened with the first picture; null without one
@@ -134,13 +138,13 @@ void OpenLog(ShowState& s) {
   s.log_name.clear();
 }
 
-void Show(ShowState& s, const PlacedPicture& placed) {
+void Show(ShowState& s, const qorv::decoder::PlacedPicture& placed) {
   if (!s.error.empty()) return;
   if (!s.log_name.empty()) OpenLog(s);
   const bool details = s.options.verbose == 2 || s.options.trace;
   // Without a trace an unusable picture has no slot of the placement's, but it is a slot of
   // the timeline all the same: a line of the reports and a picture of the output (a repeat).
-  if (placed.slot < 0 && placed.note != PlacementNote::UNUSABLE) {
+  if (placed.slot < 0 && placed.note != qorv::decoder::PlacementNote::UNUSABLE) {
     if (s.log != nullptr) LogPicture(s.log, {-1, placed.picture, nullptr, placed.note}, details);
     return;
   }
@@ -244,7 +248,7 @@ bool AppendPsnrLine(const std::string& name, const PlanePsnr& sum, int measured,
 
 // The damage summary of standard error, from the figures the CSV and JSON give.
 void PrintDamage(const RunTally& tally, const PlacementCounts& placement) {
-  const DamageSummary& d = tally.damage;
+  const qorv::decoder::DamageSummary& d = tally.damage;
   std::fprintf(stderr,
                "qorvdec: damaged stream: %d pictures decoded, %d missing, %d unusable, %d headers recovered, "
                "%d damaged segments, %d macroblocks concealed",
@@ -299,15 +303,15 @@ bool PlanRun(const DecoderOptions& options, RunPlan* plan, std::string* error) {
 
 // After the stream was read: the warnings of its reading, and the refusal of a run that
 // decoded nothing (empty when the run stands).
-std::string StreamVerdict(const DecoderOptions& options, const PictureChunker& chunker, const DecoderContext& context,
+std::string StreamVerdict(const DecoderOptions& options, const qorv::decoder::PictureChunker& chunker, const DecoderContext& context,
                           bool decoded_any, bool all_lost) {
   if (chunker.failed()) return "cannot read the stream " + options.stream;
   if (chunker.gave_up())
-    Warn(options, "no picture start code in " + std::to_string(MAX_PICTURE_BYTES >> 20) + " MiB of " + options.stream +
+    Warn(options, "no picture start code in " + std::to_string(qorv::decoder::MAX_PICTURE_BYTES >> 20) + " MiB of " + options.stream +
                       ": the rest is not read");
   if (chunker.cut_pictures() > 0)
     Warn(options, std::to_string(chunker.cut_pictures()) + " pictures longer than " +
-                      std::to_string(MAX_PICTURE_BYTES >> 20) + " MiB cut");
+                      std::to_string(qorv::decoder::MAX_PICTURE_BYTES >> 20) + " MiB cut");
   // Without a trace only a stream with no usable picture is refused by the mode: in a damaged
   // stream of this kit a header can look like one, and such a picture counts as lost like any
   // damaged one.
@@ -396,8 +400,8 @@ int RunDecoder(int argc, const char* const* argv) {
   const bool have_trace = plan.have_trace;
   const std::string& original_name = plan.lookup.found;
 
-  FileSource source(options.stream);
-  PictureChunker chunker(source);
+  qorv::decoder::FileSource source(options.stream);
+  qorv::decoder::PictureChunker chunker(source);
   if (!source.opened() || !chunker.Prime()) return Fail("cannot read the stream " + options.stream);
   OriginalSequence original;
   if (plan.with_psnr && original_name.empty()) return Fail(plan.lookup.Refusal());
@@ -413,7 +417,7 @@ int RunDecoder(int argc, const char* const* argv) {
   show.display = options.display;
   if (!options.csv.empty() && !show.csv.Open(options.csv, have_trace)) return Fail(show.csv.error());
   const std::vector<int> no_slots;
-  PicturePlacement placement(have_trace ? trace.frames : no_slots, [&show](const PlacedPicture& p) { Show(show, p); });
+  qorv::decoder::PicturePlacement placement(have_trace ? trace.frames : no_slots, [&show](const qorv::decoder::PlacedPicture& p) { Show(show, p); });
   show.placement = &placement;
   DecodeStream(context, chunker, [&placement](const DecodedPicture& p) { placement.Add(p); });
   const bool decoded_any = context.damage.pictures > 0;

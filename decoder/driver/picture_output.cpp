@@ -9,6 +9,8 @@
 
 #include "codec/y4m.h"
 
+using qorv::codec::Image;
+
 namespace qorvdec {
 
 namespace {
@@ -29,16 +31,16 @@ bool Put(std::FILE* file, const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-qorv::codec::Image DoubleSize(const qorv::codec::Image& image, int pels, int lines) {
-  return qorv::codec::Image{DoublePlane(image.lum, pels, lines), DoublePlane(image.cr, pels / 2, lines / 2),
+Image DoubleSize(const Image& image, int pels, int lines) {
+  return Image{DoublePlane(image.lum, pels, lines), DoublePlane(image.cr, pels / 2, lines / 2),
                      DoublePlane(image.cb, pels / 2, lines / 2)};
 }
 
-bool WriteRawPicture(std::FILE* file, const qorv::codec::Image& image) {
+bool WriteRawPicture(std::FILE* file, const Image& image) {
   return Put(file, image.lum) && Put(file, image.cb) && Put(file, image.cr);
 }
 
-bool WriteTgaPicture(const std::string& path, const qorv::codec::Image& image, int pels, int lines) {
+bool WriteTgaPicture(const std::string& path, const Image& image, int pels, int lines) {
   qorv::base::ReplacingFile file;
   if (!file.Open(path, "wb")) return false;
   // Type 2 (uncompressed true colour), 24 bits, origin at the top left.
@@ -85,10 +87,10 @@ bool PictureSink::OpenRaw(int pels, int lines) {
                                rate_.denominator) > 0;
 }
 
-bool PictureSink::Write(int number, const DecodedPicture& p) {
+bool PictureSink::Write(int number, const qorv::decoder::DecodedPicture& p) {
   if (options_.output == OutputFormat::NONE) return true;
-  const qorv::codec::Image doubled = options_.double_size ? DoubleSize(*p.image, p.geometry.pels, p.geometry.lines) : qorv::codec::Image{};
-  const qorv::codec::Image& image = options_.double_size ? doubled : *p.image;
+  const Image doubled = options_.double_size ? DoubleSize(*p.image, p.geometry.pels, p.geometry.lines) : Image{};
+  const Image& image = options_.double_size ? doubled : *p.image;
   const int scale = options_.double_size ? 2 : 1;
   errno = 0;
   if (options_.output == OutputFormat::RAW) {

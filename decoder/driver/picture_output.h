@@ -45,7 +45,7 @@ class PictureSink {
   PictureSink& operator=(const PictureSink&) = delete;
 
   // `number`: the slot of the timeline. False with the reason in `error()`.
-  bool Write(int number, const DecodedPicture& p);
+  bool Write(int number, const qorv::decoder::DecodedPicture& p);
   // The rate a y4m file is written at, when set before the first picture.
   void SetRate(FrameRate rate) { rate_ = rate; }
   bool Close();

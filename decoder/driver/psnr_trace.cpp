@@ -11,6 +11,8 @@
 
 #include "codec/squared_error.h"
 
+using qorv::codec::Image;
+
 namespace qorvdec {
 
 namespace {
@@ -156,7 +158,7 @@ bool OriginalSequence::Open(const std::string& path, int pels, int lines, std::s
   return true;
 }
 
-bool OriginalSequence::Read(int number, qorv::codec::Image* image) {
+bool OriginalSequence::Read(int number, Image* image) {
   const std::size_t chroma = luma_ / 4;
   const std::int64_t start = y4m_ ? frames_.SampleStart(file_.get(), number)
                                   : static_cast<std::int64_t>((luma_ + 2 * chroma) * static_cast<std::size_t>(number));
@@ -169,12 +171,12 @@ bool OriginalSequence::Read(int number, qorv::codec::Image* image) {
          std::fread(image->cr.data(), 1, chroma, file_.get()) == chroma;
 }
 
-PlanePsnr PicturePsnr(const qorv::codec::Image& original, const qorv::codec::Image& decoded) {
+PlanePsnr PicturePsnr(const Image& original, const Image& decoded) {
   return PlanePsnr{PlanePsnrOf(original.lum, decoded.lum), PlanePsnrOf(original.cb, decoded.cb),
                    PlanePsnrOf(original.cr, decoded.cr)};
 }
 
-PlanePsnr PicturePsnr(const qorv::codec::Image& original, const qorv::codec::Image& decoded, std::int64_t luma_squared_error) {
+PlanePsnr PicturePsnr(const Image& original, const Image& decoded, std::int64_t luma_squared_error) {
   return PlanePsnr{qorv::codec::PsnrOfSquaredError(luma_squared_error, std::min(original.lum.size(), decoded.lum.size())),
                    PlanePsnrOf(original.cb, decoded.cb), PlanePsnrOf(original.cr, decoded.cr)};
 }

@@ -7,6 +7,10 @@
 
 #include "codec/y4m.h"
 
+using qorv::decoder::DecodedPicture;
+using qorv::decoder::FillKind;
+using qorv::decoder::PlacedPicture;
+
 namespace qorvdec {
 
 namespace {
@@ -17,12 +21,12 @@ std::string Reason() { return errno != 0 ? std::string(": ") + std::strerror(err
 
 int DamagedSegments(const DecodedPicture& p) {
   int damaged = 0;
-  for (const SegmentRecord& s : p.segments) damaged += s.damaged ? 1 : 0;
+  for (const qorv::decoder::SegmentRecord& s : p.segments) damaged += s.damaged ? 1 : 0;
   return damaged;
 }
 
 // One shown picture's part of the run's damage, counted as the decoder counts it.
-void AddDamage(DamageSummary& d, const DecodedPicture& p) {
+void AddDamage(qorv::decoder::DamageSummary& d, const DecodedPicture& p) {
   ++d.pictures;
   d.damaged_segments += DamagedSegments(p);
   d.concealed_macroblocks += p.concealed;
@@ -48,7 +52,7 @@ const char* SlotStateName(SlotState state) { return STATE_NAMES[static_cast<int>
 
 SlotState StateOf(const PlacedPicture& placed) {
   if (placed.picture != nullptr) return DecodedWithoutFault(*placed.picture) ? SlotState::DECODED : SlotState::DAMAGED;
-  return placed.note == PlacementNote::UNUSABLE ? SlotState::UNUSABLE : SlotState::MISSING;
+  return placed.note == qorv::decoder::PlacementNote::UNUSABLE ? SlotState::UNUSABLE : SlotState::MISSING;
 }
 
 void RunTally::Add(const PlacedPicture& placed, const PictureQuality* quality) {
@@ -92,7 +96,7 @@ bool CsvReport::Open(const std::string& name, bool with_quality) {
   if (with_quality) std::fputs(",psnr_y,psnr_cb,psnr_cr,ssim_y", file_);
   // Added after the first columns, so readers of those keep working.
   std::fputs(",concealed_copy,concealed_motion,concealed_spatial", file_);
-  for (const char* check : CHECK_NAMES) std::fprintf(file_, ",found_%s", check);
+  for (const char* check : qorv::decoder::CHECK_NAMES) std::fprintf(file_, ",found_%s", check);
   std::fputs(",fill,fill_reason", file_);
   std::fputc('\n', file_);
   return true;
@@ -127,12 +131,12 @@ void CsvReport::WriteRest(const DecodedPicture* p, const PictureQuality* quality
       std::fputs(",,,,", file_);
     }
   }
-  const ConcealCounts none_concealed;
-  const CheckCounts none_found;
-  const ConcealCounts& c = p != nullptr ? p->concealing : none_concealed;
+  const qorv::decoder::ConcealCounts none_concealed;
+  const qorv::decoder::CheckCounts none_found;
+  const qorv::decoder::ConcealCounts& c = p != nullptr ? p->concealing : none_concealed;
   std::fprintf(file_, ",%d,%d,%d", c.copied, c.motion, c.spatial);
   for (const int found : (p != nullptr ? p->detected : none_found).found) std::fprintf(file_, ",%d", found);
-  const FillDecision fill = p != nullptr ? p->fill : FillDecision{};
+  const qorv::decoder::FillDecision fill = p != nullptr ? p->fill : qorv::decoder::FillDecision{};
   std::fprintf(file_, ",%s,%s", FillKindName(fill.fill), FillReasonName(fill.reason));
   errno = 0;
   if (std::fputc('\n', file_) == EOF && !failed_) {
@@ -210,8 +214,8 @@ json FillsJson(const RunTally& t) {
 
 json FillReasonsJson(const RunTally& t) {
   json reasons = json::object();
-  for (int k = static_cast<int>(FillReason::METHOD); k < FILL_REASONS; ++k)
-    reasons[FillReasonName(static_cast<FillReason>(k))] = t.fill_reasons[k];
+  for (int k = static_cast<int>(qorv::decoder::FillReason::METHOD); k < qorv::decoder::FILL_REASONS; ++k)
+    reasons[FillReasonName(static_cast<qorv::decoder::FillReason>(k))] = t.fill_reasons[k];
   return reasons;
 }
 
@@ -221,9 +225,9 @@ std::string JsonSummaryText(const JsonFacts& facts, bool* replaced) {
   const DecoderOptions& o = facts.options;
   const RunTally& t = facts.tally;
   const json average = facts.with_quality && t.measured > 0 ? AverageJson(t.sum, t.measured) : json(nullptr);
-  const DamageSummary& d = t.damage;
+  const qorv::decoder::DamageSummary& d = t.damage;
   json found = json::object();
-  for (std::size_t k = 0; k < CHECK_KINDS; ++k) found[CHECK_NAMES[k]] = d.found.found[k];
+  for (std::size_t k = 0; k < qorv::decoder::CHECK_KINDS; ++k) found[qorv::decoder::CHECK_NAMES[k]] = d.found.found[k];
   json summary = {{"stream", o.stream},
                   {"pictures", PicturesJson(t)},
                   {"macroblocks_concealed", d.concealed_macroblocks},

@@ -20,7 +20,7 @@ namespace qorvdec {
 // damaged segment or a header taken from copies).
 enum class SlotState { DECODED, DAMAGED, UNUSABLE, MISSING };
 const char* SlotStateName(SlotState state);
-SlotState StateOf(const PlacedPicture& placed);
+SlotState StateOf(const qorv::decoder::PlacedPicture& placed);
 
 struct PictureQuality {
   PlanePsnr psnr;
@@ -34,12 +34,12 @@ struct RunTally {
   int slots = 0;
   int states[4] = {};     // by SlotState
   std::size_t bits = 0;   // of the pictures shown (decoded, damaged or unusable)
-  DamageSummary damage;   // of the pictures shown; `pictures` counts the decoded and damaged ones
+  qorv::decoder::DamageSummary damage;   // of the pictures shown; `pictures` counts the decoded and damaged ones
   PictureQuality sum;
   int measured = 0;
   int fills[3] = {};                   // shown pictures with lost macroblocks, by FillKind
-  int fill_reasons[FILL_REASONS] = {};  // and by FillReason
-  void Add(const PlacedPicture& placed, const PictureQuality* quality);
+  int fill_reasons[qorv::decoder::FILL_REASONS] = {};  // and by FillReason
+  void Add(const qorv::decoder::PlacedPicture& placed, const PictureQuality* quality);
   int count(SlotState state) const { return states[static_cast<int>(state)]; }
 };
 
@@ -59,7 +59,7 @@ class CsvReport {
   // `with_quality`: the PSNR and SSIM columns (a run with a trace).
   bool Open(const std::string& name, bool with_quality);
   // `index`: the slot; `source`: its input picture number (none without a trace).
-  void Write(int index, std::optional<int> source, const PlacedPicture& placed, const PictureQuality* quality);
+  void Write(int index, std::optional<int> source, const qorv::decoder::PlacedPicture& placed, const PictureQuality* quality);
   // A line of state `skipped` for input picture `source`, which the encoder did not code.
   void WriteSkipped(int source, const PictureQuality& quality);
   // Puts the complete file in place; false with the reason in error() when a write or the
@@ -70,7 +70,7 @@ class CsvReport {
 
  private:
   // The columns after the state's: quality (with_quality_), counts and fill of `p` (none: zero).
-  void WriteRest(const DecodedPicture* p, const PictureQuality* quality);
+  void WriteRest(const qorv::decoder::DecodedPicture* p, const PictureQuality* quality);
 
   qorv::base::ReplacingFile output_;
   std::FILE* file_ = nullptr;  // output_'s while open

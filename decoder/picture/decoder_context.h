@@ -13,7 +13,7 @@
 #include "codec/types.h"
 #include "codec/vector_field.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 // Whether GOB and slice headers end with the header extension flag. The kit's encoder always
 // writes it; plain H.263 never does. A stream without the extension byte tells only by trial.
@@ -40,12 +40,12 @@ struct DecoderContext {
   int last_quant = 0;
   int run_format = 0;  // the run's one picture size (trace, first headers' vote); 0 until known
   HeaderForm form = HeaderForm::UNKNOWN;
-  std::shared_ptr<qorv::codec::Image> reference;  // the last decoded picture
+  std::shared_ptr<codec::Image> reference;  // the last decoded picture
   // The pictures before it, newest last: each is reused as a picture buffer once nobody else
   // holds it (the placement and the output keep a few pictures for a while).
-  std::vector<std::shared_ptr<qorv::codec::Image>> retired;
-  qorv::codec::VectorField vectors;               // of the picture being decoded
-  qorv::codec::VectorField previous_vectors;      // of the picture before: candidates for concealment
+  std::vector<std::shared_ptr<codec::Image>> retired;
+  codec::VectorField vectors;               // of the picture being decoded
+  codec::VectorField previous_vectors;      // of the picture before: candidates for concealment
   ConcealMethod conceal_method = ConcealMethod::BEST;
   DamageSummary damage;
   // Pictures refused because their header announces a mode this decoder does not implement.
@@ -55,4 +55,4 @@ struct DecoderContext {
   std::vector<PacketMacroblock> packet;    // the records of the partitioned packet being decoded
 };
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

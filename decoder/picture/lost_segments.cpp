@@ -2,7 +2,7 @@
 
 #include "decoder/syntax/segment_walk.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 namespace {
 
@@ -44,4 +44,4 @@ std::vector<MacroblockRun> LostMacroblocks(const DecodedPicture& picture) {
   return runs;
 }
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

@@ -6,7 +6,7 @@
 
 #include "decoder/picture/picture_decoder.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 struct MacroblockRun {
   int first = 0;  // raster address
@@ -18,4 +18,4 @@ struct MacroblockRun {
 // received but not usable.
 std::vector<MacroblockRun> LostMacroblocks(const DecodedPicture& picture);
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

@@ -10,7 +10,7 @@
 #include "decoder/syntax/segment_header.h"
 #include "decoder/syntax/segment_walk.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 namespace {
 
@@ -27,15 +27,15 @@ struct PictureRun {
   PictureGeometry geometry;
   MacroblockSyntax syntax;
   PredictionSource source;
-  qorv::codec::Image& image;
+  codec::Image& image;
   DamagedRegion region;            // what was decoded, what damage took back
   int last_gob_row = 0;            // row of the last GOB header read: places long-row numbers
   int agreeing_copies = 0;         // header extension copies of the picture's TR (besides its source)
   std::size_t after_last_mb = 0;   // >0: the picture's last macroblock, decoded last, ends here
 };
 
-qorv::codec::ImagePtr NewImage(const PictureGeometry& g, std::uint8_t fill) {
-  auto image = std::make_unique<qorv::codec::Image>();
+codec::ImagePtr NewImage(const PictureGeometry& g, std::uint8_t fill) {
+  auto image = std::make_unique<codec::Image>();
   image->lum.assign(static_cast<std::size_t>(g.pels) * g.lines, fill);
   image->cr.assign(static_cast<std::size_t>(g.chroma_pels) * g.chroma_lines, fill);
   image->cb.assign(static_cast<std::size_t>(g.chroma_pels) * g.chroma_lines, fill);
@@ -47,12 +47,12 @@ constexpr std::size_t RETIRED_PICTURES = 4;
 
 // A buffer for the picture: a retired one that nobody holds and that has the size, since every
 // macroblock is written (decoded or concealed) before the picture is used.
-std::shared_ptr<qorv::codec::Image> PictureBuffer(DecoderContext& context, const PictureGeometry& g) {
-  std::vector<std::shared_ptr<qorv::codec::Image>>& retired = context.retired;
+std::shared_ptr<codec::Image> PictureBuffer(DecoderContext& context, const PictureGeometry& g) {
+  std::vector<std::shared_ptr<codec::Image>>& retired = context.retired;
   for (auto it = retired.begin(); it != retired.end(); ++it) {
     if (it->use_count() == 1 && (*it)->lum.size() == static_cast<std::size_t>(g.pels) * g.lines &&
         (*it)->cb.size() == static_cast<std::size_t>(g.chroma_pels) * g.chroma_lines) {
-      std::shared_ptr<qorv::codec::Image> buffer = std::move(*it);
+      std::shared_ptr<codec::Image> buffer = std::move(*it);
       retired.erase(it);
       return buffer;
     }
@@ -319,7 +319,7 @@ bool RecoverHeader(DecoderContext& context, const BitReader& reader, std::size_t
                    std::size_t* resume) {
   const StreamMode& mode = context.mode;
   if (mode.source_format == 0 || !mode.hec_mode) return false;
-  PictureRun probe{context, reader, PictureHeader{}, qorv::codec::GeometryOf(mode.source_format), {}, {}, *context.reference, {}};
+  PictureRun probe{context, reader, PictureHeader{}, codec::GeometryOf(mode.source_format), {}, {}, *context.reference, {}};
   probe.header.mode = mode;
   for (std::size_t at = FindStartCode(reader, from); at < reader.size(); at = FindStartCode(reader, at + 1)) {
     SegmentHeader segment;
@@ -440,7 +440,7 @@ bool ObtainHeader(DecoderContext& context, BitReader& reader, std::size_t bytes,
     // before as a P picture, their TR unknown (the placement gives them the next slot).
     *header = PictureHeader{};
     header->mode = context.mode;
-    header->coding_type = qorv::codec::PICTURE_INTER;
+    header->coding_type = codec::PICTURE_INTER;
     header->quant = context.last_quant;
     header->temporal_reference = context.last_temporal_reference;
     *resume = from_bit;
@@ -504,12 +504,12 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
   if (context.run_format == 0) context.run_format = header.mode.source_format;
   context.mode = header.mode;
 
-  picture->geometry = qorv::codec::GeometryOf(header.mode.source_format);
+  picture->geometry = codec::GeometryOf(header.mode.source_format);
   const PictureGeometry& g = picture->geometry;
-  qorv::codec::PrepareVectorField(context.vectors, g.mb_columns, g.mb_rows);
+  codec::PrepareVectorField(context.vectors, g.mb_columns, g.mb_rows);
   picture->image = PictureBuffer(context, g);
-  qorv::codec::ImagePtr grey;
-  const qorv::codec::Image* reference = context.reference.get();
+  codec::ImagePtr grey;
+  const codec::Image* reference = context.reference.get();
   if (reference == nullptr || reference->lum.size() != picture->image->lum.size()) {
     grey = NewImage(g, GREY);
     reference = grey.get();
@@ -544,4 +544,4 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
   return true;
 }
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

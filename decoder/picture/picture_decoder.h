@@ -13,7 +13,7 @@
 #include "decoder/syntax/damage_checks.h"
 #include "decoder/syntax/picture_geometry.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 // One GOB run, slice or packet as the log reports it.
 struct SegmentRecord {
@@ -25,7 +25,7 @@ struct SegmentRecord {
 };
 
 struct DecodedPicture {
-  std::shared_ptr<qorv::codec::Image> image;  // also the context's reference until the next picture
+  std::shared_ptr<codec::Image> image;  // also the context's reference until the next picture
   PictureGeometry geometry;
   int temporal_reference = 0;
   int coding_type = 0;
@@ -64,4 +64,4 @@ inline bool DecodedWithoutFault(const DecodedPicture& p) {
 bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_t bytes, std::size_t from_bit,
                    DecodedPicture* picture);
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

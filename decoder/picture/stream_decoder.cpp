@@ -6,7 +6,7 @@
 #include "decoder/syntax/bit_reader.h"
 #include "decoder/syntax/gob_emulation.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 namespace {
 
@@ -181,4 +181,4 @@ int DecodeStream(DecoderContext& context, const std::vector<std::uint8_t>& strea
   return DecodeStream(context, chunker, on_picture);
 }
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

@@ -11,7 +11,7 @@
 #include "decoder/picture/picture_decoder.h"
 #include "decoder/picture/stream_reader.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 // Byte offsets of the picture start codes (22 bits: 16 zeros, 1, GN 0) in the stream.
 std::vector<std::size_t> FindPictureStarts(const std::vector<std::uint8_t>& stream);
@@ -28,4 +28,4 @@ int DecodeStream(DecoderContext& context, PictureChunker& chunker,
 int DecodeStream(DecoderContext& context, const std::vector<std::uint8_t>& stream,
                  const std::function<void(const DecodedPicture&)>& on_picture);
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

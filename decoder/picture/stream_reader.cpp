@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 namespace {
 
@@ -118,4 +118,4 @@ PictureChunk PictureChunker::Take(const std::function<bool(const std::uint8_t*, 
   return chunk;
 }
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

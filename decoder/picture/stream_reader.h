@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 // Where the stream's bytes come from.
 class ByteSource {
@@ -100,4 +100,4 @@ class PictureChunker {
   int cut_ = 0;
 };
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 namespace {
 
@@ -365,4 +365,4 @@ void PicturePlacement::Finish(const std::vector<std::size_t>& unusable_bits) {
   EmitUnfilled(frames_.empty() ? next_ : static_cast<int>(frames_.size()));
 }
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

@@ -19,7 +19,7 @@
 
 #include "decoder/picture/picture_decoder.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 // NO_SLOT: a picture without a TR of its own (decoded with the header of the one before) where
 // the TRs around it leave no slot.
@@ -103,4 +103,4 @@ class PicturePlacement {
   PlacementCounts counts_;
 };
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

@@ -8,7 +8,7 @@
 #include "codec/prediction.h"
 #include "codec/vector_field.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 namespace {
 
@@ -21,8 +21,8 @@ int Fold(int v) {
   return v;
 }
 
-qorv::codec::MotionVector FromHalfPel(int vx, int vy, int type) {
-  qorv::codec::MotionVector v;
+codec::MotionVector FromHalfPel(int vx, int vy, int type) {
+  codec::MotionVector v;
   v.dx = vx >> 1;  // arithmetic shift: floor
   v.half_dx = vx - 2 * v.dx;
   v.dy = vy >> 1;
@@ -36,8 +36,8 @@ bool InsidePicture(const PictureGeometry& g, int x, int y, int vx, int vy) {
   const int hx = 2 * x + vx;
   const int hy = 2 * y + vy;
   if (hx < 0 || hy < 0 || hx + 30 > 2 * g.pels - 1 || hy + 30 > 2 * g.lines - 1) return false;
-  const int cvx = qorv::codec::ChromaComponent(vx);
-  const int cvy = qorv::codec::ChromaComponent(vy);
+  const int cvx = codec::ChromaComponent(vx);
+  const int cvy = codec::ChromaComponent(vy);
   const int cx = x / 2 + (cvx >> 1);
   const int cy = y / 2 + (cvy >> 1);
   return cx >= 0 && cy >= 0 && cx + 7 + (cvx & 1) < g.chroma_pels && cy + 7 + (cvy & 1) < g.chroma_lines;
@@ -45,21 +45,21 @@ bool InsidePicture(const PictureGeometry& g, int x, int y, int vx, int vy) {
 
 }  // namespace
 
-bool SetMacroblockVector(const PredictionSource& source, const qorv::codec::NeighbourFlags& neighbours, int column, int row,
+bool SetMacroblockVector(const PredictionSource& source, const codec::NeighbourFlags& neighbours, int column, int row,
                          bool reversible, const MacroblockData& mb) {
   const PictureGeometry& geometry = source.geometry;
-  qorv::codec::MotionVector& entry = source.vectors->At(row + 1, column + 1);
+  codec::MotionVector& entry = source.vectors->At(row + 1, column + 1);
   if (!HasVector(mb)) {
-    entry = FromHalfPel(0, 0, mb.skipped ? qorv::codec::INTER : mb.type);
+    entry = FromHalfPel(0, 0, mb.skipped ? codec::INTER : mb.type);
     return true;
   }
   int px = 0;
   int py = 0;
-  if (!reversible) qorv::codec::PredictVector(*source.vectors, neighbours, column + 1, row + 1, &px, &py);
+  if (!reversible) codec::PredictVector(*source.vectors, neighbours, column + 1, row + 1, &px, &py);
   const int vx = Fold(px + mb.mvd_x);
   const int vy = Fold(py + mb.mvd_y);
   if (!InsidePicture(geometry, 16 * column, 16 * row, vx, vy)) {
-    entry = FromHalfPel(0, 0, qorv::codec::INTER);
+    entry = FromHalfPel(0, 0, codec::INTER);
     return false;
   }
   entry = FromHalfPel(vx, vy, mb.type);
@@ -68,37 +68,37 @@ bool SetMacroblockVector(const PredictionSource& source, const qorv::codec::Neig
 
 // Inverse quantizer and transform of the coded blocks only; a block without levels adds
 // nothing, which is what the whole-macroblock path computes for it.
-void AddResidual(const MacroblockData& mb, int qp, qorv::codec::MacroblockSamples& samples) {
+void AddResidual(const MacroblockData& mb, int qp, codec::MacroblockSamples& samples) {
   std::int32_t block[64];
   for (int b = 0; b < 6; ++b) {
     if (((mb.cbp >> (5 - b)) & 1) == 0) continue;
-    qorv::codec::DecodeBlock(mb.levels.data() + 64 * b, qp, mb.type, block);
-    qorv::codec::AddBlock(block, b, samples);
+    codec::DecodeBlock(mb.levels.data() + 64 * b, qp, mb.type, block);
+    codec::AddBlock(block, b, samples);
   }
 }
 
 namespace {
 
-void PredictMacroblock(const PredictionSource& source, int column, int row, const qorv::codec::MotionVector& v,
-                       qorv::codec::MacroblockSamples& samples) {
+void PredictMacroblock(const PredictionSource& source, int column, int row, const codec::MotionVector& v,
+                       codec::MacroblockSamples& samples) {
   const PictureGeometry& g = source.geometry;
-  qorv::codec::PredictLumaBlock(source.reference->lum.data(), g.pels, g.lines, 16 * column + v.dx, 16 * row + v.dy,
+  codec::PredictLumaBlock(source.reference->lum.data(), g.pels, g.lines, 16 * column + v.dx, 16 * row + v.dy,
                          v.half_dx, v.half_dy, samples.data(), source.rounding);
-  qorv::codec::PredictChroma(g, v, 16 * column, 16 * row, *source.reference, samples, source.rounding);
+  codec::PredictChroma(g, v, 16 * column, 16 * row, *source.reference, samples, source.rounding);
 }
 
 }  // namespace
 
 void ReconstructMacroblock(const PredictionSource& source, int column, int row, int qp, const MacroblockData& mb,
-                           qorv::codec::Image& picture) {
+                           codec::Image& picture) {
   const PictureGeometry& g = source.geometry;
   if (mb.skipped) {
     CopyMacroblock(g, source.reference, column, row, picture);
     return;
   }
-  qorv::codec::MacroblockSamples samples;
+  codec::MacroblockSamples samples;
   if (IsIntraType(mb.type)) {
-    qorv::codec::DecodeMacroblock(mb.levels, qp, mb.type, samples);
+    codec::DecodeMacroblock(mb.levels, qp, mb.type, samples);
   } else {
     PredictMacroblock(source, column, row, source.vectors->At(row + 1, column + 1), samples);
     if (mb.cbp != 0 && mb.blocks_known) AddResidual(mb, qp, samples);
@@ -107,22 +107,22 @@ void ReconstructMacroblock(const PredictionSource& source, int column, int row, 
 }
 
 bool PredictWithVector(const PredictionSource& source, int column, int row, int vx, int vy,
-                       qorv::codec::MacroblockSamples& samples) {
+                       codec::MacroblockSamples& samples) {
   const PictureGeometry& g = source.geometry;
   if (!InsidePicture(g, 16 * column, 16 * row, vx, vy)) return false;
-  qorv::codec::MotionVector& entry = source.vectors->At(row + 1, column + 1);
-  entry = FromHalfPel(vx, vy, qorv::codec::INTER);
+  codec::MotionVector& entry = source.vectors->At(row + 1, column + 1);
+  entry = FromHalfPel(vx, vy, codec::INTER);
   PredictMacroblock(source, column, row, entry, samples);
   return true;
 }
 
-void StoreSamples(const PictureGeometry& geometry, int column, int row, const qorv::codec::MacroblockSamples& samples,
-                  qorv::codec::Image& picture) {
-  qorv::codec::StoreClippedMacroblock(geometry, column, row, samples, picture);
+void StoreSamples(const PictureGeometry& geometry, int column, int row, const codec::MacroblockSamples& samples,
+                  codec::Image& picture) {
+  codec::StoreClippedMacroblock(geometry, column, row, samples, picture);
 }
 
-void CopyMacroblock(const PictureGeometry& s, const qorv::codec::Image* reference, int column, int row,
-                    qorv::codec::Image& picture) {
+void CopyMacroblock(const PictureGeometry& s, const codec::Image* reference, int column, int row,
+                    codec::Image& picture) {
   // Pointers and line lengths held in locals: byte stores may alias the vectors' pointers and
   // the geometry, which the compiler would otherwise load again after every line.
   const std::ptrdiff_t pels = s.pels;
@@ -151,10 +151,10 @@ void CopyMacroblock(const PictureGeometry& s, const qorv::codec::Image* referenc
   }
 }
 
-void ConcealMacroblock(const PictureGeometry& s, qorv::codec::VectorField& vectors, const qorv::codec::Image* reference,
-                       int column, int row, qorv::codec::Image& picture) {
-  vectors.At(row + 1, column + 1) = FromHalfPel(0, 0, qorv::codec::INTER);
+void ConcealMacroblock(const PictureGeometry& s, codec::VectorField& vectors, const codec::Image* reference,
+                       int column, int row, codec::Image& picture) {
+  vectors.At(row + 1, column + 1) = FromHalfPel(0, 0, codec::INTER);
   CopyMacroblock(s, reference, column, row, picture);
 }
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

@@ -10,43 +10,43 @@
 #include "decoder/syntax/picture_geometry.h"
 #include "codec/types.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 // The pictures one P picture is predicted from.
 struct PredictionSource {
-  const qorv::codec::Image* reference = nullptr;
+  const codec::Image* reference = nullptr;
   PictureGeometry geometry;
-  qorv::codec::VectorField* vectors = nullptr;  // of the picture being decoded
+  codec::VectorField* vectors = nullptr;  // of the picture being decoded
   int rounding = 0;                      // the picture's rounding type: 1 rounds half-pel averages down
 };
 
 // Vector from the difference and the prediction (reversible codes: none), stored in the
 // vector field; false when it points outside the reference.
-bool SetMacroblockVector(const PredictionSource& source, const qorv::codec::NeighbourFlags& neighbours, int column, int row,
+bool SetMacroblockVector(const PredictionSource& source, const codec::NeighbourFlags& neighbours, int column, int row,
                          bool reversible, const MacroblockData& mb);
 
 // Reconstructs a macroblock whose vector (for inter types) is already set, at quantizer qp.
 void ReconstructMacroblock(const PredictionSource& source, int column, int row, int qp, const MacroblockData& mb,
-                           qorv::codec::Image& picture);
+                           codec::Image& picture);
 
 // Adds the inverse quantizer and transform of the blocks the coded block pattern names.
-void AddResidual(const MacroblockData& mb, int qp, qorv::codec::MacroblockSamples& samples);
+void AddResidual(const MacroblockData& mb, int qp, codec::MacroblockSamples& samples);
 
 // Copies a macroblock from the reference (grey without one): a skipped macroblock.
-void CopyMacroblock(const PictureGeometry& geometry, const qorv::codec::Image* reference, int column, int row,
-                    qorv::codec::Image& picture);
+void CopyMacroblock(const PictureGeometry& geometry, const codec::Image* reference, int column, int row,
+                    codec::Image& picture);
 
 // Prediction of an inter macroblock with vector (vx, vy) in half-pels, which becomes its entry
 // in the vector field; false, with nothing changed, when the vector points outside the reference.
 bool PredictWithVector(const PredictionSource& source, int column, int row, int vx, int vy,
-                       qorv::codec::MacroblockSamples& samples);
+                       codec::MacroblockSamples& samples);
 
 // Stores samples, clipped, as the macroblock at (column, row).
-void StoreSamples(const PictureGeometry& geometry, int column, int row, const qorv::codec::MacroblockSamples& samples,
-                  qorv::codec::Image& picture);
+void StoreSamples(const PictureGeometry& geometry, int column, int row, const codec::MacroblockSamples& samples,
+                  codec::Image& picture);
 
 // Copies a macroblock from the reference (grey without one) and leaves a zero vector.
-void ConcealMacroblock(const PictureGeometry& geometry, qorv::codec::VectorField& vectors, const qorv::codec::Image* reference,
-                       int column, int row, qorv::codec::Image& picture);
+void ConcealMacroblock(const PictureGeometry& geometry, codec::VectorField& vectors, const codec::Image* reference,
+                       int column, int row, codec::Image& picture);
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

@@ -1,6 +1,6 @@
 #include "decoder/syntax/bit_reader.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 std::uint32_t BitReader::PeekPlain(int count) const {
   if (count <= 0) return 0;
@@ -16,4 +16,4 @@ std::uint32_t BitReader::PeekPlain(int count) const {
   return static_cast<std::uint32_t>((word >> (40 - offset - count)) & ((std::uint64_t{1} << count) - 1));
 }
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 class BitReader {
  public:
@@ -85,4 +85,4 @@ class ReverseBitReader {
   bool underrun_ = false;
 };
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

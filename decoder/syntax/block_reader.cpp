@@ -6,7 +6,7 @@
 #include "decoder/syntax/universal_code.h"
 #include "codec/code_tables.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 namespace {
 
@@ -44,8 +44,8 @@ constexpr int RVLC_ESCAPE_BITS = 17;
 
 bool EventFromRank(const CodeTables& tables, int signed_rank, Event* event) {
   const int rank = signed_rank < 0 ? -signed_rank : signed_rank;
-  if (rank < 1 || rank > qorv::codec::TCOEF_EVENTS) return false;
-  const qorv::codec::TcoefEntry& e = qorv::codec::TCOEF_CODES[tables.tcoef_by_rank[rank]];
+  if (rank < 1 || rank > codec::TCOEF_EVENTS) return false;
+  const codec::TcoefEntry& e = codec::TCOEF_CODES[tables.tcoef_by_rank[rank]];
   *event = Event{e.last, e.run, signed_rank < 0 ? -e.level : e.level};
   return true;
 }
@@ -81,7 +81,7 @@ bool ReadEvent(BitReader& reader, const CodeTables& tables, bool reversible, Eve
     *fault = Check::ESCAPE_LEVEL;
     return false;
   }
-  const qorv::codec::TcoefEntry& e = qorv::codec::TCOEF_CODES[symbol];
+  const codec::TcoefEntry& e = codec::TCOEF_CODES[symbol];
   const bool negative = reader.ReadFlag();
   *event = Event{e.last, e.run, negative ? -e.level : e.level};
   return true;
@@ -152,4 +152,4 @@ bool ReadBlock(BitReader& reader, const CodeTables& tables, bool reversible, boo
   return ok;
 }
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

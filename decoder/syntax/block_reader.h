@@ -8,7 +8,7 @@
 #include "decoder/syntax/code_tables.h"
 #include "decoder/syntax/damage_checks.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 struct BlockEvent {
   int last = 0;
@@ -27,4 +27,4 @@ bool ReadBlock(BitReader& reader, const CodeTables& tables, bool reversible, boo
 bool ReadReversibleEventBefore(const BitReader& reader, const CodeTables& tables, std::size_t end,
                                std::size_t begin, BlockEvent* event, std::size_t* start);
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

@@ -6,12 +6,12 @@
 #include "codec/code_tables.h"
 #include "decoder/syntax/universal_code.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 namespace {
 
 struct CodeAndSymbol {
-  qorv::codec::VlcCode code;
+  codec::VlcCode code;
   int symbol;
 };
 
@@ -43,18 +43,18 @@ std::vector<CodeAndSymbol> ByIndex(const Entries& entries) {
 
 CodeTables BuildCodeTables() {
   CodeTables t;
-  t.mcbpc_intra = BuildLookup(ByIndex(qorv::codec::MCBPC_INTRA_CODES));
-  t.mcbpc_inter = BuildLookup(ByIndex(qorv::codec::MCBPC_INTER_CODES));
+  t.mcbpc_intra = BuildLookup(ByIndex(codec::MCBPC_INTRA_CODES));
+  t.mcbpc_inter = BuildLookup(ByIndex(codec::MCBPC_INTER_CODES));
   std::vector<CodeAndSymbol> cbpy;
-  for (const auto& e : qorv::codec::CBPY_CODES) cbpy.push_back({e.code, e.cbpy});
+  for (const auto& e : codec::CBPY_CODES) cbpy.push_back({e.code, e.cbpy});
   t.cbpy = BuildLookup(cbpy);
   std::vector<CodeAndSymbol> mvd;
-  for (const auto& e : qorv::codec::MVD_CODES) mvd.push_back({e.code, e.magnitude});
+  for (const auto& e : codec::MVD_CODES) mvd.push_back({e.code, e.magnitude});
   t.mvd = BuildLookup(mvd);
-  std::vector<CodeAndSymbol> tcoef = ByIndex(qorv::codec::TCOEF_CODES);
-  tcoef.push_back({qorv::codec::TCOEF_ESCAPE, TCOEF_ESCAPE_SYMBOL});
+  std::vector<CodeAndSymbol> tcoef = ByIndex(codec::TCOEF_CODES);
+  tcoef.push_back({codec::TCOEF_ESCAPE, TCOEF_ESCAPE_SYMBOL});
   t.tcoef = BuildLookup(tcoef);
-  for (const qorv::codec::TcoefEntry& e : qorv::codec::TCOEF_CODES) {
+  for (const codec::TcoefEntry& e : codec::TCOEF_CODES) {
     const int length = e.code.length + 1;
     if (length > TCOEF_EVENT_BITS) continue;
     for (int negative = 0; negative < 2; ++negative) {
@@ -64,7 +64,7 @@ CodeTables BuildCodeTables() {
       std::fill_n(t.tcoef_events.begin() + static_cast<std::ptrdiff_t>(first), std::size_t{1} << (TCOEF_EVENT_BITS - length), event);
     }
   }
-  for (std::size_t i = 0; i < qorv::codec::TCOEF_CODES.size(); ++i) t.tcoef_by_rank[qorv::codec::TCOEF_CODES[i].rank] = static_cast<int>(i);
+  for (std::size_t i = 0; i < codec::TCOEF_CODES.size(); ++i) t.tcoef_by_rank[codec::TCOEF_CODES[i].rank] = static_cast<int>(i);
   // Reversible events: U(n) of the signed rank (0, then 2v for v > 0, -2v - 1 for v < 0),
   // decoded from each bit pattern as the reader does; the escape begins with 1.
   for (std::uint32_t pattern = 0; pattern < t.reversible_events.size(); ++pattern) {
@@ -74,20 +74,20 @@ CodeTables BuildCodeTables() {
         !UniversalFromBits(pattern << (32 - REVERSIBLE_EVENT_BITS), &n, &length) || length > REVERSIBLE_EVENT_BITS)
       continue;
     const int rank = n % 2 == 0 ? n / 2 : (n + 1) / 2;
-    if (rank < 1 || rank > qorv::codec::TCOEF_EVENTS) continue;
-    const qorv::codec::TcoefEntry& e = qorv::codec::TCOEF_CODES[static_cast<std::size_t>(t.tcoef_by_rank[rank])];
+    if (rank < 1 || rank > codec::TCOEF_EVENTS) continue;
+    const codec::TcoefEntry& e = codec::TCOEF_CODES[static_cast<std::size_t>(t.tcoef_by_rank[rank])];
     t.reversible_events[pattern] = {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(e.last),
                                     static_cast<std::uint8_t>(e.run),
                                     static_cast<std::int8_t>(n % 2 == 0 ? e.level : -e.level)};
   }
-  for (int type = qorv::codec::INTER; type <= qorv::codec::INTRA_Q; ++type) {
-    if (type == qorv::codec::INTER4V) continue;  // advanced prediction is not used: its numbers are damage
+  for (int type = codec::INTER; type <= codec::INTRA_Q; ++type) {
+    if (type == codec::INTER4V) continue;  // advanced prediction is not used: its numbers are damage
     for (int cbpc = 0; cbpc < 4; ++cbpc) {
-      t.joint_inter[qorv::codec::JointModeCode(qorv::codec::PICTURE_INTER, type, cbpc, 0)] = {type, cbpc};
-      if (type >= qorv::codec::INTRA) t.joint_intra[qorv::codec::JointModeCode(qorv::codec::PICTURE_INTRA, type, cbpc, 0)] = {type, cbpc};
+      t.joint_inter[codec::JointModeCode(codec::PICTURE_INTER, type, cbpc, 0)] = {type, cbpc};
+      if (type >= codec::INTRA) t.joint_intra[codec::JointModeCode(codec::PICTURE_INTRA, type, cbpc, 0)] = {type, cbpc};
     }
   }
   return t;
 }
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

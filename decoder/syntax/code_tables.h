@@ -8,7 +8,7 @@
 
 #include "decoder/syntax/bit_reader.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 // One table: indexed by the next `width` bits; symbol -1 where no code begins.
 struct VlcLookup {
@@ -61,4 +61,4 @@ inline int ReadVlc(const VlcLookup& table, BitReader& reader) {
   return symbol;
 }
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

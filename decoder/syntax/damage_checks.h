@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <iterator>
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 enum class Check {
   NONE = -1,
@@ -38,4 +38,4 @@ struct CheckCounts {
   }
 };
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

@@ -3,12 +3,12 @@
 #include "decoder/syntax/bit_reader.h"
 #include "codec/types.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 bool IsGobHeaderOfPicture(const std::uint8_t* at, std::size_t bytes, const PictureHeader& current) {
   const StreamMode& mode = current.mode;
   // Only pictures of more than 32 rows have GOB numbers that wrap; slices have no GN.
-  if (mode.slice_mode || mode.source_format < qorv::codec::CIF4 || bytes == 0) return false;
+  if (mode.slice_mode || mode.source_format < codec::CIF4 || bytes == 0) return false;
   BitReader reader(at, bytes);
   reader.Skip(PSC_BITS);  // GBSC and the number's low bits, 0
   if (reader.Read(2) != 0 || !ValidQuant(static_cast<int>(reader.Read(5)))) return false;  // GFID, GQUANT
@@ -25,4 +25,4 @@ bool IsGobHeaderOfPicture(const std::uint8_t* at, std::size_t bytes, const Pictu
   return !(ReadPictureHeader(again, mode, &next) && next.mode.source_format == mode.source_format);
 }
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

@@ -8,10 +8,10 @@
 
 #include "decoder/syntax/picture_header.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 // Whether the picture start code at `at` (with `bytes` of the stream from it on) is a GOB
 // header inside the picture whose header is `current`.
 bool IsGobHeaderOfPicture(const std::uint8_t* at, std::size_t bytes, const PictureHeader& current);
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

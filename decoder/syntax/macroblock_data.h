@@ -4,7 +4,7 @@
 #include "decoder/syntax/damage_checks.h"
 #include "codec/types.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 struct MacroblockData {
   // Leaves the levels unset: a record is made per packet macroblock before its mode is read,
@@ -12,7 +12,7 @@ struct MacroblockData {
   MacroblockData() {}
 
   bool skipped = false;
-  int type = qorv::codec::INTER;
+  int type = codec::INTER;
   int cbp = 0;      // Y1 Y2 Y3 Y4 Cb Cr, Y1 most significant
   int dquant = 0;
   int mvd_x = 0;    // vector difference in half-pel units, as sent
@@ -21,13 +21,13 @@ struct MacroblockData {
   Check fault = Check::NONE;  // why reading it failed
   // Six blocks in zigzag order. Reading a macroblock fills the blocks its pattern codes (all
   // six for intra types), each from zero, and leaves the others unset: nothing reads them.
-  qorv::codec::MacroblockCoefficients levels;
+  codec::MacroblockCoefficients levels;
 };
 
 // Everything but the levels back to the start values, so one record serves a whole segment.
 inline void ResetHeader(MacroblockData* mb) {
   mb->skipped = false;
-  mb->type = qorv::codec::INTER;
+  mb->type = codec::INTER;
   mb->cbp = 0;
   mb->dquant = 0;
   mb->mvd_x = 0;
@@ -36,8 +36,8 @@ inline void ResetHeader(MacroblockData* mb) {
   mb->fault = Check::NONE;
 }
 
-inline bool IsIntraType(int type) { return type == qorv::codec::INTRA || type == qorv::codec::INTRA_Q; }
-inline bool HasQuantChange(int type) { return type == qorv::codec::INTER_Q || type == qorv::codec::INTRA_Q; }
+inline bool IsIntraType(int type) { return type == codec::INTRA || type == codec::INTRA_Q; }
+inline bool HasQuantChange(int type) { return type == codec::INTER_Q || type == codec::INTRA_Q; }
 inline bool HasVector(const MacroblockData& mb) { return !mb.skipped && !IsIntraType(mb.type); }
 
 // The picture-level facts the macroblock syntax depends on.
@@ -46,4 +46,4 @@ struct MacroblockSyntax {
   bool reversible = false;
 };
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

@@ -4,7 +4,7 @@
 #include "decoder/syntax/universal_code.h"
 #include "codec/code_tables.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 namespace {
 
@@ -25,7 +25,7 @@ bool ReadJointMode(BitReader& reader, const CodeTables& tables, const Macroblock
   ForwardBits<BitReader> bits{reader};
   int n = 0;
   if (!ReadUniversal(bits, false, &n)) return false;
-  const bool inter = syntax.coding_type == qorv::codec::PICTURE_INTER;
+  const bool inter = syntax.coding_type == codec::PICTURE_INTER;
   if (inter && n == 0) {
     mb->skipped = true;
     return true;
@@ -44,7 +44,7 @@ bool ReadJointMode(BitReader& reader, const CodeTables& tables, const Macroblock
 bool ReadModeSymbol(BitReader& reader, const CodeTables& tables, const MacroblockSyntax& syntax, MacroblockData* mb) {
   ResetHeader(mb);
   if (syntax.reversible) return ReadJointMode(reader, tables, syntax, mb) || Fail(mb, Check::CODE);
-  const bool inter = syntax.coding_type == qorv::codec::PICTURE_INTER;
+  const bool inter = syntax.coding_type == codec::PICTURE_INTER;
   for (int stuffing = 0; stuffing < MAX_STUFFING; ++stuffing) {
     if (inter && reader.ReadFlag()) {
       mb->skipped = true;
@@ -52,9 +52,9 @@ bool ReadModeSymbol(BitReader& reader, const CodeTables& tables, const Macrobloc
     }
     const int symbol = ReadVlc(inter ? tables.mcbpc_inter : tables.mcbpc_intra, reader);
     if (symbol < 0) return Fail(mb, Check::CODE);
-    const qorv::codec::McbpcEntry& e = inter ? qorv::codec::MCBPC_INTER_CODES[symbol] : qorv::codec::MCBPC_INTRA_CODES[symbol];
-    if (e.type == qorv::codec::MCBPC_STUFFING) continue;
-    if (e.type == qorv::codec::INTER4V) return Fail(mb, Check::CODE);  // advanced prediction is not used
+    const codec::McbpcEntry& e = inter ? codec::MCBPC_INTER_CODES[symbol] : codec::MCBPC_INTRA_CODES[symbol];
+    if (e.type == codec::MCBPC_STUFFING) continue;
+    if (e.type == codec::INTER4V) return Fail(mb, Check::CODE);  // advanced prediction is not used
     mb->type = e.type;
     mb->cbp = e.cbpc;
     return true;
@@ -105,4 +105,4 @@ bool ReadMacroblock(BitReader& reader, const CodeTables& tables, const Macrobloc
   return !reader.overrun() || Fail(mb, Check::START_CODE);
 }
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

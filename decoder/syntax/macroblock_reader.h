@@ -6,7 +6,7 @@
 #include "decoder/syntax/code_tables.h"
 #include "decoder/syntax/macroblock_data.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 // COD and MCBPC, or their joint reversible code: skipped, type and the CBPC bits.
 bool ReadModeSymbol(BitReader& reader, const CodeTables& tables, const MacroblockSyntax& syntax, MacroblockData* mb);
@@ -20,4 +20,4 @@ bool ReadBlocks(BitReader& reader, const CodeTables& tables, bool reversible, Ma
 // COD, MCBPC, CBPY, DQUANT, MVD, blocks.
 bool ReadMacroblock(BitReader& reader, const CodeTables& tables, const MacroblockSyntax& syntax, MacroblockData* mb);
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

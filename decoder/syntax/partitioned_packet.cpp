@@ -8,7 +8,7 @@
 #include "decoder/syntax/universal_code.h"
 #include "codec/packet_markers.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 namespace {
 
@@ -24,13 +24,13 @@ constexpr int MACROBLOCKS_RESERVED = 88;
 using KnownFlags = std::vector<std::uint8_t>;
 
 bool AtMarker(const BitReader& reader, std::uint32_t marker) {
-  return reader.Peek(qorv::codec::MARKER_BITS) == marker;
+  return reader.Peek(codec::MARKER_BITS) == marker;
 }
 
 // Position of a marker at or after `from` and before `end`, or `end`.
 std::size_t FindMarker(const BitReader& reader, std::size_t from, std::size_t end, std::uint32_t marker) {
   BitReader probe = reader;
-  for (std::size_t at = from; at + qorv::codec::MARKER_BITS <= end; ++at) {
+  for (std::size_t at = from; at + codec::MARKER_BITS <= end; ++at) {
     probe.Seek(at);
     if (AtMarker(probe, marker)) return at;
   }
@@ -46,7 +46,7 @@ int ReadModesBackwards(const BitReader& reader, const CodeTables& tables, const 
     int n = 0;
     if (!ReadUniversal(back, true, &n) || back.underrun()) break;
     MacroblockData mb;
-    const bool inter = syntax.coding_type == qorv::codec::PICTURE_INTER;
+    const bool inter = syntax.coding_type == codec::PICTURE_INTER;
     if (inter && n == 0) {
       mb.skipped = true;
     } else {
@@ -164,7 +164,7 @@ void ReadBlockPartition(BitReader& reader, const CodeTables& tables, const Macro
 bool ReadModePartition(BitReader& reader, const CodeTables& tables, const MacroblockSyntax& syntax,
                        const PacketLimits& limits, std::vector<PacketMacroblock>& mbs, Check* fault) {
   mbs.reserve(static_cast<std::size_t>(std::clamp(limits.capacity, 0, MACROBLOCKS_RESERVED)));
-  while (!AtMarker(reader, qorv::codec::FIRST_MARKER)) {
+  while (!AtMarker(reader, codec::FIRST_MARKER)) {
     if (static_cast<int>(mbs.size()) == limits.capacity || reader.position() >= limits.end) {
       Flag(fault, Check::PARTITION);  // no first marker where the modes can end
       return false;
@@ -186,7 +186,7 @@ bool ReadModePartition(BitReader& reader, const CodeTables& tables, const Macrob
 bool RecoverModes(BitReader& reader, const CodeTables& tables, const MacroblockSyntax& syntax,
                   const PacketLimits& limits, std::size_t begin, std::vector<PacketMacroblock>& mbs,
                   KnownFlags& mode_known) {
-  const std::size_t marker = FindMarker(reader, reader.position(), limits.end, qorv::codec::FIRST_MARKER);
+  const std::size_t marker = FindMarker(reader, reader.position(), limits.end, codec::FIRST_MARKER);
   const int count = limits.expected_count;
   if (!syntax.reversible || marker == limits.end || count == 0 || count > limits.capacity) {
     mbs.clear();
@@ -235,13 +235,13 @@ void ReadVectorPartition(BitReader& reader, const CodeTables& tables, const Macr
     }
     vector_known[front_vectors] = true;
   }
-  if (vectors_ok && !AtMarker(reader, qorv::codec::SECOND_MARKER)) {
+  if (vectors_ok && !AtMarker(reader, codec::SECOND_MARKER)) {
     Flag(fault, Check::PARTITION);  // the vector partition does not end at its marker
     vectors_ok = false;
   }
   if (vectors_ok) return;
   Flag(fault, Check::PARTITION);
-  const std::size_t marker = FindMarker(reader, vectors_begin, limits.end, qorv::codec::SECOND_MARKER);
+  const std::size_t marker = FindMarker(reader, vectors_begin, limits.end, codec::SECOND_MARKER);
   if (syntax.reversible && marker != limits.end) {
     bool tail_modes_known = true;
     for (int k = front_vectors; k < count; ++k) tail_modes_known = tail_modes_known && mode_known[k];
@@ -301,11 +301,11 @@ void ReadPartitionedPacket(BitReader& reader, const CodeTables& tables, const Ma
   const bool modes_ok = ReadModePartition(reader, tables, syntax, limits, mbs, fault);
   KnownFlags mode_known(mbs.size(), true);
   if (!modes_ok && !RecoverModes(reader, tables, syntax, limits, begin, mbs, mode_known)) return;
-  reader.Skip(qorv::codec::MARKER_BITS);
+  reader.Skip(codec::MARKER_BITS);
 
   KnownFlags vector_known(mbs.size(), false);
   ReadVectorPartition(reader, tables, syntax, limits, modes_ok, mode_known, mbs, vector_known, fault);
-  reader.Skip(qorv::codec::MARKER_BITS);
+  reader.Skip(codec::MARKER_BITS);
 
   KnownFlags blocks_known(mbs.size(), false);
   // The block data begins where the CBPY partition ends, which only a whole one tells.
@@ -317,4 +317,4 @@ void ReadPartitionedPacket(BitReader& reader, const CodeTables& tables, const Ma
   SetRecovery(mode_known, vector_known, blocks_known, mbs);
 }
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

@@ -10,7 +10,7 @@
 #include "decoder/syntax/code_tables.h"
 #include "decoder/syntax/macroblock_data.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 // How much of a macroblock a damaged packet still gave.
 enum class Recovery { LOST, PREDICTION_ONLY, COMPLETE };
@@ -37,4 +37,4 @@ struct PacketLimits {
 void ReadPartitionedPacket(BitReader& reader, const CodeTables& tables, const MacroblockSyntax& syntax,
                            const PacketLimits& limits, std::vector<PacketMacroblock>& mbs, Check* fault);
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

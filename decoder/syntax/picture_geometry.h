@@ -4,8 +4,8 @@
 #include "codec/picture_geometry.h"
 #include "codec/vector_field.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
-using qorv::codec::PictureGeometry;
+using codec::PictureGeometry;
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

@@ -5,7 +5,7 @@
 #include "codec/picture_geometry.h"
 #include "codec/types.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr int EXTENDED_FORMAT = 7;
 constexpr int MAX_PSUPP_BYTES = 64;
 constexpr int EXTENDED_PAR = 0b1111;
 
-bool ValidFormat(int format) { return format >= qorv::codec::SQCIF && format <= qorv::codec::CIF16; }
+bool ValidFormat(int format) { return format >= codec::SQCIF && format <= codec::CIF16; }
 
 // One mode flag of PTYPE or OPPTYPE/MPPTYPE, in header order, and what refusing it says.
 struct ModeFlag {
@@ -85,8 +85,8 @@ bool ReadCustomFormat(BitReader& reader, PictureHeader* header) {
   const int lines = static_cast<int>(reader.Read(9)) * 4;
   if (aspect == 0) return false;
   if (aspect == EXTENDED_PAR) reader.Skip(16);
-  for (int format = qorv::codec::SQCIF; format <= qorv::codec::CIF16; ++format) {
-    const qorv::codec::PictureGeometry g = qorv::codec::GeometryOf(format);
+  for (int format = codec::SQCIF; format <= codec::CIF16; ++format) {
+    const codec::PictureGeometry g = codec::GeometryOf(format);
     if (g.pels == pels && g.lines == lines) {
       header->mode.source_format = format;
       return true;
@@ -125,7 +125,7 @@ bool ReadExtendedType(BitReader& reader, const StreamMode& previous, PictureHead
   const bool reduced_update = reader.ReadFlag();
   header->rounding = static_cast<int>(reader.Read(1));
   if (reader.Read(3) != 0b001) return false;
-  if (header->coding_type > qorv::codec::PICTURE_INTER) {
+  if (header->coding_type > codec::PICTURE_INTER) {
     const char* type = OTHER_PICTURE_TYPES[static_cast<std::size_t>(header->coding_type - 2)];
     if (type == nullptr) return false;
     if (header->unsupported_mode == nullptr) header->unsupported_mode = type;
@@ -194,4 +194,4 @@ bool ReadPictureHeader(BitReader& reader, const StreamMode& previous, PictureHea
   return !reader.overrun();
 }
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

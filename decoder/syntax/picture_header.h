@@ -7,7 +7,7 @@
 #include "decoder/syntax/bit_reader.h"
 #include "codec/types.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 // What a picture header establishes for the pictures after it.
 struct StreamMode {
@@ -47,6 +47,6 @@ bool ReadPictureHeader(BitReader& reader, const StreamMode& previous, PictureHea
 constexpr int PSC_BITS = 22;
 
 // A quantizer field (PQUANT, GQUANT, a header extension's copy) of a usable header.
-inline bool ValidQuant(int quant) { return quant >= qorv::codec::MIN_QUANT && quant <= qorv::codec::MAX_QUANT; }
+inline bool ValidQuant(int quant) { return quant >= codec::MIN_QUANT && quant <= codec::MAX_QUANT; }
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

@@ -4,7 +4,7 @@
 
 #include "decoder/syntax/block_reader.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 // How the backward parse finds block boundaries. The block data is, macroblock after
 // macroblock, for each of the six blocks an INTRADC byte (intra types) and, when its bit of the
@@ -185,4 +185,4 @@ BackwardBlocks FindBlocksBackwards(const BitReader& reader, const CodeTables& ta
   return result;
 }
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

@@ -8,7 +8,7 @@
 #include "decoder/syntax/bit_reader.h"
 #include "decoder/syntax/code_tables.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 // What a macroblock contributes to the block data, from partitions 1 and 3.
 struct BlockLayout {
@@ -31,4 +31,4 @@ BackwardBlocks FindBlocksBackwards(const BitReader& reader, const CodeTables& ta
                                    const std::vector<BlockLayout>& layout, std::size_t begin, std::size_t end,
                                    int clean_from);
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

@@ -4,7 +4,7 @@
 
 #include "codec/picture_geometry.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 namespace {
 
@@ -20,7 +20,7 @@ bool ReadExtension(BitReader& reader, bool with_flag, SegmentHeader* header) {
 // SEPB1, MBA, SEPB2 (after a long MBA).
 bool ReadSliceAddress(BitReader& reader, const PictureGeometry& geometry, SegmentHeader* header) {
   if (!reader.ReadFlag()) return false;
-  const int width = qorv::codec::MbaWidth(geometry.source_format);
+  const int width = codec::MbaWidth(geometry.source_format);
   header->mba = static_cast<int>(reader.Read(width));
   if (width >= 10 && !reader.ReadFlag()) return false;
   return header->mba < geometry.macroblocks();
@@ -29,7 +29,7 @@ bool ReadSliceAddress(BitReader& reader, const PictureGeometry& geometry, Segmen
 // SWI of a rectangular slice, then SEPB3.
 bool ReadSliceWidth(BitReader& reader, const StreamMode& mode, const PictureGeometry& geometry, SegmentHeader* header) {
   if (mode.rectangular_slices) {
-    header->width = static_cast<int>(reader.Read(qorv::codec::SwiWidth(geometry.source_format))) + 1;
+    header->width = static_cast<int>(reader.Read(codec::SwiWidth(geometry.source_format))) + 1;
     if (header->mba % geometry.mb_columns + header->width > geometry.mb_columns) return false;
   }
   return reader.ReadFlag();
@@ -97,4 +97,4 @@ std::size_t FindStartCode(const BitReader& reader, std::size_t from) {
   return reader.size();
 }
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

@@ -6,7 +6,7 @@
 #include "decoder/syntax/picture_geometry.h"
 #include "decoder/syntax/picture_header.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 constexpr int START_CODE_BITS = 17;
 
@@ -39,4 +39,4 @@ bool ReadFirstSliceHeader(BitReader& reader, const StreamMode& mode, const Pictu
 // Position of the next start code at or after `from`, or the reader's size when none.
 std::size_t FindStartCode(const BitReader& reader, std::size_t from);
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

@@ -4,12 +4,12 @@
 
 #include "decoder/syntax/picture_geometry.h"
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 struct WalkStep {
   int column = 0;
   int row = 0;
-  qorv::codec::NeighbourFlags neighbours;
+  codec::NeighbourFlags neighbours;
 };
 
 class SegmentWalk {
@@ -26,7 +26,7 @@ class SegmentWalk {
       if (mb >= total_) return false;
       step->column = mb % columns_;
       step->row = mb / columns_;
-      step->neighbours = qorv::codec::RasterRunNeighbours(columns_, first_, mb);
+      step->neighbours = codec::RasterRunNeighbours(columns_, first_, mb);
       return true;
     }
     const int first_column = first_ % columns_;
@@ -34,7 +34,7 @@ class SegmentWalk {
     step->row = first_ / columns_ + index / width_;
     if (step->row >= total_ / columns_) return false;
     step->neighbours =
-        qorv::codec::RectangleNeighbours(first_column, first_ / columns_, width_, step->column, step->row);
+        codec::RectangleNeighbours(first_column, first_ / columns_, width_, step->column, step->row);
     return true;
   }
   int Capacity() const {
@@ -49,4 +49,4 @@ class SegmentWalk {
   int width_;
 };
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

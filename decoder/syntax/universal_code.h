@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace qorvdec {
+namespace qorv::decoder {
 
 // Longest code accepted: 2 x 24 + 1 bits, far beyond any number the encoder writes.
 constexpr int UNIVERSAL_MAX_PAIRS = 24;
@@ -88,4 +88,4 @@ struct ForwardBits {
   int ReadBit() { return static_cast<int>(bits.Read(1)); }
 };
 
-}  // namespace qorvdec
+}  // namespace qorv::decoder

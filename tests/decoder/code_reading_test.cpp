@@ -14,7 +14,7 @@
 
 namespace {
 
-using qorvdec::BitReader;
+using qorv::decoder::BitReader;
 
 // Noise with zero runs of 12 to 24 bits at every bit offset, some ending in a one (start codes
 // and near misses), and a zero tail.
@@ -52,7 +52,7 @@ TEST(CodeReading, StartCodeSearchEqualsTheBitByBitScan) {
     const std::vector<std::uint8_t> bytes = BitsWithZeroRuns(seed);
     const BitReader reader(bytes.data(), bytes.size());
     for (std::size_t from = 0; from <= reader.size() + 9; ++from)
-      ASSERT_EQ(qorvdec::FindStartCode(reader, from), StartCodeBitByBit(reader, from)) << "seed " << seed << " from " << from;
+      ASSERT_EQ(qorv::decoder::FindStartCode(reader, from), StartCodeBitByBit(reader, from)) << "seed " << seed << " from " << from;
   }
 }
 
@@ -86,12 +86,12 @@ TEST(CodeReading, UniversalCodeEqualsTheBitByBitReading) {
       BitReader slow(bytes.data(), bytes.size());
       fast.Seek(at);
       slow.Seek(at);
-      qorvdec::ForwardBits<BitReader> fast_bits{fast};
+      qorv::decoder::ForwardBits<BitReader> fast_bits{fast};
       ForwardBitByBit slow_bits{slow};
       int fast_n = -1;
       int slow_n = -1;
-      const bool fast_ok = qorvdec::ReadSignedUniversal(fast_bits, false, &fast_n);
-      const bool slow_ok = qorvdec::ReadSignedUniversal(slow_bits, false, &slow_n);
+      const bool fast_ok = qorv::decoder::ReadSignedUniversal(fast_bits, false, &fast_n);
+      const bool slow_ok = qorv::decoder::ReadSignedUniversal(slow_bits, false, &slow_n);
       ASSERT_EQ(fast_ok, slow_ok) << at;
       ASSERT_EQ(fast.position(), slow.position()) << at;
       if (slow_ok) {
@@ -111,22 +111,22 @@ std::vector<std::uint8_t> CodeThenBits(const qorv::codec::VlcCode& code, std::ui
 // Every code of every table, followed by noise, reads as its symbol and length; bits that
 // begin no code read as none, the reader unmoved.
 TEST(CodeReading, EveryCodeReadsAsItsSymbol) {
-  const qorvdec::CodeTables tables = qorvdec::BuildCodeTables();
+  const qorv::decoder::CodeTables tables = qorv::decoder::BuildCodeTables();
   std::mt19937 random(8);
   // `extra`: a code outside the entries (TCOEF's escape) with its symbol, or none.
-  auto expect_codes = [&](const qorvdec::VlcLookup& table, const auto& entries, auto symbol_of,
+  auto expect_codes = [&](const qorv::decoder::VlcLookup& table, const auto& entries, auto symbol_of,
                           const qorv::codec::VlcCode* extra = nullptr, int extra_symbol = 0) {
     if (extra != nullptr) {
       const std::vector<std::uint8_t> bytes = CodeThenBits(*extra, static_cast<std::uint32_t>(random()));
       BitReader reader(bytes.data(), bytes.size());
-      ASSERT_EQ(qorvdec::ReadVlc(table, reader), extra_symbol);
+      ASSERT_EQ(qorv::decoder::ReadVlc(table, reader), extra_symbol);
       ASSERT_EQ(reader.position(), extra->length);
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
       for (int n = 0; n < 8; ++n) {
         const std::vector<std::uint8_t> bytes = CodeThenBits(entries[i].code, static_cast<std::uint32_t>(random()));
         BitReader reader(bytes.data(), bytes.size());
-        ASSERT_EQ(qorvdec::ReadVlc(table, reader), symbol_of(i, entries[i])) << "entry " << i;
+        ASSERT_EQ(qorv::decoder::ReadVlc(table, reader), symbol_of(i, entries[i])) << "entry " << i;
         ASSERT_EQ(reader.position(), entries[i].code.length) << "entry " << i;
       }
     }
@@ -139,7 +139,7 @@ TEST(CodeReading, EveryCodeReadsAsItsSymbol) {
       const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(bits >> 24), static_cast<std::uint8_t>(bits >> 16),
                                      static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits)};
       BitReader reader(bytes, sizeof bytes);
-      ASSERT_EQ(qorvdec::ReadVlc(table, reader), -1) << index;
+      ASSERT_EQ(qorv::decoder::ReadVlc(table, reader), -1) << index;
       ASSERT_EQ(reader.position(), 0u) << index;
     }
   };
@@ -148,22 +148,22 @@ TEST(CodeReading, EveryCodeReadsAsItsSymbol) {
   expect_codes(tables.mcbpc_inter, qorv::codec::MCBPC_INTER_CODES, by_index);
   expect_codes(tables.cbpy, qorv::codec::CBPY_CODES, [](std::size_t, const qorv::codec::CbpyEntry& e) { return e.cbpy; });
   expect_codes(tables.mvd, qorv::codec::MVD_CODES, [](std::size_t, const qorv::codec::MvdEntry& e) { return e.magnitude; });
-  expect_codes(tables.tcoef, qorv::codec::TCOEF_CODES, by_index, &qorv::codec::TCOEF_ESCAPE, qorvdec::TCOEF_ESCAPE_SYMBOL);
+  expect_codes(tables.tcoef, qorv::codec::TCOEF_CODES, by_index, &qorv::codec::TCOEF_ESCAPE, qorv::decoder::TCOEF_ESCAPE_SYMBOL);
 }
 
 // Each entry of the one-lookup TCOEF table is the code the full table finds there, with the
 // sign bit after it; every code short enough has its entries.
 TEST(CodeReading, CommonTcoefEventsEqualTheFullTable) {
-  const qorvdec::CodeTables tables = qorvdec::BuildCodeTables();
+  const qorv::decoder::CodeTables tables = qorv::decoder::BuildCodeTables();
   int found = 0;
   for (std::uint32_t index = 0; index < tables.tcoef_events.size(); ++index) {
-    const qorvdec::TcoefEvent& event = tables.tcoef_events[index];
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(index >> (qorvdec::TCOEF_EVENT_BITS - 8)),
-                                   static_cast<std::uint8_t>(index << (16 - qorvdec::TCOEF_EVENT_BITS)), 0, 0};
+    const qorv::decoder::TcoefEvent& event = tables.tcoef_events[index];
+    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(index >> (qorv::decoder::TCOEF_EVENT_BITS - 8)),
+                                   static_cast<std::uint8_t>(index << (16 - qorv::decoder::TCOEF_EVENT_BITS)), 0, 0};
     BitReader reader(bytes, sizeof bytes);
-    const int symbol = qorvdec::ReadVlc(tables.tcoef, reader);
-    const bool short_code = symbol >= 0 && symbol != qorvdec::TCOEF_ESCAPE_SYMBOL &&
-                            static_cast<int>(reader.position()) + 1 <= qorvdec::TCOEF_EVENT_BITS;
+    const int symbol = qorv::decoder::ReadVlc(tables.tcoef, reader);
+    const bool short_code = symbol >= 0 && symbol != qorv::decoder::TCOEF_ESCAPE_SYMBOL &&
+                            static_cast<int>(reader.position()) + 1 <= qorv::decoder::TCOEF_EVENT_BITS;
     ASSERT_EQ(event.length != 0, short_code) << index;
     if (!short_code) continue;
     const qorv::codec::TcoefEntry& e = qorv::codec::TCOEF_CODES[static_cast<std::size_t>(symbol)];
@@ -181,19 +181,19 @@ TEST(CodeReading, CommonTcoefEventsEqualTheFullTable) {
 // event of its signed rank; every pattern without an entry holds the escape, a longer code or
 // a number that is no rank.
 TEST(CodeReading, CommonReversibleEventsEqualTheBitByBitReading) {
-  const qorvdec::CodeTables tables = qorvdec::BuildCodeTables();
+  const qorv::decoder::CodeTables tables = qorv::decoder::BuildCodeTables();
   int found = 0;
   for (std::uint32_t index = 0; index < tables.reversible_events.size(); ++index) {
-    const qorvdec::TcoefEvent& event = tables.reversible_events[index];
-    const std::uint32_t bits = index << (32 - qorvdec::REVERSIBLE_EVENT_BITS);
+    const qorv::decoder::TcoefEvent& event = tables.reversible_events[index];
+    const std::uint32_t bits = index << (32 - qorv::decoder::REVERSIBLE_EVENT_BITS);
     const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(bits >> 24), static_cast<std::uint8_t>(bits >> 16), 0, 0};
     BitReader reader(bytes, sizeof bytes);
     ForwardBitByBit bit_by_bit{reader};
     int signed_rank = 0;
     const bool escape = (bits >> 31) != 0;
-    const bool read = !escape && qorvdec::ReadSignedUniversal(bit_by_bit, false, &signed_rank);
+    const bool read = !escape && qorv::decoder::ReadSignedUniversal(bit_by_bit, false, &signed_rank);
     const int rank = signed_rank < 0 ? -signed_rank : signed_rank;
-    const bool common = read && static_cast<int>(reader.position()) <= qorvdec::REVERSIBLE_EVENT_BITS && rank >= 1 &&
+    const bool common = read && static_cast<int>(reader.position()) <= qorv::decoder::REVERSIBLE_EVENT_BITS && rank >= 1 &&
                         rank <= qorv::codec::TCOEF_EVENTS;
     ASSERT_EQ(event.length != 0, common) << index;
     if (!common) continue;

@@ -52,7 +52,7 @@ int LargestLumaError(const qorv::codec::Image& a, const qorv::codec::Image& b) {
 
 struct MethodCase {
   const char* name;
-  qorvdec::ConcealMethod method;
+  qorv::decoder::ConcealMethod method;
   bool moving;         // the picture moved against its reference
   bool with_reference;
   int largest_error;   // of any luminance sample
@@ -83,7 +83,7 @@ TEST_P(ConcealmentMethods, RestoreTheLostMacroblocks) {
     }
   // Two lost pairs and a lost single macroblock, filled with white.
   const int lost[][2] = {{3, 2}, {4, 2}, {1, 5}, {1, 6}, {8, 6}};
-  qorvdec::DamagedRegion region(g);
+  qorv::decoder::DamagedRegion region(g);
   region.BeginSegment(0);
   for (int mb = 0; mb < g.macroblocks(); ++mb) {
     if (std::none_of(std::begin(lost), std::end(lost),
@@ -94,37 +94,37 @@ TEST_P(ConcealmentMethods, RestoreTheLostMacroblocks) {
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 16; ++x) picture.lum[static_cast<std::size_t>(16 * row + y) * g.pels + 16 * column + x] = 255;
   }
-  qorvdec::PredictionSource source;
+  qorv::decoder::PredictionSource source;
   source.reference = c.with_reference ? &reference : &grey;
   source.geometry = g;
   source.vectors = &vectors;
-  const qorvdec::ConcealInput input{c.method, &source, c.with_reference, nullptr};
-  std::vector<qorvdec::ConcealedMacroblock> filled;
-  const qorvdec::ConcealCounts counts = qorvdec::ConcealLostMacroblocks(input, region, picture, filled);
+  const qorv::decoder::ConcealInput input{c.method, &source, c.with_reference, nullptr};
+  std::vector<qorv::decoder::ConcealedMacroblock> filled;
+  const qorv::decoder::ConcealCounts counts = qorv::decoder::ConcealLostMacroblocks(input, region, picture, filled);
 
   EXPECT_LE(LargestLumaError(picture, truth), c.largest_error);
   EXPECT_EQ(counts.copied, c.copied);
   EXPECT_EQ(counts.motion, c.motion);
   EXPECT_EQ(counts.spatial, c.spatial);
-  for (const std::uint8_t state : region.states()) EXPECT_NE(state, qorvdec::MB_LOST);
+  for (const std::uint8_t state : region.states()) EXPECT_NE(state, qorv::decoder::MB_LOST);
   // Each lost macroblock listed once, in raster order, by the fill its count went to.
   std::vector<int> lost_addresses, filled_addresses;
   for (const auto& [column, row] : lost) lost_addresses.push_back(row * g.mb_columns + column);
   std::sort(lost_addresses.begin(), lost_addresses.end());
   int by_fill[4] = {};
-  for (const qorvdec::ConcealedMacroblock& mb : filled) {
+  for (const qorv::decoder::ConcealedMacroblock& mb : filled) {
     filled_addresses.push_back(mb.address);
     ++by_fill[static_cast<int>(mb.fill)];
   }
   EXPECT_EQ(filled_addresses, lost_addresses);
-  using F = qorvdec::ConcealFill;
+  using F = qorv::decoder::ConcealFill;
   EXPECT_EQ(by_fill[static_cast<int>(c.with_reference ? F::COPY : F::GREY)], c.copied);
   EXPECT_EQ(by_fill[static_cast<int>(c.with_reference ? F::GREY : F::COPY)], 0);
   EXPECT_EQ(by_fill[static_cast<int>(F::MOTION)], c.motion);
   EXPECT_EQ(by_fill[static_cast<int>(F::SPATIAL)], c.spatial);
 }
 
-using M = qorvdec::ConcealMethod;
+using M = qorv::decoder::ConcealMethod;
 INSTANTIATE_TEST_SUITE_P(
     Methods, ConcealmentMethods,
     testing::Values(MethodCase{"CopyOfAStillScene", M::COPY, false, true, 0, 5, 0, 0},

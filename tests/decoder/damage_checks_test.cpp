@@ -18,13 +18,13 @@ struct ChecksCase {
   const char* name;
   std::vector<std::string> options;
   int picture;                     // the picture whose bits are inverted
-  std::vector<qorvdec::Check> found;  // each must be the failing check for some bit
+  std::vector<qorv::decoder::Check> found;  // each must be the failing check for some bit
 };
 
-qorvdec::CheckCounts FoundWithBitInverted(std::vector<std::uint8_t> stream, std::size_t bit, int* pictures) {
+qorv::decoder::CheckCounts FoundWithBitInverted(std::vector<std::uint8_t> stream, std::size_t bit, int* pictures) {
   stream[bit / 8] ^= static_cast<std::uint8_t>(0x80 >> (bit % 8));
-  qorvdec::DecoderContext context;
-  *pictures = qorvdec::DecodeStream(context, stream, [](const qorvdec::DecodedPicture&) {});
+  qorv::decoder::DecoderContext context;
+  *pictures = qorv::decoder::DecodeStream(context, stream, [](const qorv::decoder::DecodedPicture&) {});
   return context.damage.found;
 }
 
@@ -35,23 +35,23 @@ TEST_P(DamageChecks, EveryCheckIsTheFirstToFailForSomeBit) {
   options.insert(options.end(), GetParam().options.begin(), GetParam().options.end());
   const qorv_test::EncodedPictures encoded =
       qorv_test::EncodeWithReconstructions(QORV_SOURCE_DIR "/samples/vtest.sqcif", options);
-  const std::vector<std::size_t> starts = qorvdec::FindPictureStarts(encoded.stream);
+  const std::vector<std::size_t> starts = qorv::decoder::FindPictureStarts(encoded.stream);
   const int k = GetParam().picture;
   ASSERT_GT(starts.size(), static_cast<std::size_t>(k + 1));
   // The stream up to the next picture; its bits after the picture header inverted one by one.
   const std::vector<std::uint8_t> head(encoded.stream.begin(),
                                        encoded.stream.begin() + static_cast<std::ptrdiff_t>(starts[k + 1]));
-  qorvdec::CheckCounts found;
+  qorv::decoder::CheckCounts found;
   for (std::size_t bit = 8 * starts[k] + 64; bit < 8 * starts[k + 1]; ++bit) {
     int pictures = 0;
     found.Add(FoundWithBitInverted(head, bit, &pictures));
     ASSERT_GT(pictures, 0) << bit;
   }
-  for (const qorvdec::Check check : GetParam().found)
-    EXPECT_GT(found.found[static_cast<std::size_t>(check)], 0) << qorvdec::CHECK_NAMES[static_cast<int>(check)];
+  for (const qorv::decoder::Check check : GetParam().found)
+    EXPECT_GT(found.found[static_cast<std::size_t>(check)], 0) << qorv::decoder::CHECK_NAMES[static_cast<int>(check)];
 }
 
-using C = qorvdec::Check;
+using C = qorv::decoder::Check;
 INSTANTIATE_TEST_SUITE_P(
     Modes, DamageChecks,
     testing::Values(

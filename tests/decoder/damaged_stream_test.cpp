@@ -77,7 +77,7 @@ void ExpectJsonIsTheCsvsSum(const std::string& json_text, const std::string& csv
   EXPECT_EQ(j["bits"], sums["bits"]);
   for (const char* method : {"copy", "motion", "spatial"})
     EXPECT_EQ(j["concealed_by"][method], sums[std::string("concealed_") + method]) << method;
-  for (const char* check : qorvdec::CHECK_NAMES)
+  for (const char* check : qorv::decoder::CHECK_NAMES)
     EXPECT_EQ(j["damage_found_by"][check], sums[std::string("found_") + check]) << check;
 }
 

@@ -43,15 +43,15 @@ TEST_P(FirstImplausible, FindsWhereTheDamageBegan) {
   const PlausibilityCase& c = GetParam();
   const qorv::codec::PictureGeometry g = qorv::codec::GeometryOf(2);  // QCIF
   const qorv::codec::Image picture = Luminance(g, c.stripes, c.off_level);
-  std::vector<std::uint8_t> states(static_cast<std::size_t>(g.macroblocks()), qorvdec::MB_LOST);
+  std::vector<std::uint8_t> states(static_cast<std::size_t>(g.macroblocks()), qorv::decoder::MB_LOST);
   std::vector<int> placed;
   for (int mb = 11; mb < 22; ++mb) {
-    states[static_cast<std::size_t>(mb)] = qorvdec::MB_DECODED;
+    states[static_cast<std::size_t>(mb)] = qorv::decoder::MB_DECODED;
     placed.push_back(mb);
   }
   if (c.above_decoded)
-    for (int mb = 0; mb < 11; ++mb) states[static_cast<std::size_t>(mb)] = qorvdec::MB_DECODED;
-  EXPECT_EQ(qorvdec::FirstImplausible(g, states, 11, placed, picture), c.expected);
+    for (int mb = 0; mb < 11; ++mb) states[static_cast<std::size_t>(mb)] = qorv::decoder::MB_DECODED;
+  EXPECT_EQ(qorv::decoder::FirstImplausible(g, states, 11, placed, picture), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,7 +76,7 @@ TEST_P(DoubtfulWindow, TakesBackWhatTheDamageMayHaveReached) {
   const WindowCase& c = GetParam();
   const qorv::codec::PictureGeometry g = qorv::codec::GeometryOf(2);  // QCIF
   const qorv::codec::Image picture = Luminance(g, 0, c.off_level);
-  qorvdec::DamagedRegion region(g);
+  qorv::decoder::DamagedRegion region(g);
   region.BeginSegment(0);
   for (int mb = 0; mb < 11; ++mb) region.Decoded(mb, 0);
   region.BeginSegment(11);
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
 // a zero vector for the prediction of the packet's next macroblocks.
 TEST(PacketLost, LeavesAnEarlierDecodeAsItWas) {
   const qorv::codec::PictureGeometry g = qorv::codec::GeometryOf(2);  // QCIF
-  qorvdec::DamagedRegion region(g);
+  qorv::decoder::DamagedRegion region(g);
   region.BeginSegment(0);
   region.Decoded(0, 0);
   qorv::codec::VectorField vectors;

@@ -18,10 +18,10 @@ TEST_P(EverySubmode, DecodesLikeTheEncoder) {
   const qorv_test::EncodedPictures encoded = qorv_test::EncodeWithReconstructions(
       QORV_SOURCE_DIR "/samples/vtest.qcif", {"-a", "0", "-b", "3", "-9", GetParam()});
   ASSERT_EQ(encoded.reconstructions.size(), 2u);
-  qorvdec::DecoderContext context;
+  qorv::decoder::DecoderContext context;
   std::vector<qorv::codec::Image> decoded;
-  qorvdec::DecodeStream(context, encoded.stream,
-                        [&decoded](const qorvdec::DecodedPicture& p) { decoded.push_back(*p.image); });
+  qorv::decoder::DecodeStream(context, encoded.stream,
+                        [&decoded](const qorv::decoder::DecodedPicture& p) { decoded.push_back(*p.image); });
   ASSERT_EQ(decoded.size(), encoded.reconstructions.size());
   EXPECT_FALSE(context.damage.Any());
   for (std::size_t i = 0; i < decoded.size(); ++i) {

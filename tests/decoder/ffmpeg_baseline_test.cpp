@@ -58,10 +58,10 @@ TEST_P(FfmpegBaseline, EveryPictureWithinATenthOfADecibel) {
   const std::string bytes = qorv_test::ReadWholeFile(stream);
   const std::string theirs = qorv_test::ReadWholeFile(reference);
   const std::string original = qorv_test::ReadWholeFile(kSample);
-  qorvdec::DecoderContext context;
+  qorv::decoder::DecoderContext context;
   std::vector<qorv::codec::Image> ours;
-  qorvdec::DecodeStream(context, std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
-                        [&ours](const qorvdec::DecodedPicture& p) { ours.push_back(*p.image); });
+  qorv::decoder::DecodeStream(context, std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+                        [&ours](const qorv::decoder::DecodedPicture& p) { ours.push_back(*p.image); });
   ASSERT_EQ(ours.size(), static_cast<std::size_t>(kPictures));
   ASSERT_EQ(theirs.size(), kPictures * kPictureBytes);
   EXPECT_FALSE(context.damage.Any());
@@ -98,10 +98,10 @@ TEST_P(FfmpegRefused, NoPictureAndTheModeNamed) {
   const std::string stream = (folder / "s.263").string();
   ASSERT_EQ(std::system(EncodeCommand(GetParam().options, stream).c_str()), 0);
   const std::string bytes = qorv_test::ReadWholeFile(stream);
-  qorvdec::DecoderContext context;
+  qorv::decoder::DecoderContext context;
   int decoded = 0;
-  qorvdec::DecodeStream(context, std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
-                        [&decoded](const qorvdec::DecodedPicture&) { ++decoded; });
+  qorv::decoder::DecodeStream(context, std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+                        [&decoded](const qorv::decoder::DecodedPicture&) { ++decoded; });
   EXPECT_EQ(decoded, 0);
   ASSERT_NE(context.refused_mode, nullptr);
   EXPECT_EQ(std::string(context.refused_mode), GetParam().mode);

@@ -85,14 +85,14 @@ double RowsPsnr(const qorv::codec::Image& decoded, const qorv::codec::Image& cle
 
 struct Decoded {
   std::vector<qorv::codec::Image> images;
-  std::vector<qorvdec::FillDecision> fills;
+  std::vector<qorv::decoder::FillDecision> fills;
 };
 
-Decoded DecodeWith(const std::vector<std::uint8_t>& stream, qorvdec::ConcealMethod method) {
-  qorvdec::DecoderContext context;
+Decoded DecodeWith(const std::vector<std::uint8_t>& stream, qorv::decoder::ConcealMethod method) {
+  qorv::decoder::DecoderContext context;
   context.conceal_method = method;
   Decoded out;
-  qorvdec::DecodeStream(context, stream, [&](const qorvdec::DecodedPicture& p) {
+  qorv::decoder::DecodeStream(context, stream, [&](const qorv::decoder::DecodedPicture& p) {
     out.images.push_back(*p.image);
     out.fills.push_back(p.fill);
   });
@@ -104,10 +104,10 @@ struct ChoiceCase {
   Content content;
   const char* refresh;  // -U: every n-th picture INTRA ("0": only the first)
   int first_lost, last_lost;  // GOBs of picture kCut cut out
-  qorvdec::FillKind fill;
-  qorvdec::FillReason reason;
+  qorv::decoder::FillKind fill;
+  qorv::decoder::FillReason reason;
   // The fill that loses: `best` must beat it in the lost rows by this many dB (0: match it).
-  qorvdec::ConcealMethod other;
+  qorv::decoder::ConcealMethod other;
   double margin;
 };
 
@@ -118,7 +118,7 @@ TEST_P(FillChoice, TakesTheFillThatComesCloser) {
   qorv_test::ScratchDir folder;
   const qorv_test::EncodedPictures encoded = qorv_test::EncodeWithReconstructions(
       WriteRaw(folder, Pictures(c.content)), {"-a", "0", "-b", std::to_string(2 * kCut - 1), "-S", "0", "-g", "1", "-U", c.refresh});
-  const std::vector<std::size_t> starts = qorvdec::FindPictureStarts(encoded.stream);
+  const std::vector<std::size_t> starts = qorv::decoder::FindPictureStarts(encoded.stream);
   ASSERT_EQ(starts.size(), static_cast<std::size_t>(2 * kCut));
   const std::vector<std::size_t> gobs = qorv_test::SegmentStarts(encoded.stream, starts[kCut], 8 * starts[kCut + 1]);
   ASSERT_EQ(gobs.size(), 8u);  // GOBs 1..8 (-g 1); GOB 0 follows the picture header
@@ -127,22 +127,22 @@ TEST_P(FillChoice, TakesTheFillThatComesCloser) {
   const std::size_t to = c.last_lost == 8 ? 8 * starts[kCut + 1] : gobs[c.last_lost];
   const std::vector<std::uint8_t> damaged = qorv_test::WithoutBits(encoded.stream, from, to);
 
-  const Decoded best = DecodeWith(damaged, qorvdec::ConcealMethod::BEST);
+  const Decoded best = DecodeWith(damaged, qorv::decoder::ConcealMethod::BEST);
   const Decoded other = DecodeWith(damaged, c.other);
   ASSERT_EQ(best.images.size(), encoded.reconstructions.size());
   ASSERT_EQ(other.images.size(), encoded.reconstructions.size());
   EXPECT_EQ(best.fills[kCut].fill, c.fill);
-  EXPECT_EQ(best.fills[kCut].reason, c.reason) << qorvdec::FillReasonName(best.fills[kCut].reason);
-  for (int k = 0; k < kCut; ++k) EXPECT_EQ(best.fills[static_cast<std::size_t>(k)].fill, qorvdec::FillKind::NONE);
+  EXPECT_EQ(best.fills[kCut].reason, c.reason) << qorv::decoder::FillReasonName(best.fills[kCut].reason);
+  for (int k = 0; k < kCut; ++k) EXPECT_EQ(best.fills[static_cast<std::size_t>(k)].fill, qorv::decoder::FillKind::NONE);
   const qorv::codec::Image& clean = encoded.reconstructions[kCut];
   const double best_psnr = RowsPsnr(best.images[kCut], clean, c.first_lost, c.last_lost);
   const double other_psnr = RowsPsnr(other.images[kCut], clean, c.first_lost, c.last_lost);
   EXPECT_GE(best_psnr, other_psnr + c.margin) << best_psnr << " dB against " << other_psnr;
 }
 
-using K = qorvdec::FillKind;
-using R = qorvdec::FillReason;
-using M = qorvdec::ConcealMethod;
+using K = qorv::decoder::FillKind;
+using R = qorv::decoder::FillReason;
+using M = qorv::decoder::ConcealMethod;
 INSTANTIATE_TEST_SUITE_P(
     Pictures, FillChoice,
     testing::Values(
@@ -175,24 +175,24 @@ TEST(SpatialFill, LeavesNoMacroblockGrey) {
     qorv_test::ScratchDir folder;
     const qorv_test::EncodedPictures encoded =
         qorv_test::EncodeWithReconstructions(WriteRaw(folder, Pictures(c.content)), {"-a", "0", "-b", "1", "-S", "0", "-g", "1"});
-    const std::vector<std::size_t> starts = qorvdec::FindPictureStarts(encoded.stream);
+    const std::vector<std::size_t> starts = qorv::decoder::FindPictureStarts(encoded.stream);
     ASSERT_EQ(starts.size(), 2u);
     const std::vector<std::size_t> gobs = qorv_test::SegmentStarts(encoded.stream, starts[0], 8 * starts[1]);
     ASSERT_EQ(gobs.size(), 8u);
     const std::size_t from = c.first_lost == 0 ? qorv_test::PictureDataStart(encoded.stream, 0) : gobs[c.first_lost - 1];
     const std::vector<std::uint8_t> damaged = qorv_test::WithoutBits(encoded.stream, from, gobs[c.last_lost]);
 
-    qorvdec::DecoderContext context;
-    std::vector<qorvdec::DecodedPicture> decoded;
-    qorvdec::DecodeStream(context, damaged, [&](const qorvdec::DecodedPicture& p) { decoded.push_back(p); });
+    qorv::decoder::DecoderContext context;
+    std::vector<qorv::decoder::DecodedPicture> decoded;
+    qorv::decoder::DecodeStream(context, damaged, [&](const qorv::decoder::DecodedPicture& p) { decoded.push_back(p); });
     ASSERT_FALSE(decoded.empty());
-    const qorvdec::DecodedPicture& first = decoded[0];
+    const qorv::decoder::DecodedPicture& first = decoded[0];
     const int lost = 11 * (c.last_lost - c.first_lost + 1);
-    EXPECT_EQ(first.fill.fill, qorvdec::FillKind::SPATIAL);
-    EXPECT_EQ(first.fill.reason, qorvdec::FillReason::NO_REFERENCE);
+    EXPECT_EQ(first.fill.fill, qorv::decoder::FillKind::SPATIAL);
+    EXPECT_EQ(first.fill.reason, qorv::decoder::FillReason::NO_REFERENCE);
     EXPECT_EQ(first.concealed, lost);
     EXPECT_EQ(first.concealing.spatial, lost);
-    for (const qorvdec::ConcealedMacroblock& mb : first.concealed_at) {
+    for (const qorv::decoder::ConcealedMacroblock& mb : first.concealed_at) {
       const int column = mb.address % 11;
       const int row = mb.address / 11;
       int grey = 0;

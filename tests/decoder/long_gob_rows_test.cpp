@@ -25,7 +25,7 @@ class GobRowTest : public testing::TestWithParam<RowCase> {};
 
 TEST_P(GobRowTest, NumberStandsForTheFirstLaterRowWithItsLowBits) {
   const RowCase& c = GetParam();
-  EXPECT_EQ(qorvdec::GobRow(c.number, c.previous_row, c.mb_rows), c.row);
+  EXPECT_EQ(qorv::decoder::GobRow(c.number, c.previous_row, c.mb_rows), c.row);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, GobRowTest,
@@ -81,7 +81,7 @@ TEST_P(LongGobRows, EveryPictureMatchesTheEncoder) {
   options.insert(options.end(), c.options.begin(), c.options.end());
   const qorv_test::EncodedPictures encoded = qorv_test::EncodeWithReconstructions(input.string(), options);
   ASSERT_EQ(encoded.reconstructions.size(), 2u);
-  const std::size_t starts = qorvdec::FindPictureStarts(encoded.stream).size();
+  const std::size_t starts = qorv::decoder::FindPictureStarts(encoded.stream).size();
   EXPECT_EQ(starts > 2, c.emulates_start_code) << starts << " start codes";
 
   qorv_test::ExpectDecodedAsReconstructed(encoded);

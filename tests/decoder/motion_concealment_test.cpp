@@ -30,9 +30,9 @@ long long RowError(const std::vector<std::uint8_t>& lum, const std::vector<std::
 }
 
 std::vector<qorv::codec::Image> DecodeAll(const std::vector<std::uint8_t>& stream, int* concealed) {
-  qorvdec::DecoderContext context;
+  qorv::decoder::DecoderContext context;
   std::vector<qorv::codec::Image> pictures;
-  qorvdec::DecodeStream(context, stream, [&](const qorvdec::DecodedPicture& p) { pictures.push_back(*p.image); });
+  qorv::decoder::DecodeStream(context, stream, [&](const qorv::decoder::DecodedPicture& p) { pictures.push_back(*p.image); });
   *concealed = context.damage.concealed_macroblocks;
   return pictures;
 }
@@ -40,10 +40,10 @@ std::vector<qorv::codec::Image> DecodeAll(const std::vector<std::uint8_t>& strea
 TEST(MotionConcealment, LostGobFollowsTheMotionAroundIt) {
   const qorv_test::EncodedPictures encoded =
       qorv_test::EncodeWithReconstructions(QORV_SOURCE_DIR "/samples/vtest.qcif", {"-a", "0", "-b", "4", "-S", "0", "-g", "1"});
-  const std::vector<std::size_t> starts = qorvdec::FindPictureStarts(encoded.stream);
+  const std::vector<std::size_t> starts = qorv::decoder::FindPictureStarts(encoded.stream);
   ASSERT_GT(starts.size(), static_cast<std::size_t>(kPicture + 1));
   ASSERT_EQ(encoded.reconstructions.size(), starts.size());
-  const qorvdec::BitReader reader(encoded.stream.data(), encoded.stream.size());
+  const qorv::decoder::BitReader reader(encoded.stream.data(), encoded.stream.size());
   const std::size_t picture_end = 8 * starts[kPicture + 1];
 
   long long concealed_error = 0;
@@ -51,9 +51,9 @@ TEST(MotionConcealment, LostGobFollowsTheMotionAroundIt) {
   for (int gob = 1; gob < 8; ++gob) {
     SCOPED_TRACE("GOB " + std::to_string(gob));
     // The picture's start codes after its header are its GOB headers, one per row (-g 1).
-    std::size_t from = qorvdec::FindStartCode(reader, 8 * starts[kPicture] + qorvdec::PSC_BITS);
-    for (int k = 1; k < gob; ++k) from = qorvdec::FindStartCode(reader, from + 1);
-    const std::size_t to = qorvdec::FindStartCode(reader, from + 1);
+    std::size_t from = qorv::decoder::FindStartCode(reader, 8 * starts[kPicture] + qorv::decoder::PSC_BITS);
+    for (int k = 1; k < gob; ++k) from = qorv::decoder::FindStartCode(reader, from + 1);
+    const std::size_t to = qorv::decoder::FindStartCode(reader, from + 1);
     ASSERT_LT(to, picture_end);
     int concealed = 0;
     const std::vector<qorv::codec::Image> decoded = DecodeAll(qorv_test::WithoutBits(encoded.stream, from, to), &concealed);

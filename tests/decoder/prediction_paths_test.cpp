@@ -18,7 +18,7 @@ namespace {
 // picture of noise (edge columns and rows included): the block read straight from the
 // reference equals the block taken from the encoder's interpolated plane.
 TEST(PredictionPaths, LumaBlockFromTheReferenceEqualsTheInterpolatedPlane) {
-  const qorvdec::PictureGeometry g = qorv::codec::GeometryOf(1);
+  const qorv::codec::PictureGeometry g = qorv::codec::GeometryOf(1);
   std::mt19937 random(7);
   std::vector<std::uint8_t> lum(static_cast<std::size_t>(g.pels) * g.lines);
   for (auto& v : lum) v = static_cast<std::uint8_t>(random() & 255);
@@ -57,7 +57,7 @@ TEST(PredictionPaths, ResidualOfCodedBlocksEqualsTheWholeMacroblockPath) {
   for (int type : {qorv::codec::INTER, qorv::codec::INTER_Q}) {
     for (int cbp = 0; cbp < 64; ++cbp) {
       for (int qp : {1, 8, 31}) {
-        qorvdec::MacroblockData mb;
+        qorv::decoder::MacroblockData mb;
         mb.levels.fill(0);  // the whole-macroblock path reads the uncoded blocks too
         mb.type = type;
         mb.cbp = cbp;
@@ -69,7 +69,7 @@ TEST(PredictionPaths, ResidualOfCodedBlocksEqualsTheWholeMacroblockPath) {
         qorv::codec::MacroblockSamples whole;
         qorv::codec::MacroblockSamples coded{};
         qorv::codec::DecodeMacroblock(mb.levels, qp, type, whole);
-        qorvdec::AddResidual(mb, qp, coded);
+        qorv::decoder::AddResidual(mb, qp, coded);
         ASSERT_EQ(whole, coded) << "type " << type << " cbp " << cbp << " qp " << qp;
       }
     }
@@ -82,7 +82,7 @@ TEST(PredictionPaths, BitReaderPeekEqualsThePlainReader) {
   std::mt19937 random(3);
   std::vector<std::uint8_t> bytes(23);
   for (auto& b : bytes) b = static_cast<std::uint8_t>(random() & 255);
-  qorvdec::BitReader reader(bytes.data(), bytes.size());
+  qorv::decoder::BitReader reader(bytes.data(), bytes.size());
   for (std::size_t at = 0; at <= 8 * bytes.size() + 40; ++at) {
     reader.Seek(at);
     for (int count = 0; count <= 32; ++count) ASSERT_EQ(reader.Peek(count), reader.PeekPlain(count)) << at << " " << count;

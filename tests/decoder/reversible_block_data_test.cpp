@@ -19,35 +19,35 @@ const std::string kSample = QORV_SOURCE_DIR "/samples/vtest.qcif";
 
 struct Packet {
   std::size_t picture_bit = 0;  // first bit of the picture in the stream
-  std::vector<qorvdec::PacketMacroblock> mbs;
+  std::vector<qorv::decoder::PacketMacroblock> mbs;
   bool damaged = false;
 };
 
 // Packet of GOB `gob` (1 on) in picture `picture`, read on its own.
 Packet ReadPacket(const std::vector<std::uint8_t>& stream, int picture, int gob) {
-  const std::vector<std::size_t> starts = qorvdec::FindPictureStarts(stream);
+  const std::vector<std::size_t> starts = qorv::decoder::FindPictureStarts(stream);
   Packet p;
   if (picture >= static_cast<int>(starts.size())) return p;
   const std::size_t first = starts[picture];
   const std::size_t last = picture + 1 < static_cast<int>(starts.size()) ? starts[picture + 1] : stream.size();
   p.picture_bit = first * 8;
-  qorvdec::BitReader reader(stream.data() + first, last - first);
-  qorvdec::PictureHeader header;
-  if (!qorvdec::ReadPictureHeader(reader, qorvdec::StreamMode{}, &header)) return p;
-  const qorvdec::PictureGeometry g = qorv::codec::GeometryOf(header.mode.source_format);
-  for (std::size_t at = qorvdec::FindStartCode(reader, reader.position()); at < reader.size();
-       at = qorvdec::FindStartCode(reader, at + 1)) {
+  qorv::decoder::BitReader reader(stream.data() + first, last - first);
+  qorv::decoder::PictureHeader header;
+  if (!qorv::decoder::ReadPictureHeader(reader, qorv::decoder::StreamMode{}, &header)) return p;
+  const qorv::codec::PictureGeometry g = qorv::codec::GeometryOf(header.mode.source_format);
+  for (std::size_t at = qorv::decoder::FindStartCode(reader, reader.position()); at < reader.size();
+       at = qorv::decoder::FindStartCode(reader, at + 1)) {
     reader.Seek(at);
-    qorvdec::SegmentHeader segment;
-    if (!qorvdec::ReadGobHeader(reader, g, true, &segment) || segment.gob_number != gob) continue;
-    qorvdec::PacketLimits limits;
+    qorv::decoder::SegmentHeader segment;
+    if (!qorv::decoder::ReadGobHeader(reader, g, true, &segment) || segment.gob_number != gob) continue;
+    qorv::decoder::PacketLimits limits;
     limits.capacity = g.macroblocks() - gob * g.mb_columns;
     limits.expected_count = g.mb_columns;
-    limits.end = qorvdec::FindStartCode(reader, reader.position());
-    const qorvdec::CodeTables tables = qorvdec::BuildCodeTables();
-    qorvdec::Check fault = qorvdec::Check::NONE;
-    qorvdec::ReadPartitionedPacket(reader, tables, {header.coding_type, true}, limits, p.mbs, &fault);
-    p.damaged = fault != qorvdec::Check::NONE;
+    limits.end = qorv::decoder::FindStartCode(reader, reader.position());
+    const qorv::decoder::CodeTables tables = qorv::decoder::BuildCodeTables();
+    qorv::decoder::Check fault = qorv::decoder::Check::NONE;
+    qorv::decoder::ReadPartitionedPacket(reader, tables, {header.coding_type, true}, limits, p.mbs, &fault);
+    p.damaged = fault != qorv::decoder::Check::NONE;
     return p;
   }
   return p;
@@ -59,11 +59,11 @@ std::vector<std::uint8_t> WithBitFlipped(std::vector<std::uint8_t> stream, std::
 }
 
 // The levels of the blocks a macroblock reads (all six when intra): the others stay unset.
-std::vector<std::int32_t> ReadLevels(const qorvdec::MacroblockData& mb) {
+std::vector<std::int32_t> ReadLevels(const qorv::decoder::MacroblockData& mb) {
   std::vector<std::int32_t> levels;
   if (mb.skipped) return levels;
   for (int b = 0; b < 6; ++b) {
-    if (!qorvdec::IsIntraType(mb.type) && ((mb.cbp >> (5 - b)) & 1) == 0) continue;
+    if (!qorv::decoder::IsIntraType(mb.type) && ((mb.cbp >> (5 - b)) & 1) == 0) continue;
     levels.insert(levels.end(), mb.levels.begin() + 64 * b, mb.levels.begin() + 64 * (b + 1));
   }
   return levels;
@@ -105,12 +105,12 @@ TEST_P(ReversibleBlockData, BackwardPassRecoversTheMacroblocksAfterTheDamage) {
   const Packet damaged = ReadPacket(WithBitFlipped(Reversible().stream, bit), c.picture, c.gob);
   ASSERT_EQ(damaged.mbs.size(), clean.mbs.size());
   EXPECT_TRUE(damaged.damaged);
-  EXPECT_NE(damaged.mbs[hit].recovery, qorvdec::Recovery::COMPLETE);
+  EXPECT_NE(damaged.mbs[hit].recovery, qorv::decoder::Recovery::COMPLETE);
   int recovered = 0;
   for (int k = hit + 2; k < static_cast<int>(clean.mbs.size()); ++k) {
     SCOPED_TRACE("macroblock " + std::to_string(k));
     if (clean.mbs[k].data.skipped) continue;
-    ASSERT_EQ(damaged.mbs[k].recovery, qorvdec::Recovery::COMPLETE);
+    ASSERT_EQ(damaged.mbs[k].recovery, qorv::decoder::Recovery::COMPLETE);
     EXPECT_EQ(ReadLevels(damaged.mbs[k].data), ReadLevels(clean.mbs[k].data));
     ++recovered;
   }
@@ -132,13 +132,13 @@ TEST(ReversibleBlockDataSweep, NoMacroblockBesideTheDamagedOneIsKeptWrong) {
       const Packet clean = ReadPacket(Reversible().stream, picture, gob);
       ASSERT_FALSE(clean.mbs.empty());
       for (int hit = 0; hit < static_cast<int>(clean.mbs.size()); ++hit) {
-        const qorvdec::PacketMacroblock& target = clean.mbs[hit];
+        const qorv::decoder::PacketMacroblock& target = clean.mbs[hit];
         for (std::size_t bit = target.blocks_begin; bit < target.blocks_end; bit += 7) {
           const Packet damaged = ReadPacket(WithBitFlipped(Reversible().stream, clean.picture_bit + bit), picture, gob);
           ASSERT_EQ(damaged.mbs.size(), clean.mbs.size());
           detected += damaged.damaged;
           for (int k = 0; k < static_cast<int>(clean.mbs.size()); ++k) {
-            if (k == hit || damaged.mbs[k].recovery != qorvdec::Recovery::COMPLETE) continue;
+            if (k == hit || damaged.mbs[k].recovery != qorv::decoder::Recovery::COMPLETE) continue;
             ASSERT_EQ(ReadLevels(damaged.mbs[k].data), ReadLevels(clean.mbs[k].data))
                 << "picture " << picture << " gob " << gob << " damage in macroblock " << hit << " bit "
                 << bit - target.blocks_begin << ", macroblock " << k;
@@ -160,8 +160,8 @@ TEST(ReversibleBlockDataStream, DamagedPictureKeepsTheMacroblocksAfterTheDamage)
   const std::size_t bit = clean.picture_bit + clean.mbs[hit].blocks_begin + c.offset;
   auto decode = [](const std::vector<std::uint8_t>& stream) {
     std::vector<qorv::codec::Image> pictures;
-    qorvdec::DecoderContext context;
-    qorvdec::DecodeStream(context, stream, [&pictures](const qorvdec::DecodedPicture& p) { pictures.push_back(*p.image); });
+    qorv::decoder::DecoderContext context;
+    qorv::decoder::DecodeStream(context, stream, [&pictures](const qorv::decoder::DecodedPicture& p) { pictures.push_back(*p.image); });
     return pictures;
   };
   const std::vector<qorv::codec::Image> reference = decode(Reversible().stream);

@@ -26,7 +26,7 @@ using qorv_test::ScratchDir;
 // Appended after the first columns: the concealed macroblocks by method (copy, motion,
 // spatial), then the damaged segments by each check that found them.
 constexpr std::size_t kConcealColumns = 3;
-constexpr std::size_t kConcealAndCheckColumns = kConcealColumns + qorvdec::CHECK_KINDS;
+constexpr std::size_t kConcealAndCheckColumns = kConcealColumns + qorv::decoder::CHECK_KINDS;
 constexpr std::size_t kFillColumns = 2;  // the fill the concealment chose, and why
 constexpr std::size_t kAfterQuality = kConcealAndCheckColumns + kFillColumns;
 

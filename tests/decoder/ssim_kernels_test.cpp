@@ -14,6 +14,8 @@
 #include "codec/squared_error.h"
 #include "decoder/driver/ssim.h"
 
+using qorv::codec::CpuLevel;
+
 namespace qorvdec {
 namespace {
 
@@ -79,7 +81,7 @@ std::vector<std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>>> Pla
 class SsimKernelsEqual : public qorv_test::KernelLevelTest {};
 
 TEST_P(SsimKernelsEqual, BlockRows) {
-  const SsimKernels& plain = SsimKernelsFor(qorv::codec::CpuLevel::PLAIN);
+  const SsimKernels& plain = SsimKernelsFor(CpuLevel::PLAIN);
   const SsimKernels& fast = SsimKernelsFor(Level());
   for (int blocks = 1; blocks <= 45; ++blocks) {
     // Lines longer than the blocks: the samples past them must not count.
@@ -94,7 +96,7 @@ TEST_P(SsimKernelsEqual, BlockRows) {
 }
 
 TEST_P(SsimKernelsEqual, WindowRows) {
-  const SsimKernels& plain = SsimKernelsFor(qorv::codec::CpuLevel::PLAIN);
+  const SsimKernels& plain = SsimKernelsFor(CpuLevel::PLAIN);
   const SsimKernels& fast = SsimKernelsFor(Level());
   std::mt19937 random(7);
   for (int windows = 1; windows <= 44; ++windows) {
@@ -122,7 +124,7 @@ TEST_P(SsimKernelsEqual, WindowRows) {
 
 // One set of buffers for every size, wider and narrower in turn; sizes below one window give 1.
 TEST_P(SsimKernelsEqual, Planes) {
-  const SsimKernels& plain = SsimKernelsFor(qorv::codec::CpuLevel::PLAIN);
+  const SsimKernels& plain = SsimKernelsFor(CpuLevel::PLAIN);
   const SsimKernels& fast = SsimKernelsFor(Level());
   SsimBuffers plain_buffers, fast_buffers;
   const int sizes[][2] = {{176, 144}, {37, 23}, {7, 100}, {100, 7}, {8, 8}, {352, 288}, {11, 9}, {131, 64}, {128, 96}};
@@ -147,7 +149,7 @@ TEST(PlaneSsim, PlainEqualsWindowsSummedFromTheirSamples) {
     for (auto& [a, b] : PlanePairs(static_cast<std::size_t>(width) * height, width + height)) {
       std::int64_t squared_error = -1;
       const double got = PlaneSsim(a.data(), b.data(), width, height, buffers, &squared_error,
-                                   SsimKernelsFor(qorv::codec::CpuLevel::PLAIN));
+                                   SsimKernelsFor(CpuLevel::PLAIN));
       ASSERT_EQ(got, DirectSsim(a, b, width, height)) << width << "x" << height;
       ASSERT_EQ(squared_error, qorv::codec::SquaredErrorPlain(a.data(), b.data(), a.size())) << width << "x" << height;
     }

@@ -27,22 +27,22 @@ constexpr std::size_t QCIF_BYTES = 176 * 144 * 3 / 2;
 
 struct Timeline {
   std::vector<std::size_t> slots;  // bits of the picture in each slot, 0 for an unfilled one
-  qorvdec::PlacementCounts counts;
+  qorv::decoder::PlacementCounts counts;
   std::vector<qorv::codec::Image> pictures;  // the picture shown in each slot
 };
 
 // `frames`: the trace's input picture numbers, none without a trace.
 Timeline Place(const std::string& bytes, const std::vector<int>& frames = {}) {
   Timeline t;
-  qorvdec::DecoderContext context;
-  qorvdec::PicturePlacement placement(frames, [&t](const qorvdec::PlacedPicture& p) {
+  qorv::decoder::DecoderContext context;
+  qorv::decoder::PicturePlacement placement(frames, [&t](const qorv::decoder::PlacedPicture& p) {
     if (p.slot < 0) return;
     t.slots.push_back(p.picture != nullptr ? p.picture->bits : 0);
     if (p.picture != nullptr) t.pictures.push_back(*p.picture->image);
     else if (!t.pictures.empty()) t.pictures.push_back(t.pictures.back());
   });
-  qorvdec::DecodeStream(context, std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
-                        [&placement](const qorvdec::DecodedPicture& p) { placement.Add(p); });
+  qorv::decoder::DecodeStream(context, std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+                        [&placement](const qorv::decoder::DecodedPicture& p) { placement.Add(p); });
   placement.Finish(context.unusable_bits);
   t.counts = placement.counts();
   return t;
@@ -249,7 +249,7 @@ TEST(FfmpegTimeline, EarlyLostPictureKeepsItsSlot) {
   const std::string bytes = FfmpegVtest("");
   ASSERT_FALSE(bytes.empty());
   const Timeline clean = Place(bytes);
-  const std::vector<std::size_t> starts = qorvdec::FindPictureStarts(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  const std::vector<std::size_t> starts = qorv::decoder::FindPictureStarts(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
   ASSERT_EQ(starts.size(), 12u);
   ASSERT_EQ(clean.slots.size(), 12u);
   const Timeline lost = Place(bytes.substr(0, starts[6]) + bytes.substr(starts[7]));
@@ -267,7 +267,7 @@ TEST(FfmpegTimeline, GobsOfAPictureWithoutItsStartCode) {
   if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg not installed";
   const std::string bytes = FfmpegVtest("-ps 200");
   ASSERT_FALSE(bytes.empty());
-  const std::vector<std::size_t> starts = qorvdec::FindPictureStarts(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  const std::vector<std::size_t> starts = qorv::decoder::FindPictureStarts(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
   ASSERT_EQ(starts.size(), 12u);
   // The byte-aligned GOB start codes of picture 7 (ffmpeg's packets begin at them).
   std::vector<std::size_t> gobs;

@@ -20,11 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const qorvdec::FileClash no_inputs;
   qorvdec::PictureSink sink(options, no_inputs);
   const std::vector<int> no_trace;
-  qorvdec::PicturePlacement placement(no_trace, [&sink](const qorvdec::PlacedPicture& p) {
+  qorv::decoder::PicturePlacement placement(no_trace, [&sink](const qorv::decoder::PlacedPicture& p) {
     if (p.slot >= 0 && p.picture != nullptr) sink.Write(p.slot, *p.picture);
   });
-  qorvdec::DecoderContext context;
-  qorvdec::DecodeStream(context, stream, [&placement](const qorvdec::DecodedPicture& p) { placement.Add(p); });
+  qorv::decoder::DecoderContext context;
+  qorv::decoder::DecodeStream(context, stream, [&placement](const qorv::decoder::DecodedPicture& p) { placement.Add(p); });
   placement.Finish(context.unusable_bits);
   sink.Close();
   return 0;

@@ -15,10 +15,10 @@
 namespace qorv_test {
 
 inline void ExpectDecodedAsReconstructed(const EncodedPictures& encoded) {
-  qorvdec::DecoderContext context;
-  std::vector<qorvdec::DecodedPicture> decoded;
-  qorvdec::DecodeStream(context, encoded.stream, [&decoded](const qorvdec::DecodedPicture& p) {
-    qorvdec::DecodedPicture copy;
+  qorv::decoder::DecoderContext context;
+  std::vector<qorv::decoder::DecodedPicture> decoded;
+  qorv::decoder::DecodeStream(context, encoded.stream, [&decoded](const qorv::decoder::DecodedPicture& p) {
+    qorv::decoder::DecodedPicture copy;
     copy.image = std::make_unique<qorv::codec::Image>(*p.image);
     copy.concealed = p.concealed;
     decoded.push_back(std::move(copy));

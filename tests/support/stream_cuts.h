@@ -36,20 +36,20 @@ inline std::vector<std::uint8_t> WithoutBits(const std::vector<std::uint8_t>& by
 // GOB or slice headers), up to `end_bit`.
 inline std::vector<std::size_t> SegmentStarts(const std::vector<std::uint8_t>& stream, std::size_t start,
                                               std::size_t end_bit) {
-  const qorvdec::BitReader reader(stream.data(), stream.size());
+  const qorv::decoder::BitReader reader(stream.data(), stream.size());
   std::vector<std::size_t> starts;
-  for (std::size_t at = qorvdec::FindStartCode(reader, 8 * start + qorvdec::PSC_BITS); at < end_bit;
-       at = qorvdec::FindStartCode(reader, at + 1))
+  for (std::size_t at = qorv::decoder::FindStartCode(reader, 8 * start + qorv::decoder::PSC_BITS); at < end_bit;
+       at = qorv::decoder::FindStartCode(reader, at + 1))
     starts.push_back(at);
   return starts;
 }
 
 // The bit after the header of the picture that begins at byte `start`.
 inline std::size_t PictureDataStart(const std::vector<std::uint8_t>& stream, std::size_t start) {
-  qorvdec::BitReader reader(stream.data(), stream.size());
+  qorv::decoder::BitReader reader(stream.data(), stream.size());
   reader.Seek(8 * start);
-  qorvdec::PictureHeader header;
-  qorvdec::ReadPictureHeader(reader, qorvdec::StreamMode{}, &header);
+  qorv::decoder::PictureHeader header;
+  qorv::decoder::ReadPictureHeader(reader, qorv::decoder::StreamMode{}, &header);
   return reader.position();
 }
 
