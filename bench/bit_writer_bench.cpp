@@ -15,7 +15,7 @@ struct Call {
   std::uint32_t value;
 };
 
-class NullSink : public qorv::ByteSink {
+class NullSink : public qorv::encoder::ByteSink {
  public:
   void Write(const std::uint8_t*, std::size_t size) override { bytes += size; }
   std::size_t bytes = 0;
@@ -31,7 +31,7 @@ void BM_WriteBits(benchmark::State& state) {
     c = {counts(random), static_cast<std::uint32_t>(random())};
     bits += c.count;
   }
-  qorv::BitWriter writer;
+  qorv::encoder::BitWriter writer;
   NullSink sink;
   writer.SetSink(&sink);
   for (auto _ : state) {

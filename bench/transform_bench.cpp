@@ -22,8 +22,8 @@ void BM_ForwardBlock(benchmark::State& bench) {
   std::int32_t levels[64];
   FillBlock(block);
   for (auto _ : bench) {
-    qorv::ForwardDct(block, coefficients);
-    qorv::Quantize(coefficients, 8, qorv::codec::INTRA, levels);
+    qorv::encoder::ForwardDct(block, coefficients);
+    qorv::encoder::Quantize(coefficients, 8, qorv::codec::INTRA, levels);
     benchmark::DoNotOptimize(levels);
   }
 }
@@ -34,8 +34,8 @@ void BM_InverseBlock(benchmark::State& bench) {
   std::int32_t coefficients[64];
   std::int32_t levels[64];
   FillBlock(block);
-  qorv::ForwardDct(block, coefficients);
-  qorv::Quantize(coefficients, 8, qorv::codec::INTRA, levels);
+  qorv::encoder::ForwardDct(block, coefficients);
+  qorv::encoder::Quantize(coefficients, 8, qorv::codec::INTRA, levels);
   for (auto _ : bench) {
     qorv::codec::Dequantize(levels, 8, qorv::codec::INTRA, coefficients);
     qorv::codec::InverseDct(coefficients, block);
@@ -45,10 +45,10 @@ void BM_InverseBlock(benchmark::State& bench) {
 BENCHMARK(BM_InverseBlock);
 
 void BM_IntraPictureCif(benchmark::State& bench) {
-  qorv::CoderSettings settings;
-  qorv::SetPictureSize(settings, qorv::codec::CIF);
+  qorv::encoder::CoderSettings settings;
+  qorv::encoder::SetPictureSize(settings, qorv::codec::CIF);
   settings.source_format = qorv::codec::CIF;
-  qorv::EncoderContext e(settings);
+  qorv::encoder::EncoderContext e(settings);
   qorv::codec::Image source;
   source.lum.resize(352 * 288);
   source.cr.resize(176 * 144);
@@ -57,7 +57,7 @@ void BM_IntraPictureCif(benchmark::State& bench) {
   for (std::size_t k = 0; k < source.cr.size(); ++k) source.cr[k] = source.cb[k] = static_cast<std::uint8_t>(k * 5);
   qorv::codec::Bits bits;
   for (auto _ : bench) {
-    qorv::codec::ImagePtr reconstruction = qorv::CodeIntraPicture(e, source, 10, bits);
+    qorv::codec::ImagePtr reconstruction = qorv::encoder::CodeIntraPicture(e, source, 10, bits);
     benchmark::DoNotOptimize(reconstruction->lum.data());
   }
 }

@@ -1,7 +1,7 @@
 // The bit accumulator every stream bit passes through, and the byte buffer behind it.
 #include "encoder/common/bit_writer.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 // The pending bits and the new ones are joined in a 64-bit word (at most 7 + 32 bits) and
 // whole bytes are cut off its top.
@@ -41,4 +41,4 @@ void BitWriter::ResetOutput() {
   position_ = 0;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

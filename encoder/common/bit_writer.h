@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace qorv {
+namespace qorv::encoder {
 
 // Where finished stream bytes go: the stream file, or memory in tests.
 class ByteSink {
@@ -98,4 +98,4 @@ class BitWriter {
   std::unique_ptr<BitSink> partition_;
 };
 
-}  // namespace qorv
+}  // namespace qorv::encoder

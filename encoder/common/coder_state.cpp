@@ -1,6 +1,6 @@
 #include "encoder/common/coder_state.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 bool SetPictureSize(CoderSettings& settings, int source_format) {
   if (!codec::ValidSourceFormat(source_format)) return false;
@@ -14,4 +14,4 @@ bool SetPictureSize(CoderSettings& settings, int source_format) {
   return true;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -11,7 +11,7 @@
 #include "codec/types.h"
 #include "codec/vector_field.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 constexpr int FREE_RUNNING = 0;
 constexpr int RECTANGULAR = 1;
@@ -132,4 +132,4 @@ struct RunFiles {
 // Sets pels, lines, chroma and macroblock sizes from a format code 1..5; false otherwise.
 bool SetPictureSize(CoderSettings& settings, int source_format);
 
-}  // namespace qorv
+}  // namespace qorv::encoder

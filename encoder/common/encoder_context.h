@@ -20,7 +20,7 @@
 #include "encoder/common/slice_state.h"
 #include "encoder/common/worker_pool.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 struct EncoderContext {
   explicit EncoderContext(const CoderSettings& run_settings, std::FILE* report = stdout, std::FILE* warnings = stderr)
@@ -45,4 +45,4 @@ struct EncoderContext {
   std::FILE* err;
 };
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace qorv {
+namespace qorv::encoder {
 
 struct ErrorInjectionState {
   bool err_pict_head = false;
@@ -27,4 +27,4 @@ enum class ErrorClass : int { PICT_HEAD, GOB_HEAD, COD_MCBP, CBPY, MVECT, DCT };
 // The error flag of the picture header's fields and of the picture's byte stuffing.
 inline int PictureErrorFlag(const ErrorInjectionState& s) { return s.err_pict_head ? 1 : 0; }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

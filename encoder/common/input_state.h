@@ -7,7 +7,7 @@
 
 #include "codec/y4m.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 struct InputState {
   bool y4m = false;
@@ -16,4 +16,4 @@ struct InputState {
   codec::Y4mFrames frames;
 };
 
-}  // namespace qorv
+}  // namespace qorv::encoder

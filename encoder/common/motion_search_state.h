@@ -8,7 +8,7 @@
 
 #include "codec/types.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 struct MotionKernels;
 
@@ -76,4 +76,4 @@ struct MotionSearchState {
   SearchWindow window;  // of the macroblock searched last
   ReferenceViews views;
 };
-}  // namespace qorv
+}  // namespace qorv::encoder

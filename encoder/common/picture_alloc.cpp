@@ -6,7 +6,7 @@
 
 #include "encoder/common/report_error.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 codec::ImagePtr InitImage(int luminance_size) {
   if (luminance_size < 0) ReportError("Fail to allocate memory InitImage()\n");
@@ -41,4 +41,4 @@ void FreeImage(ImagePool& pool, codec::ImagePtr& image) {
   image.reset();
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

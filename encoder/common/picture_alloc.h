@@ -5,7 +5,7 @@
 
 #include "codec/types.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 // Pictures the run no longer uses, handed out again: a new picture would be cleared only to
 // be overwritten, once per coded picture. A run has at most three pictures at a time.
@@ -20,4 +20,4 @@ codec::ImagePtr TakeImage(ImagePool& pool, int luminance_size);
 // Hands the picture back to the pool (or frees it when the pool is full); leaves `image` empty.
 void FreeImage(ImagePool& pool, codec::ImagePtr& image);
 
-}  // namespace qorv
+}  // namespace qorv::encoder

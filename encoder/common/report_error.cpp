@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-namespace qorv {
+namespace qorv::encoder {
 
 void ReportError(const char* format, ...) {
   std::va_list args;
@@ -18,4 +18,4 @@ void ReportError(const char* format, ...) {
   throw RunEnd{base::EXIT_FAILED, std::move(message)};
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -5,7 +5,7 @@
 
 #include "base/exit_status.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 // How a run ends early: a fatal error (EXIT_FAILED, the message for standard output) or a
 // help option (EXIT_DONE). Thrown through the stages and caught by RunEncoder, which prints
@@ -18,4 +18,4 @@ struct RunEnd {
 // Ends the run with the printf-style message and EXIT_FAILED.
 [[noreturn]] void ReportError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -7,7 +7,7 @@
 
 #include "encoder/common/motion_search_state.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 struct SliceRect {
   int first_row = 0;
@@ -28,4 +28,4 @@ struct SliceState {
   // just before coding it.
   MotionPlanes planes;
 };
-}  // namespace qorv
+}  // namespace qorv::encoder

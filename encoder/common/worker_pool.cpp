@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-namespace qorv {
+namespace qorv::encoder {
 
 WorkerPool::WorkerPool(int threads) {
   try {
@@ -50,4 +50,4 @@ void WorkerPool::Loop() {
   }
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace qorv {
+namespace qorv::encoder {
 
 class WorkerPool {
  public:
@@ -38,4 +38,4 @@ class WorkerPool {
   std::vector<std::thread> workers_;
 };
 
-}  // namespace qorv
+}  // namespace qorv::encoder

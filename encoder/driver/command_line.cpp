@@ -16,7 +16,7 @@
 #include "encoder/driver/y4m_input.h"
 #include "encoder/resilience/slice_scheme.h"
 
-namespace qorv {
+namespace qorv::encoder::driver {
 
 const char* const DEFAULT_SDS_FILE = "../common/Slice_data/sds0.sds";
 const char* const DEFAULT_ORD_FILE = "../common/Slice_data/ord0.ord";
@@ -187,4 +187,4 @@ void ParseCommandLine(RunStart& start, int argc, const char* const* argv, std::F
   settings.trace_file = settings.stream_file + ".psnr";
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

@@ -11,7 +11,7 @@
 #include "encoder/common/input_state.h"
 #include "encoder/common/slice_state.h"
 
-namespace qorv {
+namespace qorv::encoder::driver {
 
 // What the command line gives a run before its context is made.
 struct RunStart {
@@ -43,4 +43,4 @@ bool HasOrdExtension(const std::string& name);
 extern const char* const DEFAULT_SDS_FILE;
 extern const char* const DEFAULT_ORD_FILE;
 
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

@@ -3,7 +3,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace qorv {
+namespace qorv::encoder::driver {
 
 void WaitForKey() {
   char key = 0;
@@ -21,4 +21,4 @@ void WaitForKey() {
   tcsetattr(STDIN_FILENO, TCSANOW, &saved);
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

@@ -14,7 +14,7 @@
 #include "encoder/resilience/error_injection.h"
 #include "encoder/syntax/bit_writer.h"
 
-namespace qorv {
+namespace qorv::encoder::driver {
 
 namespace {
 
@@ -106,4 +106,4 @@ int RunEncoder(int argc, const char* const* argv, std::FILE* out, std::FILE* err
   return base::EXIT_DONE;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

@@ -7,7 +7,7 @@
 #include "encoder/driver/reports.h"
 #include "encoder/driver/sequence_loop.h"
 
-namespace qorv {
+namespace qorv::encoder::driver {
 
 void PrintFinalReport(EncoderContext& e, const SequenceTotals& totals) {
   const int coded = e.sequence.coded_count;
@@ -39,4 +39,4 @@ void PrintFinalReport(EncoderContext& e, const SequenceTotals& totals) {
   std::fprintf(e.out, "============================================\n");
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

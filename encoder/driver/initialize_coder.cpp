@@ -7,7 +7,7 @@
 #include "encoder/resilience/error_injection.h"
 #include "encoder/resilience/packet_assembler.h"
 
-namespace qorv {
+namespace qorv::encoder::driver {
 
 void InitializeCoder(RunStart& start) {
   SeedErrorRandom(start.error_injection, static_cast<std::uint32_t>(std::time(nullptr)));
@@ -21,4 +21,4 @@ void StartContext(EncoderContext& e, RunStart&& start) {
   if (e.settings.dp_mode) InstallPacketAssembler(e);
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

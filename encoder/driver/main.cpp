@@ -3,5 +3,5 @@
 
 int main(int argc, char** argv) {
   qorv::codec::ActiveCpuLevel();  // the kernel level, chosen before any work (QORV_CPU)
-  return qorv::RunEncoder(argc, argv);
+  return qorv::encoder::driver::RunEncoder(argc, argv);
 }

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
-namespace qorv {
+namespace qorv::encoder::driver {
 
 int ReadInteger(const char* text) {
   while (std::isspace(static_cast<unsigned char>(*text))) ++text;
@@ -34,4 +34,4 @@ bool StartsAsFloat(const char* text) {
   return end != text;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

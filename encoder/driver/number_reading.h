@@ -2,7 +2,7 @@
 // does not belong to it; an argument that does not start as a number is refused.
 #pragma once
 
-namespace qorv {
+namespace qorv::encoder::driver {
 
 // Leading blanks, an optional sign, then decimal digits up to the first other character;
 // 0 when no digit follows. Values beyond the int range saturate.
@@ -16,4 +16,4 @@ float ReadFloat(const char* text);
 bool StartsAsInteger(const char* text);
 bool StartsAsFloat(const char* text);
 
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

@@ -14,7 +14,7 @@
 #include "encoder/driver/usage.h"
 #include "encoder/resilience/error_injection.h"
 
-namespace qorv {
+namespace qorv::encoder::driver {
 
 namespace {
 
@@ -179,4 +179,4 @@ void ScanOptions(RunStart& start, int argc, const char* const* argv, std::FILE* 
   }
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

@@ -5,8 +5,8 @@
 
 #include "encoder/driver/command_line.h"
 
-namespace qorv {
+namespace qorv::encoder::driver {
 
 void ScanOptions(RunStart& start, int argc, const char* const* argv, std::FILE* out, std::FILE* err);
 
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

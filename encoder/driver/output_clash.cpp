@@ -5,7 +5,7 @@
 #include "base/same_file.h"
 #include "encoder/common/report_error.h"
 
-namespace qorv {
+namespace qorv::encoder::driver {
 
 namespace {
 
@@ -38,4 +38,4 @@ void RefuseOutputsThatAreInputs(const CoderSettings& settings) {
 
 void RefuseTraceThatIsTheStream(const CoderSettings& settings) { RefuseClash(Stream(settings), {Trace(settings)}); }
 
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

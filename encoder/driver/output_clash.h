@@ -3,7 +3,7 @@
 
 #include "encoder/common/coder_state.h"
 
-namespace qorv {
+namespace qorv::encoder::driver {
 
 // Ends the run, naming both files, when the stream or trace file is the input sequence or
 // a slice file the run reads, or the trace is the stream. Called before either output is
@@ -14,4 +14,4 @@ void RefuseOutputsThatAreInputs(const CoderSettings& settings);
 // stream file not made before is seen only now. Called before the trace is opened.
 void RefuseTraceThatIsTheStream(const CoderSettings& settings);
 
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

@@ -13,7 +13,7 @@
 #include "encoder/common/report_error.h"
 #include "encoder/driver/y4m_input.h"
 
-namespace qorv {
+namespace qorv::encoder::driver {
 
 namespace {
 
@@ -39,4 +39,4 @@ codec::ImagePtr ReadImage(EncoderContext& e, const std::string& file_name, int n
   return image;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

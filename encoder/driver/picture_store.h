@@ -7,8 +7,8 @@
 #include "encoder/common/picture_alloc.h"
 #include "encoder/common/encoder_context.h"
 
-namespace qorv {
+namespace qorv::encoder::driver {
 
 codec::ImagePtr ReadImage(EncoderContext& e, const std::string& file_name, int number, int header_bytes);
 
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

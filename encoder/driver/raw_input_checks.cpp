@@ -15,7 +15,7 @@
 #include "base/owned_file.h"
 #include "encoder/driver/format_names.h"
 
-namespace qorv {
+namespace qorv::encoder::driver {
 
 namespace {
 
@@ -100,4 +100,4 @@ void WarnAboutRawInput(const CoderSettings& settings, std::FILE* err) {
     WarnAboutLineWidth(settings, err, file.get(), data_bytes);
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

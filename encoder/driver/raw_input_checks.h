@@ -5,11 +5,11 @@
 
 #include "encoder/common/coder_state.h"
 
-namespace qorv {
+namespace qorv::encoder::driver {
 
 // On `err`, and the run goes on: a file size that is no whole number of pictures
 // (naming the formats it would fit), and a first picture whose lines match at another
 // format's width.
 void WarnAboutRawInput(const CoderSettings& settings, std::FILE* err);
 
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

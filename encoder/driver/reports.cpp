@@ -7,7 +7,7 @@
 
 #include "codec/squared_error.h"
 
-namespace qorv {
+namespace qorv::encoder::driver {
 
 namespace {
 
@@ -61,4 +61,4 @@ void AddResults(codec::Results& sum, const codec::Results& picture, float mean_q
   sum.quant_sum += mean_quant;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

@@ -5,7 +5,7 @@
 
 #include "codec/types.h"
 
-namespace qorv {
+namespace qorv::encoder::driver {
 
 // Fills the three SNRs of source against reconstruction and prints them.
 void ComputeSnr(std::FILE* out, const codec::Image& source, const codec::Image& reconstruction, codec::Results& results);
@@ -18,4 +18,4 @@ void ClearResults(codec::Results& results);
 // Adds the picture's SNRs and the mean quantizer of the picture just coded.
 void AddResults(codec::Results& sum, const codec::Results& picture, float mean_quant);
 
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

@@ -1,6 +1,6 @@
 #include "encoder/driver/search_threads.h"
 
-namespace qorv {
+namespace qorv::encoder::driver {
 
 int ChooseSearchThreads(const char* requested, std::string& message) {
   message.clear();
@@ -16,4 +16,4 @@ int ChooseSearchThreads(const char* requested, std::string& message) {
   return threads;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

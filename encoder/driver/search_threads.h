@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace qorv {
+namespace qorv::encoder::driver {
 
 constexpr int MAX_SEARCH_THREADS = 64;
 
@@ -11,4 +11,4 @@ constexpr int MAX_SEARCH_THREADS = 64;
 // gives 1 and an error line in `message` (the run goes on).
 int ChooseSearchThreads(const char* requested, std::string& message);
 
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

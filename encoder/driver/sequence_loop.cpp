@@ -13,7 +13,7 @@
 #include "encoder/resilience/packet_assembler.h"
 #include "encoder/syntax/bit_writer.h"
 
-namespace qorv {
+namespace qorv::encoder::driver {
 
 namespace {
 
@@ -99,4 +99,4 @@ void CodeSequence(EncoderContext& e, SequenceTotals& totals) {
   FreeImage(e.pictures, reconstruction);
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

@@ -9,7 +9,7 @@
 #include "codec/types.h"
 #include "encoder/common/encoder_context.h"
 
-namespace qorv {
+namespace qorv::encoder::driver {
 
 // Statistics of the run, kept for the final report.
 struct SequenceTotals {
@@ -38,4 +38,4 @@ void CodeSequence(EncoderContext& e, SequenceTotals& totals);
 // The "==== TOTAL ====" block.
 void PrintFinalReport(EncoderContext& e, const SequenceTotals& totals);
 
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace qorv {
+namespace qorv::encoder::driver {
 
 namespace {
 
@@ -88,4 +88,4 @@ void PrintAdvancedUsage(std::FILE* out) {
   PrintTail(out);
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-namespace qorv {
+namespace qorv::encoder::driver {
 
 void PrintUsage(std::FILE* out);
 void PrintAdvancedUsage(std::FILE* out);
 
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

@@ -7,7 +7,7 @@
 #include "encoder/common/report_error.h"
 #include "encoder/driver/format_names.h"
 
-namespace qorv {
+namespace qorv::encoder::driver {
 
 namespace {
 
@@ -73,4 +73,4 @@ std::int64_t Y4mSampleStart(InputState& input, const CoderSettings& settings, st
   return start;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

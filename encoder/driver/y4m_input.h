@@ -9,7 +9,7 @@
 #include "encoder/common/coder_state.h"
 #include "encoder/common/input_state.h"
 
-namespace qorv {
+namespace qorv::encoder::driver {
 
 // For a y4m input: reads its header, sets the format from it (refusing anything but 4:2:0
 // at one of the five sizes, a -x that disagrees, and -e) and marks the input as y4m.
@@ -18,4 +18,4 @@ void ReadY4mHeader(CoderSettings& settings, InputState& input_state, std::FILE* 
 // The byte position of the samples of frame `number` of the open y4m input.
 std::int64_t Y4mSampleStart(InputState& input, const CoderSettings& settings, std::FILE* file, int number);
 
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

@@ -1,7 +1,7 @@
 // The picture's bit statistics: clearing, summing over pictures, and the total.
 #include "encoder/macroblock/macroblock_syntax.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 void ClearBits(codec::Bits& bits) { bits = codec::Bits{}; }
 
@@ -27,4 +27,4 @@ void ComputeTotal(codec::Bits& bits) {
                bits.cod + bits.header + bits.dquant_bits;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

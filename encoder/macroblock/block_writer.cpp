@@ -6,7 +6,7 @@
 #include "encoder/syntax/symbol_writers.h"
 #include "encoder/syntax/syntax_element.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -78,4 +78,4 @@ void WriteBlocks(BitWriter& out, bool reversible, const codec::MacroblockCoeffic
   }
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

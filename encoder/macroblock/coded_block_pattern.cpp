@@ -2,7 +2,7 @@
 #include "encoder/macroblock/macroblock_kernels.h"
 #include "encoder/macroblock/macroblock_syntax.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 int ComputeCbpPlain(const codec::MacroblockCoefficients& levels, int type) {
   // An intra block's DC is sent anyway, so only its AC levels count.
@@ -23,4 +23,4 @@ int ComputeCbp(const codec::MacroblockCoefficients& levels, int type) {
   return ActiveCodedBlockPatternKernels().coded_block_pattern(levels, type);
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -3,7 +3,7 @@
 
 #include "encoder/macroblock/macroblock_kernels.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 int ComputeCbpSse2(const codec::MacroblockCoefficients& levels, int type) {
   const bool intra = type == codec::INTRA || type == codec::INTRA_Q;
@@ -18,4 +18,4 @@ int ComputeCbpSse2(const codec::MacroblockCoefficients& levels, int type) {
   return cbp;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -4,7 +4,7 @@
 
 #include "codec/prediction.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 void PredictInterMacroblock(const codec::PictureGeometry& geometry, const codec::MotionVector& v, const InterReference& reference,
                             int x, int y, codec::MacroblockSamples& prediction, std::FILE* err) {
@@ -39,4 +39,4 @@ void ReconstructInterMacroblock(const codec::PictureGeometry& geometry, const co
   for (int i = 0; i < 384; ++i) out[i] += residual[i];
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

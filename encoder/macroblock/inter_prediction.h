@@ -9,7 +9,7 @@
 #include "codec/types.h"
 #include "codec/vector_field.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 // What the macroblocks of a P picture are predicted from: the previous reconstruction and
 // its interpolated luminance.
@@ -32,4 +32,4 @@ void ReconstructInterMacroblock(const codec::PictureGeometry& geometry, const co
                                 const InterReference& reference, const codec::MacroblockSamples& residual, int x, int y,
                                 codec::MacroblockSamples& out, std::FILE* err);
 
-}  // namespace qorv
+}  // namespace qorv::encoder

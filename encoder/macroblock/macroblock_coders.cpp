@@ -11,7 +11,7 @@
 #include "encoder/macroblock/macroblock_syntax.h"
 #include "encoder/transform/transform.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -119,4 +119,4 @@ int ApplyQuantChange(int dquant, int type) {
   return type;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -7,7 +7,7 @@
 #include "encoder/common/encoder_context.h"
 #include "encoder/macroblock/inter_prediction.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 void CodeIntraMacroblock(EncoderContext& e, int column, int row, int type, const codec::Image& source, int qp, codec::Bits& bits,
                          codec::Image& reconstruction);
@@ -20,4 +20,4 @@ int ComputeDquant(ScanState& scan);
 // The type with a quantizer change: INTRA becomes INTRA_Q, INTER becomes INTER_Q.
 int ApplyQuantChange(int dquant, int type);
 
-}  // namespace qorv
+}  // namespace qorv::encoder

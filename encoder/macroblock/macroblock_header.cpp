@@ -7,7 +7,7 @@
 #include "encoder/syntax/symbol_writers.h"
 #include "encoder/syntax/syntax_element.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -47,4 +47,4 @@ void WriteMacroblockHeader(EncoderContext& e, int type, int cod, int cbp, codec:
   if (type == codec::INTER_Q || type == codec::INTRA_Q) WriteDquant(e.bit_writer, e.picture.dquant, bits);
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -1,7 +1,7 @@
 // The coded block pattern tables, one per CPU level; AVX2 runs the SSE2 entry.
 #include "encoder/macroblock/macroblock_kernels.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -23,4 +23,4 @@ const CodedBlockPatternKernels& CodedBlockPatternKernelsFor(codec::CpuLevel leve
   return *CODED_BLOCK_PATTERN[static_cast<int>(level)];
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

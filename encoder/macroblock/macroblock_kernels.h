@@ -4,7 +4,7 @@
 #include "codec/cpu_level.h"
 #include "codec/types.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 // Pattern bit of each block: Y1, Y2, Y3, Y4, Cb, Cr.
 constexpr int BLOCK_BIT[6] = {32, 16, 8, 4, 2, 1};
@@ -23,4 +23,4 @@ inline const CodedBlockPatternKernels& ActiveCodedBlockPatternKernels() {
 int ComputeCbpPlain(const codec::MacroblockCoefficients& levels, int type);
 int ComputeCbpSse2(const codec::MacroblockCoefficients& levels, int type);
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -7,7 +7,7 @@
 #include "codec/types.h"
 #include "encoder/common/encoder_context.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 void ClearBits(codec::Bits& bits);
 void AddBits(codec::Bits& sum, const codec::Bits& bits);
@@ -21,4 +21,4 @@ void WriteBlocks(BitWriter& out, bool reversible, const codec::MacroblockCoeffic
 // `reversible`; returns the bits written.
 int WriteBlock(BitWriter& out, bool reversible, int type, const std::int32_t levels[64]);
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -6,7 +6,7 @@
 #include "encoder/syntax/symbol_writers.h"
 #include "encoder/syntax/syntax_element.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -36,4 +36,4 @@ void WriteVectorDifference(EncoderContext& e, codec::Bits& bits, int column, int
   bits.vectors += WriteComponent(e.bit_writer, e.settings.rvlc_mode, Fold(HalfPelY(v) - py));
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

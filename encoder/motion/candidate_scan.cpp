@@ -4,7 +4,7 @@
 
 #include "encoder/motion/candidate_scan.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 void BlockSums4x4Plain(const std::uint8_t* block, int block_sums[4][4]) {
   for (int q = 0; q < 4; ++q) {
@@ -45,4 +45,4 @@ void ScanCandidatesPlain(const ScanInput& in, ScanBest& best) {
   }
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -10,7 +10,7 @@
 
 #include "encoder/common/motion_search_state.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 struct ScanInput {
   const std::uint8_t* reference = nullptr;  // ReferenceViews::luma, line length `pels`
@@ -59,4 +59,4 @@ void ScanCandidatesPlain(const ScanInput& in, ScanBest& best);
 void ScanCandidatesSse2(const ScanInput& in, ScanBest& best);
 void ScanCandidatesAvx2(const ScanInput& in, ScanBest& best);
 
-}  // namespace qorv
+}  // namespace qorv::encoder

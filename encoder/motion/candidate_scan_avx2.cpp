@@ -7,7 +7,7 @@
 
 #include "encoder/motion/candidate_scan.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -105,4 +105,4 @@ __attribute__((target("avx2"))) void ScanCandidatesAvx2(const ScanInput& in, Sca
   }
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

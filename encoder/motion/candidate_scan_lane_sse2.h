@@ -5,7 +5,7 @@
 
 #include "encoder/motion/candidate_scan.h"
 
-namespace qorv::candidate_scan {
+namespace qorv::encoder::candidate_scan {
 
 inline std::int32_t FourRows(const std::uint8_t* reference, int stride, const std::uint8_t* source) {
   auto row = [&](int r) {
@@ -47,4 +47,4 @@ inline void VisitLanes(const ScanInput& in, ScanBest& best, int i, int j, unsign
   }
 }
 
-}  // namespace qorv::candidate_scan
+}  // namespace qorv::encoder::candidate_scan

@@ -6,7 +6,7 @@
 #include "encoder/motion/candidate_scan.h"
 #include "encoder/motion/candidate_scan_lane_sse2.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -78,4 +78,4 @@ void ScanCandidatesSse2(const ScanInput& in, ScanBest& best) {
   }
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -12,7 +12,7 @@
 #include "encoder/motion/motion_kernels.h"
 #include "codec/vector_field.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 void FastIntegerSearch(const CoderSettings& settings, const MotionSearchState& search, const SearchHints& hints,
                        const SearchWindow& w, codec::MotionVector& v, const std::uint8_t* source,
@@ -111,4 +111,4 @@ void FastRefineHalfPel(const CoderSettings& settings, const ScanState& scan, con
   vector.half_dy = best_hy;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -9,7 +9,7 @@
 #include "encoder/common/coder_state.h"
 #include "encoder/common/motion_search_state.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 // Vectors tried before the scan, where known (else nullptr): those of the left and the upper
 // neighbour. They only make the bounds bite sooner; the best is the same without them.
@@ -29,4 +29,4 @@ int FastChooseMacroblockType(const CoderSettings& settings, const MotionSearchSt
 void FastRefineHalfPel(const CoderSettings& settings, const ScanState& scan, const MotionSearchState& search, int x,
                        int y, codec::MotionVector& vector, const std::uint8_t* source_block);
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -3,7 +3,7 @@
 #include "encoder/motion/motion_estimation.h"
 #include "encoder/motion/sad_kernels.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -55,4 +55,4 @@ void FullSearch(const CoderSettings& settings, const SearchWindow& w, codec::Mot
   }
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

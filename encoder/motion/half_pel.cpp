@@ -2,7 +2,7 @@
 #include "encoder/motion/half_pel_directions.h"
 #include "encoder/motion/motion_estimation.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 HalfPelDirections AllowedDirections(const CoderSettings& settings, const ScanState& scan, int i, int j) {
   HalfPelDirections d;
@@ -58,4 +58,4 @@ void RefineHalfPel(const CoderSettings& settings, const ScanState& scan, int x, 
   vector.half_dy = best_hy;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -4,7 +4,7 @@
 
 #include "encoder/common/coder_state.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 struct HalfPelDirections {
   bool left = true;
@@ -29,4 +29,4 @@ inline void LimitCandidate(const HalfPelDirections& allowed, int candidate, int*
   if ((*hy < 0 && !allowed.up) || (*hy > 0 && !allowed.down)) *hy = 0;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

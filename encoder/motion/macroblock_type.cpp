@@ -2,7 +2,7 @@
 // below the best matching error.
 #include "encoder/motion/motion_estimation.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 int ChooseMacroblockType(const CoderSettings& settings, const std::uint8_t* source, int x, int y, std::int32_t sad) {
   const int pels = settings.pels;
@@ -17,4 +17,4 @@ int ChooseMacroblockType(const CoderSettings& settings, const std::uint8_t* sour
   return deviation < sad - INTRA_BIAS ? codec::INTRA : codec::INTER;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -9,7 +9,7 @@
 #include "encoder/motion/fast_search.h"
 #include "codec/vector_field.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -86,4 +86,4 @@ void PrepareMV(const CoderSettings& settings, codec::VectorField& vectors) {
   }
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -13,7 +13,7 @@
 #include "encoder/common/motion_search_state.h"
 #include "encoder/common/worker_pool.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 // The spiral order of the searches and |d| at index d + 255.
 extern const SpiralOrder SPIRAL_ORDER;
@@ -64,4 +64,4 @@ int ChooseMacroblockType(const CoderSettings& settings, const std::uint8_t* sour
 void RefineHalfPel(const CoderSettings& settings, const ScanState& scan, int x, int y, codec::MotionVector& vector,
                    const std::uint8_t* interpolated, const std::int32_t source_block[256], int block_size);
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -6,7 +6,7 @@
 #include "encoder/motion/candidate_scan.h"
 #include "encoder/motion/sad_kernels.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -32,4 +32,4 @@ constexpr const MotionKernels* MOTION[] = {&MOTION_PLAIN, &MOTION_PLAIN, &MOTION
 
 const MotionKernels& MotionKernelsFor(codec::CpuLevel level) { return *MOTION[static_cast<int>(level)]; }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -6,7 +6,7 @@
 
 #include "codec/cpu_level.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 struct ScanInput;
 struct ScanBest;
@@ -38,4 +38,4 @@ void BuildPhasesSse2(const std::uint8_t* interpolated, int pels, int lines, std:
 void BuildSums4x4Plain(const std::uint8_t* reference, int pels, int lines, std::uint16_t* sums);
 void BuildSums4x4Sse2(const std::uint8_t* reference, int pels, int lines, std::uint16_t* sums);
 
-}  // namespace qorv
+}  // namespace qorv::encoder

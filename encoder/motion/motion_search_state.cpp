@@ -2,7 +2,7 @@
 #include "encoder/motion/motion_estimation.h"
 #include "encoder/motion/motion_kernels.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -52,4 +52,4 @@ void InitMotionEstimation(MotionSearchState& state) {
   state.kernels = &ActiveMotionKernels();
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

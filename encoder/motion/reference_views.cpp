@@ -8,7 +8,7 @@
 #include "encoder/motion/motion_estimation.h"
 #include "encoder/motion/motion_kernels.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 void BuildPhasesPlain(const std::uint8_t* interpolated, int w, int h, std::uint8_t* const phases[4]) {
   for (int a = 0; a < 2; ++a) {
@@ -59,4 +59,4 @@ void PrepareReferenceViews(const CoderSettings& settings, MotionSearchState& sea
   }
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

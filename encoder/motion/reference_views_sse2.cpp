@@ -7,7 +7,7 @@
 
 #include "encoder/motion/motion_kernels.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -83,4 +83,4 @@ void BuildSums4x4Sse2(const std::uint8_t* reference, int w, int h, std::uint16_t
   std::fill(plane + static_cast<std::size_t>(h - 3) * w, plane + static_cast<std::size_t>(h) * w, 0);
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -5,7 +5,7 @@
 
 #include "encoder/motion/motion_estimation.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 std::int32_t SadPlain(const std::uint8_t* reference, int reference_stride,
                       const std::uint8_t* source, int source_stride, std::int32_t best) {
@@ -40,4 +40,4 @@ std::int32_t BlockSumPlain(const std::uint8_t* block, int stride) {
   return sum;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

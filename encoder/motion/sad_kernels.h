@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace qorv {
+namespace qorv::encoder {
 
 // Sum over 16 rows of |reference - source|; after each of the first 15 rows the partial sum
 // is compared with `best`, and once it is greater the routine returns SAD_GIVE_UP. The
@@ -22,4 +22,4 @@ std::int32_t DeviationSse2(const std::uint8_t* block, int stride, int value);
 std::int32_t BlockSumPlain(const std::uint8_t* block, int stride);
 std::int32_t BlockSumSse2(const std::uint8_t* block, int stride);
 
-}  // namespace qorv
+}  // namespace qorv::encoder

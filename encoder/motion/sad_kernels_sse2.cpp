@@ -3,7 +3,7 @@
 
 #include "encoder/motion/sad_kernels.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -41,4 +41,4 @@ std::int32_t DeviationSse2(const std::uint8_t* block, int stride, int value) {
 
 std::int32_t BlockSumSse2(const std::uint8_t* block, int stride) { return DeviationSse2(block, stride, 0); }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

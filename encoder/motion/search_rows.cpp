@@ -11,7 +11,7 @@
 
 #include "encoder/motion/motion_estimation.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -47,4 +47,4 @@ void FastSearchRows(const CoderSettings& settings, const ScanState& scan, const 
   workers->Run(work);
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -6,7 +6,7 @@
 #include "encoder/common/report_error.h"
 #include "encoder/motion/motion_estimation.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -75,4 +75,4 @@ std::vector<std::uint8_t> LoadArea(const std::uint8_t* plane, int x, int y, int 
   return area;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

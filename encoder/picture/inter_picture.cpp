@@ -19,7 +19,7 @@
 #include "encoder/resilience/slice_scheme.h"
 #include "encoder/syntax/headers.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -80,4 +80,4 @@ void ScanPicture(EncoderContext& e, const codec::Image& source, const InterRefer
   e.picture.mean_quant = quant_sum / static_cast<float>(coded);
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -9,7 +9,7 @@
 #include "encoder/resilience/slice_scheme.h"
 #include "encoder/syntax/headers.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 codec::ImagePtr CodeIntraPicture(EncoderContext& e, const codec::Image& source, int qp, codec::Bits& bits) {
   codec::ImagePtr reconstruction = TakeImage(e.pictures, e.settings.pels * e.settings.lines);
@@ -30,4 +30,4 @@ codec::ImagePtr CodeIntraPicture(EncoderContext& e, const codec::Image& source, 
   return reconstruction;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

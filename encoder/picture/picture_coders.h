@@ -8,7 +8,7 @@
 #include "encoder/common/encoder_context.h"
 #include "encoder/macroblock/macroblock_coders.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 // Vectors and types of every macroblock of a P picture, into the picture's vector field.
 void MotionEstimatePicture(EncoderContext& e, const std::uint8_t* source, const std::uint8_t* reference,
@@ -22,4 +22,4 @@ void CodeInterPicture(EncoderContext& e, const codec::Image& source, const codec
 void ScanPicture(EncoderContext& e, const codec::Image& source, const InterReference& reference, codec::Bits& bits,
                  codec::Image& reconstruction);
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -5,7 +5,7 @@
 #include "encoder/picture/picture_coders.h"
 #include "encoder/resilience/slice_scheme.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 void MotionEstimatePicture(EncoderContext& e, const std::uint8_t* source, const std::uint8_t* reference,
                            const std::uint8_t* interpolated) {
@@ -29,4 +29,4 @@ void MotionEstimatePicture(EncoderContext& e, const std::uint8_t* source, const 
       MotionEstimateMacroblock(e.settings, e.scan, e.motion_search, e.picture.vectors, row, column, planes);
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -7,7 +7,7 @@
 
 #include "encoder/macroblock/macroblock_syntax.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -71,4 +71,4 @@ int ComputeFrameSkip(const CoderSettings& settings, int& buffer_bits, int pictur
   return step > INT_MAX ? INT_MAX : static_cast<int>(step);
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -6,7 +6,7 @@
 #include "codec/types.h"
 #include "encoder/common/coder_state.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 void ResetRateControl(RateControlState& rc);
 
@@ -24,4 +24,4 @@ int BitsPerSourcePeriod(const CoderSettings& settings);
 // warns on `err` when the step passes 256.
 int ComputeFrameSkip(const CoderSettings& settings, int& buffer_bits, int picture_bits, std::FILE* err);
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -65,4 +65,4 @@ void PrintInjectedBits(const ErrorInjectionState& s, std::FILE* err) {
   std::fprintf(err, " in all %lld\n", static_cast<long long>(all));
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -6,7 +6,7 @@
 
 #include "encoder/common/error_injection_state.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 void SeedErrorRandom(ErrorInjectionState& s, std::uint32_t seed);
 int ErrorRandom(ErrorInjectionState& s);  // 0..32767
@@ -24,4 +24,4 @@ std::uint32_t InjectClassErrors(ErrorInjectionState& s, int packets_written, Err
 // The line of the bits inverted per class and in all, for the end of a run with -1.
 void PrintInjectedBits(const ErrorInjectionState& s, std::FILE* err);
 
-}  // namespace qorv
+}  // namespace qorv::encoder

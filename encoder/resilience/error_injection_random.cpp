@@ -2,7 +2,7 @@
 // reproduces the damage.
 #include "encoder/resilience/error_injection.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 void SeedErrorRandom(ErrorInjectionState& s, std::uint32_t seed) { s.random_state = seed; }
 
@@ -11,4 +11,4 @@ int ErrorRandom(ErrorInjectionState& s) {
   return static_cast<int>((s.random_state >> 16) & 0x7FFFu);
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -10,7 +10,7 @@
 #include "encoder/resilience/packet_layout.h"
 #include "encoder/syntax/syntax_element.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -121,4 +121,4 @@ int PacketCount(const BitWriter& writer) {
   return sink != nullptr ? sink->PacketCount() : 0;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

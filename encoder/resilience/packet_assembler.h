@@ -13,7 +13,7 @@
 #include "encoder/resilience/packet_segment.h"
 #include "encoder/resilience/packet_store.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 // Sees every element handed to the assembler, before it is handled (tests record pictures).
 using WriteBitsTap = std::function<void(int count, std::uint32_t value, int error_flag, int element)>;
@@ -69,4 +69,4 @@ PacketAssembler& InstallPacketAssembler(EncoderContext& e);
 void EndPicturePacket(BitWriter& writer);
 int PacketCount(const BitWriter& writer);  // 0 without an assembler
 
-}  // namespace qorv
+}  // namespace qorv::encoder

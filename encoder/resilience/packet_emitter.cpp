@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace qorv {
+namespace qorv::encoder {
 
 void EmitBits(PacketOutput& out, int count, std::uint32_t value) {
   EmitterState& emitter = out.emitter;
@@ -31,4 +31,4 @@ void AlignEmitter(PacketOutput& out) {
   if (out.emitter.free_bits < 8) EmitBits(out, out.emitter.free_bits, 0);
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

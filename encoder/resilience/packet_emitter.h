@@ -9,7 +9,7 @@
 #include "encoder/resilience/error_injection.h"
 #include "encoder/resilience/packet_segment.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 struct EmitterState {
   std::uint8_t current = 0;
@@ -35,4 +35,4 @@ void EmitSegment(PacketOutput& out, const StoredSegment& segment, ErrorClass err
 // Completes an incomplete byte with zero bits.
 void AlignEmitter(PacketOutput& out);
 
-}  // namespace qorv
+}  // namespace qorv::encoder

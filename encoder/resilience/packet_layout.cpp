@@ -2,7 +2,7 @@
 
 #include "codec/packet_markers.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -60,4 +60,4 @@ void EmitPacket(PacketOutput& out, const PacketStore& store, int submode) {
   for (const MacroblockRecord& record : store.records) EmitBlocks(out, record);
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

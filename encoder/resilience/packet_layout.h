@@ -5,8 +5,8 @@
 #include "encoder/resilience/packet_emitter.h"
 #include "encoder/resilience/packet_store.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 void EmitPacket(PacketOutput& out, const PacketStore& store, int submode);
 
-}  // namespace qorv
+}  // namespace qorv::encoder

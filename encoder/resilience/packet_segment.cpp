@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace qorv {
+namespace qorv::encoder {
 
 void CollectBits(SegmentBuffer& segment, int count, std::uint32_t value) {
   for (int bit = count - 1; bit >= 0; --bit) {
@@ -32,4 +32,4 @@ StoredSegment MakeSegment(std::uint32_t value, int length) {
   return TakeSegment(buffer);
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace qorv {
+namespace qorv::encoder {
 
 // A closed segment. Whole bytes first; a last incomplete byte holds its length % 8 bits in
 // its lowest positions.
@@ -31,4 +31,4 @@ StoredSegment TakeSegment(SegmentBuffer& segment);
 // A stored segment of the low `length` (0..32) bits of `value`.
 StoredSegment MakeSegment(std::uint32_t value, int length);
 
-}  // namespace qorv
+}  // namespace qorv::encoder

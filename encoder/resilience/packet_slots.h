@@ -3,7 +3,7 @@
 
 #include "encoder/resilience/error_injection.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 constexpr int HEADER_SLOTS = 14;
 constexpr int MACROBLOCK_SLOTS = 11;
@@ -44,4 +44,4 @@ constexpr int MacroblockSlotIndex(int code) {
   return -1;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

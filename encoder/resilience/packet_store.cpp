@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -51,4 +51,4 @@ void ClearPacketStore(PacketStore& store) {
   store.block_waiting = false;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

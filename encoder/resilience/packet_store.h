@@ -10,7 +10,7 @@
 #include "encoder/resilience/packet_segment.h"
 #include "encoder/resilience/packet_slots.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 struct BlockBuffer {
   StoredSegment intradc;
@@ -47,4 +47,4 @@ void NewMacroblockRecord(std::FILE* marks, PacketStore& store);
 // Frees the records and empties the start code and header slots; the pending tail stays.
 void ClearPacketStore(PacketStore& store);
 
-}  // namespace qorv
+}  // namespace qorv::encoder

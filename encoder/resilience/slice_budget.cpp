@@ -1,7 +1,7 @@
 #include "encoder/macroblock/macroblock_syntax.h"
 #include "encoder/resilience/slice_scheme.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 // Asked before a macroblock is coded, so a slice may overrun its budget by the macroblock
 // during which the budget ran out; the picture header counts towards the first slice.
@@ -14,4 +14,4 @@ bool SliceBudgetReached(const CoderSettings& settings, SliceState& slice_state, 
   return false;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -8,7 +8,7 @@
 #include "encoder/resilience/slice_line_reader.h"
 #include "encoder/resilience/slice_scheme.h"
 
-namespace qorv {
+namespace qorv::encoder {
 namespace {
 
 // Width and height of at least one macroblock, and no macroblock outside the picture.
@@ -60,4 +60,4 @@ void ReadSliceDivisionScheme(const CoderSettings& settings, SliceState& slice_st
   }
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -2,7 +2,7 @@
 #include "encoder/common/encoder_context.h"
 #include "encoder/resilience/slice_scheme.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 void SetSliceSegmentWindow(ScanState& scan, const SliceRect& slice) {
   scan.segment_left = 16 * slice.first_column;
@@ -19,4 +19,4 @@ void SetFreeRunningNeighbourFlags(EncoderContext& e, int index) {
   e.scan.neighbours = codec::RasterRunNeighbours(e.settings.mb_columns, e.slice_state.slice_first_mb, index);
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

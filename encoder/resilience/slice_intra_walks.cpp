@@ -5,7 +5,7 @@
 #include "encoder/resilience/slice_scheme.h"
 #include "encoder/syntax/headers.h"
 
-namespace qorv {
+namespace qorv::encoder {
 namespace {
 
 void CodeIntraRectangularSlices(EncoderContext& e, const codec::Image& source, int qp, codec::Bits& bits, codec::Image& reconstruction) {
@@ -56,4 +56,4 @@ void CodeIntraSlices(EncoderContext& e, const codec::Image& source, int qp, code
   }
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -7,7 +7,7 @@
 
 #include "encoder/common/report_error.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 void OpenSliceFile(std::ifstream& file, const std::string& file_name, const char* kind) {
   std::error_code error;
@@ -51,4 +51,4 @@ int ParseSliceIntegers(const std::string& line, int* values, int count) {
   return count;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -6,7 +6,7 @@
 #include <istream>
 #include <string>
 
-namespace qorv {
+namespace qorv::encoder {
 
 // Longer than any line of a scheme or order file needs (four numbers and a remark), short
 // enough that a file without line ends cannot fill memory.
@@ -38,4 +38,4 @@ class SliceLineReader {
 // content. Numbers beyond the int range are clamped to it. Returns the count read.
 int ParseSliceIntegers(const std::string& line, int* values, int count);
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -4,7 +4,7 @@
 #include "encoder/macroblock/macroblock_coders.h"
 #include "codec/vector_field.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 int CodeSliceMacroblock(EncoderContext& e, int column, int row, const codec::Image& source,
                         const InterReference& reference, codec::Bits& bits, codec::Image& reconstruction) {
@@ -16,4 +16,4 @@ int CodeSliceMacroblock(EncoderContext& e, int column, int row, const codec::Ima
   return e.scan.current_quant;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -3,7 +3,7 @@
 #include "encoder/motion/motion_estimation.h"
 #include "encoder/resilience/slice_scheme.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 void MotionEstimateSlices(EncoderContext& e, const std::uint8_t* source, const std::uint8_t* reference,
                           const std::uint8_t* interpolated) {
@@ -24,4 +24,4 @@ void MotionEstimateSlices(EncoderContext& e, const std::uint8_t* source, const s
   }
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -6,7 +6,7 @@
 #include "encoder/resilience/slice_line_reader.h"
 #include "encoder/resilience/slice_scheme.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 void ReadSliceOrder(SliceState& slice_state, const std::string& file_name) {
   std::ifstream file;
@@ -40,4 +40,4 @@ void SetSequentialSliceOrder(SliceState& slice_state) {
   for (int i = 0; i < slice_state.number_of_slices; ++i) slice_state.slice_queue.push_back(i);
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

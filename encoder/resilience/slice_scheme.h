@@ -10,7 +10,7 @@
 #include "encoder/common/encoder_context.h"
 #include "encoder/macroblock/macroblock_coders.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 // Read once after the options are parsed; a bad file ends the run through ReportError.
 void ReadSliceDivisionScheme(const CoderSettings& settings, SliceState& slice_state, const std::string& file_name);
@@ -45,4 +45,4 @@ void SetRectangularNeighbourFlags(ScanState& scan, const SliceRect& slice, int c
 // in the slice that began at slice_state.slice_first_mb.
 void SetFreeRunningNeighbourFlags(EncoderContext& e, int index);
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -8,7 +8,7 @@
 #include "encoder/resilience/slice_scheme.h"
 #include "encoder/syntax/headers.h"
 
-namespace qorv {
+namespace qorv::encoder {
 namespace {
 
 bool RateControlOn(const CoderSettings& settings) { return settings.bit_rate != 0; }
@@ -92,4 +92,4 @@ void ScanRectangularSlices(EncoderContext& e, const codec::Image& source, const 
   e.picture.mean_quant = quant_sum / static_cast<float>(coded);
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -3,7 +3,7 @@
 
 #include "encoder/syntax/syntax_element.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 int FlushBits(BitWriter& out, int error_flag) {
   std::uint8_t pending = 0;
@@ -15,4 +15,4 @@ int FlushBits(BitWriter& out, int error_flag) {
 
 int FlushBits(EncoderContext& e) { return FlushBits(e.bit_writer, PictureErrorFlag(e.error_injection)); }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -10,7 +10,7 @@
 #include "encoder/common/bit_writer.h"
 #include "encoder/common/encoder_context.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 // Sink over an open file; a short write is fatal, since the stream would silently lack bytes.
 class FileSink : public ByteSink {
@@ -36,4 +36,4 @@ int FlushBits(BitWriter& out, int error_flag);
 // The stuffing at the end of a picture, under the picture header's error flag.
 int FlushBits(EncoderContext& e);
 
-}  // namespace qorv
+}  // namespace qorv::encoder

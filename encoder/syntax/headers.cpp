@@ -10,7 +10,7 @@
 #include "encoder/syntax/bit_writer.h"
 #include "encoder/syntax/syntax_element.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -177,4 +177,4 @@ int WriteFirstSliceHeader(EncoderContext& e, int mba) {
   return out.bits();
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

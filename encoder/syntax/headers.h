@@ -3,7 +3,7 @@
 
 #include "encoder/common/encoder_context.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 int WritePictureHeader(EncoderContext& e);
 int WritePictureExtension(EncoderContext& e);
@@ -11,4 +11,4 @@ int WriteGobHeader(EncoderContext& e, int gn, int quant);
 int WriteSliceHeader(EncoderContext& e, int mba, int quant);
 int WriteFirstSliceHeader(EncoderContext& e, int mba);
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -2,10 +2,10 @@
 #include "encoder/common/report_error.h"
 #include "encoder/syntax/bit_writer.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 void FileSink::Write(const std::uint8_t* data, std::size_t size) {
   if (size != 0 && std::fwrite(data, 1, size, file_) != size) ReportError("Error in writing the stream file\n");
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -9,7 +9,7 @@
 #include "encoder/syntax/syntax_element.h"
 #include "codec/code_tables.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -110,4 +110,4 @@ int TcoefRank(int last, int run, int level) {
   return entry == nullptr ? 0 : entry->rank;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

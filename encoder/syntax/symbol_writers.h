@@ -4,7 +4,7 @@
 
 #include "encoder/common/bit_writer.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 int WriteMcbpcIntra(BitWriter& out, int cbp, int type);
 int WriteMcbpcInter(BitWriter& out, int cbp, int type);
@@ -20,4 +20,4 @@ int WriteTcoefRvlcEscape(BitWriter& out, int run, int level, bool negative, int 
 // Rank 1..102 of a TCOEF event among the table's events, 0 when it has none.
 int TcoefRank(int last, int run, int level);
 
-}  // namespace qorv
+}  // namespace qorv::encoder

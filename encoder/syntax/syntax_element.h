@@ -2,7 +2,7 @@
 // damages by them.
 #pragma once
 
-namespace qorv {
+namespace qorv::encoder {
 
 enum SyntaxElement : int {
   SE_NONE = -1,            // picture header fields, picture extension block, stuffing
@@ -34,4 +34,4 @@ enum SyntaxElement : int {
   SE_HEC_QUANT = 43,
 };
 
-}  // namespace qorv
+}  // namespace qorv::encoder

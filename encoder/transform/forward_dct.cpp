@@ -7,7 +7,7 @@
 #include "encoder/transform/transform.h"
 #include "encoder/transform/transform_kernels.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -81,4 +81,4 @@ void ForwardDct(const std::int32_t block[64], std::int32_t coefficients[64]) {
   ActiveTransformKernels().forward_dct(block, coefficients);
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

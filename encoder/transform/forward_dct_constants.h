@@ -2,7 +2,7 @@
 // its plain and SIMD paths.
 #pragma once
 
-namespace qorv::forward_dct {
+namespace qorv::encoder::forward_dct {
 
 constexpr float C0 = 0.7071068f;
 constexpr float C1 = 0.4903926f;
@@ -13,4 +13,4 @@ constexpr float C5 = 0.2777851f;
 constexpr float C6 = 0.1913417f;
 constexpr float C7 = 0.0975452f;
 
-}  // namespace qorv::forward_dct
+}  // namespace qorv::encoder::forward_dct

@@ -11,7 +11,7 @@
 #include "encoder/transform/transform.h"
 #include "encoder/transform/transform_kernels.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -125,4 +125,4 @@ bool InterForwardDctSse2(const std::int32_t block[64], int qp, std::int32_t coef
   return true;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

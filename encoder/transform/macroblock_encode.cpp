@@ -5,7 +5,7 @@
 #include "encoder/transform/transform.h"
 #include "encoder/transform/transform_kernels.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 void LoadMacroblock(const codec::PictureGeometry& size, int column, int row, const codec::Image& image, codec::MacroblockSamples& samples) {
   const int x = 16 * column;
@@ -44,4 +44,4 @@ void EncodeMacroblock(const codec::MacroblockSamples& samples, int qp, int type,
   }
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -5,7 +5,7 @@
 #include "encoder/transform/transform.h"
 #include "encoder/transform/transform_kernels.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 using namespace quantizer;
 
@@ -26,4 +26,4 @@ void Quantize(const std::int32_t coefficients[64], int qp, int type, std::int32_
   ActiveQuantizerKernels().quantize(coefficients, qp, type, levels);
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

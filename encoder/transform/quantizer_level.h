@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace qorv::quantizer {
+namespace qorv::encoder::quantizer {
 
 constexpr int MAX_LEVEL = 127;
 // The intra DC level is sent in 8 bits, with 0 and 255 reserved.
@@ -22,4 +22,4 @@ inline std::int32_t Level(int v, int qp, int subtracted) {
 
 inline std::int32_t IntraDcLevel(int v) { return std::clamp(v / 8, MIN_INTRA_DC, MAX_INTRA_DC); }
 
-}  // namespace qorv::quantizer
+}  // namespace qorv::encoder::quantizer

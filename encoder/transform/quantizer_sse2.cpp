@@ -7,7 +7,7 @@
 #include "encoder/transform/transform.h"
 #include "encoder/transform/transform_kernels.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 using namespace quantizer;
 
@@ -45,4 +45,4 @@ void QuantizeSse2(const std::int32_t coefficients[64], int qp, int type, std::in
   if (intra) levels[0] = IntraDcLevel(coefficients[0]);
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -8,7 +8,7 @@
 #include "codec/inverse_transform.h"
 #include "codec/types.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 void ForwardDct(const std::int32_t block[64], std::int32_t coefficients[64]);
 void Quantize(const std::int32_t coefficients[64], int qp, int type, std::int32_t levels[64]);
@@ -18,4 +18,4 @@ void EncodeMacroblock(const codec::MacroblockSamples& samples, int qp, int type,
 void LoadMacroblock(const codec::PictureGeometry& size, int column, int row, const codec::Image& image,
                     codec::MacroblockSamples& samples);
 
-}  // namespace qorv
+}  // namespace qorv::encoder

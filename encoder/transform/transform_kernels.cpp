@@ -3,7 +3,7 @@
 // plain ones alone.
 #include "encoder/transform/transform_kernels.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -29,4 +29,4 @@ const TransformKernels& TransformKernelsFor(codec::CpuLevel level) { return *TRA
 
 const QuantizerKernels& QuantizerKernelsFor(codec::CpuLevel level) { return *QUANTIZER[static_cast<int>(level)]; }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -7,7 +7,7 @@
 
 #include "codec/cpu_level.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 struct TransformKernels {
   // 8x8 forward DCT, levels in zigzag order.
@@ -62,4 +62,4 @@ bool InterBlockQuantizesToZeroAvx2(const std::int32_t block[64], int qp);
 // then, without coefficients).
 bool InterForwardDct(const std::int32_t block[64], int qp, std::int32_t coefficients[64]);
 
-}  // namespace qorv
+}  // namespace qorv::encoder

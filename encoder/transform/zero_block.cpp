@@ -4,7 +4,7 @@
 
 #include "encoder/transform/transform_kernels.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 // Every basis function of the 8x8 transform is at most 1/2 x 1/2 in magnitude, so no
 // coefficient exceeds a quarter of the block's absolute sum S; the float roundings add less
@@ -32,4 +32,4 @@ bool InterBlockQuantizesToZero(const std::int32_t block[64], int qp) {
   return ActiveTransformKernels().inter_block_zero(block, qp);
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

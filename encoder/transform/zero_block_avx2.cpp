@@ -4,7 +4,7 @@
 
 #include "encoder/transform/transform_kernels.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -37,4 +37,4 @@ __attribute__((target("avx2"))) bool InterBlockQuantizesToZeroAvx2(const std::in
   return 101 * Total(energy) < 100 * limit * limit;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

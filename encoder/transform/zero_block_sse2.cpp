@@ -4,7 +4,7 @@
 
 #include "encoder/transform/transform_kernels.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -37,4 +37,4 @@ bool InterBlockQuantizesToZeroSse2(const std::int32_t block[64], int qp) {
   return 101 * Total(energy) < 100 * limit * limit;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -13,7 +13,7 @@
 #include "encoder/transform/forward_dct_constants.h"
 #include "encoder/transform/transform_kernels.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -54,4 +54,4 @@ bool ColumnsQuantizeToZeroPlain(const float rows[64], int qp) {
   return true;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

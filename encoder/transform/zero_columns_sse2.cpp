@@ -5,7 +5,7 @@
 #include "encoder/transform/forward_dct_constants.h"
 #include "encoder/transform/transform_kernels.h"
 
-namespace qorv {
+namespace qorv::encoder {
 
 namespace {
 
@@ -63,4 +63,4 @@ bool ColumnsQuantizeToZeroSse2(const float rows[64], int qp) {
   return true;
 }
 
-}  // namespace qorv
+}  // namespace qorv::encoder

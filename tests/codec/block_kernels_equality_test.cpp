@@ -25,8 +25,8 @@ using qorv_test::EdgeBlocks;
 class BlockKernelsEqual : public qorv_test::KernelLevelTest {};
 
 TEST_P(BlockKernelsEqual, ForwardDct) {
-  const auto plain = TransformKernelsFor(CpuLevel::PLAIN).forward_dct;
-  const auto fast = TransformKernelsFor(Level()).forward_dct;
+  const auto plain = encoder::TransformKernelsFor(CpuLevel::PLAIN).forward_dct;
+  const auto fast = encoder::TransformKernelsFor(Level()).forward_dct;
   for (const Block& b : EdgeBlocks()) {
     Block expected, got;
     plain(b.data(), expected.data());
@@ -38,8 +38,8 @@ TEST_P(BlockKernelsEqual, ForwardDct) {
 // The answer of the row-pass zero test and, when it transforms, the coefficients; blocks at the
 // zero test's thresholds of every quantizer and small prediction errors.
 TEST_P(BlockKernelsEqual, InterForwardDct) {
-  const auto plain = TransformKernelsFor(CpuLevel::PLAIN).inter_forward_dct;
-  const auto fast = TransformKernelsFor(Level()).inter_forward_dct;
+  const auto plain = encoder::TransformKernelsFor(CpuLevel::PLAIN).inter_forward_dct;
+  const auto fast = encoder::TransformKernelsFor(Level()).inter_forward_dct;
   std::mt19937 random(13);
   std::uniform_int_distribution<int> error(-12, 12);
   std::vector<Block> errors(2000);
@@ -66,8 +66,8 @@ TEST_P(BlockKernelsEqual, InterForwardDct) {
 // positions and signs, flat noise near the energy limit, large values (whose 16-bit packing
 // would saturate), and the edge blocks.
 TEST_P(BlockKernelsEqual, InterBlockZero) {
-  const auto plain = TransformKernelsFor(CpuLevel::PLAIN).inter_block_zero;
-  const auto fast = TransformKernelsFor(Level()).inter_block_zero;
+  const auto plain = encoder::TransformKernelsFor(CpuLevel::PLAIN).inter_block_zero;
+  const auto fast = encoder::TransformKernelsFor(Level()).inter_block_zero;
   std::mt19937 random(29);
   std::vector<Block> blocks = EdgeBlocks();
   for (int n = 0; n < 6000; ++n) {
@@ -96,12 +96,12 @@ TEST_P(BlockKernelsEqual, InterBlockZero) {
 }
 
 TEST_P(BlockKernelsEqual, Quantize) {
-  const auto plain = QuantizerKernelsFor(CpuLevel::PLAIN).quantize;
-  const auto fast = QuantizerKernelsFor(Level()).quantize;
+  const auto plain = encoder::QuantizerKernelsFor(CpuLevel::PLAIN).quantize;
+  const auto fast = encoder::QuantizerKernelsFor(Level()).quantize;
   std::vector<Block> coefficients;
   for (const Block& b : EdgeBlocks()) {
     Block c;
-    TransformKernelsFor(CpuLevel::PLAIN).forward_dct(b.data(), c.data());
+    encoder::TransformKernelsFor(CpuLevel::PLAIN).forward_dct(b.data(), c.data());
     coefficients.push_back(c);
   }
   // Every value from -4100 to 4100 at every position, all zero, and the ends of the int range.
@@ -129,8 +129,8 @@ TEST_P(BlockKernelsEqual, Quantize) {
 // Few levels at random places, lone DCs (counted for inter blocks only), the largest levels,
 // all zero and all non-zero.
 TEST_P(BlockKernelsEqual, CodedBlockPattern) {
-  const auto plain = CodedBlockPatternKernelsFor(CpuLevel::PLAIN).coded_block_pattern;
-  const auto fast = CodedBlockPatternKernelsFor(Level()).coded_block_pattern;
+  const auto plain = encoder::CodedBlockPatternKernelsFor(CpuLevel::PLAIN).coded_block_pattern;
+  const auto fast = encoder::CodedBlockPatternKernelsFor(Level()).coded_block_pattern;
   std::mt19937 random(3);
   std::uniform_int_distribution<int> position(0, 383);
   for (int n = 0; n < 3000; ++n) {

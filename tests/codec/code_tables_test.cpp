@@ -72,15 +72,15 @@ TEST(VlcTables, TcoefRanksFollowLengthThenLastRunLevel) {
   for (int position = 0; position < qorv::codec::TCOEF_EVENTS; ++position) {
     const qorv::codec::TcoefEntry& e = by_rule[position];
     EXPECT_EQ(e.rank, position + 1) << e.last << "," << e.run << "," << e.level;
-    EXPECT_EQ(qorv::TcoefRank(e.last, e.run, e.level), position + 1);
+    EXPECT_EQ(qorv::encoder::TcoefRank(e.last, e.run, e.level), position + 1);
   }
-  EXPECT_EQ(qorv::TcoefRank(0, 0, 1), 1);
-  EXPECT_EQ(qorv::TcoefRank(0, 1, 1), 2);
-  EXPECT_EQ(qorv::TcoefRank(0, 0, 2), 3);
-  EXPECT_EQ(qorv::TcoefRank(0, 2, 1), 4);
-  EXPECT_EQ(qorv::TcoefRank(1, 0, 1), 5);
-  EXPECT_EQ(qorv::TcoefRank(0, 3, 1), 6);
-  EXPECT_EQ(qorv::TcoefRank(1, 40, 1), 102);
+  EXPECT_EQ(qorv::encoder::TcoefRank(0, 0, 1), 1);
+  EXPECT_EQ(qorv::encoder::TcoefRank(0, 1, 1), 2);
+  EXPECT_EQ(qorv::encoder::TcoefRank(0, 0, 2), 3);
+  EXPECT_EQ(qorv::encoder::TcoefRank(0, 2, 1), 4);
+  EXPECT_EQ(qorv::encoder::TcoefRank(1, 0, 1), 5);
+  EXPECT_EQ(qorv::encoder::TcoefRank(0, 3, 1), 6);
+  EXPECT_EQ(qorv::encoder::TcoefRank(1, 40, 1), 102);
 }
 
 // The compile-time index against a plain search of the table, over and beyond its bounds.

@@ -66,8 +66,8 @@ std::vector<SourceBlock> SourceBlocks() {
 }
 
 TEST_P(MotionKernelsEqual, SadDeviationAndBlockSum) {
-  const MotionKernels& plain = MotionKernelsFor(CpuLevel::PLAIN);
-  const MotionKernels& fast = MotionKernelsFor(Level());
+  const encoder::MotionKernels& plain = encoder::MotionKernelsFor(CpuLevel::PLAIN);
+  const encoder::MotionKernels& fast = encoder::MotionKernelsFor(Level());
   const std::vector<SourceBlock> sources = SourceBlocks();
   // Line length 43: rows start at every alignment; the last position ends on the last sample.
   for (const Plane& p : {Noise(43, 37, 1), Flat(43, 37, 0), Flat(43, 37, 255)}) {
@@ -86,8 +86,8 @@ TEST_P(MotionKernelsEqual, SadDeviationAndBlockSum) {
 }
 
 TEST_P(MotionKernelsEqual, BlockSums4x4) {
-  const MotionKernels& plain = MotionKernelsFor(CpuLevel::PLAIN);
-  const MotionKernels& fast = MotionKernelsFor(Level());
+  const encoder::MotionKernels& plain = encoder::MotionKernelsFor(CpuLevel::PLAIN);
+  const encoder::MotionKernels& fast = encoder::MotionKernelsFor(Level());
   std::vector<SourceBlock> blocks = SourceBlocks();
   for (int n = 0; n < 200; ++n) {
     const std::vector<std::uint8_t> bytes = RandomBytes(256, 100 + n);
@@ -108,8 +108,8 @@ TEST_P(MotionKernelsEqual, BlockSums4x4) {
 // Widths that leave tails for the scalar ends of the vector loops, pictures too small for one
 // 4x4 block, and every entry written (the outputs start as different garbage).
 TEST_P(MotionKernelsEqual, ReferenceViews) {
-  const MotionKernels& plain = MotionKernelsFor(CpuLevel::PLAIN);
-  const MotionKernels& fast = MotionKernelsFor(Level());
+  const encoder::MotionKernels& plain = encoder::MotionKernelsFor(CpuLevel::PLAIN);
+  const encoder::MotionKernels& fast = encoder::MotionKernelsFor(Level());
   const int sizes[][2] = {{8, 4},  {9, 5},  {16, 16}, {18, 6}, {23, 7}, {31, 12},
                           {40, 9}, {50, 5}, {7, 3},   {3, 2},  {4, 4},  {176, 144}};
   for (const auto& size : sizes) {
@@ -119,7 +119,7 @@ TEST_P(MotionKernelsEqual, ReferenceViews) {
       SCOPED_TRACE(::testing::Message() << w << "x" << h << " starting " << int{p.lum[0]});
       const std::size_t size_of = static_cast<std::size_t>(w) * h;
       const std::vector<std::uint8_t> interpolated = InterpolateImage(p.lum.data(), w, h);
-      auto build = [&](const MotionKernels& kernels, std::uint32_t garbage) {
+      auto build = [&](const encoder::MotionKernels& kernels, std::uint32_t garbage) {
         std::vector<std::vector<std::uint8_t>> phases(4);
         for (int k = 0; k < 4; ++k) phases[k] = RandomBytes(size_of, garbage + k);
         std::vector<std::uint16_t> sums(size_of, static_cast<std::uint16_t>(garbage));
@@ -145,21 +145,21 @@ struct ScanViews {
 ScanViews ViewsOf(const Plane& reference) {
   ScanViews views;
   views.luma = reference.lum;
-  views.luma.resize(reference.lum.size() + LUMA_PADDING, 0);
+  views.luma.resize(reference.lum.size() + encoder::LUMA_PADDING, 0);
   views.sums.resize(reference.lum.size());
-  BuildSums4x4Plain(reference.lum.data(), reference.w, reference.h, views.sums.data());
+  encoder::BuildSums4x4Plain(reference.lum.data(), reference.w, reference.h, views.sums.data());
   return views;
 }
 
 void ExpectScansEqual(const std::string& what, const Plane& reference, const Plane& source, CpuLevel level) {
   SCOPED_TRACE(what);
   const ScanViews views = ViewsOf(reference);
-  const MotionKernels& plain = MotionKernelsFor(CpuLevel::PLAIN);
-  const MotionKernels& fast = MotionKernelsFor(level);
+  const encoder::MotionKernels& plain = encoder::MotionKernelsFor(CpuLevel::PLAIN);
+  const encoder::MotionKernels& fast = encoder::MotionKernelsFor(level);
   qorv_test::ForEachScanCase(reference.lum.data(), source.lum.data(), reference.w, reference.h, views.luma.data(),
-                             views.sums.data(), SPIRAL_ORDER.rank.data(), [&](const ScanInput& in, ScanBest from) {
-                               ScanBest expected = from;
-                               ScanBest got = from;
+                             views.sums.data(), encoder::SPIRAL_ORDER.rank.data(), [&](const encoder::ScanInput& in, encoder::ScanBest from) {
+                               encoder::ScanBest expected = from;
+                               encoder::ScanBest got = from;
                                plain.scan_candidates(in, expected);
                                fast.scan_candidates(in, got);
                                qorv_test::ExpectSameBest(got, expected);

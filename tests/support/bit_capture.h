@@ -33,16 +33,16 @@ class WriterCapture {
     return sink_.bytes;
   }
 
-  qorv::BitWriter writer;
+  qorv::encoder::BitWriter writer;
 
  private:
-  qorv::MemorySink sink_;
+  qorv::encoder::MemorySink sink_;
 };
 
 // A fresh context of the given settings (or picture size) whose writer's bytes go to memory.
 class BitCapture {
  public:
-  explicit BitCapture(const qorv::CoderSettings& settings) : e(settings), stream_(e) {}
+  explicit BitCapture(const qorv::encoder::CoderSettings& settings) : e(settings), stream_(e) {}
   explicit BitCapture(int source_format = qorv::codec::QCIF) : BitCapture(SettingsFor(source_format)) {}
   BitCapture(const BitCapture&) = delete;
   BitCapture& operator=(const BitCapture&) = delete;
@@ -63,7 +63,7 @@ class BitCapture {
     e.bit_writer.ClearPending();
   }
 
-  qorv::EncoderContext e;
+  qorv::encoder::EncoderContext e;
 
  private:
   CapturedStream stream_;

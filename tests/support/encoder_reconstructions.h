@@ -19,14 +19,14 @@ struct EncodedPictures {
 
 // Options after "-i <input>".
 inline EncodedPictures EncodeWithReconstructions(const std::string& input, const std::vector<std::string>& options) {
-  const std::unique_ptr<qorv::EncoderContext> context = EncoderFor(input, options);
-  qorv::EncoderContext& e = *context;
+  const std::unique_ptr<qorv::encoder::EncoderContext> context = EncoderFor(input, options);
+  qorv::encoder::EncoderContext& e = *context;
   EncodedPictures encoded;
   {
     CapturedStream stream(e);
-    qorv::SequenceTotals totals;
+    qorv::encoder::driver::SequenceTotals totals;
     totals.reconstruction_tap = [&encoded](const qorv::codec::Image& image) { encoded.reconstructions.push_back(image); };
-    qorv::CodeSequence(e, totals);
+    qorv::encoder::driver::CodeSequence(e, totals);
     encoded.stream = stream.Bytes();
   }
   return encoded;

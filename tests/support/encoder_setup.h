@@ -11,16 +11,16 @@
 
 namespace qorv_test {
 
-inline std::unique_ptr<qorv::EncoderContext> EncoderFor(const std::string& input, const std::vector<std::string>& options) {
+inline std::unique_ptr<qorv::encoder::EncoderContext> EncoderFor(const std::string& input, const std::vector<std::string>& options) {
   std::vector<std::string> args = {"qorv", "-i", input};
   args.insert(args.end(), options.begin(), options.end());
   std::vector<const char*> argv;
   for (const std::string& arg : args) argv.push_back(arg.c_str());
-  qorv::RunStart start;
-  qorv::InitializeCoder(start);
-  qorv::ParseCommandLine(start, static_cast<int>(argv.size()), argv.data());
-  auto e = std::make_unique<qorv::EncoderContext>(start.settings);
-  qorv::StartContext(*e, std::move(start));
+  qorv::encoder::driver::RunStart start;
+  qorv::encoder::driver::InitializeCoder(start);
+  qorv::encoder::driver::ParseCommandLine(start, static_cast<int>(argv.size()), argv.data());
+  auto e = std::make_unique<qorv::encoder::EncoderContext>(start.settings);
+  qorv::encoder::driver::StartContext(*e, std::move(start));
   return e;
 }
 

@@ -33,25 +33,25 @@ class PacketScript {
   }
   // PSC prefix, then `header_bits` more header bits (picture header fields, class -1).
   PacketScript& PictureHeader(int header_bits, std::uint32_t pattern = 0x2B5, int error_flag = -1) {
-    Add(17, 1, qorv::SE_PSC, error_flag);
-    for (int left = header_bits; left > 0; left -= 10) Add(left < 10 ? left : 10, pattern, qorv::SE_NONE, error_flag);
+    Add(17, 1, qorv::encoder::SE_PSC, error_flag);
+    for (int left = header_bits; left > 0; left -= 10) Add(left < 10 ? left : 10, pattern, qorv::encoder::SE_NONE, error_flag);
     return *this;
   }
   PacketScript& GobHeader(int gn, int quant) {
-    return Add(17, 1, qorv::SE_START_CODE).Add(5, gn, qorv::SE_GN).Add(2, 0, qorv::SE_GFID)
-        .Add(5, quant, qorv::SE_GQUANT).Add(1, 0, qorv::SE_HEC_FLAG);
+    return Add(17, 1, qorv::encoder::SE_START_CODE).Add(5, gn, qorv::encoder::SE_GN).Add(2, 0, qorv::encoder::SE_GFID)
+        .Add(5, quant, qorv::encoder::SE_GQUANT).Add(1, 0, qorv::encoder::SE_HEC_FLAG);
   }
   PacketScript& Macroblock() { return Add(0, 0, MACROBLOCK_START); }
-  PacketScript& EndPicture() { return Add(0, 0, qorv::SE_PSC); }
+  PacketScript& EndPicture() { return Add(0, 0, qorv::encoder::SE_PSC); }
 
   // The stream of the script through the context's packet assembler.
-  std::vector<std::uint8_t> Assemble(qorv::EncoderContext& e) const {
+  std::vector<std::uint8_t> Assemble(qorv::encoder::EncoderContext& e) const {
     CapturedStream stream(e);
-    qorv::PacketAssembler& assembler = AssemblerOf(e);
+    qorv::encoder::PacketAssembler& assembler = AssemblerOf(e);
     for (const ScriptStep& step : steps) {
       if (step.element == MACROBLOCK_START) {
         assembler.MacroblockStarts();
-      } else if (step.element == qorv::SE_PSC && step.count == 0) {
+      } else if (step.element == qorv::encoder::SE_PSC && step.count == 0) {
         assembler.EndPicture();
       } else {
         assembler.Put(step.count, step.value, step.error_flag, step.element);
@@ -62,12 +62,12 @@ class PacketScript {
 
   // The stream of the same elements through the plain writer of a context without an
   // assembler, each picture padded.
-  std::vector<std::uint8_t> WritePlain(qorv::EncoderContext& e) const {
+  std::vector<std::uint8_t> WritePlain(qorv::encoder::EncoderContext& e) const {
     CapturedStream stream(e);
     for (const ScriptStep& step : steps) {
       if (step.element == MACROBLOCK_START) continue;
-      if (step.element == qorv::SE_PSC && step.count == 0) {
-        qorv::FlushBits(e);
+      if (step.element == qorv::encoder::SE_PSC && step.count == 0) {
+        qorv::encoder::FlushBits(e);
       } else {
         e.bit_writer.Write(step.count, step.value);
       }
@@ -86,13 +86,13 @@ class PacketTest : public EncoderTest {
   explicit PacketTest(int source_format = qorv::codec::QCIF) : EncoderTest(source_format) {}
 
   // A fresh context of the same picture size with data partitioning in the given submode.
-  qorv::PacketAssembler& ResetForPartitioning(int submode) {
-    qorv::CoderSettings settings = SettingsFor(e.settings.source_format);
+  qorv::encoder::PacketAssembler& ResetForPartitioning(int submode) {
+    qorv::encoder::CoderSettings settings = SettingsFor(e.settings.source_format);
     settings.dp_mode = true;
     settings.dp_submode = submode;
     settings.rvlc_mode = submode == 5;
     Remake(settings);
-    return qorv::InstallPacketAssembler(e);
+    return qorv::encoder::InstallPacketAssembler(e);
   }
 
   // A fresh context of the same picture size that writes plainly.

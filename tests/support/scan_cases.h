@@ -22,7 +22,7 @@ template <typename Check>
 void ForEachScanCase(const std::uint8_t* reference, const std::uint8_t* source, int w, int h, const std::uint8_t* luma,
                      const std::uint16_t* sums, const std::uint16_t* spiral_rank, Check check) {
   alignas(16) std::uint8_t block[256];
-  qorv::ScanInput in;
+  qorv::encoder::ScanInput in;
   in.reference = luma;
   in.sums = sums;
   in.pels = w;
@@ -36,7 +36,7 @@ void ForEachScanCase(const std::uint8_t* reference, const std::uint8_t* source, 
   for (const auto& [x, y] : places) {
     for (int r = 0; r < 16; ++r)
       for (int k = 0; k < 16; ++k) block[16 * r + k] = source[(y + r) * w + x + k];
-    qorv::BlockSums4x4Plain(block, in.block_sums);
+    qorv::encoder::BlockSums4x4Plain(block, in.block_sums);
     in.x = x;
     in.y = y;
     std::int32_t zero = 0;
@@ -47,16 +47,16 @@ void ForEachScanCase(const std::uint8_t* reference, const std::uint8_t* source, 
       in.window.x_high = std::min(w - 16, x + s);
       in.window.y_low = std::max(0, y - s);
       in.window.y_high = std::min(h - 16, y + s);
-      for (std::int32_t start : {0, 1, zero - qorv::ZERO_VECTOR_BIAS, zero, 2000, 16 * 16 * 255}) {
+      for (std::int32_t start : {0, 1, zero - qorv::encoder::ZERO_VECTOR_BIAS, zero, 2000, 16 * 16 * 255}) {
         SCOPED_TRACE(::testing::Message() << "at " << x << "," << y << " window " << s << " start " << start);
-        check(in, qorv::ScanBest{start, 0, 0, 0});
+        check(in, qorv::encoder::ScanBest{start, 0, 0, 0});
         if (::testing::Test::HasFatalFailure()) return;
       }
     }
   }
 }
 
-inline void ExpectSameBest(const qorv::ScanBest& got, const qorv::ScanBest& expected) {
+inline void ExpectSameBest(const qorv::encoder::ScanBest& got, const qorv::encoder::ScanBest& expected) {
   ASSERT_EQ(got.sad, expected.sad);
   ASSERT_EQ(got.dx, expected.dx);
   ASSERT_EQ(got.dy, expected.dy);

@@ -18,7 +18,7 @@ namespace qorv_test {
 // Points the context's stream at a memory sink for the life of the object.
 class CapturedStream {
  public:
-  explicit CapturedStream(qorv::EncoderContext& e) : e_(e) { e_.bit_writer.SetSink(&sink_); }
+  explicit CapturedStream(qorv::encoder::EncoderContext& e) : e_(e) { e_.bit_writer.SetSink(&sink_); }
   ~CapturedStream() { e_.bit_writer.SetSink(nullptr); }
   CapturedStream(const CapturedStream&) = delete;
   CapturedStream& operator=(const CapturedStream&) = delete;
@@ -35,8 +35,8 @@ class CapturedStream {
   void Attach() { e_.bit_writer.SetSink(&sink_); }
 
  private:
-  qorv::EncoderContext& e_;
-  qorv::MemorySink sink_;
+  qorv::encoder::EncoderContext& e_;
+  qorv::encoder::MemorySink sink_;
 };
 
 // The low `count` bits of `value`, most significant first.
@@ -60,8 +60,8 @@ struct WriteCall {
 };
 
 // The packet assembler of a context with data partitioning on (a test failure without one).
-inline qorv::PacketAssembler& AssemblerOf(qorv::EncoderContext& e) {
-  auto* assembler = dynamic_cast<qorv::PacketAssembler*>(e.bit_writer.partition_sink());
+inline qorv::encoder::PacketAssembler& AssemblerOf(qorv::encoder::EncoderContext& e) {
+  auto* assembler = dynamic_cast<qorv::encoder::PacketAssembler*>(e.bit_writer.partition_sink());
   if (assembler == nullptr) {
     ADD_FAILURE() << "no packet assembler behind the bit writer";
     std::abort();

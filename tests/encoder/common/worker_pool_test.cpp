@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-namespace qorv {
+namespace qorv::encoder {
 namespace {
 
 TEST(WorkerPool, RunsEachJobOnceOnEveryThreadAndWaitsForAll) {
@@ -38,4 +38,4 @@ TEST(WorkerPool, RunsEachJobOnceOnEveryThreadAndWaitsForAll) {
 }
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -11,7 +11,7 @@
 #include "encoder/rate/rate_control.h"
 #include "encoder/resilience/error_injection.h"
 
-namespace qorv {
+namespace qorv::encoder::driver {
 namespace {
 
 std::vector<const char*> Argv(const std::vector<std::string>& args) {
@@ -262,4 +262,4 @@ TEST_F(ParseCommandLineTest, OneBitPerInputPeriodIsTheSmallestBitRate) {
 }
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

@@ -10,7 +10,7 @@
 #include "support/program_run.h"
 #include "support/encoder_context.h"
 
-namespace qorv {
+namespace qorv::encoder::driver {
 namespace {
 
 using qorv_test::ScratchDir;
@@ -136,4 +136,4 @@ TEST_F(PictureStoreTest, OffsetsBeyond2GiBAreFormedIn64Bits) {
 }
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

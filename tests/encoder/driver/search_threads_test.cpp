@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace qorv {
+namespace qorv::encoder::driver {
 namespace {
 
 TEST(SearchThreads, ReadsWholeNumbersInRangeAndRefusesTheRest) {
@@ -29,4 +29,4 @@ TEST(SearchThreads, ReadsWholeNumbersInRangeAndRefusesTheRest) {
 }
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorv::encoder::driver

@@ -54,7 +54,7 @@ Outputs InProcess(const RunArgs& run) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   Outputs outputs;
-  outputs.status = qorv::RunEncoder(static_cast<int>(argv.size()), argv.data(), out, err);
+  outputs.status = qorv::encoder::driver::RunEncoder(static_cast<int>(argv.size()), argv.data(), out, err);
   outputs.out = qorv_test::WithoutTimeLines(ReadBack(out));
   outputs.err = ReadBack(err);
   return ReadFiles(run, outputs);
@@ -105,7 +105,7 @@ TEST(TwoRuns, AFatalErrorEndsOnlyItsRun) {
   const std::vector<const char*> argv = {"qorv", "-i", "/nonexistent/input.qcif", "-B", "/nonexistent/out.263"};
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  EXPECT_EQ(qorv::RunEncoder(static_cast<int>(argv.size()), argv.data(), out, err), 255);
+  EXPECT_EQ(qorv::encoder::driver::RunEncoder(static_cast<int>(argv.size()), argv.data(), out, err), 255);
   EXPECT_NE(ReadBack(out).find("Unable to open streamfile: /nonexistent/out.263\n"), std::string::npos);
   std::fclose(err);
 }

@@ -18,7 +18,7 @@
 #include "support/stream_capture.h"
 #include "support/encoder_context.h"
 
-namespace qorv {
+namespace qorv::encoder {
 namespace {
 
 using qorv_test::BitString;
@@ -347,4 +347,4 @@ TEST_F(VectorPredictionTest, DifferenceAgainstThePredictionInReversibleForm) {
 }
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -12,7 +12,7 @@
 #include "support/encoder_context.h"
 #include "support/picture_fixture.h"
 
-namespace qorv {
+namespace qorv::encoder {
 namespace {
 
 TEST(InterpolateImage, InteriorAveragesRoundUpAndEdgesRepeat) {
@@ -196,4 +196,4 @@ TEST_F(PredictionTest, PredictionOnceEqualsPredictMbAndReconstruction) {
 }
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorv::encoder

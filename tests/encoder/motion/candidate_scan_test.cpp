@@ -15,7 +15,7 @@
 #include "support/picture_fixture.h"
 #include "support/scan_cases.h"
 
-namespace qorv {
+namespace qorv::encoder {
 namespace {
 
 int Rank(int dx, int dy) {
@@ -80,4 +80,4 @@ TEST(CandidateScan, FindsTheMinimumOnEdgeContent) {
 }
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -13,7 +13,7 @@
 #include "support/encoder_context.h"
 #include "support/picture_fixture.h"
 
-namespace qorv {
+namespace qorv::encoder {
 namespace {
 
 const SearchKernel kKernels[] = {SearchKernel::PLAIN, SearchKernel::FAST};
@@ -352,4 +352,4 @@ TEST(FastSearch, EqualsPlainSearchOnEdgeContent) {
 }
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -10,7 +10,7 @@
 #include "codec/prediction.h"
 #include "support/picture_fixture.h"
 
-namespace qorv {
+namespace qorv::encoder {
 namespace {
 
 TEST(ReferenceViews, SumsAreThoseOfTheBlocksAndZeroBeyond) {
@@ -42,4 +42,4 @@ TEST(ReferenceViews, LumaIsTheReferenceFollowedByZeroPadding) {
 }
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -21,7 +21,7 @@
 #include "support/encoder_context.h"
 #include "support/picture_fixture.h"
 
-namespace qorv {
+namespace qorv::encoder {
 namespace {
 
 class InterPictureTest : public ::testing::Test {
@@ -203,4 +203,4 @@ TEST_F(InterPictureTest, UnknownTypeEndsTheRun) {
 }
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -11,7 +11,7 @@
 #include "support/encoder_context.h"
 #include "support/stream_capture.h"
 
-namespace qorv {
+namespace qorv::encoder {
 namespace {
 
 using qorv_test::BitString;
@@ -130,4 +130,4 @@ TEST_F(IntraPictureTest, SliceModeCodesEveryMacroblockThroughTheSliceWalk) {
 }
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorv::encoder

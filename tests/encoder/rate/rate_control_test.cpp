@@ -7,7 +7,7 @@
 #include "encoder/common/coder_state.h"
 #include "support/test_name.h"
 
-namespace qorv {
+namespace qorv::encoder {
 namespace {
 
 // -r 900 at the defaults on QCIF: 90 target bits per picture, 30 bits per input picture period.
@@ -19,12 +19,12 @@ class RateControlTest : public ::testing::Test {
     settings.target_rate = 10.0f;
     settings.source_period = 1.0f / 30.0f;
   }
-  int PictureQuantizer() { return qorv::PictureQuantizer(rc, settings, mean_quant, stdout); }
+  int PictureQuantizer() { return encoder::PictureQuantizer(rc, settings, mean_quant, stdout); }
   int MacroblockQuantizer(int coded_macroblocks, codec::Bits& bits) {
-    return qorv::MacroblockQuantizer(rc, settings, mean_quant, coded_macroblocks, bits);
+    return encoder::MacroblockQuantizer(rc, settings, mean_quant, coded_macroblocks, bits);
   }
   int ComputeFrameSkip(int& buffer, int picture_bits) {
-    return qorv::ComputeFrameSkip(settings, buffer, picture_bits, stderr);
+    return encoder::ComputeFrameSkip(settings, buffer, picture_bits, stderr);
   }
   CoderSettings settings;
   RateControlState rc;
@@ -145,4 +145,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, MacroblockQuantizerTest,
                          });
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorv::encoder

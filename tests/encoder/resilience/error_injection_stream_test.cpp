@@ -12,8 +12,6 @@
 namespace qorv_test {
 namespace {
 
-using namespace qorv;
-
 const std::vector<std::string> kDp4 = {"-a", "0", "-b", "30", "-9", "4"};
 
 std::vector<std::string> With(std::vector<std::string> options, const std::vector<std::string>& more) {
@@ -118,12 +116,12 @@ TEST_F(ErrorInjectionInProcessTest, EveryVectorSegmentLosesItsLeadingBits) {
   std::vector<std::size_t> segment_lengths;
   int previous = 0;
   for (const WriteCall& call : clean.calls) {
-    if (call.element == SE_PSC && call.count == 0) {
+    if (call.element == qorv::encoder::SE_PSC && call.count == 0) {
       while (expected.size() % 8 != 0) expected += '0';
     }
-    if (call.element == SE_MVD) {
+    if (call.element == qorv::encoder::SE_MVD) {
       // Consecutive vector calls form one segment.
-      if (previous != SE_MVD) {
+      if (previous != qorv::encoder::SE_MVD) {
         segment_starts.push_back(expected.size());
         segment_lengths.push_back(0);
       }

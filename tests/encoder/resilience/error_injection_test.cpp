@@ -7,10 +7,11 @@
 
 #include "support/packet_script.h"
 
+using enum qorv::encoder::SyntaxElement;
+using qorv::encoder::ErrorClass;
+
 namespace qorv_test {
 namespace {
-
-using namespace qorv;
 
 class ErrorInjectionTest : public PacketTest {
  protected:

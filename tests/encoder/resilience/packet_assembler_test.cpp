@@ -7,10 +7,10 @@
 #include "codec/packet_markers.h"
 #include "support/packet_script.h"
 
+using enum qorv::encoder::SyntaxElement;
+
 namespace qorv_test {
 namespace {
-
-using namespace qorv;
 
 // Header pieces of the pictures below (42 header bits after the PSC prefix: 59 in all, so
 // three bits wait for the first packet).
@@ -119,7 +119,7 @@ TEST_F(PacketAssemblerTest, FirstSlicePacketBeginsWithItsHeaderFields) {
 }
 
 // The packet just before a start code: the start code's arrival closes its last segment.
-const PacketStore& StoreBeforeNextStartCode(EncoderContext& e, PacketScript& s) {
+const qorv::encoder::PacketStore& StoreBeforeNextStartCode(qorv::encoder::EncoderContext& e, PacketScript& s) {
   s.Add(17, 1, SE_START_CODE);
   s.Assemble(e);
   return AssemblerOf(e).state.store;
@@ -129,11 +129,11 @@ TEST_F(PacketAssemblerTest, ElementsAreKeptPerMacroblockAndBlock) {
   PacketScript s;
   s.PictureHeader(42);
   AddGobZero(s);
-  const PacketStore& store = StoreBeforeNextStartCode(e, s);
+  const qorv::encoder::PacketStore& store = StoreBeforeNextStartCode(e, s);
   ASSERT_EQ(store.records.size(), 5u);
   EXPECT_EQ(store.pending_tail.count, 3);
   // A: both vector components in one segment, both coded blocks in one buffer without DC.
-  const MacroblockRecord& a = store.records[0];
+  const qorv::encoder::MacroblockRecord& a = store.records[0];
   EXPECT_EQ(a.slots[MacroblockSlotIndex(SE_MVD)].length, 8);
   ASSERT_EQ(a.blocks.size(), 1u);
   EXPECT_EQ(a.blocks[0].intradc.length, 0);
@@ -145,7 +145,7 @@ TEST_F(PacketAssemblerTest, ElementsAreKeptPerMacroblockAndBlock) {
     EXPECT_TRUE(store.records[i].blocks.empty());
   }
   // D: six block buffers, coefficients only where written.
-  const MacroblockRecord& d = store.records[3];
+  const qorv::encoder::MacroblockRecord& d = store.records[3];
   ASSERT_EQ(d.blocks.size(), 6u);
   for (int block = 0; block < 6; ++block) {
     EXPECT_EQ(d.blocks[block].intradc.length, 8);
@@ -161,7 +161,7 @@ TEST_F(PacketAssemblerTest, ConsecutiveCodAndIntraDcElementsAlternateTheirStored
   PacketScript s;
   s.PictureHeader(42);
   s.Assemble(e);
-  PacketAssembler& assembler = AssemblerOf(e);
+  qorv::encoder::PacketAssembler& assembler = AssemblerOf(e);
   const int kCod[] = {SE_COD_A, SE_COD_B, SE_COD_A};
   for (int expected : kCod) {
     assembler.MacroblockStarts();

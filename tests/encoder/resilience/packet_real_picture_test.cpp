@@ -7,10 +7,11 @@
 #include "support/in_process_encoding.h"
 #include "support/packet_script.h"
 
+using enum qorv::encoder::SyntaxElement;
+using qorv::encoder::PacketStore;
+
 namespace qorv_test {
 namespace {
-
-using namespace qorv;
 
 class PacketRealPictureTest : public ::testing::Test {};
 
@@ -18,7 +19,7 @@ class PacketRealPictureTest : public ::testing::Test {};
 std::string PlainBits(const std::vector<WriteCall>& calls) {
   PacketScript script;
   for (const WriteCall& call : calls) script.Add(call.count, call.value, call.element);
-  EncoderContext e = ContextFor(qorv::codec::QCIF);
+  qorv::encoder::EncoderContext e = ContextFor(qorv::codec::QCIF);
   return BitString(script.WritePlain(e));
 }
 
@@ -94,7 +95,7 @@ TEST_F(PacketRealPictureTest, IntraPacketsHaveAnEmptyVectorPartition) {
   ASSERT_EQ(run.packets.size(), static_cast<std::size_t>(run.geometry.mb_rows - 1));
   for (const PacketStore& packet : run.packets) {
     ASSERT_EQ(packet.records.size(), static_cast<std::size_t>(run.geometry.mb_columns));
-    for (const MacroblockRecord& record : packet.records) {
+    for (const qorv::encoder::MacroblockRecord& record : packet.records) {
       EXPECT_EQ(record.slots[MacroblockSlotIndex(SE_COD_A)].length, 0);
       EXPECT_GT(record.slots[MacroblockSlotIndex(SE_MCBPC)].length, 0);
       EXPECT_EQ(record.blocks.size(), 6u);
@@ -117,7 +118,7 @@ TEST_F(PacketRealPictureTest, SkippedAndInterMacroblocksOfARealPicture) {
   // Inter macroblocks keep all coefficient data in one block buffer without INTRADC.
   int multi_block = 0;
   for (const PacketStore& packet : run.packets) {
-    for (const MacroblockRecord& record : packet.records) {
+    for (const qorv::encoder::MacroblockRecord& record : packet.records) {
       if (record.slots[MacroblockSlotIndex(SE_MVD)].length == 0 || record.blocks.empty()) continue;
       if (record.blocks[0].intradc.length != 0) continue;
       EXPECT_EQ(record.blocks.size(), 1u);

@@ -15,13 +15,13 @@
 #include "support/program_run.h"
 #include "support/encoder_context.h"
 
-namespace qorv {
+namespace qorv::encoder {
 namespace {
 
 class SliceReaderTest : public qorv_test::EncoderTest {
  protected:
   SliceReaderTest() : EncoderTest(codec::QCIF) {}
-  void SetUp() override { e.slice_state = qorv::SliceState{}; }
+  void SetUp() override { e.slice_state = encoder::SliceState{}; }
 
   std::string WriteFile(const std::string& name, const std::string& text) {
     const std::filesystem::path path = scratch_ / name;
@@ -99,7 +99,7 @@ TEST_F(SliceReaderTest, RefusesSchemesThatDoNotCoverThePictureExactlyOnce) {
       {"values beyond the int range", "1\n2147483647 0 11 99999999999\n", kGap},
   };
   for (const SchemeCase& c : cases) {
-    e.slice_state = qorv::SliceState{};
+    e.slice_state = encoder::SliceState{};
     EXPECT_EQ(ReadScheme(c.text), c.message) << c.name;
   }
 }
@@ -121,7 +121,7 @@ TEST_F(SliceReaderTest, RefusesLinesLongerThanTheBound) {
   const std::string second = WriteFile("second.sds", "1\n" + endless);
   EXPECT_EQ(FatalMessage([&] { ReadSliceDivisionScheme(e.settings, e.slice_state, second); }),
             second + ": line 2 is longer than 4096 characters\n");
-  e.slice_state = qorv::SliceState{};
+  e.slice_state = encoder::SliceState{};
   EXPECT_EQ(ReadOrder(1, "1\n0" + endless), scratch_.path().string() + "/order.ord: line 2 is longer than 4096 characters\n");
 }
 
@@ -185,7 +185,7 @@ TEST_F(SliceReaderTest, RefusesBadOrders) {
       {"missing line", 3, "3\n0\n1\n", "Wrong slice_queue\n"},
   };
   for (const OrderCase& c : cases) {
-    e.slice_state = qorv::SliceState{};
+    e.slice_state = encoder::SliceState{};
     EXPECT_EQ(ReadOrder(c.slices, c.text), c.message) << c.name;
   }
 }
@@ -237,4 +237,4 @@ TEST_F(SliceReaderTest, ShippedFilesAreValid) {
 }
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -17,7 +17,7 @@
 #include "encoder/resilience/slice_scheme.h"
 #include "support/encoder_context.h"
 
-namespace qorv {
+namespace qorv::encoder {
 namespace {
 
 const std::filesystem::path kSlices = std::filesystem::path(QORV_SOURCE_DIR) / "data" / "slices";
@@ -112,4 +112,4 @@ INSTANTIATE_TEST_SUITE_P(Shipped, SliceSegmentWindowTest,
                          });
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorv::encoder

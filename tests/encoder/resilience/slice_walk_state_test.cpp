@@ -6,7 +6,7 @@
 #include "encoder/resilience/slice_scheme.h"
 #include "support/encoder_context.h"
 
-namespace qorv {
+namespace qorv::encoder {
 namespace {
 
 using Flags = codec::NeighbourFlags;
@@ -14,7 +14,7 @@ using Flags = codec::NeighbourFlags;
 class SliceWalkStateTest : public qorv_test::EncoderTest {
  protected:
   SliceWalkStateTest() : EncoderTest(codec::QCIF) {}
-  void SetUp() override { e.slice_state = qorv::SliceState{}; }
+  void SetUp() override { e.slice_state = encoder::SliceState{}; }
   Flags CurrentFlags() const { return e.scan.neighbours; }
 };
 
@@ -95,7 +95,7 @@ TEST_F(SliceWalkStateTest, BudgetCountsFromTheSliceStart) {
 
 TEST_F(SliceWalkStateTest, ZeroOrNegativeBudgetEndsEverySlice) {
   for (int limit : {0, -5}) {
-    e.slice_state = qorv::SliceState{};
+    e.slice_state = encoder::SliceState{};
     CoderSettings settings = e.settings;
     settings.slice_bit_limit = limit;
     codec::Bits bits;
@@ -105,4 +105,4 @@ TEST_F(SliceWalkStateTest, ZeroOrNegativeBudgetEndsEverySlice) {
 }
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorv::encoder

@@ -11,13 +11,13 @@
 
 namespace {
 
-using qorv::FlushBits;
+using qorv::encoder::FlushBits;
 using qorv_test::BitCapture;
 using qorv_test::WriterCapture;
 
 TEST(BitWriter, SeventeenFiveEightThenFlush) {
   WriterCapture capture;
-  qorv::BitWriter& out = capture.writer;
+  qorv::encoder::BitWriter& out = capture.writer;
   out.Put(17, 1, -1, 1);
   out.Put(5, 0, -1, -1);
   out.Put(8, 0x12, -1, -1);
@@ -35,7 +35,7 @@ TEST(BitWriter, SeventeenFiveEightThenFlush) {
 
 TEST(BitWriter, FlushOnEmptyByteAndCountZeroWriteNothing) {
   WriterCapture capture;
-  qorv::BitWriter& out = capture.writer;
+  qorv::encoder::BitWriter& out = capture.writer;
   EXPECT_EQ(FlushBits(out, 0), 0);
   out.Put(0, 0xFFFFFFFFu, -1, -1);
   EXPECT_EQ(capture.Bits(), "");
@@ -49,7 +49,7 @@ TEST(BitWriter, FlushOnEmptyByteAndCountZeroWriteNothing) {
 
 TEST(BitWriter, OnlyTheLowCountBitsOfAValueAreWritten) {
   WriterCapture capture;
-  qorv::BitWriter& out = capture.writer;
+  qorv::encoder::BitWriter& out = capture.writer;
   out.Put(8, 300, -1, -1);  // a temporal reference past 255
   EXPECT_EQ(capture.Bytes(), (std::vector<std::uint8_t>{44}));
   out.Put(32, 0xDEADBEEFu, -1, -1);
@@ -61,13 +61,13 @@ TEST(BitWriter, LabelsHaveNoEffectWithoutDataPartitioning) {
   std::string plain;
   {
     BitCapture capture;
-    qorv::EncoderContext& e = capture.e;
+    qorv::encoder::EncoderContext& e = capture.e;
     e.bit_writer.Put(13, 0x1234, -1, -1);
     e.bit_writer.Put(7, 0x55, -1, 21);
     plain = capture.Bits();
   }
   BitCapture capture;
-  qorv::EncoderContext& e = capture.e;
+  qorv::encoder::EncoderContext& e = capture.e;
   e.error_injection.err_pict_head = true;
   e.bit_writer.Put(13, 0x1234, 1, 1);
   e.bit_writer.Put(7, 0x55, 1, 43);
@@ -92,7 +92,7 @@ struct BitByBitWriter {
 
 TEST(BitWriter, PackedPathEqualsBitByBitDefinition) {
   WriterCapture capture;
-  qorv::BitWriter& out = capture.writer;
+  qorv::encoder::BitWriter& out = capture.writer;
   BitByBitWriter reference;
   std::mt19937 random(20240611);
   std::uniform_int_distribution<int> counts(0, 32);
@@ -111,7 +111,7 @@ TEST(BitWriter, PackedPathEqualsBitByBitDefinition) {
 
 TEST(BitWriter, TakePendingBitsEmptiesTheAccumulator) {
   WriterCapture capture;
-  qorv::BitWriter& out = capture.writer;
+  qorv::encoder::BitWriter& out = capture.writer;
   out.Put(11, 0b10110011101, -1, -1);
   std::uint8_t pending = 0;
   EXPECT_EQ(out.TakePending(&pending), 3);
@@ -121,14 +121,14 @@ TEST(BitWriter, TakePendingBitsEmptiesTheAccumulator) {
 }
 
 TEST(StreamOutput, PositionCountsBufferedBytesAndNoSinkDropsThem) {
-  qorv::BitWriter out;
+  qorv::encoder::BitWriter out;
   out.PutByte(1);
   out.PutByte(2);
   EXPECT_EQ(out.position(), 2);
   out.Flush();
 
-  qorv::MemorySink first;
-  qorv::MemorySink second;
+  qorv::encoder::MemorySink first;
+  qorv::encoder::MemorySink second;
   out.SetSink(&first);
   out.PutByte(3);
   out.SetSink(&second);  // the buffered byte still reaches the first sink
@@ -143,8 +143,8 @@ TEST(StreamOutput, PositionCountsBufferedBytesAndNoSinkDropsThem) {
 TEST(StreamOutput, FileSinkWritesTheBytesInOrder) {
   std::FILE* file = std::tmpfile();
   ASSERT_NE(file, nullptr);
-  qorv::BitWriter out;
-  qorv::FileSink sink(file);
+  qorv::encoder::BitWriter out;
+  qorv::encoder::FileSink sink(file);
   out.SetSink(&sink);
   for (int i = 0; i < 40000; ++i) out.PutByte(static_cast<std::uint8_t>(i));
   out.Flush();

@@ -32,7 +32,7 @@ class Headers : public testing::Test {
     picture.quant = 10;
   }
   // Written bits of a header, checked against the count it returns.
-  std::string Header(const std::function<int(qorv::EncoderContext&)>& writer) {
+  std::string Header(const std::function<int(qorv::encoder::EncoderContext&)>& writer) {
     BitCapture capture(settings);
     capture.e.picture = picture;
     capture.e.sequence = sequence;
@@ -42,14 +42,14 @@ class Headers : public testing::Test {
     EXPECT_EQ(bits, static_cast<int>(text.size()));
     return text;
   }
-  qorv::CoderSettings settings = qorv_test::SettingsFor(qorv::codec::QCIF);
-  qorv::PictureState picture;
-  qorv::SequenceState sequence;
-  qorv::SliceState slice_state;
+  qorv::encoder::CoderSettings settings = qorv_test::SettingsFor(qorv::codec::QCIF);
+  qorv::encoder::PictureState picture;
+  qorv::encoder::SequenceState sequence;
+  qorv::encoder::SliceState slice_state;
 };
 
 TEST_F(Headers, BaselineQcifIntraPicture) {
-  EXPECT_EQ(Header(qorv::WritePictureHeader), PSC + TR0 + PTYPE_1_5 + "010" "0" "0000" + QUANT10 + "0" "0");
+  EXPECT_EQ(Header(qorv::encoder::WritePictureHeader), PSC + TR0 + PTYPE_1_5 + "010" "0" "0000" + QUANT10 + "0" "0");
 }
 
 TEST_F(Headers, BaselineTypeAndTemporalReferenceOfAPPicture) {
@@ -57,13 +57,13 @@ TEST_F(Headers, BaselineTypeAndTemporalReferenceOfAPPicture) {
   sequence.temporal_reference = 300;  // only its low 8 bits are sent
   settings.source_format = qorv::codec::CIF16;
   picture.quant = 31;
-  EXPECT_EQ(Header(qorv::WritePictureHeader), PSC + "00101100" + PTYPE_1_5 + "101" "1" "0000" "11111" "0" "0");
+  EXPECT_EQ(Header(qorv::encoder::WritePictureHeader), PSC + "00101100" + PTYPE_1_5 + "101" "1" "0000" "11111" "0" "0");
 }
 
 TEST_F(Headers, ExtendedHeaderWithIndependentSegments) {  // -Y -g 1
   settings.isd_mode = true;
   settings.extended_ptype = true;
-  EXPECT_EQ(Header(qorv::WritePictureHeader), PSC + TR0 + PTYPE_1_5 + "111" "001" "010" "00000000" "1" "00" "1" "000" +
+  EXPECT_EQ(Header(qorv::encoder::WritePictureHeader), PSC + TR0 + PTYPE_1_5 + "111" "001" "010" "00000000" "1" "00" "1" "000" +
                                                   "000" "00000" "1" + "0" + QUANT10 + "0");
 }
 
@@ -71,31 +71,31 @@ TEST_F(Headers, ExtendedHeaderWithSlicesCarriesSss) {
   settings.slice_mode = true;  // -K fs 500
   settings.extended_ptype = true;
   const std::string before_sss = PSC + TR0 + PTYPE_1_5 + "111" "001" "010" "000000" "1" "0000" "1" "000" + "000" "00000" "1" + "0";
-  EXPECT_EQ(Header(qorv::WritePictureHeader), before_sss + "00" + QUANT10 + "0");
-  settings.slice_shape = qorv::RECTANGULAR;
-  settings.slice_order = qorv::ARBITRARY;
-  EXPECT_EQ(Header(qorv::WritePictureHeader), before_sss + "11" + QUANT10 + "0");
+  EXPECT_EQ(Header(qorv::encoder::WritePictureHeader), before_sss + "00" + QUANT10 + "0");
+  settings.slice_shape = qorv::encoder::RECTANGULAR;
+  settings.slice_order = qorv::encoder::ARBITRARY;
+  EXPECT_EQ(Header(qorv::encoder::WritePictureHeader), before_sss + "11" + QUANT10 + "0");
 }
 
 TEST_F(Headers, ExtensionBlockAnnouncesSubmodeAndHeaderExtension) {
   settings.hec_mode = true;  // -C alone
   const std::string baseline_body = PSC + TR0 + PTYPE_1_5 + "010" "0" "0000" + QUANT10 + "0";
-  EXPECT_EQ(Header(qorv::WritePictureHeader), baseline_body + "1" "000" "1" "0001" "0");
+  EXPECT_EQ(Header(qorv::encoder::WritePictureHeader), baseline_body + "1" "000" "1" "0001" "0");
   settings.hec_mode = false;
   settings.dp_submode = 3;
-  EXPECT_EQ(Header(qorv::WritePictureExtension), "1" "011" "0" "0001" "0");
+  EXPECT_EQ(Header(qorv::encoder::WritePictureExtension), "1" "011" "0" "0001" "0");
   settings.dp_submode = 13;  // sent modulo 8
   settings.hec_mode = true;
-  EXPECT_EQ(Header(qorv::WritePictureExtension), "1" "101" "1" "0001" "0");
+  EXPECT_EQ(Header(qorv::encoder::WritePictureExtension), "1" "101" "1" "0001" "0");
 }
 
 TEST_F(Headers, DataPartitionedPictureHeaderIsWrittenDirectly) {  // -9 3
   settings.dp_mode = true;
   settings.dp_submode = 3;
   testing::internal::CaptureStdout();  // the assembler marks its (empty) flush
-  const std::string bits = Header([](qorv::EncoderContext& e) {
-    qorv::InstallPacketAssembler(e);
-    const int count = qorv::WritePictureHeader(e);
+  const std::string bits = Header([](qorv::encoder::EncoderContext& e) {
+    qorv::encoder::InstallPacketAssembler(e);
+    const int count = qorv::encoder::WritePictureHeader(e);
     e.bit_writer.SetPartitionSink(nullptr);
     return count;
   });
@@ -109,16 +109,16 @@ TEST_F(Headers, TraceLineGivesFrameSizeAndStartOfPicture) {
     SCOPED_TRACE(dp_mode);
     settings.dp_mode = dp_mode;
     BitCapture capture(settings);
-    qorv::EncoderContext& e = capture.e;  // this case's own context
+    qorv::encoder::EncoderContext& e = capture.e;  // this case's own context
     std::FILE* trace = std::tmpfile();
     ASSERT_NE(trace, nullptr);
     e.run_files.trace = trace;
     e.run_files.stream_open = true;
-    if (dp_mode) qorv::InstallPacketAssembler(e);
+    if (dp_mode) qorv::encoder::InstallPacketAssembler(e);
     e.sequence.frame_number = 10;  // -a 10
     for (int i = 0; i < 5; ++i) e.bit_writer.PutByte(0xFF);
     testing::internal::CaptureStdout();
-    qorv::WritePictureHeader(e);
+    qorv::encoder::WritePictureHeader(e);
     testing::internal::GetCapturedStdout();
     std::rewind(trace);
     char line[64] = {};
@@ -126,17 +126,17 @@ TEST_F(Headers, TraceLineGivesFrameSizeAndStartOfPicture) {
     EXPECT_STREQ(line, "10\t176\t144\t5\n");
     EXPECT_EQ(std::fgets(line, sizeof line, trace), nullptr);
     std::fclose(trace);
-    e.run_files = qorv::RunFiles{};
+    e.run_files = qorv::encoder::RunFiles{};
   }
 }
 
 TEST_F(Headers, NoTraceLineWithoutOpenFiles) {
   std::FILE* trace = std::tmpfile();
   ASSERT_NE(trace, nullptr);
-  Header([trace](qorv::EncoderContext& e) {
+  Header([trace](qorv::encoder::EncoderContext& e) {
     e.run_files.trace = trace;  // stream file not open
-    const int bits = qorv::WritePictureHeader(e);
-    e.run_files = qorv::RunFiles{};
+    const int bits = qorv::encoder::WritePictureHeader(e);
+    e.run_files = qorv::encoder::RunFiles{};
     return bits;
   });
   EXPECT_EQ(std::ftell(trace), 0);
@@ -144,12 +144,12 @@ TEST_F(Headers, NoTraceLineWithoutOpenFiles) {
 }
 
 TEST_F(Headers, GobHeaderWithAndWithoutHeaderExtension) {
-  EXPECT_EQ(Header([](qorv::EncoderContext& e) { return qorv::WriteGobHeader(e, 3, 10); }),
+  EXPECT_EQ(Header([](qorv::encoder::EncoderContext& e) { return qorv::encoder::WriteGobHeader(e, 3, 10); }),
             START_CODE + "00011" "00" + QUANT10 + "0");
   settings.hec_mode = true;
   sequence.temporal_reference = 300;
   picture.coding_type = qorv::codec::PICTURE_INTER;
-  EXPECT_EQ(Header([](qorv::EncoderContext& e) { return qorv::WriteGobHeader(e, 17, 12); }),
+  EXPECT_EQ(Header([](qorv::encoder::EncoderContext& e) { return qorv::encoder::WriteGobHeader(e, 17, 12); }),
             START_CODE + "10001" "00" "01100" "1" "00101100" "1" "01100");
 }
 
@@ -170,24 +170,24 @@ TEST_F(Headers, SliceHeaders) {
     SCOPED_TRACE(c.format);
     settings.source_format = c.format;
     const int mba = c.mba;
-    EXPECT_EQ(Header([mba](qorv::EncoderContext& e) { return qorv::WriteSliceHeader(e, mba, 12); }),
+    EXPECT_EQ(Header([mba](qorv::encoder::EncoderContext& e) { return qorv::encoder::WriteSliceHeader(e, mba, 12); }),
               START_CODE + c.address + "01100" "1" "00" "0");
-    EXPECT_EQ(Header([mba](qorv::EncoderContext& e) { return qorv::WriteFirstSliceHeader(e, mba); }),
+    EXPECT_EQ(Header([mba](qorv::encoder::EncoderContext& e) { return qorv::encoder::WriteFirstSliceHeader(e, mba); }),
               std::string(c.address) + "1");
   }
 }
 
 TEST_F(Headers, RectangularSliceHeadersCarryTheWidth) {
   settings.slice_mode = true;
-  settings.slice_shape = qorv::RECTANGULAR;
+  settings.slice_shape = qorv::encoder::RECTANGULAR;
   settings.hec_mode = true;
-  slice_state.slices = {qorv::SliceRect{0, 0, 11, 9, 0}, qorv::SliceRect{0, 0, 4, 2, 1}};
+  slice_state.slices = {qorv::encoder::SliceRect{0, 0, 11, 9, 0}, qorv::encoder::SliceRect{0, 0, 4, 2, 1}};
   slice_state.current_slice = 1;
   sequence.temporal_reference = 7;
-  EXPECT_EQ(Header([](qorv::EncoderContext& e) { return qorv::WriteSliceHeader(e, 2, 9); }),
+  EXPECT_EQ(Header([](qorv::encoder::EncoderContext& e) { return qorv::encoder::WriteSliceHeader(e, 2, 9); }),
             START_CODE + "1" "0000010" "01001" "0011" "1" "00" "1" "00000111" "0" "01001");
   slice_state.current_slice = 0;
-  EXPECT_EQ(Header([](qorv::EncoderContext& e) { return qorv::WriteFirstSliceHeader(e, 0); }), "1" "0000000" "1010" "1");
+  EXPECT_EQ(Header([](qorv::encoder::EncoderContext& e) { return qorv::encoder::WriteFirstSliceHeader(e, 0); }), "1" "0000000" "1010" "1");
 }
 
 TEST(FieldWidths, ByFormat) {
@@ -206,15 +206,15 @@ TEST(FieldWidths, ByFormat) {
 // The slice address and width fields have no width outside the five formats.
 TEST_F(Headers, IllegalFormatIsFatal) {
   settings.slice_mode = true;
-  settings.slice_shape = qorv::RECTANGULAR;
-  slice_state.slices = {qorv::SliceRect{0, 0, 11, 9, 0}};
+  settings.slice_shape = qorv::encoder::RECTANGULAR;
+  slice_state.slices = {qorv::encoder::SliceRect{0, 0, 11, 9, 0}};
   for (int format : {0, 6, -1}) {
     SCOPED_TRACE(format);
     settings.source_format = format;
     try {
-      Header([](qorv::EncoderContext& e) { return qorv::WriteSliceHeader(e, 0, 10); });
+      Header([](qorv::encoder::EncoderContext& e) { return qorv::encoder::WriteSliceHeader(e, 0, 10); });
       ADD_FAILURE() << "no error";
-    } catch (const qorv::RunEnd& end) {
+    } catch (const qorv::encoder::RunEnd& end) {
       EXPECT_EQ(end.status, 255);
       EXPECT_EQ(end.message, "Illegal coding format\n");
     }

@@ -19,13 +19,13 @@ struct Written {
   std::string bits;
   int count;
 };
-Written Write(const std::function<int(qorv::BitWriter&)>& writer) {
+Written Write(const std::function<int(qorv::encoder::BitWriter&)>& writer) {
   WriterCapture capture;
   const int count = writer(capture.writer);
   return {capture.Bits(), count};
 }
 
-void ExpectWrites(const std::function<int(qorv::BitWriter&)>& writer, const std::string& bits) {
+void ExpectWrites(const std::function<int(qorv::encoder::BitWriter&)>& writer, const std::string& bits) {
   const Written w = Write(writer);
   EXPECT_EQ(w.bits, bits);
   EXPECT_EQ(w.count, static_cast<int>(bits.size()));
@@ -42,35 +42,35 @@ TEST(SymbolWriters, Mvd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.d);
-    ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteMvd(out, c.d); }, c.bits);
+    ExpectWrites([&](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteMvd(out, c.d); }, c.bits);
   }
 }
 
 TEST(SymbolWriters, CbpyComplementsInterMacroblocks) {
   const int all_luma = 0b111100;
-  ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteCbpy(out, all_luma, qorv::codec::INTRA); }, "11");
-  ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteCbpy(out, all_luma, qorv::codec::INTRA_Q); }, "11");
-  ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteCbpy(out, all_luma | 3, qorv::codec::INTER); }, "0011");
-  ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteCbpy(out, all_luma, qorv::codec::INTER_Q); }, "0011");
-  ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteCbpy(out, 0b000100, qorv::codec::INTRA); }, "00101");  // CBPY 0001
-  ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteCbpy(out, 0b000100, qorv::codec::INTER4V); }, "0110");  // sends 1110
+  ExpectWrites([&](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteCbpy(out, all_luma, qorv::codec::INTRA); }, "11");
+  ExpectWrites([&](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteCbpy(out, all_luma, qorv::codec::INTRA_Q); }, "11");
+  ExpectWrites([&](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteCbpy(out, all_luma | 3, qorv::codec::INTER); }, "0011");
+  ExpectWrites([&](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteCbpy(out, all_luma, qorv::codec::INTER_Q); }, "0011");
+  ExpectWrites([&](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteCbpy(out, 0b000100, qorv::codec::INTRA); }, "00101");  // CBPY 0001
+  ExpectWrites([&](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteCbpy(out, 0b000100, qorv::codec::INTER4V); }, "0110");  // sends 1110
 }
 
 TEST(SymbolWriters, McbpcByTypeAndChromaBits) {
-  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcIntra(out, 0b000000, qorv::codec::INTRA); }, "1");
-  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcIntra(out, 0b111101, qorv::codec::INTRA); }, "001");  // Cr only
-  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcIntra(out, 0b000010, qorv::codec::INTRA); }, "010");  // Cb only
-  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcIntra(out, 0b000011, qorv::codec::INTRA); }, "011");
-  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcInter(out, 0, qorv::codec::INTER); }, "1");
-  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcInter(out, 3, qorv::codec::INTER_Q); }, "000000101");
-  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcInter(out, 1, qorv::codec::INTRA); }, "00000100");
-  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteMcbpcInter(out, 2, qorv::codec::INTRA_Q); }, "000000011");
+  ExpectWrites([](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteMcbpcIntra(out, 0b000000, qorv::codec::INTRA); }, "1");
+  ExpectWrites([](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteMcbpcIntra(out, 0b111101, qorv::codec::INTRA); }, "001");  // Cr only
+  ExpectWrites([](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteMcbpcIntra(out, 0b000010, qorv::codec::INTRA); }, "010");  // Cb only
+  ExpectWrites([](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteMcbpcIntra(out, 0b000011, qorv::codec::INTRA); }, "011");
+  ExpectWrites([](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteMcbpcInter(out, 0, qorv::codec::INTER); }, "1");
+  ExpectWrites([](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteMcbpcInter(out, 3, qorv::codec::INTER_Q); }, "000000101");
+  ExpectWrites([](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteMcbpcInter(out, 1, qorv::codec::INTRA); }, "00000100");
+  ExpectWrites([](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteMcbpcInter(out, 2, qorv::codec::INTRA_Q); }, "000000011");
 }
 
 TEST(SymbolWriters, TcoefWritesTheCodeWithoutSign) {
-  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteTcoef(out, 0, 1, 0); }, "10");
-  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteTcoef(out, 0, 12, 0); }, "00000100000");
-  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteTcoef(out, 40, 1, 1); }, "000001011111");
+  ExpectWrites([](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteTcoef(out, 0, 1, 0); }, "10");
+  ExpectWrites([](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteTcoef(out, 0, 12, 0); }, "00000100000");
+  ExpectWrites([](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteTcoef(out, 40, 1, 1); }, "000001011111");
 }
 
 TEST(SymbolWriters, TcoefWithoutCodeWritesNothing) {
@@ -80,19 +80,19 @@ TEST(SymbolWriters, TcoefWithoutCodeWritesNothing) {
   const Case cases[] = {{0, 13, 0}, {41, 1, 1}, {1, 7, 0}, {27, 1, 0}, {2, 2, 1}, {0, 0, 0}, {-1, 1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.last << "," << c.run << "," << c.level);
-    ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteTcoef(out, c.run, c.level, c.last); }, "");
-    ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteTcoefRvlc(out, c.run, c.level, c.last, false); }, "");
+    ExpectWrites([&](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteTcoef(out, c.run, c.level, c.last); }, "");
+    ExpectWrites([&](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteTcoefRvlc(out, c.run, c.level, c.last, false); }, "");
   }
 }
 
 TEST(SymbolWriters, TcoefEscapes) {
   // ESCAPE, LAST, RUN, LEVEL (-5 as 11111011).
-  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteTcoefEscape(out, 0, 13, false, 0); }, "0000011" "0" "000000" "00001101");
-  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteTcoefEscape(out, 41, 5, true, 1); }, "0000011" "1" "101001" "11111011");
-  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteTcoefEscape(out, 63, 127, true, 0); }, "0000011" "0" "111111" "10000001");
+  ExpectWrites([](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteTcoefEscape(out, 0, 13, false, 0); }, "0000011" "0" "000000" "00001101");
+  ExpectWrites([](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteTcoefEscape(out, 41, 5, true, 1); }, "0000011" "1" "101001" "11111011");
+  ExpectWrites([](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteTcoefEscape(out, 63, 127, true, 0); }, "0000011" "0" "111111" "10000001");
   // 1, LAST, RUN, LEVEL, 1.
-  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteTcoefRvlcEscape(out, 41, 5, true, 1); }, "1" "1" "101001" "11111011" "1");
-  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteTcoefRvlcEscape(out, 3, 127, false, 0); }, "1" "0" "000011" "01111111" "1");
+  ExpectWrites([](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteTcoefRvlcEscape(out, 41, 5, true, 1); }, "1" "1" "101001" "11111011" "1");
+  ExpectWrites([](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteTcoefRvlcEscape(out, 3, 127, false, 0); }, "1" "0" "000011" "01111111" "1");
 }
 
 TEST(SymbolWriters, UniversalCodes) {
@@ -102,14 +102,14 @@ TEST(SymbolWriters, UniversalCodes) {
   };
   for (const auto& [n, bits] : unsigned_cases) {
     SCOPED_TRACE(n);
-    ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteUniversal(out, n, -1, 25); }, bits);
+    ExpectWrites([&](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteUniversal(out, n, -1, 25); }, bits);
   }
   const std::pair<int, const char*> signed_cases[] = {
       {0, "1"}, {1, "00100"}, {-1, "010"}, {2, "01100"}, {-2, "00110"}, {3, "0010100"},
   };
   for (const auto& [v, bits] : signed_cases) {
     SCOPED_TRACE(v);
-    ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteSignedUniversal(out, v, -1, 14); }, bits);
+    ExpectWrites([&](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteSignedUniversal(out, v, -1, 14); }, bits);
   }
 }
 
@@ -117,7 +117,7 @@ TEST(SymbolWriters, UniversalCodes) {
 TEST(SymbolWriters, UniversalCodeDecodesBackOverAWideRange) {
   for (int n : {8, 13, 100, 204, 1000, 65535, 1 << 20, 0x7FFFFFFF}) {
     SCOPED_TRACE(n);
-    const Written w = Write([&](qorv::BitWriter& out) { return qorv::WriteUniversal(out, n, -1, 25); });
+    const Written w = Write([&](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteUniversal(out, n, -1, 25); });
     ASSERT_EQ(static_cast<int>(w.bits.size()), w.count);
     ASSERT_EQ(w.bits[0], '0');
     std::uint64_t value = 1;
@@ -132,9 +132,9 @@ TEST(SymbolWriters, UniversalCodeDecodesBackOverAWideRange) {
 }
 
 TEST(SymbolWriters, ReversibleTcoefCarriesTheSignInTheCode) {
-  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteTcoefRvlc(out, 0, 1, 0, false); }, "00100");  // S(1)
-  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteTcoefRvlc(out, 0, 1, 0, true); }, "010");     // S(-1)
-  ExpectWrites([](qorv::BitWriter& out) { return qorv::WriteTcoefRvlc(out, 0, 2, 0, false); }, "0010100");  // S(3)
+  ExpectWrites([](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteTcoefRvlc(out, 0, 1, 0, false); }, "00100");  // S(1)
+  ExpectWrites([](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteTcoefRvlc(out, 0, 1, 0, true); }, "010");     // S(-1)
+  ExpectWrites([](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteTcoefRvlc(out, 0, 2, 0, false); }, "0010100");  // S(3)
 }
 
 TEST(JointModeCode, TableWithTheIntraQOfPPictures) {
@@ -160,17 +160,17 @@ TEST(SymbolWriters, SkippedMacroblockCostsOneBitInBothForms) {
     EXPECT_EQ(capture.Bits(), "1");
   }
   const int code = qorv::codec::JointModeCode(qorv::codec::PICTURE_INTER, qorv::codec::INTER, 3, 1);
-  ExpectWrites([&](qorv::BitWriter& out) { return qorv::WriteUniversal(out, code, -1, 25); }, "1");
+  ExpectWrites([&](qorv::encoder::BitWriter& out) { return qorv::encoder::WriteUniversal(out, code, -1, 25); }, "1");
 }
 
 TEST(SymbolWriters, SymbolsOutsideTheTablesAreFatal) {
   WriterCapture capture;
-  qorv::BitWriter& out = capture.writer;
-  EXPECT_THROW(qorv::WriteMvd(out, 64), qorv::RunEnd);
-  EXPECT_THROW(qorv::WriteMvd(out, -1), qorv::RunEnd);
-  EXPECT_THROW(qorv::WriteMcbpcIntra(out, 0, qorv::codec::INTER), qorv::RunEnd);
-  EXPECT_THROW(qorv::WriteMcbpcInter(out, 0, 5), qorv::RunEnd);
-  EXPECT_THROW(qorv::WriteUniversal(out, -1, -1, 25), qorv::RunEnd);
+  qorv::encoder::BitWriter& out = capture.writer;
+  EXPECT_THROW(qorv::encoder::WriteMvd(out, 64), qorv::encoder::RunEnd);
+  EXPECT_THROW(qorv::encoder::WriteMvd(out, -1), qorv::encoder::RunEnd);
+  EXPECT_THROW(qorv::encoder::WriteMcbpcIntra(out, 0, qorv::codec::INTER), qorv::encoder::RunEnd);
+  EXPECT_THROW(qorv::encoder::WriteMcbpcInter(out, 0, 5), qorv::encoder::RunEnd);
+  EXPECT_THROW(qorv::encoder::WriteUniversal(out, -1, -1, 25), qorv::encoder::RunEnd);
   EXPECT_EQ(capture.Bits(), "");
 }
 

@@ -17,7 +17,7 @@
 #include "support/picture_fixture.h"
 #include "support/transform_blocks.h"
 
-namespace qorv {
+namespace qorv::encoder {
 namespace {
 
 using Block = qorv_test::TransformBlock;
@@ -26,7 +26,7 @@ using qorv_test::EdgeBlocks;
 // Every 8x8 luminance block of two CIF sample pictures, as samples and as the difference of
 // the two pictures (the range of prediction errors).
 std::vector<Block> SampleBlocks() {
-  qorv::EncoderContext e = qorv_test::ContextFor(codec::CIF);
+  encoder::EncoderContext e = qorv_test::ContextFor(codec::CIF);
   const codec::Image a = qorv_test::SamplePicture(e.settings.geometry(), "vtest.cif", 40);
   const codec::Image b = qorv_test::SamplePicture(e.settings.geometry(), "vtest.cif", 47);
   std::vector<Block> blocks;
@@ -127,7 +127,7 @@ TEST(TransformKernels, ZeroBlockTestOnlyAcceptsBlocksOfZeroLevels) {
 // EncodeMacroblock with the zero-block test gives the levels of the plain transform and
 // quantizer for every type and over real prediction errors.
 TEST(TransformKernels, EncodeMacroblockEqualsPlainBlocks) {
-  qorv::EncoderContext e = qorv_test::ContextFor(codec::CIF);
+  encoder::EncoderContext e = qorv_test::ContextFor(codec::CIF);
   const codec::Image a = qorv_test::SamplePicture(e.settings.geometry(), "vtest.cif", 60);
   const codec::Image b = qorv_test::SamplePicture(e.settings.geometry(), "vtest.cif", 61);
   ASSERT_FALSE(a.lum.empty()) << "samples/vtest.cif missing";
@@ -160,4 +160,4 @@ TEST(TransformKernels, EncodeMacroblockEqualsPlainBlocks) {
 }
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorv::encoder

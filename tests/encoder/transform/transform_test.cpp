@@ -10,7 +10,7 @@
 #include "codec/picture_geometry.h"
 #include "encoder/transform/transform.h"
 
-namespace qorv {
+namespace qorv::encoder {
 namespace {
 
 using Block = std::array<std::int32_t, 64>;
@@ -281,4 +281,4 @@ TEST_F(TransformTest, ClipMacroblockLimitsEverySampleTo0Through255) {
 }
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorv::encoder

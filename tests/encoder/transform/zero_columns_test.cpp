@@ -17,7 +17,7 @@
 #include "support/picture_fixture.h"
 #include "support/transform_blocks.h"
 
-namespace qorv {
+namespace qorv::encoder {
 namespace {
 
 using Block = qorv_test::TransformBlock;
@@ -25,7 +25,7 @@ using qorv_test::ThresholdBlocks;
 
 // Prediction errors of CIF sample pictures a few pictures apart, and their shifted versions.
 std::vector<Block> ErrorBlocks() {
-  qorv::EncoderContext e = qorv_test::ContextFor(codec::CIF);
+  encoder::EncoderContext e = qorv_test::ContextFor(codec::CIF);
   std::vector<Block> blocks;
   for (const auto& [first, second] : {std::pair{40, 43}, std::pair{200, 201}}) {
     const codec::Image a = qorv_test::SamplePicture(e.settings.geometry(), "vtest.cif", first);
@@ -109,4 +109,4 @@ TEST(ColumnZeroTest, InterForwardDctGivesPlainCoefficientsWhenItTransforms) {
 }
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorv::encoder
