@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Layer check: every #include "folder/..." points down the folder order below, the order has
-# no cycle, and the libraries hold no mutable namespace-scope or static variable.
+# no cycle, each folder's files open only its own namespace, and the libraries hold no
+# mutable namespace-scope or static variable.
 #
 #   scripts/check-layers.sh [BUILD_DIR]
 #
@@ -47,6 +48,25 @@ PROGRAMS='encoder/driver decoder/driver errgen lossgen lab'
 
 # Folders whose files may include anything (and are not checked themselves).
 EXEMPT='tests bench'
+
+# The namespace of each folder's code (a file belongs to the longest folder that holds it):
+# a file may open a namespace of the kit (one under qorv, qorvdec, qorvlab, zekra or volmar)
+# only when it is its folder's namespace or one inside it.
+NAMESPACES='
+base                  qorv::base
+codec                 qorv::codec
+encoder               qorv::encoder
+encoder/driver        qorv::encoder::driver
+decoder               qorv::decoder
+decoder/driver        qorvdec
+errgen                zekra
+lossgen               volmar
+launcher/model        qorv::launcher
+launcher/platform     qorv::platform
+launcher/ui           qorv::ui
+lab                   qorvlab
+'
+KIT_ROOTS='qorv qorvdec qorvlab zekra volmar'
 
 # Folders that hold no mutable state: their libraries go through nm, their sources through
 # the extern grep.
@@ -187,6 +207,40 @@ sort -u "$work/edges" | tsort 2>&1 >/dev/null | awk '
   { sub(/^tsort: /, ""); loop = n ? loop " -> " $0 : $0; first = n ? first : $0; ++n }
   END { if (n) print "cycle: " loop " -> " first }
 ' >>"$work/report" || true
+
+# --- namespaces -------------------------------------------------------------------------
+# Only namespaces opened in the first column are read (the kit opens its own there; an inner
+# one, indented or not, that is no kit root is not checked).
+printf '%s\n' "$NAMESPACES" | awk 'NF' >"$work/namespaces"
+while read -r f; do
+  grep -nE '^namespace[[:space:]]+[A-Za-z_][A-Za-z0-9_:]*[[:space:]]*\{' "$f" /dev/null || true
+done <"$work/sources" >"$work/opened"
+awk -v exempt="$EXEMPT" -v roots="$KIT_ROOTS" '
+  function is_exempt(path,   i) {
+    for (i = 1; i <= n_exempt; ++i)
+      if (path == ex[i] || index(path, ex[i] "/") == 1) return 1
+    return 0
+  }
+  BEGIN {
+    n_exempt = split(exempt, ex, " ")
+    n_roots = split(roots, list, " ")
+    for (i = 1; i <= n_roots; ++i) root[list[i]] = 1
+  }
+  FILENAME == ARGV[1] { folder[++n] = $1; ns[n] = $2; next }
+  {                                                   # file:line:namespace name {
+    file = $0; sub(/:.*/, "", file)
+    rest = substr($0, length(file) + 2); line = rest; sub(/:.*/, "", line)
+    name = rest; sub(/^[^:]*:namespace[[:space:]]+/, "", name); sub(/[[:space:]]*\{.*/, "", name)
+    first = name; sub(/::.*/, "", first)
+    if (!(first in root) || is_exempt(file)) next
+    best = 0
+    for (i = 1; i <= n; ++i)
+      if (index(file, folder[i] "/") == 1 && (!best || length(folder[i]) > length(folder[best]))) best = i
+    if (!best) { printf "%s:%s: opens namespace %s, but its folder has no namespace in scripts/check-layers.sh\n", file, line, name; next }
+    if (name != ns[best] && index(name, ns[best] "::") != 1)
+      printf "%s:%s: opens namespace %s; the code of %s is in %s\n", file, line, name, folder[best], ns[best]
+  }
+' "$work/namespaces" "$work/opened" >>"$work/report" || true
 
 # --- mutable state ----------------------------------------------------------------------
 state_sources() {
