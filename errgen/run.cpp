@@ -37,7 +37,7 @@ int RunZekra(int argc, const char* const* argv) {
   std::signal(SIGPIPE, SIG_IGN);
 #endif
 
-  Stream input;
+  qorv::base::Stream input;
   const bool copying = arguments.input_kind != InputKind::ERROR_PATTERN;
   if (copying && !OpenInput(arguments, input)) return EXIT_FAILED;
   if (OutputIsInput(arguments)) {
@@ -45,7 +45,7 @@ int RunZekra(int argc, const char* const* argv) {
     qorv::base::CloseInput(input);
     return EXIT_FAILED;
   }
-  Stream output;
+  qorv::base::Stream output;
   if (!OpenOutput(arguments, output)) {
     qorv::base::CloseInput(input);
     return EXIT_FAILED;

@@ -18,9 +18,9 @@ std::filesystem::path OutputPath(const Arguments& arguments) {
 
 }  // namespace
 
-bool OpenInput(const Arguments& arguments, Stream& input) {
+bool OpenInput(const Arguments& arguments, qorv::base::Stream& input) {
   if (arguments.input_kind == InputKind::STANDARD_INPUT) {
-    input = Stream{stdin, qorv::base::STANDARD_INPUT_NAME, false};
+    input = qorv::base::Stream{stdin, qorv::base::STANDARD_INPUT_NAME, false};
     return true;
   }
   return qorv::base::OpenInputFile(arguments.input_name, input);
@@ -36,9 +36,9 @@ bool OutputIsInput(const Arguments& arguments) {
   return qorv::base::SameRegularFile(InputPath(arguments), OutputPath(arguments));
 }
 
-bool OpenOutput(const Arguments& arguments, Stream& output) {
+bool OpenOutput(const Arguments& arguments, qorv::base::Stream& output) {
   if (arguments.output_kind == OutputKind::STANDARD_OUTPUT) {
-    output = Stream{stdout, OutputName(arguments), false};
+    output = qorv::base::Stream{stdout, OutputName(arguments), false};
     return true;
   }
   return qorv::base::OpenOutputFile(arguments.output_name, "wb", output);

@@ -8,10 +8,8 @@
 
 namespace zekra {
 
-using qorv::base::Stream;
-
 // Opens the input named by the arguments (standard input for "-"); false after a message.
-bool OpenInput(const Arguments& arguments, Stream& input);
+bool OpenInput(const Arguments& arguments, qorv::base::Stream& input);
 
 // The output as shown in messages.
 std::string OutputName(const Arguments& arguments);
@@ -22,6 +20,6 @@ bool OutputIsInput(const Arguments& arguments);
 
 // Opens the output named by the arguments (standard output for "-"); false after a message.
 // A file output is written under a temporary name until it is put in place.
-bool OpenOutput(const Arguments& arguments, Stream& output);
+bool OpenOutput(const Arguments& arguments, qorv::base::Stream& output);
 
 }  // namespace zekra

@@ -45,23 +45,23 @@ std::string TraceClash(const Options& options) {
   return file != nullptr ? options.trace_name + ": loss trace is " + file->role : "";
 }
 
-bool OpenInput(const Options& options, Stream& input) {
+bool OpenInput(const Options& options, qorv::base::Stream& input) {
   if (options.standard_input) {
-    input = Stream{stdin, qorv::base::STANDARD_INPUT_NAME, false};
+    input = qorv::base::Stream{stdin, qorv::base::STANDARD_INPUT_NAME, false};
     return true;
   }
   return qorv::base::OpenInputFile(options.input_name, input);
 }
 
-bool OpenOutput(const Options& options, Stream& output) {
+bool OpenOutput(const Options& options, qorv::base::Stream& output) {
   if (options.standard_output) {
-    output = Stream{stdout, qorv::base::STANDARD_OUTPUT_NAME, false};
+    output = qorv::base::Stream{stdout, qorv::base::STANDARD_OUTPUT_NAME, false};
     return true;
   }
   return qorv::base::OpenOutputFile(options.output_name, "wb", output);
 }
 
-bool OpenTrace(const Options& options, Stream& trace) {
+bool OpenTrace(const Options& options, qorv::base::Stream& trace) {
   if (options.trace_name.empty()) return true;
   return qorv::base::OpenOutputFile(options.trace_name, "w", trace);
 }

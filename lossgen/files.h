@@ -9,8 +9,6 @@
 
 namespace volmar {
 
-using qorv::base::Stream;
-
 // The names shown in messages.
 std::string InputName(const Options& options);
 std::string OutputName(const Options& options);
@@ -25,9 +23,9 @@ std::string TraceClash(const Options& options);
 
 // Open the stream files (the standard streams for "-"); false after a message. The output
 // files are written under temporary names until the run puts them in place.
-bool OpenInput(const Options& options, Stream& input);
-bool OpenOutput(const Options& options, Stream& output);
+bool OpenInput(const Options& options, qorv::base::Stream& input);
+bool OpenOutput(const Options& options, qorv::base::Stream& output);
 // Opens the trace, or leaves `trace` without a file when the options ask for none.
-bool OpenTrace(const Options& options, Stream& trace);
+bool OpenTrace(const Options& options, qorv::base::Stream& trace);
 
 }  // namespace volmar

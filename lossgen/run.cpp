@@ -9,6 +9,8 @@
 #include "lossgen/pattern_file.h"
 #include "lossgen/transfer.h"
 
+using qorv::base::EXIT_FAILED;
+
 namespace volmar {
 namespace {
 
@@ -22,9 +24,9 @@ int Refuse(const std::string& line) {
 
 // Everything one run opens, closed on every way out.
 struct RunFiles {
-  Stream input;
-  Stream output;
-  Stream trace;
+  qorv::base::Stream input;
+  qorv::base::Stream output;
+  qorv::base::Stream trace;
   ~RunFiles() {
     qorv::base::CloseInput(input);
     qorv::base::AbandonOutput(output);
@@ -40,7 +42,7 @@ int RunVolmar(int argc, const char* const* argv) {
   switch (parsed.status) {
     case ParseStatus::HELP:
       std::fputs(UsageText(program).c_str(), stdout);
-      return std::fflush(stdout) == 0 ? EXIT_DONE : EXIT_FAILED;
+      return std::fflush(stdout) == 0 ? qorv::base::EXIT_DONE : EXIT_FAILED;
     case ParseStatus::USAGE:
       std::fputs(UsageText(program).c_str(), stderr);
       return EXIT_FAILED;
@@ -97,7 +99,7 @@ int RunVolmar(int argc, const char* const* argv) {
                  InputName(options).c_str());
   }
   std::fputs(SummaryLine(outcome.counts).c_str(), stderr);
-  return EXIT_DONE;
+  return qorv::base::EXIT_DONE;
 }
 
 }  // namespace volmar

@@ -5,9 +5,6 @@
 
 namespace volmar {
 
-using qorv::base::EXIT_DONE;
-using qorv::base::EXIT_FAILED;
-
 int RunVolmar(int argc, const char* const* argv);
 
 }  // namespace volmar

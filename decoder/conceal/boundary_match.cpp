@@ -9,7 +9,7 @@ namespace qorv::decoder {
 
 namespace {
 
-bool Holds(const PictureGeometry& g, const std::vector<std::uint8_t>& states, int column, int row,
+bool Holds(const codec::PictureGeometry& g, const std::vector<std::uint8_t>& states, int column, int row,
            bool with_concealed) {
   if (column < 0 || row < 0 || column >= g.mb_columns || row >= g.mb_rows) return false;
   const std::uint8_t state = states[static_cast<std::size_t>(row * g.mb_columns + column)];
@@ -18,7 +18,7 @@ bool Holds(const PictureGeometry& g, const std::vector<std::uint8_t>& states, in
 
 }  // namespace
 
-MacroblockSides SidesOf(const PictureGeometry& g, const std::vector<std::uint8_t>& states, int column, int row,
+MacroblockSides SidesOf(const codec::PictureGeometry& g, const std::vector<std::uint8_t>& states, int column, int row,
                         bool with_concealed) {
   return MacroblockSides{Holds(g, states, column, row - 1, with_concealed),
                          Holds(g, states, column, row + 1, with_concealed),
@@ -26,7 +26,7 @@ MacroblockSides SidesOf(const PictureGeometry& g, const std::vector<std::uint8_t
                          Holds(g, states, column + 1, row, with_concealed)};
 }
 
-long SideMismatch(const PictureGeometry& g, const MacroblockSides& sides, int column, int row,
+long SideMismatch(const codec::PictureGeometry& g, const MacroblockSides& sides, int column, int row,
                   const codec::MacroblockSamples& samples, const codec::Image& picture) {
   const int x = 16 * column;
   const int y = 16 * row;
@@ -41,7 +41,7 @@ long SideMismatch(const PictureGeometry& g, const MacroblockSides& sides, int co
   return sum;
 }
 
-long OuterMismatch(const PictureGeometry& g, const MacroblockSides& sides, int column, int row, int vx, int vy,
+long OuterMismatch(const codec::PictureGeometry& g, const MacroblockSides& sides, int column, int row, int vx, int vy,
                    const codec::Image& reference, const codec::Image& picture) {
   const auto ref = [&](int x, int y) {
     return static_cast<int>(reference.lum[static_cast<std::size_t>(std::clamp(y, 0, g.lines - 1)) * g.pels +

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "decoder/syntax/picture_geometry.h"
+#include "codec/picture_geometry.h"
+#include "codec/vector_field.h"
 #include "codec/types.h"
 
 namespace qorv::decoder {
@@ -20,12 +21,12 @@ struct MacroblockSides {
   int Count() const { return above + below + left + right; }
 };
 
-MacroblockSides SidesOf(const PictureGeometry& g, const std::vector<std::uint8_t>& states, int column, int row,
+MacroblockSides SidesOf(const codec::PictureGeometry& g, const std::vector<std::uint8_t>& states, int column, int row,
                         bool with_concealed);
 
 // Sum of absolute luminance differences between the candidate's outer samples and the
 // picture's samples next to them, over the given sides.
-long SideMismatch(const PictureGeometry& g, const MacroblockSides& sides, int column, int row,
+long SideMismatch(const codec::PictureGeometry& g, const MacroblockSides& sides, int column, int row,
                   const codec::MacroblockSamples& samples, const codec::Image& picture);
 
 // Sum of absolute luminance differences between the decoded band just outside the given
@@ -33,7 +34,7 @@ long SideMismatch(const PictureGeometry& g, const MacroblockSides& sides, int co
 // (vx, vy) half-pels: how well the vector explains the macroblock's surroundings, which a
 // vector that is right for them fits much better than the edge of one prediction.
 constexpr int OUTER_BAND = 4;
-long OuterMismatch(const PictureGeometry& g, const MacroblockSides& sides, int column, int row, int vx, int vy,
+long OuterMismatch(const codec::PictureGeometry& g, const MacroblockSides& sides, int column, int row, int vx, int vy,
                    const codec::Image& reference, const codec::Image& picture);
 
 }  // namespace qorv::decoder

@@ -31,7 +31,7 @@ void FilterAcross(std::uint8_t* s, int step, bool before_concealed, bool after_c
   }
 }
 
-void FilterPlane(std::uint8_t* plane, int stride, int n, const PictureGeometry& g,
+void FilterPlane(std::uint8_t* plane, int stride, int n, const codec::PictureGeometry& g,
                  const std::vector<std::uint8_t>& states) {
   const auto concealed = [&](int column, int row) {
     return states[static_cast<std::size_t>(row * g.mb_columns + column)] == MB_CONCEALED;
@@ -54,7 +54,7 @@ void FilterPlane(std::uint8_t* plane, int stride, int n, const PictureGeometry& 
 
 }  // namespace
 
-void SmoothConcealedEdges(const PictureGeometry& g, const std::vector<std::uint8_t>& states, codec::Image& picture) {
+void SmoothConcealedEdges(const codec::PictureGeometry& g, const std::vector<std::uint8_t>& states, codec::Image& picture) {
   FilterPlane(picture.lum.data(), g.pels, 16, g, states);
   FilterPlane(picture.cb.data(), g.chroma_pels, 8, g, states);
   FilterPlane(picture.cr.data(), g.chroma_pels, 8, g, states);

@@ -8,13 +8,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "decoder/syntax/picture_geometry.h"
+#include "codec/picture_geometry.h"
+#include "codec/vector_field.h"
 #include "codec/types.h"
 
 namespace qorv::decoder {
 
 // Filters every macroblock edge inside the picture with a MB_CONCEALED macroblock on either
 // side, in all three planes: first the vertical edges, then the horizontal ones.
-void SmoothConcealedEdges(const PictureGeometry& g, const std::vector<std::uint8_t>& states, codec::Image& picture);
+void SmoothConcealedEdges(const codec::PictureGeometry& g, const std::vector<std::uint8_t>& states, codec::Image& picture);
 
 }  // namespace qorv::decoder

@@ -26,7 +26,7 @@ ConcealFill ConcealOne(const FillPlan& plan, const MacroblockSides& around, cons
                        int column, int row, codec::Image& picture) {
   const ConcealInput& in = plan.input;
   const PredictionSource& source = *in.source;
-  const PictureGeometry& g = source.geometry;
+  const codec::PictureGeometry& g = source.geometry;
   if (plan.decision.fill == FillKind::TEMPORAL && in.reference_usable && in.method != ConcealMethod::COPY) {
     WideMatch wide{&around, plan.has_median, plan.median_x, plan.median_y};
     const TemporalChoice choice = BestTemporalPrediction(source, in.previous, decoded, column, row, picture,
@@ -61,7 +61,7 @@ FillDecision DecideFill(const ConcealInput& in, const std::vector<std::uint8_t>&
 
 FillPlan PlanFill(const ConcealInput& in, const std::vector<std::uint8_t>& states, const codec::Image& picture) {
   FillPlan plan{in, DecideFill(in, states, picture), {}, false, 0, 0, false};
-  const PictureGeometry& g = in.source->geometry;
+  const codec::PictureGeometry& g = in.source->geometry;
   if (plan.decision.fill == FillKind::TEMPORAL && in.method == ConcealMethod::BEST)
     plan.has_median = MedianDecodedVector(g, states, *in.source->vectors, &plan.median_x, &plan.median_y);
   if (plan.decision.fill == FillKind::SPATIAL) {
@@ -87,7 +87,7 @@ const char* ConcealFillName(ConcealFill fill) { return FILL_NAMES[static_cast<in
 ConcealCounts ConcealLostMacroblocks(const ConcealInput& input, DamagedRegion& region, codec::Image& picture,
                                      std::vector<ConcealedMacroblock>& filled, FillDecision* decision) {
   std::vector<std::uint8_t>& states = region.states();
-  const PictureGeometry& g = input.source->geometry;
+  const codec::PictureGeometry& g = input.source->geometry;
   const FillPlan plan = PlanFill(input, states, picture);
   if (decision != nullptr) *decision = plan.decision;
   std::vector<int> pending;

@@ -6,7 +6,7 @@
 
 namespace qorv::decoder {
 
-DamagedRegion::DamagedRegion(const PictureGeometry& geometry)
+DamagedRegion::DamagedRegion(const codec::PictureGeometry& geometry)
     : geometry_(geometry), states_(static_cast<std::size_t>(geometry.macroblocks()), MB_LOST) {}
 
 void DamagedRegion::BeginSegment(int first_address) {

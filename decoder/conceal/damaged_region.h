@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "decoder/syntax/picture_geometry.h"
+#include "codec/picture_geometry.h"
 #include "codec/types.h"
 #include "codec/vector_field.h"
 
@@ -33,7 +33,7 @@ class DamagedRegion {
  public:
   DamagedRegion() = default;
   // Every macroblock of the picture lost until a segment decodes it.
-  explicit DamagedRegion(const PictureGeometry& geometry);
+  explicit DamagedRegion(const codec::PictureGeometry& geometry);
 
   // A segment whose first macroblock is `first_address` begins.
   void BeginSegment(int first_address);
@@ -64,7 +64,7 @@ class DamagedRegion {
  private:
   void LoseLast();
 
-  PictureGeometry geometry_;
+  codec::PictureGeometry geometry_;
   std::vector<std::uint8_t> states_;
   int first_address_ = 0;
   std::vector<std::pair<int, std::size_t>> placed_;  // the segment's: address and first bit, in decoding order

@@ -13,7 +13,7 @@ namespace {
 constexpr int TEXTURE_FACTOR = 4;
 constexpr int STEP_MARGIN = 24;
 
-bool Implausible(const PictureGeometry& g, int column, int row, const codec::Image& picture) {
+bool Implausible(const codec::PictureGeometry& g, int column, int row, const codec::Image& picture) {
   const auto at = [&](int x, int y) { return static_cast<int>(picture.lum[static_cast<std::size_t>(y) * g.pels + x]); };
   const int x0 = 16 * column;
   const int y0 = 16 * row;
@@ -29,7 +29,7 @@ bool Implausible(const PictureGeometry& g, int column, int row, const codec::Ima
 
 }  // namespace
 
-std::size_t FirstImplausible(const PictureGeometry& g, const std::vector<std::uint8_t>& states, int first_address,
+std::size_t FirstImplausible(const codec::PictureGeometry& g, const std::vector<std::uint8_t>& states, int first_address,
                              const std::vector<int>& placed, const codec::Image& picture) {
   for (std::size_t k = 0; k < placed.size(); ++k) {
     const int column = placed[k] % g.mb_columns;

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "decoder/syntax/picture_geometry.h"
+#include "codec/picture_geometry.h"
+#include "codec/vector_field.h"
 #include "codec/types.h"
 
 namespace qorv::decoder {
@@ -16,7 +17,7 @@ namespace qorv::decoder {
 // The index in `placed` (macroblock addresses in decoding order, all after `first_address`)
 // of the first whose top edge is implausible against a decoded macroblock above it from
 // before the segment; placed.size() when there is none.
-std::size_t FirstImplausible(const PictureGeometry& g, const std::vector<std::uint8_t>& states, int first_address,
+std::size_t FirstImplausible(const codec::PictureGeometry& g, const std::vector<std::uint8_t>& states, int first_address,
                              const std::vector<int>& placed, const codec::Image& picture);
 
 }  // namespace qorv::decoder

@@ -33,7 +33,7 @@ const char* FillKindName(FillKind fill) { return KIND_NAMES[static_cast<int>(fil
 const char* FillReasonName(FillReason reason) { return REASON_NAMES[static_cast<int>(reason)]; }
 
 FillDecision ChooseFill(const FillEvidence& e) {
-  const PictureGeometry& g = *e.geometry;
+  const codec::PictureGeometry& g = *e.geometry;
   const std::vector<std::uint8_t>& states = *e.states;
   int decoded = 0;
   int intra = 0;

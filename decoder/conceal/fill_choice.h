@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "decoder/syntax/picture_geometry.h"
+#include "codec/picture_geometry.h"
+#include "codec/vector_field.h"
 #include "codec/types.h"
 
 namespace qorv::decoder {
@@ -38,7 +39,7 @@ const char* FillKindName(FillKind fill);
 const char* FillReasonName(FillReason reason);
 
 struct FillEvidence {
-  const PictureGeometry* geometry = nullptr;
+  const codec::PictureGeometry* geometry = nullptr;
   const std::vector<std::uint8_t>* states = nullptr;  // per macroblock, MacroblockState
   const codec::VectorField* vectors = nullptr;         // the picture's: the decoded macroblocks' types
   const codec::Image* picture = nullptr;

@@ -77,7 +77,7 @@ Candidates Gather(const PredictionSource& source, const codec::VectorField* prev
 TemporalChoice BestTemporalPrediction(const PredictionSource& source, const codec::VectorField* previous,
                                       const MacroblockSides& given, int column, int row, const codec::Image& picture,
                                       const WideMatch* wide) {
-  const PictureGeometry& g = source.geometry;
+  const codec::PictureGeometry& g = source.geometry;
   Candidates c = Gather(source, previous, given, column, row);
   if (wide != nullptr && wide->has_vector) c.Add({wide->vx, wide->vy});
   const MacroblockSides& sides = wide != nullptr && given.Count() == 0 ? *wide->sides : given;
@@ -102,7 +102,7 @@ TemporalChoice BestTemporalPrediction(const PredictionSource& source, const code
   return best;
 }
 
-bool MedianDecodedVector(const PictureGeometry& g, const std::vector<std::uint8_t>& states,
+bool MedianDecodedVector(const codec::PictureGeometry& g, const std::vector<std::uint8_t>& states,
                          const codec::VectorField& vectors, int* vx, int* vy) {
   std::vector<int> xs;
   std::vector<int> ys;

@@ -34,7 +34,7 @@ TemporalChoice BestTemporalPrediction(const PredictionSource& source, const code
 
 // The median of the decoded inter macroblocks' vectors of the picture, in half-pels; false
 // when there is none.
-bool MedianDecodedVector(const PictureGeometry& g, const std::vector<std::uint8_t>& states,
+bool MedianDecodedVector(const codec::PictureGeometry& g, const std::vector<std::uint8_t>& states,
                          const codec::VectorField& vectors, int* vx, int* vy);
 
 }  // namespace qorv::decoder

@@ -47,7 +47,7 @@ int PlaneMean(const std::uint8_t* plane, int stride, int x, int y, int n) {
   return (sum + n * n / 2) / (n * n);
 }
 
-PlaneLevels MacroblockMeans(const PictureGeometry& g, const codec::Image& picture, int column, int row) {
+PlaneLevels MacroblockMeans(const codec::PictureGeometry& g, const codec::Image& picture, int column, int row) {
   return {PlaneMean(picture.lum.data(), g.pels, 16 * column, 16 * row, 16),
           PlaneMean(picture.cb.data(), g.chroma_pels, 8 * column, 8 * row, 8),
           PlaneMean(picture.cr.data(), g.chroma_pels, 8 * column, 8 * row, 8)};
@@ -65,7 +65,7 @@ constexpr double SPREAD_PER_STEP = 20;
 constexpr int STEPS[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
 
 // The plane means of every decoded macroblock (the others unused).
-std::vector<PlaneLevels> DecodedMeans(const PictureGeometry& g, const std::vector<std::uint8_t>& states,
+std::vector<PlaneLevels> DecodedMeans(const codec::PictureGeometry& g, const std::vector<std::uint8_t>& states,
                                       const codec::Image& picture) {
   std::vector<PlaneLevels> means(states.size());
   for (int row = 0; row < g.mb_rows; ++row)
@@ -103,7 +103,7 @@ struct WeightedMeans {
 
 // The nearest decoded macroblock in each of the four directions, weighted by 1 / distance;
 // when none reaches one, every decoded macroblock, weighted by 1 / squared distance.
-WeightedMeans NearestDecoded(const PictureGeometry& g, const std::vector<std::uint8_t>& states,
+WeightedMeans NearestDecoded(const codec::PictureGeometry& g, const std::vector<std::uint8_t>& states,
                              const std::vector<PlaneLevels>& means, int column, int row) {
   const int columns = g.mb_columns;
   const auto decoded = [&](int c, int r) { return states[static_cast<std::size_t>(r * columns + c)] == MB_DECODED; };
@@ -129,7 +129,7 @@ WeightedMeans NearestDecoded(const PictureGeometry& g, const std::vector<std::ui
 }
 
 // Each lost level moved towards its lost neighbours' (its own counting twice), SMOOTHING_PASSES times.
-void SmoothLostLevels(const PictureGeometry& g, const std::vector<std::uint8_t>& states,
+void SmoothLostLevels(const codec::PictureGeometry& g, const std::vector<std::uint8_t>& states,
                       std::vector<PlaneLevels>& levels) {
   const int columns = g.mb_columns;
   const auto lost = [&](int c, int r) { return states[static_cast<std::size_t>(r * columns + c)] == MB_LOST; };
@@ -157,7 +157,7 @@ void SmoothLostLevels(const PictureGeometry& g, const std::vector<std::uint8_t>&
 
 }  // namespace
 
-std::vector<PlaneLevels> EstimateLostLevels(const PictureGeometry& g, const std::vector<std::uint8_t>& states,
+std::vector<PlaneLevels> EstimateLostLevels(const codec::PictureGeometry& g, const std::vector<std::uint8_t>& states,
                                             const codec::Image& picture) {
   std::vector<PlaneLevels> levels(states.size(), PlaneLevels{128, 128, 128});
   if (std::find(states.begin(), states.end(), MB_DECODED) == states.end()) return levels;
@@ -179,7 +179,7 @@ std::vector<PlaneLevels> EstimateLostLevels(const PictureGeometry& g, const std:
   return levels;
 }
 
-void InterpolateFromEdges(const PictureGeometry& g, const MacroblockSides& sides, const std::vector<PlaneLevels>& levels,
+void InterpolateFromEdges(const codec::PictureGeometry& g, const MacroblockSides& sides, const std::vector<PlaneLevels>& levels,
                           int column, int row, const codec::Image& picture, codec::MacroblockSamples& samples) {
   SideLevels stand_in[3];
   if (!levels.empty()) {

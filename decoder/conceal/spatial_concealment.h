@@ -20,12 +20,12 @@ using PlaneLevels = std::array<int, 3>;
 // decoded macroblock when no direction reaches one; mid grey when none decoded), drawn towards
 // mid grey the further the nearest decoded one lies in a picture whose levels vary, then
 // smoothed over the lost area.
-std::vector<PlaneLevels> EstimateLostLevels(const PictureGeometry& g, const std::vector<std::uint8_t>& states,
+std::vector<PlaneLevels> EstimateLostLevels(const codec::PictureGeometry& g, const std::vector<std::uint8_t>& states,
                                             const codec::Image& picture);
 
 // Fills `samples` from the sides given, the others standing in with the levels (from `levels`
 // when it is not empty; else only the sides given count, and there is at least one).
-void InterpolateFromEdges(const PictureGeometry& g, const MacroblockSides& sides, const std::vector<PlaneLevels>& levels,
+void InterpolateFromEdges(const codec::PictureGeometry& g, const MacroblockSides& sides, const std::vector<PlaneLevels>& levels,
                           int column, int row, const codec::Image& picture, codec::MacroblockSamples& samples);
 
 }  // namespace qorv::decoder

@@ -193,7 +193,7 @@ void Show(ShowState& s, const qorv::decoder::PlacedPicture& placed) {
 // The outputs of the run against its inputs; the refusal, or empty.
 std::string CheckOutputs(const DecoderOptions& options, const FileClash& clash, const std::string& log_name,
                          const TraceFile* trace) {
-  std::vector<NamedFile> outputs;
+  std::vector<qorv::base::NamedFile> outputs;
   if (options.output == OutputFormat::RAW) outputs.push_back({options.output_name, "the picture output"});
   if (!log_name.empty()) outputs.push_back({log_name, "the log"});
   if (!options.psnr_summary.empty()) outputs.push_back({options.psnr_summary, "the PSNR file"});

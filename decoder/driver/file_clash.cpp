@@ -9,10 +9,10 @@ void FileClash::AddInput(const std::string& path, const std::string& role) {
   if (std::filesystem::exists(path, error)) inputs_.push_back({path, role});
 }
 
-std::string FileClash::Check(const NamedFile& output) const {
+std::string FileClash::Check(const qorv::base::NamedFile& output) const {
   std::error_code error;
   if (!std::filesystem::exists(output.path, error)) return {};
-  const NamedFile* input = qorv::base::SameFileAmong(output.path, inputs_);
+  const qorv::base::NamedFile* input = qorv::base::SameFileAmong(output.path, inputs_);
   if (input == nullptr) return {};
   return output.role + " " + output.path + " is " + input->role + " " + input->path + " (the same file): nothing written";
 }

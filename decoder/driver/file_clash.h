@@ -9,18 +9,16 @@
 
 namespace qorvdec {
 
-using qorv::base::NamedFile;  // role as a refusal names it: "the stream", "the original", ...
-
 class FileClash {
  public:
   // Inputs that do not exist (yet) are left out.
   void AddInput(const std::string& path, const std::string& role);
   // The refusal when `output` is one of the inputs (the same file, whatever the name or the
   // links on the way), empty otherwise.
-  std::string Check(const NamedFile& output) const;
+  std::string Check(const qorv::base::NamedFile& output) const;
 
  private:
-  std::vector<NamedFile> inputs_;
+  std::vector<qorv::base::NamedFile> inputs_;
 };
 
 }  // namespace qorvdec

@@ -6,14 +6,14 @@ namespace qorv::decoder {
 
 namespace {
 
-int FirstMacroblock(const PictureGeometry& g, const SegmentRecord& s) {
+int FirstMacroblock(const codec::PictureGeometry& g, const SegmentRecord& s) {
   return s.slice ? s.number : s.number * g.mb_columns;
 }
 
 }  // namespace
 
 std::vector<MacroblockRun> LostMacroblocks(const DecodedPicture& picture) {
-  const PictureGeometry& g = picture.geometry;
+  const codec::PictureGeometry& g = picture.geometry;
   const int total = g.macroblocks();
   std::vector<char> reached(static_cast<std::size_t>(total), 0);
   std::vector<char> starts(static_cast<std::size_t>(total), 0);

@@ -24,7 +24,7 @@ struct PictureRun {
   DecoderContext& context;
   BitReader reader;
   PictureHeader header;
-  PictureGeometry geometry;
+  codec::PictureGeometry geometry;
   MacroblockSyntax syntax;
   PredictionSource source;
   codec::Image& image;
@@ -34,7 +34,7 @@ struct PictureRun {
   std::size_t after_last_mb = 0;   // >0: the picture's last macroblock, decoded last, ends here
 };
 
-codec::ImagePtr NewImage(const PictureGeometry& g, std::uint8_t fill) {
+codec::ImagePtr NewImage(const codec::PictureGeometry& g, std::uint8_t fill) {
   auto image = std::make_unique<codec::Image>();
   image->lum.assign(static_cast<std::size_t>(g.pels) * g.lines, fill);
   image->cr.assign(static_cast<std::size_t>(g.chroma_pels) * g.chroma_lines, fill);
@@ -47,7 +47,7 @@ constexpr std::size_t RETIRED_PICTURES = 4;
 
 // A buffer for the picture: a retired one that nobody holds and that has the size, since every
 // macroblock is written (decoded or concealed) before the picture is used.
-std::shared_ptr<codec::Image> PictureBuffer(DecoderContext& context, const PictureGeometry& g) {
+std::shared_ptr<codec::Image> PictureBuffer(DecoderContext& context, const codec::PictureGeometry& g) {
   std::vector<std::shared_ptr<codec::Image>>& retired = context.retired;
   for (auto it = retired.begin(); it != retired.end(); ++it) {
     if (it->use_count() == 1 && (*it)->lum.size() == static_cast<std::size_t>(g.pels) * g.lines &&
@@ -73,7 +73,7 @@ bool AtSegmentEnd(const BitReader& reader) {
   return reader.ZerosFrom(reader.position());
 }
 
-int FirstMacroblock(const PictureGeometry& g, const SegmentHeader& segment) {
+int FirstMacroblock(const codec::PictureGeometry& g, const SegmentHeader& segment) {
   return segment.slice ? segment.mba : segment.gob_number * g.mb_columns;
 }
 
@@ -505,7 +505,7 @@ bool DecodePicture(DecoderContext& context, const std::uint8_t* data, std::size_
   context.mode = header.mode;
 
   picture->geometry = codec::GeometryOf(header.mode.source_format);
-  const PictureGeometry& g = picture->geometry;
+  const codec::PictureGeometry& g = picture->geometry;
   codec::PrepareVectorField(context.vectors, g.mb_columns, g.mb_rows);
   picture->image = PictureBuffer(context, g);
   codec::ImagePtr grey;

@@ -11,7 +11,8 @@
 
 #include "decoder/picture/decoder_context.h"
 #include "decoder/syntax/damage_checks.h"
-#include "decoder/syntax/picture_geometry.h"
+#include "codec/picture_geometry.h"
+#include "codec/vector_field.h"
 
 namespace qorv::decoder {
 
@@ -26,7 +27,7 @@ struct SegmentRecord {
 
 struct DecodedPicture {
   std::shared_ptr<codec::Image> image;  // also the context's reference until the next picture
-  PictureGeometry geometry;
+  codec::PictureGeometry geometry;
   int temporal_reference = 0;
   int coding_type = 0;
   int quant = 0;

@@ -32,7 +32,7 @@ codec::MotionVector FromHalfPel(int vx, int vy, int type) {
 }
 
 // The luminance and chrominance areas the prediction reads lie inside the reference.
-bool InsidePicture(const PictureGeometry& g, int x, int y, int vx, int vy) {
+bool InsidePicture(const codec::PictureGeometry& g, int x, int y, int vx, int vy) {
   const int hx = 2 * x + vx;
   const int hy = 2 * y + vy;
   if (hx < 0 || hy < 0 || hx + 30 > 2 * g.pels - 1 || hy + 30 > 2 * g.lines - 1) return false;
@@ -47,7 +47,7 @@ bool InsidePicture(const PictureGeometry& g, int x, int y, int vx, int vy) {
 
 bool SetMacroblockVector(const PredictionSource& source, const codec::NeighbourFlags& neighbours, int column, int row,
                          bool reversible, const MacroblockData& mb) {
-  const PictureGeometry& geometry = source.geometry;
+  const codec::PictureGeometry& geometry = source.geometry;
   codec::MotionVector& entry = source.vectors->At(row + 1, column + 1);
   if (!HasVector(mb)) {
     entry = FromHalfPel(0, 0, mb.skipped ? codec::INTER : mb.type);
@@ -81,7 +81,7 @@ namespace {
 
 void PredictMacroblock(const PredictionSource& source, int column, int row, const codec::MotionVector& v,
                        codec::MacroblockSamples& samples) {
-  const PictureGeometry& g = source.geometry;
+  const codec::PictureGeometry& g = source.geometry;
   codec::PredictLumaBlock(source.reference->lum.data(), g.pels, g.lines, 16 * column + v.dx, 16 * row + v.dy,
                          v.half_dx, v.half_dy, samples.data(), source.rounding);
   codec::PredictChroma(g, v, 16 * column, 16 * row, *source.reference, samples, source.rounding);
@@ -91,7 +91,7 @@ void PredictMacroblock(const PredictionSource& source, int column, int row, cons
 
 void ReconstructMacroblock(const PredictionSource& source, int column, int row, int qp, const MacroblockData& mb,
                            codec::Image& picture) {
-  const PictureGeometry& g = source.geometry;
+  const codec::PictureGeometry& g = source.geometry;
   if (mb.skipped) {
     CopyMacroblock(g, source.reference, column, row, picture);
     return;
@@ -108,7 +108,7 @@ void ReconstructMacroblock(const PredictionSource& source, int column, int row, 
 
 bool PredictWithVector(const PredictionSource& source, int column, int row, int vx, int vy,
                        codec::MacroblockSamples& samples) {
-  const PictureGeometry& g = source.geometry;
+  const codec::PictureGeometry& g = source.geometry;
   if (!InsidePicture(g, 16 * column, 16 * row, vx, vy)) return false;
   codec::MotionVector& entry = source.vectors->At(row + 1, column + 1);
   entry = FromHalfPel(vx, vy, codec::INTER);
@@ -116,12 +116,12 @@ bool PredictWithVector(const PredictionSource& source, int column, int row, int 
   return true;
 }
 
-void StoreSamples(const PictureGeometry& geometry, int column, int row, const codec::MacroblockSamples& samples,
+void StoreSamples(const codec::PictureGeometry& geometry, int column, int row, const codec::MacroblockSamples& samples,
                   codec::Image& picture) {
   codec::StoreClippedMacroblock(geometry, column, row, samples, picture);
 }
 
-void CopyMacroblock(const PictureGeometry& s, const codec::Image* reference, int column, int row,
+void CopyMacroblock(const codec::PictureGeometry& s, const codec::Image* reference, int column, int row,
                     codec::Image& picture) {
   // Pointers and line lengths held in locals: byte stores may alias the vectors' pointers and
   // the geometry, which the compiler would otherwise load again after every line.
@@ -151,7 +151,7 @@ void CopyMacroblock(const PictureGeometry& s, const codec::Image* reference, int
   }
 }
 
-void ConcealMacroblock(const PictureGeometry& s, codec::VectorField& vectors, const codec::Image* reference,
+void ConcealMacroblock(const codec::PictureGeometry& s, codec::VectorField& vectors, const codec::Image* reference,
                        int column, int row, codec::Image& picture) {
   vectors.At(row + 1, column + 1) = FromHalfPel(0, 0, codec::INTER);
   CopyMacroblock(s, reference, column, row, picture);

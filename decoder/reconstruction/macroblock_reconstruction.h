@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "decoder/syntax/macroblock_data.h"
-#include "decoder/syntax/picture_geometry.h"
+#include "codec/picture_geometry.h"
+#include "codec/vector_field.h"
 #include "codec/types.h"
 
 namespace qorv::decoder {
@@ -15,7 +16,7 @@ namespace qorv::decoder {
 // The pictures one P picture is predicted from.
 struct PredictionSource {
   const codec::Image* reference = nullptr;
-  PictureGeometry geometry;
+  codec::PictureGeometry geometry;
   codec::VectorField* vectors = nullptr;  // of the picture being decoded
   int rounding = 0;                      // the picture's rounding type: 1 rounds half-pel averages down
 };
@@ -33,7 +34,7 @@ void ReconstructMacroblock(const PredictionSource& source, int column, int row, 
 void AddResidual(const MacroblockData& mb, int qp, codec::MacroblockSamples& samples);
 
 // Copies a macroblock from the reference (grey without one): a skipped macroblock.
-void CopyMacroblock(const PictureGeometry& geometry, const codec::Image* reference, int column, int row,
+void CopyMacroblock(const codec::PictureGeometry& geometry, const codec::Image* reference, int column, int row,
                     codec::Image& picture);
 
 // Prediction of an inter macroblock with vector (vx, vy) in half-pels, which becomes its entry
@@ -42,11 +43,11 @@ bool PredictWithVector(const PredictionSource& source, int column, int row, int 
                        codec::MacroblockSamples& samples);
 
 // Stores samples, clipped, as the macroblock at (column, row).
-void StoreSamples(const PictureGeometry& geometry, int column, int row, const codec::MacroblockSamples& samples,
+void StoreSamples(const codec::PictureGeometry& geometry, int column, int row, const codec::MacroblockSamples& samples,
                   codec::Image& picture);
 
 // Copies a macroblock from the reference (grey without one) and leaves a zero vector.
-void ConcealMacroblock(const PictureGeometry& geometry, codec::VectorField& vectors, const codec::Image* reference,
+void ConcealMacroblock(const codec::PictureGeometry& geometry, codec::VectorField& vectors, const codec::Image* reference,
                        int column, int row, codec::Image& picture);
 
 }  // namespace qorv::decoder

@@ -18,7 +18,7 @@ bool ReadExtension(BitReader& reader, bool with_flag, SegmentHeader* header) {
 }
 
 // SEPB1, MBA, SEPB2 (after a long MBA).
-bool ReadSliceAddress(BitReader& reader, const PictureGeometry& geometry, SegmentHeader* header) {
+bool ReadSliceAddress(BitReader& reader, const codec::PictureGeometry& geometry, SegmentHeader* header) {
   if (!reader.ReadFlag()) return false;
   const int width = codec::MbaWidth(geometry.source_format);
   header->mba = static_cast<int>(reader.Read(width));
@@ -27,7 +27,7 @@ bool ReadSliceAddress(BitReader& reader, const PictureGeometry& geometry, Segmen
 }
 
 // SWI of a rectangular slice, then SEPB3.
-bool ReadSliceWidth(BitReader& reader, const StreamMode& mode, const PictureGeometry& geometry, SegmentHeader* header) {
+bool ReadSliceWidth(BitReader& reader, const StreamMode& mode, const codec::PictureGeometry& geometry, SegmentHeader* header) {
   if (mode.rectangular_slices) {
     header->width = static_cast<int>(reader.Read(codec::SwiWidth(geometry.source_format))) + 1;
     if (header->mba % geometry.mb_columns + header->width > geometry.mb_columns) return false;
@@ -47,7 +47,7 @@ int GobRow(int number, int previous_row, int mb_rows) {
   return -1;
 }
 
-bool ReadGobHeader(BitReader& reader, const PictureGeometry& geometry, bool with_flag, SegmentHeader* header,
+bool ReadGobHeader(BitReader& reader, const codec::PictureGeometry& geometry, bool with_flag, SegmentHeader* header,
                    int previous_row) {
   *header = SegmentHeader{};
   if (reader.Read(START_CODE_BITS) != 1) return false;
@@ -58,7 +58,7 @@ bool ReadGobHeader(BitReader& reader, const PictureGeometry& geometry, bool with
   return ReadExtension(reader, with_flag, header) && !reader.overrun();
 }
 
-bool ReadSliceHeader(BitReader& reader, const StreamMode& mode, const PictureGeometry& geometry, bool with_flag,
+bool ReadSliceHeader(BitReader& reader, const StreamMode& mode, const codec::PictureGeometry& geometry, bool with_flag,
                      SegmentHeader* header) {
   *header = SegmentHeader{};
   header->slice = true;
@@ -70,7 +70,7 @@ bool ReadSliceHeader(BitReader& reader, const StreamMode& mode, const PictureGeo
   return ReadExtension(reader, with_flag, header) && !reader.overrun();
 }
 
-bool ReadFirstSliceHeader(BitReader& reader, const StreamMode& mode, const PictureGeometry& geometry,
+bool ReadFirstSliceHeader(BitReader& reader, const StreamMode& mode, const codec::PictureGeometry& geometry,
                           SegmentHeader* header) {
   *header = SegmentHeader{};
   header->slice = true;

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "decoder/syntax/bit_reader.h"
-#include "decoder/syntax/picture_geometry.h"
+#include "codec/picture_geometry.h"
+#include "codec/vector_field.h"
 #include "decoder/syntax/picture_header.h"
 
 namespace qorv::decoder {
@@ -25,15 +26,15 @@ struct SegmentHeader {
 // At a start code. `with_flag` says whether the header extension flag follows GFID.
 // `previous_row` is the row of the picture's GOB header before this one (0 for none): rows
 // beyond 31 (4CIF, 16CIF) are sent as their low five bits and placed after it.
-bool ReadGobHeader(BitReader& reader, const PictureGeometry& geometry, bool with_flag, SegmentHeader* header,
+bool ReadGobHeader(BitReader& reader, const codec::PictureGeometry& geometry, bool with_flag, SegmentHeader* header,
                    int previous_row = 0);
 
 // The row a five-bit GOB number stands for after `previous_row`, or -1 when none can.
 int GobRow(int number, int previous_row, int mb_rows);
-bool ReadSliceHeader(BitReader& reader, const StreamMode& mode, const PictureGeometry& geometry, bool with_flag,
+bool ReadSliceHeader(BitReader& reader, const StreamMode& mode, const codec::PictureGeometry& geometry, bool with_flag,
                      SegmentHeader* header);
 // Right after the picture header: SEPB1, MBA, SEPB2, SWI, SEPB3.
-bool ReadFirstSliceHeader(BitReader& reader, const StreamMode& mode, const PictureGeometry& geometry,
+bool ReadFirstSliceHeader(BitReader& reader, const StreamMode& mode, const codec::PictureGeometry& geometry,
                           SegmentHeader* header);
 
 // Position of the next start code at or after `from`, or the reader's size when none.

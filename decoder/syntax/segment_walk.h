@@ -2,7 +2,8 @@
 // vector prediction of each macroblock needs.
 #pragma once
 
-#include "decoder/syntax/picture_geometry.h"
+#include "codec/picture_geometry.h"
+#include "codec/vector_field.h"
 
 namespace qorv::decoder {
 
@@ -16,7 +17,7 @@ class SegmentWalk {
  public:
   // Raster order from `first_mb` to the picture end (GOBs, free-running slices), or the
   // rectangle of `width` columns from `first_mb` down to the picture bottom.
-  SegmentWalk(const PictureGeometry& geometry, int first_mb, int width)
+  SegmentWalk(const codec::PictureGeometry& geometry, int first_mb, int width)
       : columns_(geometry.mb_columns), total_(geometry.macroblocks()), first_(first_mb), width_(width) {}
 
   // The step of macroblock `index` of the segment; false past its last possible macroblock.

@@ -7,7 +7,7 @@
 #include "decoder/reconstruction/macroblock_reconstruction.h"
 #include "decoder/syntax/bit_reader.h"
 #include "decoder/syntax/macroblock_data.h"
-#include "decoder/syntax/picture_geometry.h"
+#include "codec/picture_geometry.h"
 #include "codec/prediction.h"
 #include "codec/inverse_transform.h"
 #include "codec/vector_field.h"
