@@ -59,7 +59,8 @@ int RunZekra(int argc, const char* const* argv) {
 
   if (outcome.status != TransferStatus::DONE) {
     // A copy cut short is no result: the file output is dropped, what was there stays.
-    qorv::base::ReportStreamError(outcome.status == TransferStatus::WRITE_FAILED ? output.name : input.name, outcome.error_number);
+    qorv::base::ReportStreamError(outcome.status == TransferStatus::WRITE_FAILED ? output.name : input.name,
+                                  outcome.error_number);
     qorv::base::AbandonOutput(output);
     return EXIT_FAILED;
   }

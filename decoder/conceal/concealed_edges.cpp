@@ -54,7 +54,8 @@ void FilterPlane(std::uint8_t* plane, int stride, int n, const codec::PictureGeo
 
 }  // namespace
 
-void SmoothConcealedEdges(const codec::PictureGeometry& g, const std::vector<std::uint8_t>& states, codec::Image& picture) {
+void SmoothConcealedEdges(const codec::PictureGeometry& g, const std::vector<std::uint8_t>& states,
+                          codec::Image& picture) {
   FilterPlane(picture.lum.data(), g.pels, 16, g, states);
   FilterPlane(picture.cb.data(), g.chroma_pels, 8, g, states);
   FilterPlane(picture.cr.data(), g.chroma_pels, 8, g, states);

@@ -16,6 +16,7 @@ namespace qorv::decoder {
 
 // Filters every macroblock edge inside the picture with a MB_CONCEALED macroblock on either
 // side, in all three planes: first the vertical edges, then the horizontal ones.
-void SmoothConcealedEdges(const codec::PictureGeometry& g, const std::vector<std::uint8_t>& states, codec::Image& picture);
+void SmoothConcealedEdges(const codec::PictureGeometry& g, const std::vector<std::uint8_t>& states,
+                          codec::Image& picture);
 
 }  // namespace qorv::decoder

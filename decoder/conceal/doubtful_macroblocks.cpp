@@ -29,8 +29,8 @@ bool Implausible(const codec::PictureGeometry& g, int column, int row, const cod
 
 }  // namespace
 
-std::size_t FirstImplausible(const codec::PictureGeometry& g, const std::vector<std::uint8_t>& states, int first_address,
-                             const std::vector<int>& placed, const codec::Image& picture) {
+std::size_t FirstImplausible(const codec::PictureGeometry& g, const std::vector<std::uint8_t>& states,
+                             int first_address, const std::vector<int>& placed, const codec::Image& picture) {
   for (std::size_t k = 0; k < placed.size(); ++k) {
     const int column = placed[k] % g.mb_columns;
     const int row = placed[k] / g.mb_columns;

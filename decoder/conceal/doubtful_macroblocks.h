@@ -17,7 +17,7 @@ namespace qorv::decoder {
 // The index in `placed` (macroblock addresses in decoding order, all after `first_address`)
 // of the first whose top edge is implausible against a decoded macroblock above it from
 // before the segment; placed.size() when there is none.
-std::size_t FirstImplausible(const codec::PictureGeometry& g, const std::vector<std::uint8_t>& states, int first_address,
-                             const std::vector<int>& placed, const codec::Image& picture);
+std::size_t FirstImplausible(const codec::PictureGeometry& g, const std::vector<std::uint8_t>& states,
+                             int first_address, const std::vector<int>& placed, const codec::Image& picture);
 
 }  // namespace qorv::decoder

@@ -179,8 +179,9 @@ std::vector<PlaneLevels> EstimateLostLevels(const codec::PictureGeometry& g, con
   return levels;
 }
 
-void InterpolateFromEdges(const codec::PictureGeometry& g, const MacroblockSides& sides, const std::vector<PlaneLevels>& levels,
-                          int column, int row, const codec::Image& picture, codec::MacroblockSamples& samples) {
+void InterpolateFromEdges(const codec::PictureGeometry& g, const MacroblockSides& sides,
+                          const std::vector<PlaneLevels>& levels, int column, int row, const codec::Image& picture,
+                          codec::MacroblockSamples& samples) {
   SideLevels stand_in[3];
   if (!levels.empty()) {
     const PlaneLevels& own = levels[static_cast<std::size_t>(row * g.mb_columns + column)];

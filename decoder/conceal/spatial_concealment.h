@@ -25,7 +25,8 @@ std::vector<PlaneLevels> EstimateLostLevels(const codec::PictureGeometry& g, con
 
 // Fills `samples` from the sides given, the others standing in with the levels (from `levels`
 // when it is not empty; else only the sides given count, and there is at least one).
-void InterpolateFromEdges(const codec::PictureGeometry& g, const MacroblockSides& sides, const std::vector<PlaneLevels>& levels,
-                          int column, int row, const codec::Image& picture, codec::MacroblockSamples& samples);
+void InterpolateFromEdges(const codec::PictureGeometry& g, const MacroblockSides& sides,
+                          const std::vector<PlaneLevels>& levels, int column, int row, const codec::Image& picture,
+                          codec::MacroblockSamples& samples);
 
 }  // namespace qorv::decoder

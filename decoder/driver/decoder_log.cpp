@@ -91,7 +91,8 @@ void LogPicture(std::FILE* log, const LoggedPicture& entry, bool details) {
   bool any_found = false;
   for (std::size_t k = 0; k < qorv::decoder::CHECK_KINDS; ++k) {
     if (p->detected.found[k] == 0) continue;
-    std::fprintf(log, "%s %s %d", any_found ? "," : "  damage found by:", qorv::decoder::CHECK_NAMES[k], p->detected.found[k]);
+    std::fprintf(log, "%s %s %d", any_found ? "," : "  damage found by:", qorv::decoder::CHECK_NAMES[k],
+                 p->detected.found[k]);
     any_found = true;
   }
   if (any_found) std::fprintf(log, "\n");

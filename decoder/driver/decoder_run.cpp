@@ -303,12 +303,12 @@ bool PlanRun(const DecoderOptions& options, RunPlan* plan, std::string* error) {
 
 // After the stream was read: the warnings of its reading, and the refusal of a run that
 // decoded nothing (empty when the run stands).
-std::string StreamVerdict(const DecoderOptions& options, const qorv::decoder::PictureChunker& chunker, const DecoderContext& context,
-                          bool decoded_any, bool all_lost) {
+std::string StreamVerdict(const DecoderOptions& options, const qorv::decoder::PictureChunker& chunker,
+                          const DecoderContext& context, bool decoded_any, bool all_lost) {
   if (chunker.failed()) return "cannot read the stream " + options.stream;
   if (chunker.gave_up())
-    Warn(options, "no picture start code in " + std::to_string(qorv::decoder::MAX_PICTURE_BYTES >> 20) + " MiB of " + options.stream +
-                      ": the rest is not read");
+    Warn(options, "no picture start code in " + std::to_string(qorv::decoder::MAX_PICTURE_BYTES >> 20) + " MiB of " +
+                      options.stream + ": the rest is not read");
   if (chunker.cut_pictures() > 0)
     Warn(options, std::to_string(chunker.cut_pictures()) + " pictures longer than " +
                       std::to_string(qorv::decoder::MAX_PICTURE_BYTES >> 20) + " MiB cut");
@@ -417,7 +417,8 @@ int RunDecoder(int argc, const char* const* argv) {
   show.display = options.display;
   if (!options.csv.empty() && !show.csv.Open(options.csv, have_trace)) return Fail(show.csv.error());
   const std::vector<int> no_slots;
-  qorv::decoder::PicturePlacement placement(have_trace ? trace.frames : no_slots, [&show](const qorv::decoder::PlacedPicture& p) { Show(show, p); });
+  qorv::decoder::PicturePlacement placement(have_trace ? trace.frames : no_slots,
+                                            [&show](const qorv::decoder::PlacedPicture& p) { Show(show, p); });
   show.placement = &placement;
   DecodeStream(context, chunker, [&placement](const DecodedPicture& p) { placement.Add(p); });
   const bool decoded_any = context.damage.pictures > 0;

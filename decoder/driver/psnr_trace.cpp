@@ -177,8 +177,9 @@ PlanePsnr PicturePsnr(const Image& original, const Image& decoded) {
 }
 
 PlanePsnr PicturePsnr(const Image& original, const Image& decoded, std::int64_t luma_squared_error) {
-  return PlanePsnr{qorv::codec::PsnrOfSquaredError(luma_squared_error, std::min(original.lum.size(), decoded.lum.size())),
-                   PlanePsnrOf(original.cb, decoded.cb), PlanePsnrOf(original.cr, decoded.cr)};
+  return PlanePsnr{
+      qorv::codec::PsnrOfSquaredError(luma_squared_error, std::min(original.lum.size(), decoded.lum.size())),
+      PlanePsnrOf(original.cb, decoded.cb), PlanePsnrOf(original.cr, decoded.cr)};
 }
 
 }  // namespace qorvdec

@@ -64,6 +64,7 @@ struct PlanePsnr {
 };
 PlanePsnr PicturePsnr(const qorv::codec::Image& original, const qorv::codec::Image& decoded);
 // The same with the luminance's squared-error sum already counted (PlaneSsim gives it).
-PlanePsnr PicturePsnr(const qorv::codec::Image& original, const qorv::codec::Image& decoded, std::int64_t luma_squared_error);
+PlanePsnr PicturePsnr(const qorv::codec::Image& original, const qorv::codec::Image& decoded,
+                      std::int64_t luma_squared_error);
 
 }  // namespace qorvdec

@@ -59,7 +59,8 @@ class CsvReport {
   // `with_quality`: the PSNR and SSIM columns (a run with a trace).
   bool Open(const std::string& name, bool with_quality);
   // `index`: the slot; `source`: its input picture number (none without a trace).
-  void Write(int index, std::optional<int> source, const qorv::decoder::PlacedPicture& placed, const PictureQuality* quality);
+  void Write(int index, std::optional<int> source, const qorv::decoder::PlacedPicture& placed,
+             const PictureQuality* quality);
   // A line of state `skipped` for input picture `source`, which the encoder did not code.
   void WriteSkipped(int source, const PictureQuality& quality);
   // Puts the complete file in place; false with the reason in error() when a write or the

@@ -100,7 +100,8 @@ double PlaneSsim(const std::uint8_t* a, const std::uint8_t* b, int width, int he
   const int rows = height / 4;
   if (columns < 2 || rows < 2) {
     if (squared_error != nullptr)
-      *squared_error = qorv::codec::ActiveSquaredErrorKernels().squared_error(a, b, static_cast<std::size_t>(width) * height);
+      *squared_error =
+          qorv::codec::ActiveSquaredErrorKernels().squared_error(a, b, static_cast<std::size_t>(width) * height);
     return 1;
   }
   buffers.Reserve(columns);

@@ -319,7 +319,8 @@ bool RecoverHeader(DecoderContext& context, const BitReader& reader, std::size_t
                    std::size_t* resume) {
   const StreamMode& mode = context.mode;
   if (mode.source_format == 0 || !mode.hec_mode) return false;
-  PictureRun probe{context, reader, PictureHeader{}, codec::GeometryOf(mode.source_format), {}, {}, *context.reference, {}};
+  PictureRun probe{context, reader, PictureHeader{},    codec::GeometryOf(mode.source_format),
+                   {},      {},     *context.reference, {}};
   probe.header.mode = mode;
   for (std::size_t at = FindStartCode(reader, from); at < reader.size(); at = FindStartCode(reader, at + 1)) {
     SegmentHeader segment;

@@ -47,7 +47,7 @@ void StoreSamples(const codec::PictureGeometry& geometry, int column, int row, c
                   codec::Image& picture);
 
 // Copies a macroblock from the reference (grey without one) and leaves a zero vector.
-void ConcealMacroblock(const codec::PictureGeometry& geometry, codec::VectorField& vectors, const codec::Image* reference,
-                       int column, int row, codec::Image& picture);
+void ConcealMacroblock(const codec::PictureGeometry& geometry, codec::VectorField& vectors,
+                       const codec::Image* reference, int column, int row, codec::Image& picture);
 
 }  // namespace qorv::decoder

@@ -64,7 +64,8 @@ CodeTables BuildCodeTables() {
       std::fill_n(t.tcoef_events.begin() + static_cast<std::ptrdiff_t>(first), std::size_t{1} << (TCOEF_EVENT_BITS - length), event);
     }
   }
-  for (std::size_t i = 0; i < codec::TCOEF_CODES.size(); ++i) t.tcoef_by_rank[codec::TCOEF_CODES[i].rank] = static_cast<int>(i);
+  for (std::size_t i = 0; i < codec::TCOEF_CODES.size(); ++i)
+    t.tcoef_by_rank[codec::TCOEF_CODES[i].rank] = static_cast<int>(i);
   // Reversible events: U(n) of the signed rank (0, then 2v for v > 0, -2v - 1 for v < 0),
   // decoded from each bit pattern as the reader does; the escape begins with 1.
   for (std::uint32_t pattern = 0; pattern < t.reversible_events.size(); ++pattern) {

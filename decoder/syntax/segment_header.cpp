@@ -27,7 +27,8 @@ bool ReadSliceAddress(BitReader& reader, const codec::PictureGeometry& geometry,
 }
 
 // SWI of a rectangular slice, then SEPB3.
-bool ReadSliceWidth(BitReader& reader, const StreamMode& mode, const codec::PictureGeometry& geometry, SegmentHeader* header) {
+bool ReadSliceWidth(BitReader& reader, const StreamMode& mode, const codec::PictureGeometry& geometry,
+                    SegmentHeader* header) {
   if (mode.rectangular_slices) {
     header->width = static_cast<int>(reader.Read(codec::SwiWidth(geometry.source_format))) + 1;
     if (header->mba % geometry.mb_columns + header->width > geometry.mb_columns) return false;

@@ -66,7 +66,8 @@ double LineDifference(const std::vector<std::uint8_t>& start, int format) {
 void WarnAboutLineWidth(const CoderSettings& settings, std::FILE* err, std::FILE* file, std::int64_t data_bytes) {
   const int chosen = settings.source_format;
   if (data_bytes < PictureBytesOf(chosen)) return;
-  std::vector<std::uint8_t> start(static_cast<std::size_t>(GeometryOf(codec::CIF16).pels) * GeometryOf(codec::CIF16).lines);
+  std::vector<std::uint8_t> start(static_cast<std::size_t>(GeometryOf(codec::CIF16).pels) *
+                                  GeometryOf(codec::CIF16).lines);
   const std::size_t read = std::fread(start.data(), 1, start.size(), file);
   const double chosen_difference = LineDifference(start, chosen);
   int best = chosen;

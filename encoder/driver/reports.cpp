@@ -18,7 +18,8 @@ double PlaneSnr(const std::vector<std::uint8_t>& source, const std::vector<std::
 
 }  // namespace
 
-void ComputeSnr(std::FILE* out, const codec::Image& source, const codec::Image& reconstruction, codec::Results& results) {
+void ComputeSnr(std::FILE* out, const codec::Image& source, const codec::Image& reconstruction,
+                codec::Results& results) {
   results.snr_y = PlaneSnr(source.lum, reconstruction.lum);
   results.snr_cr = PlaneSnr(source.cr, reconstruction.cr);
   results.snr_cb = PlaneSnr(source.cb, reconstruction.cb);

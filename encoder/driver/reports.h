@@ -8,7 +8,8 @@
 namespace qorv::encoder::driver {
 
 // Fills the three SNRs of source against reconstruction and prints them.
-void ComputeSnr(std::FILE* out, const codec::Image& source, const codec::Image& reconstruction, codec::Results& results);
+void ComputeSnr(std::FILE* out, const codec::Image& source, const codec::Image& reconstruction,
+                codec::Results& results);
 // Prints the SNR sums divided by n.
 void PrintSnr(std::FILE* out, const codec::Results& results, int n);
 // Prints the title, the macroblock counts divided by a and the bit counts divided by b.

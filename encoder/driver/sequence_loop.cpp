@@ -17,7 +17,9 @@ namespace qorv::encoder::driver {
 
 namespace {
 
-codec::ImagePtr ReadSource(EncoderContext& e) { return ReadImage(e, e.settings.input_file, e.sequence.frame_number, e.settings.header_bytes); }
+codec::ImagePtr ReadSource(EncoderContext& e) {
+  return ReadImage(e, e.settings.input_file, e.sequence.frame_number, e.settings.header_bytes);
+}
 
 // Stuffs the picture to a whole byte and hands it to the file, which keeps it there should a
 // later picture fail; then totals the picture's bits.
@@ -54,7 +56,8 @@ codec::ImagePtr CodeFirstPicture(EncoderContext& e, SequenceTotals& totals) {
   return reconstruction;
 }
 
-codec::ImagePtr CodeNextPicture(EncoderContext& e, SequenceTotals& totals, const codec::Image& source, const codec::Image& reference) {
+codec::ImagePtr CodeNextPicture(EncoderContext& e, SequenceTotals& totals, const codec::Image& source,
+                                const codec::Image& reference) {
   const int qp = e.picture.quant;
   const bool refresh = e.settings.intra_refresh != 0 && e.sequence.coded_count % e.settings.intra_refresh == 0;
   if (refresh) {

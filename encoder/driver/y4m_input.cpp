@@ -33,7 +33,8 @@ void ReadY4mHeader(CoderSettings& settings, InputState& input_state, std::FILE* 
   const codec::Y4mHeaderResult read = input ? ReadY4mHeader(input.get(), &header) : codec::Y4mHeaderResult::UNREADABLE;
   if (read == codec::Y4mHeaderResult::UNREADABLE)
     ReportError("%s: the y4m header line is unreadable or longer than %zu characters\n", name, codec::Y4M_MAX_LINE);
-  if (read == codec::Y4mHeaderResult::BAD_SIGNATURE) ReportError("%s: the y4m header does not begin with \"YUV4MPEG2 \"\n", name);
+  if (read == codec::Y4mHeaderResult::BAD_SIGNATURE)
+    ReportError("%s: the y4m header does not begin with \"YUV4MPEG2 \"\n", name);
   if (!codec::IsPlanar420(header.colour))
     ReportError("%s: colour space C%s; only 4:2:0 y4m input is coded (C420, C420jpeg, C420paldv, C420mpeg2)\n", name,
                 header.colour.c_str());

@@ -65,7 +65,8 @@ int WriteBlock(BitWriter& out, bool reversible, int type, const std::int32_t lev
   return length;
 }
 
-void WriteBlocks(BitWriter& out, bool reversible, const codec::MacroblockCoefficients& levels, int type, int cbp, codec::Bits& bits) {
+void WriteBlocks(BitWriter& out, bool reversible, const codec::MacroblockCoefficients& levels, int type, int cbp,
+                 codec::Bits& bits) {
   for (int b = 0; b < 6; ++b) {
     const bool coded = (cbp >> (5 - b)) & 1;
     if (!IsIntra(type) && !coded) continue;

@@ -6,8 +6,9 @@
 
 namespace qorv::encoder {
 
-void PredictInterMacroblock(const codec::PictureGeometry& geometry, const codec::MotionVector& v, const InterReference& reference,
-                            int x, int y, codec::MacroblockSamples& prediction, std::FILE* err) {
+void PredictInterMacroblock(const codec::PictureGeometry& geometry, const codec::MotionVector& v,
+                            const InterReference& reference, int x, int y, codec::MacroblockSamples& prediction,
+                            std::FILE* err) {
   PredictLuma(v, geometry.pels, x, y, reference.interpolated, prediction.data());
   int cvx = 0;
   int cvy = 0;

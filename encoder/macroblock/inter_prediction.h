@@ -21,8 +21,9 @@ struct InterReference {
 // Luminance from the interpolated plane, chrominance from the reference picture, with the
 // vector `v` of the macroblock at luminance position (x, y). A vector of an intra type has no
 // chrominance vector: a warning on `err`, and the chrominance is predicted with zero.
-void PredictInterMacroblock(const codec::PictureGeometry& geometry, const codec::MotionVector& v, const InterReference& reference,
-                            int x, int y, codec::MacroblockSamples& prediction, std::FILE* err);
+void PredictInterMacroblock(const codec::PictureGeometry& geometry, const codec::MotionVector& v,
+                            const InterReference& reference, int x, int y, codec::MacroblockSamples& prediction,
+                            std::FILE* err);
 
 // The prediction error, and the reconstruction from a residual: the same values as the
 // routine above, formed separately.

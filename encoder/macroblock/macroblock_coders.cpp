@@ -63,8 +63,8 @@ void CodeInterMacroblock(EncoderContext& e, int column, int row, int type, const
 
 }  // namespace
 
-void CodeIntraMacroblock(EncoderContext& e, int column, int row, int type, const codec::Image& source, int qp, codec::Bits& bits,
-                         codec::Image& reconstruction) {
+void CodeIntraMacroblock(EncoderContext& e, int column, int row, int type, const codec::Image& source, int qp,
+                         codec::Bits& bits, codec::Image& reconstruction) {
   e.picture.mb_number = column + row * e.settings.mb_columns;
   bits.no_intra += 1;
   codec::MacroblockSamples samples;

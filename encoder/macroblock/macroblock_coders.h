@@ -9,8 +9,8 @@
 
 namespace qorv::encoder {
 
-void CodeIntraMacroblock(EncoderContext& e, int column, int row, int type, const codec::Image& source, int qp, codec::Bits& bits,
-                         codec::Image& reconstruction);
+void CodeIntraMacroblock(EncoderContext& e, int column, int row, int type, const codec::Image& source, int qp,
+                         codec::Bits& bits, codec::Image& reconstruction);
 // A macroblock of a P picture as its type says: INTER (coded or skipped) or INTRA, at the
 // current quantizer; *cbp is the coded block pattern sent.
 void CodeMacroblock(EncoderContext& e, int column, int row, int type, const codec::Image& source,

@@ -16,7 +16,8 @@ void ComputeTotal(codec::Bits& bits);
 int ComputeCbp(const codec::MacroblockCoefficients& levels, int type);
 void WriteMacroblockHeader(EncoderContext& e, int type, int cod, int cbp, codec::Bits& bits);
 void WriteVectorDifference(EncoderContext& e, codec::Bits& bits, int column, int row);
-void WriteBlocks(BitWriter& out, bool reversible, const codec::MacroblockCoefficients& levels, int type, int cbp, codec::Bits& bits);
+void WriteBlocks(BitWriter& out, bool reversible, const codec::MacroblockCoefficients& levels, int type, int cbp,
+                 codec::Bits& bits);
 // One block's INTRADC (intra types) and coefficient events, in the reversible codes when
 // `reversible`; returns the bits written.
 int WriteBlock(BitWriter& out, bool reversible, int type, const std::int32_t levels[64]);

@@ -15,8 +15,9 @@ std::int32_t MacroblockSad(const codec::MotionVector& best, const std::uint8_t* 
 
 }  // namespace
 
-void FullSearch(const CoderSettings& settings, const SearchWindow& w, codec::MotionVector& v, const std::uint8_t* source,
-                const std::uint8_t* reference, int x, int y, std::int32_t* biased_zero_sad) {
+void FullSearch(const CoderSettings& settings, const SearchWindow& w, codec::MotionVector& v,
+                const std::uint8_t* source, const std::uint8_t* reference, int x, int y,
+                std::int32_t* biased_zero_sad) {
   const std::vector<std::uint8_t> block = LoadArea(source, x, y, 16, 16, settings.pels);
   const std::vector<std::uint8_t> area =
       LoadArea(reference, w.x_low, w.y_low, w.area_width, w.area_height, settings.pels);

@@ -58,8 +58,8 @@ void ResetSearchedVector(codec::MotionVector& v);
 std::vector<std::uint8_t> LoadArea(const std::uint8_t* plane, int x, int y, int width, int height,
                                    int line_length);
 // The spiral search in window `w` into v.
-void FullSearch(const CoderSettings& settings, const SearchWindow& w, codec::MotionVector& v, const std::uint8_t* source,
-                const std::uint8_t* reference, int x, int y, std::int32_t* biased_zero_sad);
+void FullSearch(const CoderSettings& settings, const SearchWindow& w, codec::MotionVector& v,
+                const std::uint8_t* source, const std::uint8_t* reference, int x, int y, std::int32_t* biased_zero_sad);
 int ChooseMacroblockType(const CoderSettings& settings, const std::uint8_t* source, int x, int y, std::int32_t sad);
 void RefineHalfPel(const CoderSettings& settings, const ScanState& scan, int x, int y, codec::MotionVector& vector,
                    const std::uint8_t* interpolated, const std::int32_t source_block[256], int block_size);

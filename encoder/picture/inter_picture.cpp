@@ -27,8 +27,8 @@ bool StartsSegment(const CoderSettings& settings, int row) { return settings.syn
 
 }  // namespace
 
-void CodeInterPicture(EncoderContext& e, const codec::Image& source, const codec::Image& reference, int qp, codec::Bits& bits,
-                      codec::Image& reconstruction) {
+void CodeInterPicture(EncoderContext& e, const codec::Image& source, const codec::Image& reference, int qp,
+                      codec::Bits& bits, codec::Image& reconstruction) {
   std::fprintf(e.out, "Coding P frame %d... ", e.sequence.frame_number);
   ClearBits(bits);
   std::vector<std::uint8_t> interpolated;

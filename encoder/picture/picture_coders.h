@@ -17,8 +17,8 @@ void MotionEstimatePicture(EncoderContext& e, const std::uint8_t* source, const 
 codec::ImagePtr CodeIntraPicture(EncoderContext& e, const codec::Image& source, int qp, codec::Bits& bits);
 
 // A P picture of `source` predicted from `reference`, the previous reconstruction.
-void CodeInterPicture(EncoderContext& e, const codec::Image& source, const codec::Image& reference, int qp, codec::Bits& bits,
-                      codec::Image& reconstruction);
+void CodeInterPicture(EncoderContext& e, const codec::Image& source, const codec::Image& reference, int qp,
+                      codec::Bits& bits, codec::Image& reconstruction);
 void ScanPicture(EncoderContext& e, const codec::Image& source, const InterReference& reference, codec::Bits& bits,
                  codec::Image& reconstruction);
 

@@ -8,7 +8,8 @@
 namespace qorv::encoder {
 namespace {
 
-void CodeIntraRectangularSlices(EncoderContext& e, const codec::Image& source, int qp, codec::Bits& bits, codec::Image& reconstruction) {
+void CodeIntraRectangularSlices(EncoderContext& e, const codec::Image& source, int qp, codec::Bits& bits,
+                                codec::Image& reconstruction) {
   for (int position = 0; position < e.slice_state.number_of_slices; ++position) {
     e.slice_state.current_slice = e.slice_state.slice_queue[position];
     const SliceRect& slice = e.slice_state.slices[e.slice_state.current_slice];
@@ -26,7 +27,8 @@ void CodeIntraRectangularSlices(EncoderContext& e, const codec::Image& source, i
   }
 }
 
-void CodeIntraFreeRunningSlices(EncoderContext& e, const codec::Image& source, int qp, codec::Bits& bits, codec::Image& reconstruction) {
+void CodeIntraFreeRunningSlices(EncoderContext& e, const codec::Image& source, int qp, codec::Bits& bits,
+                                codec::Image& reconstruction) {
   e.slice_state.current_slice = 0;
   e.slice_state.slice_first_mb = 0;
   e.slice_state.slice_start_bits = 0;
@@ -48,7 +50,8 @@ void CodeIntraFreeRunningSlices(EncoderContext& e, const codec::Image& source, i
 
 }  // namespace
 
-void CodeIntraSlices(EncoderContext& e, const codec::Image& source, int qp, codec::Bits& bits, codec::Image& reconstruction) {
+void CodeIntraSlices(EncoderContext& e, const codec::Image& source, int qp, codec::Bits& bits,
+                     codec::Image& reconstruction) {
   if (e.settings.slice_shape == FREE_RUNNING) {
     CodeIntraFreeRunningSlices(e, source, qp, bits, reconstruction);
   } else {

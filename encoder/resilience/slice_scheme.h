@@ -26,13 +26,14 @@ void MotionEstimateSlices(EncoderContext& e, const std::uint8_t* source, const s
 // Slice walks, in place of the GOB scans.
 void ScanSlices(EncoderContext& e, const codec::Image& source, const InterReference& reference, codec::Bits& bits,
                 codec::Image& reconstruction);
-void CodeIntraSlices(EncoderContext& e, const codec::Image& source, int qp, codec::Bits& bits, codec::Image& reconstruction);
+void CodeIntraSlices(EncoderContext& e, const codec::Image& source, int qp, codec::Bits& bits,
+                     codec::Image& reconstruction);
 
 // The two P-picture walks behind ScanSlices.
-void ScanFreeRunningSlices(EncoderContext& e, const codec::Image& source, const InterReference& reference, codec::Bits& bits,
-                           codec::Image& reconstruction);
-void ScanRectangularSlices(EncoderContext& e, const codec::Image& source, const InterReference& reference, codec::Bits& bits,
-                           codec::Image& reconstruction);
+void ScanFreeRunningSlices(EncoderContext& e, const codec::Image& source, const InterReference& reference,
+                           codec::Bits& bits, codec::Image& reconstruction);
+void ScanRectangularSlices(EncoderContext& e, const codec::Image& source, const InterReference& reference,
+                           codec::Bits& bits, codec::Image& reconstruction);
 
 // True, and a new slice begins, when the current free-running slice has used its budget.
 bool SliceBudgetReached(const CoderSettings& settings, SliceState& slice_state, codec::Bits& bits);

@@ -41,8 +41,8 @@ void ScanSlices(EncoderContext& e, const codec::Image& source, const InterRefere
   }
 }
 
-void ScanFreeRunningSlices(EncoderContext& e, const codec::Image& source, const InterReference& reference, codec::Bits& bits,
-                           codec::Image& reconstruction) {
+void ScanFreeRunningSlices(EncoderContext& e, const codec::Image& source, const InterReference& reference,
+                           codec::Bits& bits, codec::Image& reconstruction) {
   e.slice_state.current_slice = 0;
   e.slice_state.slice_first_mb = 0;
   e.slice_state.slice_start_bits = 0;
@@ -67,8 +67,8 @@ void ScanFreeRunningSlices(EncoderContext& e, const codec::Image& source, const 
   e.picture.mean_quant = quant_sum / static_cast<float>(index);
 }
 
-void ScanRectangularSlices(EncoderContext& e, const codec::Image& source, const InterReference& reference, codec::Bits& bits,
-                           codec::Image& reconstruction) {
+void ScanRectangularSlices(EncoderContext& e, const codec::Image& source, const InterReference& reference,
+                           codec::Bits& bits, codec::Image& reconstruction) {
   int coded = 0;
   float quant_sum = 0.0f;
   for (int position = 0; position < e.slice_state.number_of_slices; ++position) {

@@ -26,7 +26,8 @@ std::uint32_t EscapeLevel(int level, bool negative) {
 }  // namespace
 
 int WriteMcbpcIntra(BitWriter& out, int cbp, int type) {
-  if (type != codec::INTRA && type != codec::INTRA_Q) ReportError("Illegal macroblock type %d in an INTRA picture\n", type);
+  if (type != codec::INTRA && type != codec::INTRA_Q)
+    ReportError("Illegal macroblock type %d in an INTRA picture\n", type);
   return Put(out, codec::MCBPC_INTRA_CODES[(type - codec::INTRA) * 4 + (cbp & 3)].code, SE_MCBPC);
 }
 

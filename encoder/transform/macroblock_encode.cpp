@@ -7,7 +7,8 @@
 
 namespace qorv::encoder {
 
-void LoadMacroblock(const codec::PictureGeometry& size, int column, int row, const codec::Image& image, codec::MacroblockSamples& samples) {
+void LoadMacroblock(const codec::PictureGeometry& size, int column, int row, const codec::Image& image,
+                    codec::MacroblockSamples& samples) {
   const int x = 16 * column;
   const int y = 16 * row;
   for (int r = 0; r < 16; ++r)
@@ -24,7 +25,8 @@ void LoadMacroblock(const codec::PictureGeometry& size, int column, int row, con
   }
 }
 
-void EncodeMacroblock(const codec::MacroblockSamples& samples, int qp, int type, codec::MacroblockCoefficients& levels) {
+void EncodeMacroblock(const codec::MacroblockSamples& samples, int qp, int type,
+                      codec::MacroblockCoefficients& levels) {
   std::int32_t block[64];
   std::int32_t coefficients[64];
   const bool inter = type != codec::INTRA && type != codec::INTRA_Q;

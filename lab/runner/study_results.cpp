@@ -165,7 +165,8 @@ std::vector<SummaryCell> SummaryCells(const Study& study, const JobList& jobs, c
 }
 
 PairedFigure PairedSummary(const std::vector<double>& differences) {
-  return {qorv::base::Summarize(differences), qorv::base::BootstrapMeanInterval(differences), qorv::base::Spread(differences)};
+  return {qorv::base::Summarize(differences), qorv::base::BootstrapMeanInterval(differences),
+          qorv::base::Spread(differences)};
 }
 
 std::vector<PairedCell> PairedCells(const Study& study, const JobList& jobs, const StudyResults& results) {

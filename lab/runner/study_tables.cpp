@@ -349,7 +349,8 @@ std::string PairedText(const Study& study, const JobList& jobs, const std::vecto
   const std::string& reference = study.modes[study.reference].name;
   std::string text = "Each mode against " + reference + ", seed by seed: its score minus that of " + reference +
                      " on the same seed.\nMean \xC2\xB1 half the Student t 95 % interval, the bootstrap's 95 % "
-                     "interval (" + std::to_string(qorv::base::kBootstrapResamples) + " resamples, fixed seed),\nthe median [10th, 90th percentile]; n: the seeds "
+                     "interval (" + std::to_string(qorv::base::kBootstrapResamples) +
+                     " resamples, fixed seed),\nthe median [10th, 90th percentile]; n: the seeds "
                      "both have. SSIM's bootstrap and spread in paired.csv.\n*: the interval excludes 0.\n";
   text += Aligned(rows, {false, false, false, true, true, true, true, true});
   if (note_width) text += "F, R beside n: the cell or the reference's is marked in the summary.\n";

@@ -12,6 +12,10 @@
 
 namespace {
 
+using qorv::codec::MCBPC_INTER_CODES;
+using qorv::codec::MCBPC_INTRA_CODES;
+using qorv::codec::TCOEF_CODES;
+using qorv::codec::TcoefEntry;
 using qorv::codec::VlcCode;
 
 std::string Text(VlcCode code) { return qorv_test::BitString(code.bits, code.length); }
@@ -37,11 +41,11 @@ std::vector<VlcCode> CodesOf(const Table& table) {
 }
 
 TEST(VlcTables, EveryTableIsPrefixFree) {
-  ExpectPrefixFree(CodesOf(qorv::codec::MCBPC_INTRA_CODES), "MCBPC I");
-  ExpectPrefixFree(CodesOf(qorv::codec::MCBPC_INTER_CODES), "MCBPC P");
+  ExpectPrefixFree(CodesOf(MCBPC_INTRA_CODES), "MCBPC I");
+  ExpectPrefixFree(CodesOf(MCBPC_INTER_CODES), "MCBPC P");
   ExpectPrefixFree(CodesOf(qorv::codec::CBPY_CODES), "CBPY");
   ExpectPrefixFree(CodesOf(qorv::codec::MVD_CODES), "MVD");
-  std::vector<VlcCode> tcoef = CodesOf(qorv::codec::TCOEF_CODES);
+  std::vector<VlcCode> tcoef = CodesOf(TCOEF_CODES);
   // Each TCOEF code is followed by a sign bit, and the escape is a code of the same table.
   for (VlcCode& code : tcoef) code = VlcCode{static_cast<std::uint8_t>(code.length + 1), static_cast<std::uint16_t>(code.bits << 1)};
   tcoef.push_back(qorv::codec::TCOEF_ESCAPE);
@@ -51,26 +55,26 @@ TEST(VlcTables, EveryTableIsPrefixFree) {
 // Entry positions are what the writers index by.
 TEST(VlcTables, EntriesSitWhereTheWritersLookThemUp) {
   for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(qorv::codec::MCBPC_INTRA_CODES[i].type, 3 + i / 4);
-    EXPECT_EQ(qorv::codec::MCBPC_INTRA_CODES[i].cbpc, i % 4);
+    EXPECT_EQ(MCBPC_INTRA_CODES[i].type, 3 + i / 4);
+    EXPECT_EQ(MCBPC_INTRA_CODES[i].cbpc, i % 4);
   }
   for (int i = 0; i < 20; ++i) {
-    EXPECT_EQ(qorv::codec::MCBPC_INTER_CODES[i].type, i / 4);
-    EXPECT_EQ(qorv::codec::MCBPC_INTER_CODES[i].cbpc, i % 4);
+    EXPECT_EQ(MCBPC_INTER_CODES[i].type, i / 4);
+    EXPECT_EQ(MCBPC_INTER_CODES[i].cbpc, i % 4);
   }
-  EXPECT_EQ(qorv::codec::MCBPC_INTRA_CODES[8].type, qorv::codec::MCBPC_STUFFING);
-  EXPECT_EQ(qorv::codec::MCBPC_INTER_CODES[20].type, qorv::codec::MCBPC_STUFFING);
+  EXPECT_EQ(MCBPC_INTRA_CODES[8].type, qorv::codec::MCBPC_STUFFING);
+  EXPECT_EQ(MCBPC_INTER_CODES[20].type, qorv::codec::MCBPC_STUFFING);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(qorv::codec::CBPY_CODES[i].cbpy, i);
   for (int i = 0; i <= 32; ++i) EXPECT_EQ(qorv::codec::MVD_CODES[i].magnitude, i);
 }
 
 TEST(VlcTables, TcoefRanksFollowLengthThenLastRunLevel) {
-  std::vector<qorv::codec::TcoefEntry> by_rule(qorv::codec::TCOEF_CODES.begin(), qorv::codec::TCOEF_CODES.end());
-  std::sort(by_rule.begin(), by_rule.end(), [](const qorv::codec::TcoefEntry& a, const qorv::codec::TcoefEntry& b) {
+  std::vector<TcoefEntry> by_rule(TCOEF_CODES.begin(), TCOEF_CODES.end());
+  std::sort(by_rule.begin(), by_rule.end(), [](const TcoefEntry& a, const TcoefEntry& b) {
     return std::tuple(a.code.length, a.last, a.run, a.level) < std::tuple(b.code.length, b.last, b.run, b.level);
   });
   for (int position = 0; position < qorv::codec::TCOEF_EVENTS; ++position) {
-    const qorv::codec::TcoefEntry& e = by_rule[position];
+    const TcoefEntry& e = by_rule[position];
     EXPECT_EQ(e.rank, position + 1) << e.last << "," << e.run << "," << e.level;
     EXPECT_EQ(qorv::encoder::TcoefRank(e.last, e.run, e.level), position + 1);
   }
@@ -89,8 +93,8 @@ TEST(VlcTables, TcoefLookupEqualsSearchOfTheTable) {
   for (int last = -1; last <= 2; ++last) {
     for (int run = -1; run <= 64; ++run) {
       for (int level = -1; level <= 14; ++level) {
-        const qorv::codec::TcoefEntry* expected = nullptr;
-        for (const qorv::codec::TcoefEntry& e : qorv::codec::TCOEF_CODES) {
+        const TcoefEntry* expected = nullptr;
+        for (const TcoefEntry& e : TCOEF_CODES) {
           if (e.last == last && e.run == run && e.level == level) expected = &e;
         }
         ASSERT_EQ(qorv::codec::FindTcoef(last, run, level), expected) << last << "," << run << "," << level;

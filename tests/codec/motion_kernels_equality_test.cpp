@@ -157,7 +157,8 @@ void ExpectScansEqual(const std::string& what, const Plane& reference, const Pla
   const encoder::MotionKernels& plain = encoder::MotionKernelsFor(CpuLevel::PLAIN);
   const encoder::MotionKernels& fast = encoder::MotionKernelsFor(level);
   qorv_test::ForEachScanCase(reference.lum.data(), source.lum.data(), reference.w, reference.h, views.luma.data(),
-                             views.sums.data(), encoder::SPIRAL_ORDER.rank.data(), [&](const encoder::ScanInput& in, encoder::ScanBest from) {
+                             views.sums.data(), encoder::SPIRAL_ORDER.rank.data(),
+                             [&](const encoder::ScanInput& in, encoder::ScanBest from) {
                                encoder::ScanBest expected = from;
                                encoder::ScanBest got = from;
                                plain.scan_candidates(in, expected);

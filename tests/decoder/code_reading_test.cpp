@@ -14,7 +14,11 @@
 
 namespace {
 
+using qorv::codec::TCOEF_CODES;
+using qorv::codec::TcoefEntry;
 using qorv::decoder::BitReader;
+using qorv::decoder::CodeTables;
+using qorv::decoder::TCOEF_EVENT_BITS;
 
 // Noise with zero runs of 12 to 24 bits at every bit offset, some ending in a one (start codes
 // and near misses), and a zero tail.
@@ -52,7 +56,8 @@ TEST(CodeReading, StartCodeSearchEqualsTheBitByBitScan) {
     const std::vector<std::uint8_t> bytes = BitsWithZeroRuns(seed);
     const BitReader reader(bytes.data(), bytes.size());
     for (std::size_t from = 0; from <= reader.size() + 9; ++from)
-      ASSERT_EQ(qorv::decoder::FindStartCode(reader, from), StartCodeBitByBit(reader, from)) << "seed " << seed << " from " << from;
+      ASSERT_EQ(qorv::decoder::FindStartCode(reader, from), StartCodeBitByBit(reader, from))
+          << "seed " << seed << " from " << from;
   }
 }
 
@@ -111,7 +116,7 @@ std::vector<std::uint8_t> CodeThenBits(const qorv::codec::VlcCode& code, std::ui
 // Every code of every table, followed by noise, reads as its symbol and length; bits that
 // begin no code read as none, the reader unmoved.
 TEST(CodeReading, EveryCodeReadsAsItsSymbol) {
-  const qorv::decoder::CodeTables tables = qorv::decoder::BuildCodeTables();
+  const CodeTables tables = qorv::decoder::BuildCodeTables();
   std::mt19937 random(8);
   // `extra`: a code outside the entries (TCOEF's escape) with its symbol, or none.
   auto expect_codes = [&](const qorv::decoder::VlcLookup& table, const auto& entries, auto symbol_of,
@@ -146,27 +151,29 @@ TEST(CodeReading, EveryCodeReadsAsItsSymbol) {
   const auto by_index = [](std::size_t i, const auto&) { return static_cast<int>(i); };
   expect_codes(tables.mcbpc_intra, qorv::codec::MCBPC_INTRA_CODES, by_index);
   expect_codes(tables.mcbpc_inter, qorv::codec::MCBPC_INTER_CODES, by_index);
-  expect_codes(tables.cbpy, qorv::codec::CBPY_CODES, [](std::size_t, const qorv::codec::CbpyEntry& e) { return e.cbpy; });
-  expect_codes(tables.mvd, qorv::codec::MVD_CODES, [](std::size_t, const qorv::codec::MvdEntry& e) { return e.magnitude; });
-  expect_codes(tables.tcoef, qorv::codec::TCOEF_CODES, by_index, &qorv::codec::TCOEF_ESCAPE, qorv::decoder::TCOEF_ESCAPE_SYMBOL);
+  expect_codes(tables.cbpy, qorv::codec::CBPY_CODES,
+               [](std::size_t, const qorv::codec::CbpyEntry& e) { return e.cbpy; });
+  expect_codes(tables.mvd, qorv::codec::MVD_CODES,
+               [](std::size_t, const qorv::codec::MvdEntry& e) { return e.magnitude; });
+  expect_codes(tables.tcoef, TCOEF_CODES, by_index, &qorv::codec::TCOEF_ESCAPE, qorv::decoder::TCOEF_ESCAPE_SYMBOL);
 }
 
 // Each entry of the one-lookup TCOEF table is the code the full table finds there, with the
 // sign bit after it; every code short enough has its entries.
 TEST(CodeReading, CommonTcoefEventsEqualTheFullTable) {
-  const qorv::decoder::CodeTables tables = qorv::decoder::BuildCodeTables();
+  const CodeTables tables = qorv::decoder::BuildCodeTables();
   int found = 0;
   for (std::uint32_t index = 0; index < tables.tcoef_events.size(); ++index) {
     const qorv::decoder::TcoefEvent& event = tables.tcoef_events[index];
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(index >> (qorv::decoder::TCOEF_EVENT_BITS - 8)),
-                                   static_cast<std::uint8_t>(index << (16 - qorv::decoder::TCOEF_EVENT_BITS)), 0, 0};
+    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(index >> (TCOEF_EVENT_BITS - 8)),
+                                   static_cast<std::uint8_t>(index << (16 - TCOEF_EVENT_BITS)), 0, 0};
     BitReader reader(bytes, sizeof bytes);
     const int symbol = qorv::decoder::ReadVlc(tables.tcoef, reader);
     const bool short_code = symbol >= 0 && symbol != qorv::decoder::TCOEF_ESCAPE_SYMBOL &&
-                            static_cast<int>(reader.position()) + 1 <= qorv::decoder::TCOEF_EVENT_BITS;
+                            static_cast<int>(reader.position()) + 1 <= TCOEF_EVENT_BITS;
     ASSERT_EQ(event.length != 0, short_code) << index;
     if (!short_code) continue;
-    const qorv::codec::TcoefEntry& e = qorv::codec::TCOEF_CODES[static_cast<std::size_t>(symbol)];
+    const TcoefEntry& e = TCOEF_CODES[static_cast<std::size_t>(symbol)];
     const bool negative = reader.ReadFlag();
     ASSERT_EQ(event.length, reader.position()) << index;
     ASSERT_EQ(event.last, e.last) << index;
@@ -181,7 +188,7 @@ TEST(CodeReading, CommonTcoefEventsEqualTheFullTable) {
 // event of its signed rank; every pattern without an entry holds the escape, a longer code or
 // a number that is no rank.
 TEST(CodeReading, CommonReversibleEventsEqualTheBitByBitReading) {
-  const qorv::decoder::CodeTables tables = qorv::decoder::BuildCodeTables();
+  const CodeTables tables = qorv::decoder::BuildCodeTables();
   int found = 0;
   for (std::uint32_t index = 0; index < tables.reversible_events.size(); ++index) {
     const qorv::decoder::TcoefEvent& event = tables.reversible_events[index];
@@ -193,12 +200,12 @@ TEST(CodeReading, CommonReversibleEventsEqualTheBitByBitReading) {
     const bool escape = (bits >> 31) != 0;
     const bool read = !escape && qorv::decoder::ReadSignedUniversal(bit_by_bit, false, &signed_rank);
     const int rank = signed_rank < 0 ? -signed_rank : signed_rank;
-    const bool common = read && static_cast<int>(reader.position()) <= qorv::decoder::REVERSIBLE_EVENT_BITS && rank >= 1 &&
-                        rank <= qorv::codec::TCOEF_EVENTS;
+    const bool common = read && static_cast<int>(reader.position()) <= qorv::decoder::REVERSIBLE_EVENT_BITS &&
+                        rank >= 1 && rank <= qorv::codec::TCOEF_EVENTS;
     ASSERT_EQ(event.length != 0, common) << index;
     if (!common) continue;
-    const qorv::codec::TcoefEntry* e = nullptr;
-    for (const qorv::codec::TcoefEntry& entry : qorv::codec::TCOEF_CODES)
+    const TcoefEntry* e = nullptr;
+    for (const TcoefEntry& entry : TCOEF_CODES)
       if (entry.rank == rank) e = &entry;
     ASSERT_NE(e, nullptr) << rank;
     ASSERT_EQ(event.length, reader.position()) << index;

@@ -13,14 +13,17 @@
 #include "codec/picture_geometry.h"
 #include "codec/vector_field.h"
 
+using qorv::codec::Image;
+using qorv::codec::PictureGeometry;
+
 namespace {
 
 constexpr int kFormat = 2;  // QCIF
 constexpr int kShift = 2;   // pels the moving scene moves right per picture
 
 // A smooth picture: ramps in both directions (moved right by `shift` pels).
-qorv::codec::Image Smooth(const qorv::codec::PictureGeometry& g, int shift) {
-  qorv::codec::Image image;
+Image Smooth(const PictureGeometry& g, int shift) {
+  Image image;
   const auto value = [&](int x, int y, int scale) { return static_cast<std::uint8_t>(40 + ((x - shift) * scale + y) / 3); };
   for (int y = 0; y < g.lines; ++y)
     for (int x = 0; x < g.pels; ++x) image.lum.push_back(value(x, y, 1));
@@ -34,8 +37,8 @@ qorv::codec::Image Smooth(const qorv::codec::PictureGeometry& g, int shift) {
 
 // Ridges across the picture (60 high, 32 pels apart), moved right by `shift` pels: the copy
 // in place is off by several steps of them.
-qorv::codec::Image Textured(const qorv::codec::PictureGeometry& g, int shift) {
-  qorv::codec::Image image = Smooth(g, shift);
+Image Textured(const PictureGeometry& g, int shift) {
+  Image image = Smooth(g, shift);
   for (int y = 0; y < g.lines; ++y)
     for (int x = 0; x < g.pels; ++x) {
       const int phase = (x - shift + 64) % 32;
@@ -44,7 +47,7 @@ qorv::codec::Image Textured(const qorv::codec::PictureGeometry& g, int shift) {
   return image;
 }
 
-int LargestLumaError(const qorv::codec::Image& a, const qorv::codec::Image& b) {
+int LargestLumaError(const Image& a, const Image& b) {
   int largest = 0;
   for (std::size_t i = 0; i < a.lum.size(); ++i) largest = std::max(largest, std::abs(a.lum[i] - b.lum[i]));
   return largest;
@@ -63,17 +66,17 @@ class ConcealmentMethods : public testing::TestWithParam<MethodCase> {};
 
 TEST_P(ConcealmentMethods, RestoreTheLostMacroblocks) {
   const MethodCase& c = GetParam();
-  const qorv::codec::PictureGeometry g = qorv::codec::GeometryOf(kFormat);
-  const qorv::codec::Image truth = c.moving ? Textured(g, kShift) : Smooth(g, 0);
-  const qorv::codec::Image reference = c.moving ? Textured(g, 0) : truth;
-  qorv::codec::Image grey = truth;
+  const PictureGeometry g = qorv::codec::GeometryOf(kFormat);
+  const Image truth = c.moving ? Textured(g, kShift) : Smooth(g, 0);
+  const Image reference = c.moving ? Textured(g, 0) : truth;
+  Image grey = truth;
   std::fill(grey.lum.begin(), grey.lum.end(), 128);
   std::fill(grey.cb.begin(), grey.cb.end(), 128);
   std::fill(grey.cr.begin(), grey.cr.end(), 128);
 
   qorv::codec::VectorField vectors;
   qorv::codec::PrepareVectorField(vectors, g.mb_columns, g.mb_rows);
-  qorv::codec::Image picture = truth;
+  Image picture = truth;
   for (int row = 0; row < g.mb_rows; ++row)
     for (int column = 0; column < g.mb_columns; ++column) {
       qorv::codec::MotionVector& v = vectors.At(row + 1, column + 1);

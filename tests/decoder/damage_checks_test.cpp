@@ -12,13 +12,15 @@
 #include "decoder/syntax/damage_checks.h"
 #include "support/encoder_reconstructions.h"
 
+using qorv::decoder::Check;
+
 namespace {
 
 struct ChecksCase {
   const char* name;
   std::vector<std::string> options;
   int picture;                     // the picture whose bits are inverted
-  std::vector<qorv::decoder::Check> found;  // each must be the failing check for some bit
+  std::vector<Check> found;  // each must be the failing check for some bit
 };
 
 qorv::decoder::CheckCounts FoundWithBitInverted(std::vector<std::uint8_t> stream, std::size_t bit, int* pictures) {
@@ -47,11 +49,11 @@ TEST_P(DamageChecks, EveryCheckIsTheFirstToFailForSomeBit) {
     found.Add(FoundWithBitInverted(head, bit, &pictures));
     ASSERT_GT(pictures, 0) << bit;
   }
-  for (const qorv::decoder::Check check : GetParam().found)
+  for (const Check check : GetParam().found)
     EXPECT_GT(found.found[static_cast<std::size_t>(check)], 0) << qorv::decoder::CHECK_NAMES[static_cast<int>(check)];
 }
 
-using C = qorv::decoder::Check;
+using C = Check;
 INSTANTIATE_TEST_SUITE_P(
     Modes, DamageChecks,
     testing::Values(

@@ -13,6 +13,9 @@
 #include "codec/picture_geometry.h"
 #include "codec/vector_field.h"
 
+using qorv::codec::Image;
+using qorv::codec::PictureGeometry;
+
 namespace {
 
 struct PlausibilityCase {
@@ -25,8 +28,8 @@ struct PlausibilityCase {
 
 // Mid level with one-line stripes of `stripes`, `off_level` added from the 4th macroblock of
 // the second row on.
-qorv::codec::Image Luminance(const qorv::codec::PictureGeometry& g, int stripes, int off_level) {
-  qorv::codec::Image picture;
+Image Luminance(const PictureGeometry& g, int stripes, int off_level) {
+  Image picture;
   picture.lum.assign(static_cast<std::size_t>(g.pels) * g.lines, 0);
   for (int y = 0; y < g.lines; ++y)
     for (int x = 0; x < g.pels; ++x) {
@@ -41,8 +44,8 @@ class FirstImplausible : public testing::TestWithParam<PlausibilityCase> {};
 
 TEST_P(FirstImplausible, FindsWhereTheDamageBegan) {
   const PlausibilityCase& c = GetParam();
-  const qorv::codec::PictureGeometry g = qorv::codec::GeometryOf(2);  // QCIF
-  const qorv::codec::Image picture = Luminance(g, c.stripes, c.off_level);
+  const PictureGeometry g = qorv::codec::GeometryOf(2);  // QCIF
+  const Image picture = Luminance(g, c.stripes, c.off_level);
   std::vector<std::uint8_t> states(static_cast<std::size_t>(g.macroblocks()), qorv::decoder::MB_LOST);
   std::vector<int> placed;
   for (int mb = 11; mb < 22; ++mb) {
@@ -74,8 +77,8 @@ class DoubtfulWindow : public testing::TestWithParam<WindowCase> {};
 
 TEST_P(DoubtfulWindow, TakesBackWhatTheDamageMayHaveReached) {
   const WindowCase& c = GetParam();
-  const qorv::codec::PictureGeometry g = qorv::codec::GeometryOf(2);  // QCIF
-  const qorv::codec::Image picture = Luminance(g, 0, c.off_level);
+  const PictureGeometry g = qorv::codec::GeometryOf(2);  // QCIF
+  const Image picture = Luminance(g, 0, c.off_level);
   qorv::decoder::DamagedRegion region(g);
   region.BeginSegment(0);
   for (int mb = 0; mb < 11; ++mb) region.Decoded(mb, 0);
@@ -104,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 // that place, its decode stands (state and vector); elsewhere the place stays lost and keeps
 // a zero vector for the prediction of the packet's next macroblocks.
 TEST(PacketLost, LeavesAnEarlierDecodeAsItWas) {
-  const qorv::codec::PictureGeometry g = qorv::codec::GeometryOf(2);  // QCIF
+  const PictureGeometry g = qorv::codec::GeometryOf(2);  // QCIF
   qorv::decoder::DamagedRegion region(g);
   region.BeginSegment(0);
   region.Decoded(0, 0);

@@ -19,16 +19,18 @@
 
 namespace {
 
+using qorv::codec::Image;
 using qorv_test::ScratchDir;
 
 const std::string kSample = QORV_SOURCE_DIR "/samples/vtest.qcif";
 constexpr int kPictures = 20;
 constexpr std::size_t kPictureBytes = 176 * 144 * 3 / 2;
 
-qorv::codec::Image PictureAt(const std::string& bytes, std::size_t index) {
+Image PictureAt(const std::string& bytes, std::size_t index) {
   const std::size_t at = index * kPictureBytes;
   const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data()) + at;
-  return qorv::codec::Image{{p, p + 176 * 144}, {p + 176 * 144 + 88 * 72, p + kPictureBytes}, {p + 176 * 144, p + 176 * 144 + 88 * 72}};
+  return Image{
+      {p, p + 176 * 144}, {p + 176 * 144 + 88 * 72, p + kPictureBytes}, {p + 176 * 144, p + 176 * 144 + 88 * 72}};
 }
 
 struct FfmpegCase {
@@ -59,14 +61,14 @@ TEST_P(FfmpegBaseline, EveryPictureWithinATenthOfADecibel) {
   const std::string theirs = qorv_test::ReadWholeFile(reference);
   const std::string original = qorv_test::ReadWholeFile(kSample);
   qorv::decoder::DecoderContext context;
-  std::vector<qorv::codec::Image> ours;
+  std::vector<Image> ours;
   qorv::decoder::DecodeStream(context, std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
                         [&ours](const qorv::decoder::DecodedPicture& p) { ours.push_back(*p.image); });
   ASSERT_EQ(ours.size(), static_cast<std::size_t>(kPictures));
   ASSERT_EQ(theirs.size(), kPictures * kPictureBytes);
   EXPECT_FALSE(context.damage.Any());
   for (int i = 0; i < kPictures; ++i) {
-    const qorv::codec::Image source = PictureAt(original, static_cast<std::size_t>(i));
+    const Image source = PictureAt(original, static_cast<std::size_t>(i));
     const double mine = qorvdec::PicturePsnr(source, ours[static_cast<std::size_t>(i)]).y;
     const double ffmpeg = qorvdec::PicturePsnr(source, PictureAt(theirs, static_cast<std::size_t>(i))).y;
     EXPECT_NEAR(mine, ffmpeg, 0.1) << "picture " << i;

@@ -19,6 +19,12 @@
 #include "support/program_run.h"
 #include "support/stream_cuts.h"
 
+using qorv::codec::Image;
+using qorv::decoder::ConcealMethod;
+using qorv::decoder::DecodedPicture;
+using qorv::decoder::FillKind;
+using qorv::decoder::FillReason;
+
 namespace {
 
 constexpr int kPels = 176;
@@ -75,7 +81,7 @@ std::string WriteRaw(const qorv_test::ScratchDir& folder, const std::vector<std:
 }
 
 // Luminance PSNR of the rows of GOBs [first, last] against the clean decode.
-double RowsPsnr(const qorv::codec::Image& decoded, const qorv::codec::Image& clean, int first, int last) {
+double RowsPsnr(const Image& decoded, const Image& clean, int first, int last) {
   double sum = 0;
   const std::size_t from = static_cast<std::size_t>(16 * first) * kPels;
   const std::size_t to = static_cast<std::size_t>(16 * last + 16) * kPels;
@@ -84,15 +90,15 @@ double RowsPsnr(const qorv::codec::Image& decoded, const qorv::codec::Image& cle
 }
 
 struct Decoded {
-  std::vector<qorv::codec::Image> images;
+  std::vector<Image> images;
   std::vector<qorv::decoder::FillDecision> fills;
 };
 
-Decoded DecodeWith(const std::vector<std::uint8_t>& stream, qorv::decoder::ConcealMethod method) {
+Decoded DecodeWith(const std::vector<std::uint8_t>& stream, ConcealMethod method) {
   qorv::decoder::DecoderContext context;
   context.conceal_method = method;
   Decoded out;
-  qorv::decoder::DecodeStream(context, stream, [&](const qorv::decoder::DecodedPicture& p) {
+  qorv::decoder::DecodeStream(context, stream, [&](const DecodedPicture& p) {
     out.images.push_back(*p.image);
     out.fills.push_back(p.fill);
   });
@@ -104,10 +110,10 @@ struct ChoiceCase {
   Content content;
   const char* refresh;  // -U: every n-th picture INTRA ("0": only the first)
   int first_lost, last_lost;  // GOBs of picture kCut cut out
-  qorv::decoder::FillKind fill;
-  qorv::decoder::FillReason reason;
+  FillKind fill;
+  FillReason reason;
   // The fill that loses: `best` must beat it in the lost rows by this many dB (0: match it).
-  qorv::decoder::ConcealMethod other;
+  ConcealMethod other;
   double margin;
 };
 
@@ -127,22 +133,22 @@ TEST_P(FillChoice, TakesTheFillThatComesCloser) {
   const std::size_t to = c.last_lost == 8 ? 8 * starts[kCut + 1] : gobs[c.last_lost];
   const std::vector<std::uint8_t> damaged = qorv_test::WithoutBits(encoded.stream, from, to);
 
-  const Decoded best = DecodeWith(damaged, qorv::decoder::ConcealMethod::BEST);
+  const Decoded best = DecodeWith(damaged, ConcealMethod::BEST);
   const Decoded other = DecodeWith(damaged, c.other);
   ASSERT_EQ(best.images.size(), encoded.reconstructions.size());
   ASSERT_EQ(other.images.size(), encoded.reconstructions.size());
   EXPECT_EQ(best.fills[kCut].fill, c.fill);
   EXPECT_EQ(best.fills[kCut].reason, c.reason) << qorv::decoder::FillReasonName(best.fills[kCut].reason);
-  for (int k = 0; k < kCut; ++k) EXPECT_EQ(best.fills[static_cast<std::size_t>(k)].fill, qorv::decoder::FillKind::NONE);
-  const qorv::codec::Image& clean = encoded.reconstructions[kCut];
+  for (int k = 0; k < kCut; ++k) EXPECT_EQ(best.fills[static_cast<std::size_t>(k)].fill, FillKind::NONE);
+  const Image& clean = encoded.reconstructions[kCut];
   const double best_psnr = RowsPsnr(best.images[kCut], clean, c.first_lost, c.last_lost);
   const double other_psnr = RowsPsnr(other.images[kCut], clean, c.first_lost, c.last_lost);
   EXPECT_GE(best_psnr, other_psnr + c.margin) << best_psnr << " dB against " << other_psnr;
 }
 
-using K = qorv::decoder::FillKind;
-using R = qorv::decoder::FillReason;
-using M = qorv::decoder::ConcealMethod;
+using K = FillKind;
+using R = FillReason;
+using M = ConcealMethod;
 INSTANTIATE_TEST_SUITE_P(
     Pictures, FillChoice,
     testing::Values(
@@ -183,13 +189,13 @@ TEST(SpatialFill, LeavesNoMacroblockGrey) {
     const std::vector<std::uint8_t> damaged = qorv_test::WithoutBits(encoded.stream, from, gobs[c.last_lost]);
 
     qorv::decoder::DecoderContext context;
-    std::vector<qorv::decoder::DecodedPicture> decoded;
-    qorv::decoder::DecodeStream(context, damaged, [&](const qorv::decoder::DecodedPicture& p) { decoded.push_back(p); });
+    std::vector<DecodedPicture> decoded;
+    qorv::decoder::DecodeStream(context, damaged, [&](const DecodedPicture& p) { decoded.push_back(p); });
     ASSERT_FALSE(decoded.empty());
-    const qorv::decoder::DecodedPicture& first = decoded[0];
+    const DecodedPicture& first = decoded[0];
     const int lost = 11 * (c.last_lost - c.first_lost + 1);
-    EXPECT_EQ(first.fill.fill, qorv::decoder::FillKind::SPATIAL);
-    EXPECT_EQ(first.fill.reason, qorv::decoder::FillReason::NO_REFERENCE);
+    EXPECT_EQ(first.fill.fill, FillKind::SPATIAL);
+    EXPECT_EQ(first.fill.reason, FillReason::NO_REFERENCE);
     EXPECT_EQ(first.concealed, lost);
     EXPECT_EQ(first.concealing.spatial, lost);
     for (const qorv::decoder::ConcealedMacroblock& mb : first.concealed_at) {
@@ -200,9 +206,9 @@ TEST(SpatialFill, LeavesNoMacroblockGrey) {
         for (int x = 0; x < 16; ++x) grey += first.image->lum[static_cast<std::size_t>(16 * row + y) * kPels + 16 * column + x] == 128;
       EXPECT_LT(grey, 256) << "macroblock " << mb.address << " left grey";
     }
-    qorv::codec::Image grey = *first.image;
+    Image grey = *first.image;
     std::fill(grey.lum.begin(), grey.lum.end(), 128);
-    const qorv::codec::Image& clean = encoded.reconstructions[0];
+    const Image& clean = encoded.reconstructions[0];
     EXPECT_GT(RowsPsnr(*first.image, clean, 0, 8), RowsPsnr(grey, clean, 0, 8) + c.above_grey);
   }
 }

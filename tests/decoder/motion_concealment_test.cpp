@@ -14,6 +14,8 @@
 #include "support/encoder_reconstructions.h"
 #include "support/stream_cuts.h"
 
+using qorv::codec::Image;
+
 namespace {
 
 constexpr int kPels = 176;
@@ -29,10 +31,11 @@ long long RowError(const std::vector<std::uint8_t>& lum, const std::vector<std::
   return sum;
 }
 
-std::vector<qorv::codec::Image> DecodeAll(const std::vector<std::uint8_t>& stream, int* concealed) {
+std::vector<Image> DecodeAll(const std::vector<std::uint8_t>& stream, int* concealed) {
   qorv::decoder::DecoderContext context;
-  std::vector<qorv::codec::Image> pictures;
-  qorv::decoder::DecodeStream(context, stream, [&](const qorv::decoder::DecodedPicture& p) { pictures.push_back(*p.image); });
+  std::vector<Image> pictures;
+  qorv::decoder::DecodeStream(context, stream,
+                              [&](const qorv::decoder::DecodedPicture& p) { pictures.push_back(*p.image); });
   *concealed = context.damage.concealed_macroblocks;
   return pictures;
 }
@@ -56,12 +59,12 @@ TEST(MotionConcealment, LostGobFollowsTheMotionAroundIt) {
     const std::size_t to = qorv::decoder::FindStartCode(reader, from + 1);
     ASSERT_LT(to, picture_end);
     int concealed = 0;
-    const std::vector<qorv::codec::Image> decoded = DecodeAll(qorv_test::WithoutBits(encoded.stream, from, to), &concealed);
+    const std::vector<Image> decoded = DecodeAll(qorv_test::WithoutBits(encoded.stream, from, to), &concealed);
     ASSERT_EQ(decoded.size(), encoded.reconstructions.size());
     EXPECT_EQ(concealed, 11);  // one row of QCIF macroblocks
 
-    const qorv::codec::Image& clean = encoded.reconstructions[kPicture];
-    const qorv::codec::Image& damaged = decoded[kPicture];
+    const Image& clean = encoded.reconstructions[kPicture];
+    const Image& damaged = decoded[kPicture];
     for (int other = 0; other < 9; ++other) {
       if (other != gob) {
         EXPECT_EQ(RowError(damaged.lum, clean.lum, other), 0) << "row " << other;

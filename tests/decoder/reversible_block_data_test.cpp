@@ -13,6 +13,10 @@
 #include "decoder/syntax/segment_header.h"
 #include "support/encoder_reconstructions.h"
 
+using qorv::codec::Image;
+using qorv::decoder::Check;
+using qorv::decoder::Recovery;
+
 namespace {
 
 const std::string kSample = QORV_SOURCE_DIR "/samples/vtest.qcif";
@@ -45,9 +49,9 @@ Packet ReadPacket(const std::vector<std::uint8_t>& stream, int picture, int gob)
     limits.expected_count = g.mb_columns;
     limits.end = qorv::decoder::FindStartCode(reader, reader.position());
     const qorv::decoder::CodeTables tables = qorv::decoder::BuildCodeTables();
-    qorv::decoder::Check fault = qorv::decoder::Check::NONE;
+    Check fault = Check::NONE;
     qorv::decoder::ReadPartitionedPacket(reader, tables, {header.coding_type, true}, limits, p.mbs, &fault);
-    p.damaged = fault != qorv::decoder::Check::NONE;
+    p.damaged = fault != Check::NONE;
     return p;
   }
   return p;
@@ -105,12 +109,12 @@ TEST_P(ReversibleBlockData, BackwardPassRecoversTheMacroblocksAfterTheDamage) {
   const Packet damaged = ReadPacket(WithBitFlipped(Reversible().stream, bit), c.picture, c.gob);
   ASSERT_EQ(damaged.mbs.size(), clean.mbs.size());
   EXPECT_TRUE(damaged.damaged);
-  EXPECT_NE(damaged.mbs[hit].recovery, qorv::decoder::Recovery::COMPLETE);
+  EXPECT_NE(damaged.mbs[hit].recovery, Recovery::COMPLETE);
   int recovered = 0;
   for (int k = hit + 2; k < static_cast<int>(clean.mbs.size()); ++k) {
     SCOPED_TRACE("macroblock " + std::to_string(k));
     if (clean.mbs[k].data.skipped) continue;
-    ASSERT_EQ(damaged.mbs[k].recovery, qorv::decoder::Recovery::COMPLETE);
+    ASSERT_EQ(damaged.mbs[k].recovery, Recovery::COMPLETE);
     EXPECT_EQ(ReadLevels(damaged.mbs[k].data), ReadLevels(clean.mbs[k].data));
     ++recovered;
   }
@@ -138,7 +142,7 @@ TEST(ReversibleBlockDataSweep, NoMacroblockBesideTheDamagedOneIsKeptWrong) {
           ASSERT_EQ(damaged.mbs.size(), clean.mbs.size());
           detected += damaged.damaged;
           for (int k = 0; k < static_cast<int>(clean.mbs.size()); ++k) {
-            if (k == hit || damaged.mbs[k].recovery != qorv::decoder::Recovery::COMPLETE) continue;
+            if (k == hit || damaged.mbs[k].recovery != Recovery::COMPLETE) continue;
             ASSERT_EQ(ReadLevels(damaged.mbs[k].data), ReadLevels(clean.mbs[k].data))
                 << "picture " << picture << " gob " << gob << " damage in macroblock " << hit << " bit "
                 << bit - target.blocks_begin << ", macroblock " << k;
@@ -159,13 +163,14 @@ TEST(ReversibleBlockDataStream, DamagedPictureKeepsTheMacroblocksAfterTheDamage)
   ASSERT_GE(hit, 0);
   const std::size_t bit = clean.picture_bit + clean.mbs[hit].blocks_begin + c.offset;
   auto decode = [](const std::vector<std::uint8_t>& stream) {
-    std::vector<qorv::codec::Image> pictures;
+    std::vector<Image> pictures;
     qorv::decoder::DecoderContext context;
-    qorv::decoder::DecodeStream(context, stream, [&pictures](const qorv::decoder::DecodedPicture& p) { pictures.push_back(*p.image); });
+    qorv::decoder::DecodeStream(context, stream,
+                                [&pictures](const qorv::decoder::DecodedPicture& p) { pictures.push_back(*p.image); });
     return pictures;
   };
-  const std::vector<qorv::codec::Image> reference = decode(Reversible().stream);
-  const std::vector<qorv::codec::Image> damaged = decode(WithBitFlipped(Reversible().stream, bit));
+  const std::vector<Image> reference = decode(Reversible().stream);
+  const std::vector<Image> damaged = decode(WithBitFlipped(Reversible().stream, bit));
   ASSERT_EQ(damaged.size(), reference.size());
   for (int p = 0; p < c.picture; ++p) EXPECT_TRUE(damaged[p].lum == reference[p].lum);
   const int pels = 176;

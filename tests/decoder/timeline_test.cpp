@@ -20,6 +20,7 @@
 
 namespace {
 
+using qorv::codec::Image;
 using qorv_test::ReadWholeFile;
 using qorv_test::ScratchDir;
 
@@ -28,7 +29,7 @@ constexpr std::size_t QCIF_BYTES = 176 * 144 * 3 / 2;
 struct Timeline {
   std::vector<std::size_t> slots;  // bits of the picture in each slot, 0 for an unfilled one
   qorv::decoder::PlacementCounts counts;
-  std::vector<qorv::codec::Image> pictures;  // the picture shown in each slot
+  std::vector<Image> pictures;  // the picture shown in each slot
 };
 
 // `frames`: the trace's input picture numbers, none without a trace.
@@ -214,10 +215,11 @@ TEST_P(FfmpegTimeline, OnePicturePerSourcePictureAsFfmpegDecodes) {
   ASSERT_EQ(reference.size(), c.pictures * QCIF_BYTES);
   const auto picture = [](const std::string& bytes, std::size_t k) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data()) + k * QCIF_BYTES;
-    return qorv::codec::Image{{p, p + 176 * 144}, {p + 176 * 144 + 88 * 72, p + QCIF_BYTES}, {p + 176 * 144, p + 176 * 144 + 88 * 72}};
+    return Image{
+        {p, p + 176 * 144}, {p + 176 * 144 + 88 * 72, p + QCIF_BYTES}, {p + 176 * 144, p + 176 * 144 + 88 * 72}};
   };
   for (std::size_t k = 0; k < ours.pictures.size(); ++k) {
-    const qorv::codec::Image in = picture(original, k);
+    const Image in = picture(original, k);
     EXPECT_NEAR(qorvdec::PicturePsnr(in, ours.pictures[k]).y, qorvdec::PicturePsnr(in, picture(reference, k)).y, 0.1)
         << "picture " << k;
   }
@@ -249,7 +251,8 @@ TEST(FfmpegTimeline, EarlyLostPictureKeepsItsSlot) {
   const std::string bytes = FfmpegVtest("");
   ASSERT_FALSE(bytes.empty());
   const Timeline clean = Place(bytes);
-  const std::vector<std::size_t> starts = qorv::decoder::FindPictureStarts(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  const std::vector<std::size_t> starts =
+      qorv::decoder::FindPictureStarts(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
   ASSERT_EQ(starts.size(), 12u);
   ASSERT_EQ(clean.slots.size(), 12u);
   const Timeline lost = Place(bytes.substr(0, starts[6]) + bytes.substr(starts[7]));
@@ -267,7 +270,8 @@ TEST(FfmpegTimeline, GobsOfAPictureWithoutItsStartCode) {
   if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg not installed";
   const std::string bytes = FfmpegVtest("-ps 200");
   ASSERT_FALSE(bytes.empty());
-  const std::vector<std::size_t> starts = qorv::decoder::FindPictureStarts(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  const std::vector<std::size_t> starts =
+      qorv::decoder::FindPictureStarts(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
   ASSERT_EQ(starts.size(), 12u);
   // The byte-aligned GOB start codes of picture 7 (ffmpeg's packets begin at them).
   std::vector<std::size_t> gobs;

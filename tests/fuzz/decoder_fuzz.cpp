@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (p.slot >= 0 && p.picture != nullptr) sink.Write(p.slot, *p.picture);
   });
   qorv::decoder::DecoderContext context;
-  qorv::decoder::DecodeStream(context, stream, [&placement](const qorv::decoder::DecodedPicture& p) { placement.Add(p); });
+  qorv::decoder::DecodeStream(context, stream,
+                              [&placement](const qorv::decoder::DecodedPicture& p) { placement.Add(p); });
   placement.Finish(context.unusable_bits);
   sink.Close();
   return 0;

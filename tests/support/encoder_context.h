@@ -20,7 +20,9 @@ inline qorv::encoder::CoderSettings SettingsFor(int source_format) {
 }
 
 // A context as a run starts it, of that picture size.
-inline qorv::encoder::EncoderContext ContextFor(int source_format) { return qorv::encoder::EncoderContext(SettingsFor(source_format)); }
+inline qorv::encoder::EncoderContext ContextFor(int source_format) {
+  return qorv::encoder::EncoderContext(SettingsFor(source_format));
+}
 
 // A test whose stages run on one context of the given settings (writing plainly: data
 // partitioning is InstallPacketAssembler's). Remake gives the test a fresh context with other

@@ -25,7 +25,9 @@ inline EncodedPictures EncodeWithReconstructions(const std::string& input, const
   {
     CapturedStream stream(e);
     qorv::encoder::driver::SequenceTotals totals;
-    totals.reconstruction_tap = [&encoded](const qorv::codec::Image& image) { encoded.reconstructions.push_back(image); };
+    totals.reconstruction_tap = [&encoded](const qorv::codec::Image& image) {
+      encoded.reconstructions.push_back(image);
+    };
     qorv::encoder::driver::CodeSequence(e, totals);
     encoded.stream = stream.Bytes();
   }

@@ -11,7 +11,8 @@
 
 namespace qorv_test {
 
-inline std::unique_ptr<qorv::encoder::EncoderContext> EncoderFor(const std::string& input, const std::vector<std::string>& options) {
+inline std::unique_ptr<qorv::encoder::EncoderContext> EncoderFor(const std::string& input,
+                                                                 const std::vector<std::string>& options) {
   std::vector<std::string> args = {"qorv", "-i", input};
   args.insert(args.end(), options.begin(), options.end());
   std::vector<const char*> argv;

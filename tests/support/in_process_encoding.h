@@ -38,7 +38,8 @@ inline EncodedRun EncodeInProcess(const std::vector<std::string>& options) {
   if (packets != nullptr) {
     packets->tap = [&run, &previous, packets](int count, std::uint32_t value, int flag, int element) {
       // The element after a start code closes it, and with it the packet before is complete.
-      if (previous == qorv::encoder::SE_START_CODE && element != qorv::encoder::SE_START_CODE) run.packets.push_back(packets->store);
+      if (previous == qorv::encoder::SE_START_CODE && element != qorv::encoder::SE_START_CODE)
+        run.packets.push_back(packets->store);
       previous = element;
       run.calls.push_back({count, value, flag, element});
       run.open_codes.push_back(packets->segment.code);

@@ -34,7 +34,8 @@ class PacketScript {
   // PSC prefix, then `header_bits` more header bits (picture header fields, class -1).
   PacketScript& PictureHeader(int header_bits, std::uint32_t pattern = 0x2B5, int error_flag = -1) {
     Add(17, 1, qorv::encoder::SE_PSC, error_flag);
-    for (int left = header_bits; left > 0; left -= 10) Add(left < 10 ? left : 10, pattern, qorv::encoder::SE_NONE, error_flag);
+    for (int left = header_bits; left > 0; left -= 10)
+      Add(left < 10 ? left : 10, pattern, qorv::encoder::SE_NONE, error_flag);
     return *this;
   }
   PacketScript& GobHeader(int gn, int quant) {

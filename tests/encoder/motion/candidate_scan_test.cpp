@@ -38,12 +38,14 @@ ScanBest ExhaustiveScan(const ScanInput& in, ScanBest best) {
 }
 
 // On fresh views of the given format.
-void ExpectScanFindsTheMinimum(int format, const std::string& what, const codec::Image& reference, const codec::Image& source) {
+void ExpectScanFindsTheMinimum(int format, const std::string& what, const codec::Image& reference,
+                               const codec::Image& source) {
   SCOPED_TRACE(what);
   const CoderSettings settings = qorv_test::SettingsFor(format);
   MotionSearchState search;
   InitMotionEstimation(search);
-  const std::vector<std::uint8_t> interpolated = codec::InterpolateImage(reference.lum.data(), settings.pels, settings.lines);
+  const std::vector<std::uint8_t> interpolated =
+      codec::InterpolateImage(reference.lum.data(), settings.pels, settings.lines);
   PrepareReferenceViews(settings, search, reference.lum.data(), interpolated.data());
   qorv_test::ForEachScanCase(reference.lum.data(), source.lum.data(), settings.pels, settings.lines,
                              search.views.luma.data(), search.views.sum4x4.data(),
@@ -76,7 +78,8 @@ TEST(CandidateScan, FindsTheMinimumOnEdgeContent) {
   ExpectScanFindsTheMinimum(codec::QCIF, "dark on bright", bright, dark);
   ExpectScanFindsTheMinimum(codec::QCIF, "flat on flat", flat, flat);
   ExpectScanFindsTheMinimum(codec::QCIF, "noise on bright", bright, qorv_test::NoiseImage(qcif, 4));
-  ExpectScanFindsTheMinimum(codec::QCIF, "noise on noise", qorv_test::NoiseImage(qcif, 8), qorv_test::NoiseImage(qcif, 11));
+  ExpectScanFindsTheMinimum(codec::QCIF, "noise on noise", qorv_test::NoiseImage(qcif, 8),
+                            qorv_test::NoiseImage(qcif, 11));
 }
 
 }  // namespace

@@ -261,7 +261,8 @@ INSTANTIATE_TEST_SUITE_P(Kernels, MotionSearchTest, ::testing::ValuesIn(kKernels
 // threads than rows among them).
 void ExpectSameFieldOnPlanes(const CoderSettings& settings, const std::string& what, const codec::Image& reference,
                              const codec::Image& source) {
-  const std::vector<std::uint8_t> interpolated = codec::InterpolateImage(reference.lum.data(), settings.pels, settings.lines);
+  const std::vector<std::uint8_t> interpolated =
+      codec::InterpolateImage(reference.lum.data(), settings.pels, settings.lines);
   auto estimate = [&](SearchKernel kernel, codec::CpuLevel level, int threads) {
     CoderSettings run = settings;
     run.search_threads = threads;

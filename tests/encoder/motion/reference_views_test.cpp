@@ -33,7 +33,8 @@ TEST(ReferenceViews, LumaIsTheReferenceFollowedByZeroPadding) {
   MotionSearchState search;
   InitMotionEstimation(search);
   const codec::Image picture = qorv_test::NoiseImage(settings.geometry(), 12);
-  const std::vector<std::uint8_t> interpolated = codec::InterpolateImage(picture.lum.data(), settings.pels, settings.lines);
+  const std::vector<std::uint8_t> interpolated =
+      codec::InterpolateImage(picture.lum.data(), settings.pels, settings.lines);
   PrepareReferenceViews(settings, search, picture.lum.data(), interpolated.data());
   const std::vector<std::uint8_t>& luma = search.views.luma;
   ASSERT_EQ(luma.size(), picture.lum.size() + LUMA_PADDING);

@@ -34,7 +34,8 @@ std::string PartitionedBits(const std::vector<WriteCall>& calls) {
   bool records = false;
   auto emit = [&] {
     out += header;
-    if (records) out += p1 + BitString(qorv::codec::FIRST_MARKER, 13) + p2 + BitString(qorv::codec::SECOND_MARKER, 13) + p3 + p4;
+    if (records)
+      out += p1 + BitString(qorv::codec::FIRST_MARKER, 13) + p2 + BitString(qorv::codec::SECOND_MARKER, 13) + p3 + p4;
     header = p1 = p2 = p3 = p4 = "";
     records = false;
   };

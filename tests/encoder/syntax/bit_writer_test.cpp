@@ -11,13 +11,14 @@
 
 namespace {
 
+using qorv::encoder::BitWriter;
 using qorv::encoder::FlushBits;
 using qorv_test::BitCapture;
 using qorv_test::WriterCapture;
 
 TEST(BitWriter, SeventeenFiveEightThenFlush) {
   WriterCapture capture;
-  qorv::encoder::BitWriter& out = capture.writer;
+  BitWriter& out = capture.writer;
   out.Put(17, 1, -1, 1);
   out.Put(5, 0, -1, -1);
   out.Put(8, 0x12, -1, -1);
@@ -35,7 +36,7 @@ TEST(BitWriter, SeventeenFiveEightThenFlush) {
 
 TEST(BitWriter, FlushOnEmptyByteAndCountZeroWriteNothing) {
   WriterCapture capture;
-  qorv::encoder::BitWriter& out = capture.writer;
+  BitWriter& out = capture.writer;
   EXPECT_EQ(FlushBits(out, 0), 0);
   out.Put(0, 0xFFFFFFFFu, -1, -1);
   EXPECT_EQ(capture.Bits(), "");
@@ -49,7 +50,7 @@ TEST(BitWriter, FlushOnEmptyByteAndCountZeroWriteNothing) {
 
 TEST(BitWriter, OnlyTheLowCountBitsOfAValueAreWritten) {
   WriterCapture capture;
-  qorv::encoder::BitWriter& out = capture.writer;
+  BitWriter& out = capture.writer;
   out.Put(8, 300, -1, -1);  // a temporal reference past 255
   EXPECT_EQ(capture.Bytes(), (std::vector<std::uint8_t>{44}));
   out.Put(32, 0xDEADBEEFu, -1, -1);
@@ -92,7 +93,7 @@ struct BitByBitWriter {
 
 TEST(BitWriter, PackedPathEqualsBitByBitDefinition) {
   WriterCapture capture;
-  qorv::encoder::BitWriter& out = capture.writer;
+  BitWriter& out = capture.writer;
   BitByBitWriter reference;
   std::mt19937 random(20240611);
   std::uniform_int_distribution<int> counts(0, 32);
@@ -111,7 +112,7 @@ TEST(BitWriter, PackedPathEqualsBitByBitDefinition) {
 
 TEST(BitWriter, TakePendingBitsEmptiesTheAccumulator) {
   WriterCapture capture;
-  qorv::encoder::BitWriter& out = capture.writer;
+  BitWriter& out = capture.writer;
   out.Put(11, 0b10110011101, -1, -1);
   std::uint8_t pending = 0;
   EXPECT_EQ(out.TakePending(&pending), 3);
@@ -121,7 +122,7 @@ TEST(BitWriter, TakePendingBitsEmptiesTheAccumulator) {
 }
 
 TEST(StreamOutput, PositionCountsBufferedBytesAndNoSinkDropsThem) {
-  qorv::encoder::BitWriter out;
+  BitWriter out;
   out.PutByte(1);
   out.PutByte(2);
   EXPECT_EQ(out.position(), 2);
@@ -143,7 +144,7 @@ TEST(StreamOutput, PositionCountsBufferedBytesAndNoSinkDropsThem) {
 TEST(StreamOutput, FileSinkWritesTheBytesInOrder) {
   std::FILE* file = std::tmpfile();
   ASSERT_NE(file, nullptr);
-  qorv::encoder::BitWriter out;
+  BitWriter out;
   qorv::encoder::FileSink sink(file);
   out.SetSink(&sink);
   for (int i = 0; i < 40000; ++i) out.PutByte(static_cast<std::uint8_t>(i));

@@ -15,6 +15,10 @@
 
 namespace {
 
+using enum qorv::codec::SourceFormat;
+using qorv::encoder::EncoderContext;
+using qorv::encoder::RECTANGULAR;
+using qorv::encoder::SliceRect;
 using qorv_test::BitCapture;
 
 const std::string PSC = "0000000000000000100000";  // prefix and GN 0
@@ -32,7 +36,7 @@ class Headers : public testing::Test {
     picture.quant = 10;
   }
   // Written bits of a header, checked against the count it returns.
-  std::string Header(const std::function<int(qorv::encoder::EncoderContext&)>& writer) {
+  std::string Header(const std::function<int(EncoderContext&)>& writer) {
     BitCapture capture(settings);
     capture.e.picture = picture;
     capture.e.sequence = sequence;
@@ -42,7 +46,7 @@ class Headers : public testing::Test {
     EXPECT_EQ(bits, static_cast<int>(text.size()));
     return text;
   }
-  qorv::encoder::CoderSettings settings = qorv_test::SettingsFor(qorv::codec::QCIF);
+  qorv::encoder::CoderSettings settings = qorv_test::SettingsFor(QCIF);
   qorv::encoder::PictureState picture;
   qorv::encoder::SequenceState sequence;
   qorv::encoder::SliceState slice_state;
@@ -55,7 +59,7 @@ TEST_F(Headers, BaselineQcifIntraPicture) {
 TEST_F(Headers, BaselineTypeAndTemporalReferenceOfAPPicture) {
   picture.coding_type = qorv::codec::PICTURE_INTER;
   sequence.temporal_reference = 300;  // only its low 8 bits are sent
-  settings.source_format = qorv::codec::CIF16;
+  settings.source_format = CIF16;
   picture.quant = 31;
   EXPECT_EQ(Header(qorv::encoder::WritePictureHeader), PSC + "00101100" + PTYPE_1_5 + "101" "1" "0000" "11111" "0" "0");
 }
@@ -72,7 +76,7 @@ TEST_F(Headers, ExtendedHeaderWithSlicesCarriesSss) {
   settings.extended_ptype = true;
   const std::string before_sss = PSC + TR0 + PTYPE_1_5 + "111" "001" "010" "000000" "1" "0000" "1" "000" + "000" "00000" "1" + "0";
   EXPECT_EQ(Header(qorv::encoder::WritePictureHeader), before_sss + "00" + QUANT10 + "0");
-  settings.slice_shape = qorv::encoder::RECTANGULAR;
+  settings.slice_shape = RECTANGULAR;
   settings.slice_order = qorv::encoder::ARBITRARY;
   EXPECT_EQ(Header(qorv::encoder::WritePictureHeader), before_sss + "11" + QUANT10 + "0");
 }
@@ -93,7 +97,7 @@ TEST_F(Headers, DataPartitionedPictureHeaderIsWrittenDirectly) {  // -9 3
   settings.dp_mode = true;
   settings.dp_submode = 3;
   testing::internal::CaptureStdout();  // the assembler marks its (empty) flush
-  const std::string bits = Header([](qorv::encoder::EncoderContext& e) {
+  const std::string bits = Header([](EncoderContext& e) {
     qorv::encoder::InstallPacketAssembler(e);
     const int count = qorv::encoder::WritePictureHeader(e);
     e.bit_writer.SetPartitionSink(nullptr);
@@ -109,7 +113,7 @@ TEST_F(Headers, TraceLineGivesFrameSizeAndStartOfPicture) {
     SCOPED_TRACE(dp_mode);
     settings.dp_mode = dp_mode;
     BitCapture capture(settings);
-    qorv::encoder::EncoderContext& e = capture.e;  // this case's own context
+    EncoderContext& e = capture.e;  // this case's own context
     std::FILE* trace = std::tmpfile();
     ASSERT_NE(trace, nullptr);
     e.run_files.trace = trace;
@@ -133,7 +137,7 @@ TEST_F(Headers, TraceLineGivesFrameSizeAndStartOfPicture) {
 TEST_F(Headers, NoTraceLineWithoutOpenFiles) {
   std::FILE* trace = std::tmpfile();
   ASSERT_NE(trace, nullptr);
-  Header([trace](qorv::encoder::EncoderContext& e) {
+  Header([trace](EncoderContext& e) {
     e.run_files.trace = trace;  // stream file not open
     const int bits = qorv::encoder::WritePictureHeader(e);
     e.run_files = qorv::encoder::RunFiles{};
@@ -144,12 +148,12 @@ TEST_F(Headers, NoTraceLineWithoutOpenFiles) {
 }
 
 TEST_F(Headers, GobHeaderWithAndWithoutHeaderExtension) {
-  EXPECT_EQ(Header([](qorv::encoder::EncoderContext& e) { return qorv::encoder::WriteGobHeader(e, 3, 10); }),
+  EXPECT_EQ(Header([](EncoderContext& e) { return qorv::encoder::WriteGobHeader(e, 3, 10); }),
             START_CODE + "00011" "00" + QUANT10 + "0");
   settings.hec_mode = true;
   sequence.temporal_reference = 300;
   picture.coding_type = qorv::codec::PICTURE_INTER;
-  EXPECT_EQ(Header([](qorv::encoder::EncoderContext& e) { return qorv::encoder::WriteGobHeader(e, 17, 12); }),
+  EXPECT_EQ(Header([](EncoderContext& e) { return qorv::encoder::WriteGobHeader(e, 17, 12); }),
             START_CODE + "10001" "00" "01100" "1" "00101100" "1" "01100");
 }
 
@@ -160,40 +164,40 @@ TEST_F(Headers, SliceHeaders) {
     const char* address;  // SEPB1, MBA, SEPB2
   };
   const Case cases[] = {
-      {qorv::codec::SQCIF, 47, "1" "101111"},
-      {qorv::codec::QCIF, 98, "1" "1100010"},
-      {qorv::codec::CIF, 5, "1" "000000101"},
-      {qorv::codec::CIF4, 1000, "1" "01111101000" "1"},
-      {qorv::codec::CIF16, 6335, "1" "1100010111111" "1"},
+      {SQCIF, 47, "1" "101111"},
+      {QCIF, 98, "1" "1100010"},
+      {CIF, 5, "1" "000000101"},
+      {CIF4, 1000, "1" "01111101000" "1"},
+      {CIF16, 6335, "1" "1100010111111" "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
     settings.source_format = c.format;
     const int mba = c.mba;
-    EXPECT_EQ(Header([mba](qorv::encoder::EncoderContext& e) { return qorv::encoder::WriteSliceHeader(e, mba, 12); }),
+    EXPECT_EQ(Header([mba](EncoderContext& e) { return qorv::encoder::WriteSliceHeader(e, mba, 12); }),
               START_CODE + c.address + "01100" "1" "00" "0");
-    EXPECT_EQ(Header([mba](qorv::encoder::EncoderContext& e) { return qorv::encoder::WriteFirstSliceHeader(e, mba); }),
+    EXPECT_EQ(Header([mba](EncoderContext& e) { return qorv::encoder::WriteFirstSliceHeader(e, mba); }),
               std::string(c.address) + "1");
   }
 }
 
 TEST_F(Headers, RectangularSliceHeadersCarryTheWidth) {
   settings.slice_mode = true;
-  settings.slice_shape = qorv::encoder::RECTANGULAR;
+  settings.slice_shape = RECTANGULAR;
   settings.hec_mode = true;
-  slice_state.slices = {qorv::encoder::SliceRect{0, 0, 11, 9, 0}, qorv::encoder::SliceRect{0, 0, 4, 2, 1}};
+  slice_state.slices = {SliceRect{0, 0, 11, 9, 0}, SliceRect{0, 0, 4, 2, 1}};
   slice_state.current_slice = 1;
   sequence.temporal_reference = 7;
-  EXPECT_EQ(Header([](qorv::encoder::EncoderContext& e) { return qorv::encoder::WriteSliceHeader(e, 2, 9); }),
+  EXPECT_EQ(Header([](EncoderContext& e) { return qorv::encoder::WriteSliceHeader(e, 2, 9); }),
             START_CODE + "1" "0000010" "01001" "0011" "1" "00" "1" "00000111" "0" "01001");
   slice_state.current_slice = 0;
-  EXPECT_EQ(Header([](qorv::encoder::EncoderContext& e) { return qorv::encoder::WriteFirstSliceHeader(e, 0); }), "1" "0000000" "1010" "1");
+  EXPECT_EQ(Header([](EncoderContext& e) { return qorv::encoder::WriteFirstSliceHeader(e, 0); }), "1" "0000000" "1010" "1");
 }
 
 TEST(FieldWidths, ByFormat) {
   const int mba[] = {6, 7, 9, 11, 13};
   const int swi[] = {4, 4, 5, 6, 7};
-  for (int format = qorv::codec::SQCIF; format <= qorv::codec::CIF16; ++format) {
+  for (int format = SQCIF; format <= CIF16; ++format) {
     EXPECT_EQ(qorv::codec::MbaWidth(format), mba[format - 1]);
     EXPECT_EQ(qorv::codec::SwiWidth(format), swi[format - 1]);
   }
@@ -206,13 +210,13 @@ TEST(FieldWidths, ByFormat) {
 // The slice address and width fields have no width outside the five formats.
 TEST_F(Headers, IllegalFormatIsFatal) {
   settings.slice_mode = true;
-  settings.slice_shape = qorv::encoder::RECTANGULAR;
-  slice_state.slices = {qorv::encoder::SliceRect{0, 0, 11, 9, 0}};
+  settings.slice_shape = RECTANGULAR;
+  slice_state.slices = {SliceRect{0, 0, 11, 9, 0}};
   for (int format : {0, 6, -1}) {
     SCOPED_TRACE(format);
     settings.source_format = format;
     try {
-      Header([](qorv::encoder::EncoderContext& e) { return qorv::encoder::WriteSliceHeader(e, 0, 10); });
+      Header([](EncoderContext& e) { return qorv::encoder::WriteSliceHeader(e, 0, 10); });
       ADD_FAILURE() << "no error";
     } catch (const qorv::encoder::RunEnd& end) {
       EXPECT_EQ(end.status, 255);

@@ -146,8 +146,9 @@ TEST(PictureResultsTest, TheDecodersCsvWithAMissingSlot) {
 }
 
 TEST(PictureResultsTest, TheFillAndItsReason) {
-  const base::CsvTable csv = base::ParseCsv({"index,source_picture,tr,type,bits,state,damaged_segments,concealed_macroblocks,fill,fill_reason",
-                                 "0,0,0,I,21488,damaged,1,11,spatial,no_reference", "1,3,3,P,2296,decoded,0,0,,"});
+  const base::CsvTable csv =
+      base::ParseCsv({"index,source_picture,tr,type,bits,state,damaged_segments,concealed_macroblocks,fill,fill_reason",
+                      "0,0,0,I,21488,damaged,1,11,spatial,no_reference", "1,3,3,P,2296,decoded,0,0,,"});
   const auto results = ReadPictureResults(csv);
   ASSERT_TRUE(results);
   ASSERT_EQ(results->size(), 2u);

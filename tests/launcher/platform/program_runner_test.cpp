@@ -86,8 +86,9 @@ TEST_F(ProgramRunnerTest, NormalWindowOutputGoesToAFileThatOutlivesTheLauncher) 
   std::shared_ptr<ProgramOutput> output;
   runner.SetOutputHook([&](std::shared_ptr<ProgramOutput> opened) { output = opened; });
   bool finished = false;
-  ASSERT_TRUE(runner.Start({(work / "where").string(), "", work.string(), qorv::launcher::ShowState::kNormal, temp.string()},
-                           [&] { finished = true; }));
+  ASSERT_TRUE(
+      runner.Start({(work / "where").string(), "", work.string(), qorv::launcher::ShowState::kNormal, temp.string()},
+                   [&] { finished = true; }));
   ASSERT_TRUE(WaitUntil([&] { return finished; }));
   ASSERT_TRUE(output);
   EXPECT_EQ(output->Text(), "file\n");
@@ -119,7 +120,8 @@ TEST_F(ProgramRunnerTest, ProgramsThatCannotStartFail) {
   EXPECT_FALSE(runner.Start({(work / "missing").string(), "", work.string(), qorv::launcher::ShowState::kNormal, ""}));
   EXPECT_FALSE(runner.Start({(work / "plain").string(), "", work.string(), qorv::launcher::ShowState::kNormal, ""}));
   EXPECT_FALSE(runner.Start({"", "", work.string(), qorv::launcher::ShowState::kMinimised, ""}));
-  EXPECT_FALSE(runner.Start({(work / "ok").string(), "", (work / "gone").string(), qorv::launcher::ShowState::kNormal, ""}));
+  EXPECT_FALSE(
+      runner.Start({(work / "ok").string(), "", (work / "gone").string(), qorv::launcher::ShowState::kNormal, ""}));
   EXPECT_FALSE(runner.StartBatch((work / "none.sh").string(), work.string(), qorv::launcher::ShowState::kNormal, ""));
 }
 
@@ -232,7 +234,8 @@ TEST_F(LauncherRunTest, PassWithoutASummaryLineKeepsTheLaterSeedsOnTheirPasses) 
   const fs::path record = temp / "PSNR.TXT.seeds";
   ASSERT_TRUE(WaitUntil([&] { return Lines(record).size() == 10; }, 30000)) << ReadWholeFile(record);
 
-  const qorv::launcher::PassTable table = qorv::launcher::ReadPassTable(ReadWholeFile(temp / "PSNR.TXT"), ReadWholeFile(record));
+  const qorv::launcher::PassTable table =
+      qorv::launcher::ReadPassTable(ReadWholeFile(temp / "PSNR.TXT"), ReadWholeFile(record));
   const std::vector<std::string> given = Lines(temp / "given.seeds");
   ASSERT_EQ(given.size(), 5u);
   ASSERT_EQ(table.rows.size(), 5u);
