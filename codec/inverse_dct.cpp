@@ -24,7 +24,8 @@ const InverseDctTable INVERSE_DCT_TABLE = {{
     {0x1.8f8b83c69a60dp-4, -0x1.1c73b39ae68c8p-2, 0x1.a9b66290ea1a5p-2, -0x1.f6297cff75cb2p-2, 0x1.f6297cff75cbp-2, -0x1.a9b66290ea1a1p-2, 0x1.1c73b39ae68c2p-2, -0x1.8f8b83c69a616p-4},
 }};
 
-using namespace inverse_dct;
+using inverse_dct::COLUMN_ORDER;
+using inverse_dct::ROW_ORDER;
 
 void InverseDctPlain(const std::int32_t coefficients[64], const InverseDctTable& cosines, std::int32_t block[64]) {
   const auto& c = cosines.c;

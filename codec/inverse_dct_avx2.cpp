@@ -16,7 +16,8 @@ namespace qorv::codec {
 
 namespace {
 
-using namespace inverse_dct;
+using inverse_dct::COLUMN_ORDER;
+using inverse_dct::ROW_ORDER;
 
 // The positions of a bit mask's set bits (bit k: position k) in an accumulation order.
 struct OrderedPositions {

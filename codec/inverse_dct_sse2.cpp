@@ -10,7 +10,8 @@
 
 namespace qorv::codec {
 
-using namespace inverse_dct;
+using inverse_dct::COLUMN_ORDER;
+using inverse_dct::ROW_ORDER;
 
 void InverseDctSse2(const std::int32_t coefficients[64], const InverseDctTable& cosines, std::int32_t block[64]) {
   const auto& c = cosines.c;

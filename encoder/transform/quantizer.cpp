@@ -7,7 +7,8 @@
 
 namespace qorv::encoder {
 
-using namespace quantizer;
+using quantizer::IntraDcLevel;
+using quantizer::Level;
 
 void QuantizePlain(const std::int32_t coefficients[64], int qp, int type, std::int32_t levels[64]) {
   if (qp == 0) {

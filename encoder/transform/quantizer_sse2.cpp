@@ -9,7 +9,8 @@
 
 namespace qorv::encoder {
 
-using namespace quantizer;
+using quantizer::IntraDcLevel;
+using quantizer::Level;
 
 namespace {
 
