@@ -31,6 +31,17 @@ std::string* FileOption(const std::string& arg, DecoderOptions* options) {
   return nullptr;
 }
 
+// The options that only switch something on; null for any other argument.
+bool* SwitchOption(const std::string& arg, DecoderOptions* options) {
+  if (arg == "-q") return &options->quiet;
+  if (arg == "-r") return &options->double_precision;
+  if (arg == "-display") return &options->display;
+  if (arg == "-t") return &options->trace;
+  if (arg == "-x") return &options->double_size;
+  if (arg == "-l") return &options->loop;
+  return nullptr;
+}
+
 }  // namespace
 
 bool ParseDecoderOptions(int argc, const char* const* argv, DecoderOptions* options, std::string* error) {
@@ -61,18 +72,8 @@ bool ParseDecoderOptions(int argc, const char* const* argv, DecoderOptions* opti
       options->output = OutputFormat::NONE;
     } else if (arg.size() == 3 && arg.compare(0, 2, "-v") == 0 && arg[2] >= '0' && arg[2] <= '2') {
       options->verbose = arg[2] - '0';
-    } else if (arg == "-q") {
-      options->quiet = true;
-    } else if (arg == "-r") {
-      options->double_precision = true;
-    } else if (arg == "-display") {
-      options->display = true;
-    } else if (arg == "-t") {
-      options->trace = true;
-    } else if (arg == "-x") {
-      options->double_size = true;
-    } else if (arg == "-l") {
-      options->loop = true;
+    } else if (bool* on = SwitchOption(arg, options)) {
+      *on = true;
     } else if (arg.size() > 2 && arg.compare(0, 2, "-f") == 0) {
       const std::optional<int> rate = ReadNumber(arg.substr(2), 0, 99);
       if (!rate) {
